@@ -162,6 +162,9 @@ public:
     // hold of the channel's lock: bulk transfers take a row of tiles at once
     // rather than the lock per tile. Each accessor lets go of its tile first.
     static void attachRun(TileReadOnly* run, const DataChannel* channel, int first, int count);
+    // attachRun over rows runs of columns tiles, one tile row apart, all
+    // under one hold: run[r * columns + c] takes tile first + r * tilesX() + c.
+    static void attachBlock(TileReadOnly* run, const DataChannel* channel, int first, int columns, int rows);
     bool isAttached() const { return data_ != nullptr; }
     const DataChannel* channel() const { return channel_; }
     int tileNum() const { return tileNum_; }

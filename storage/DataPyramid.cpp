@@ -237,6 +237,33 @@ const DataChannel* DataPyramid::Level::channelForRead(const IRect& rect, int id)
     return channels_[id].get();
 }
 
+void DataPyramid::Level::channelsForRead(const IRect& rect, const int* ids, int count,
+                                         const DataChannel** out) const
+{
+    std::uint32_t present = 0;
+    {
+        SpinLockGuard g(lock_);
+        for (int k = 0; k < count; ++k)
+            if (ids[k] > 0 && ids[k] < kMaxLevelChannels && channels_[ids[k]])
+                present |= 1u << ids[k];
+    }
+    const IRect r = clipped(rect, this->rect());
+    if (present && !r.isEmpty()) {
+        // The current level makes no tiles: one pass over its dirty region
+        // does for every channel.
+        if (index_ == owner_->current_)
+            owner_->rebuildLevels(index_, r, 0);
+        else
+            for (int id = 1; id < kMaxLevelChannels; ++id)
+                if (present >> id & 1u)
+                    owner_->rebuildLevels(index_, r, id);
+    }
+    SpinLockGuard g(lock_);
+    for (int k = 0; k < count; ++k)
+        out[k] = ids[k] > 0 && ids[k] < kMaxLevelChannels && (present >> ids[k] & 1u) ? channels_[ids[k]].get()
+                                                                                       : nullptr;
+}
+
 DataChannel* DataPyramid::Level::channelForWrite(const IRect& rect, int id)
 {
     if (id < 0 || id >= kMaxLevelChannels)

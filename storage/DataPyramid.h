@@ -61,6 +61,10 @@ public:
 
         // The channel brought up to date over rect (clipped); null when absent.
         const DataChannel* channelForRead(const IRect& rect, int id) const;
+        // channelForRead of count ids at once (out[k] null where ids[k] is
+        // absent or outside 1..16): absent channels are left alone, as after
+        // a hasChannel test, and the slots are read under one hold of the lock.
+        void channelsForRead(const IRect& rect, const int* ids, int count, const DataChannel** out) const;
         // Brings rect up to date, marks it changed and un-shares the channel.
         DataChannel* channelForWrite(const IRect& rect, int id);
         void markDirty(const IRect& rect, int id);

@@ -635,18 +635,6 @@ void Tile::releaseOwners(int count) const
         delete this;
 }
 
-void Tile::pin(int kind) const
-{
-    holds_.fetch_add(kind == WritePin ? kWritePin : 1, std::memory_order_acq_rel);
-}
-
-void Tile::unpin(int kind) const
-{
-    const std::uint64_t pin = kind == WritePin ? kWritePin : 1;
-    if (holds_.fetch_sub(pin, std::memory_order_acq_rel) == pin)
-        delete this; // the last hold was this pin: no owner and no other pin is left
-}
-
 void Tile::getValue(void* out) const
 {
     const std::uint32_t w = uniformWord();

@@ -65,8 +65,14 @@ public:
     // count owners at once (a run of slots holding this tile).
     void addOwners(int count) const;
     void releaseOwners(int count) const;
-    void pin(int kind) const;
-    void unpin(int kind) const;
+    // Inline: runs of tiles pin and unpin one record after another.
+    void pin(int kind) const { holds_.fetch_add(kind == WritePin ? kWritePin : 1, std::memory_order_acq_rel); }
+    void unpin(int kind) const
+    {
+        const std::uint64_t pin = kind == WritePin ? kWritePin : 1;
+        if (holds_.fetch_sub(pin, std::memory_order_acq_rel) == pin)
+            delete this; // the last hold was this pin: no owner and no other pin is left
+    }
 
     // One element of a uniform tile.
     void getValue(void* out) const;

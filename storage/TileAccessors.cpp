@@ -129,37 +129,51 @@ void DataChannel::TileReadOnly::attach(int n)
 
 void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* channel, int first, int count)
 {
-    checkRun(channel, first, count);
-    for (int k = 0; k < count; ++k) {
+    attachBlock(run, channel, first, count, 1);
+}
+
+void DataChannel::TileReadOnly::attachBlock(TileReadOnly* run, const DataChannel* channel, int first, int columns,
+                                            int rows)
+{
+    const int step = channel ? channel->tilesX_ : 0;
+    checkRun(channel, first, rows > 0 ? columns : 0);
+    for (int r = 1; r < rows; ++r)
+        checkRun(channel, first + r * step, columns);
+    for (int k = 0; k < columns * rows; ++k) {
         run[k].detach();
         run[k].channel_ = channel;
     }
     SpinLockGuard g(channel->lock_);
-    prefetchRecords(*channel, first, count);
-    for (int k = 0; k < count; ++k) {
-        // A candidate's test reads it whole: the next two candidates' lines
-        // are fetched meanwhile.
-        const Tile* next = k + 1 < count ? channel->tiles_[std::size_t(first + k + 1)].get() : nullptr;
-        if (next && next->state() == Tile::Candidate &&
-            channel->tiles_[std::size_t(first + k)]->state() == Tile::Candidate) {
-            Simd::TileAheadScope ahead;
-            ahead.add(next->data());
-            const Tile* after = k + 2 < count ? channel->tiles_[std::size_t(first + k + 2)].get() : nullptr;
-            if (after && after->state() == Tile::Candidate)
-                ahead.add(after->data());
-            run[k].attachLocked(first + k);
-        } else {
-            run[k].attachLocked(first + k);
+    for (int r = 0; r < rows; ++r)
+        prefetchRecords(*channel, first + r * step, columns);
+    for (int r = 0; r < rows; ++r, run += columns, first += step)
+        for (int k = 0; k < columns; ++k) {
+            // A candidate's test reads it whole: the next two candidates' lines
+            // are fetched meanwhile.
+            const Tile* next = k + 1 < columns ? channel->tiles_[std::size_t(first + k + 1)].get() : nullptr;
+            if (next && next->state() == Tile::Candidate &&
+                channel->tiles_[std::size_t(first + k)]->state() == Tile::Candidate) {
+                Simd::TileAheadScope ahead;
+                ahead.add(next->data());
+                const Tile* after = k + 2 < columns ? channel->tiles_[std::size_t(first + k + 2)].get() : nullptr;
+                if (after && after->state() == Tile::Candidate)
+                    ahead.add(after->data());
+                run[k].attachLocked(first + k);
+            } else {
+                run[k].attachLocked(first + k);
+            }
         }
-    }
 }
 
 void DataChannel::TileReadOnly::attachLocked(int n)
 {
     tileNum_ = n;
     const DataChannel& ch = *channel_;
-    ch.lazyFoldLocked(n);
     Tile* t = ch.tiles_[std::size_t(n)].get();
+    if (t->state() == Tile::Candidate) { // settled tiles, nearly all, take no call
+        ch.lazyFoldLocked(n);
+        t = ch.tiles_[std::size_t(n)].get();
+    }
     t->pin(Tile::ReadPin);
     tile_ = t;
     data_ = t->data();

@@ -143,22 +143,27 @@ void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, cons
     const DS::DataChannel* grid = nullptr;
     for (int k = 0; k < 4 && !grid; ++k)
         grid = ch[k];
-    if (!grid)
+    if (!grid || r.isEmpty())
         return;
-    // A tile row's tiles of each channel attached a few at a time under one
-    // hold of its lock.
-    constexpr int kRun = 4;
-    DS::DataChannel::TileReadOnly tiles[4][kRun];
+    // A block of each channel's tiles (a whole 128-pixel texture tile's,
+    // mostly) attached under one hold of its lock.
+    constexpr int kBlock = 4;
+    DS::DataChannel::TileReadOnly tiles[4][kBlock];
     const int lastCol = (r.right + 63) >> 6;
-    for (int row = r.top >> 6; row < (r.bottom + 63) >> 6; ++row)
-        for (int first = r.left >> 6; first < lastCol; first += kRun) {
-            const int count = std::min(kRun, lastCol - first);
+    const int lastRow = (r.bottom + 63) >> 6;
+    const int cols = std::min(kBlock, lastCol - (r.left >> 6));
+    const int rowsPer = kBlock / cols;
+    for (int row = r.top >> 6; row < lastRow; row += rowsPer)
+        for (int first = r.left >> 6; first < lastCol; first += cols) {
+            const int count = std::min(cols, lastCol - first);
+            const int rows = std::min(rowsPer, lastRow - row);
             const int n0 = grid->tileNumber(first, row);
             for (int k = 0; k < 4; ++k)
                 if (ch[k])
-                    DS::DataChannel::TileReadOnly::attachRun(tiles[k], ch[k], n0, count);
-            for (int i = 0; i < count; ++i) {
-                const IRect part = IRect::intersected(grid->tileRect(n0 + i), r);
+                    DS::DataChannel::TileReadOnly::attachBlock(tiles[k], ch[k], n0, count, rows);
+            for (int i = 0; i < count * rows; ++i) {
+                const int x = (first + i % count) << 6, y = (row + i / count) << 6;
+                const IRect part = IRect::intersected(IRect(x, y, x + 64, y + 64), r);
                 const std::ptrdiff_t at = std::ptrdiff_t((part.top & 63) * 64 + (part.left & 63));
                 const std::uint8_t* src[4];
                 for (int k = 0; k < 4; ++k)
@@ -725,14 +730,13 @@ bool cTextureGrid::sCacheEntry::Convert(int level, const IRect& rect, std::uint8
         const IRect r = IRect::intersected(rect, l.rect());
         const DS::DataChannel* ch[4] = {};
         bool bytes = true;
-        for (int k = 0; k < 4 && bytes && !r.isEmpty(); ++k) {
-            const int id = texturePixelFormat.entry(k).id;
-            if (id > 0 && l.hasChannel(id)) {
-                ch[k] = l.channelForRead(r, id);
-                bytes = ch[k] && ch[k]->type() == DS::kTypeUInt8;
-            } else {
-                bytes = id <= 0 || id == DS::kChAlpha;
-            }
+        if (!r.isEmpty()) {
+            int ids[4];
+            for (int k = 0; k < 4; ++k)
+                ids[k] = texturePixelFormat.entry(k).id;
+            l.channelsForRead(r, ids, 4, ch);
+            for (int k = 0; k < 4 && bytes; ++k)
+                bytes = ch[k] ? ch[k]->type() == DS::kTypeUInt8 : ids[k] <= 0 || ids[k] == DS::kChAlpha;
         }
         if (bytes) {
             if (!r.isEmpty())

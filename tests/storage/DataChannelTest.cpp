@@ -337,6 +337,51 @@ TEST(DataChannel, ReleasedWriterSwitchesBackToItsTile)
 // A run attaches like one accessor per tile: reads see the tiles' data,
 // writes un-share only the run's tiles of a copy, and a run outside the
 // grid is refused before anything is attached.
+// Blocks of tiles attach as single accessors would, tile rows one grid row
+// apart, and a tile replaced between two attaches is the one seen next.
+TEST(DataChannel, TileBlocksAttachLikeSingleAccessors)
+{
+    DataChannel a({256, 190}, -1); // 4 x 3 tiles
+    pattern(a, 5);
+    struct Block {
+        int first, columns, rows;
+    };
+    const Block blocks[] = {{1, 2, 2}, {4, 4, 2}, {0, 1, 3}, {5, 3, 1}, {3, 1, 2}};
+    for (const Block& b : blocks) {
+        DataChannel::TileReadOnly run[8];
+        DataChannel::TileReadOnly::attachBlock(run, &a, b.first, b.columns, b.rows);
+        for (int r = 0; r < b.rows; ++r)
+            for (int c = 0; c < b.columns; ++c) {
+                const int n = b.first + r * 4 + c;
+                const DataChannel::TileReadOnly& t = run[r * b.columns + c];
+                EXPECT_EQ(t.tileNum(), n);
+                EXPECT_EQ(t.data(), DataChannel::TileReadOnly(&a, n).data()) << n;
+                EXPECT_EQ(a.tileRecord(n)->readPins(), 1) << n;
+            }
+    }
+    // A block lets go of what its own accessors held, and only that.
+    DataChannel::TileReadOnly run[8];
+    DataChannel::TileReadOnly::attachBlock(run, &a, 4, 4, 2);
+    DataChannel::TileReadOnly::attachBlock(run, &a, 1, 2, 2);
+    for (int n = 0; n < a.tileCount(); ++n)
+        EXPECT_EQ(a.tileRecord(n)->readPins(), n == 0 || n == 3 || n == 4 || n == 7 ? 0 : 1) << n;
+
+    DataChannel b(a);
+    DataChannel::TileReadOnly::attachBlock(run, &b, 1, 2, 2);
+    {
+        DataChannel::TileReadWrite w(&b, 6); // un-shares tile 6
+        w.data()[0] = 77;
+    }
+    DataChannel::TileReadOnly::attachBlock(run, &b, 1, 2, 2);
+    EXPECT_EQ(run[3].tile(), b.tileRecord(6));
+    EXPECT_EQ(run[3].data()[0], 77);
+    EXPECT_EQ(run[2].data(), DataChannel::TileReadOnly(&a, 5).data()); // still shared
+
+    EXPECT_THROW(DataChannel::TileReadOnly::attachBlock(run, &a, 5, 2, 3), std::out_of_range);
+    EXPECT_THROW(DataChannel::TileReadOnly::attachBlock(run, nullptr, 0, 1, 1), std::out_of_range);
+    EXPECT_EQ(run[0].tileNum(), 1); // untouched by the refused blocks
+}
+
 TEST(DataChannel, TileRunsAttachLikeSingleAccessors)
 {
     DataChannel a({256, 130}, -1);

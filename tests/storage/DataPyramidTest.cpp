@@ -114,6 +114,47 @@ TEST(DataPyramid, CoarserLevelsAreHalvingsAndFollowChanges)
     EXPECT_EQ(read<std::uint8_t>(*plane.getChannel(kChGreen), {130, 70, 131, 71})[0], pattern(130, 70, kChGreen));
 }
 
+// Channels read together come up to date over the rectangle on every
+// level, after each change, while absent ids stay null and claim no tiles.
+TEST(DataPyramid, ChannelsReadTogetherFollowChanges)
+{
+    const ChannelSet set((1u << kChRed) | (1u << kChBlue));
+    DataPyramid p(patternPlane(set, {300, 200}));
+    PixelPlane level0 = patternPlane(set, {300, 200}); // what level 0 holds, written alongside
+    const int ids[5] = {kChRed, kChGray, 0, 40, kChBlue};
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            EXPECT_FALSE(p.level(0).dirtyRegion().isEmpty()); // the change is marked
+        }
+        for (int i = 0; i < p.levelCount(); ++i) {
+            const DataPyramid::Level& l = p.level(i);
+            const DataChannel* out[5] = {};
+            l.channelsForRead(l.rect(), ids, 5, out);
+            for (int k : {1, 2, 3})
+                EXPECT_EQ(out[k], nullptr) << k;
+            for (int k : {0, 4}) {
+                ASSERT_NE(out[k], nullptr) << k;
+                DataChannel ref = *level0.getChannel(ids[k]);
+                for (int h = 0; h < i; ++h)
+                    ref = halvedChannel(ref, true);
+                EXPECT_EQ(read<std::uint8_t>(*out[k]), read<std::uint8_t>(ref))
+                    << "level " << i << " id " << ids[k] << " round " << round;
+            }
+            EXPECT_TRUE(l.dirtyRegion().isEmpty()) << i << " round " << round;
+            for (std::uint32_t m : l.validityMasks())
+                ASSERT_EQ(m & (1u << kChGray), 0u) << i;
+        }
+        // Both channels change in the same block.
+        DataChannel patch({50, 40}, kTypeUInt8);
+        const std::uint8_t v = 250;
+        patch.fillRect(patch.rect(), &v);
+        p.copyData(patch, kChRed, patch.rect(), {130, 70});
+        p.copyData(patch, kChBlue, patch.rect(), {130, 70});
+        for (int id : set)
+            level0.getWritableChannel(id)->fillRect({130, 70, 180, 110}, &v);
+    }
+}
+
 TEST(DataPyramid, MarkingPropagatesAndStopsAtKnownTiles)
 {
     DataPyramid p(ChannelSet(1u << kChGray), kTypeUInt8, {1024, 1024}, {});

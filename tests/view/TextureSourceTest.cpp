@@ -556,3 +556,56 @@ TEST(TextureSource, DirectReadsEqualThePlaneInTextureLayout)
         EXPECT_EQ(edge[std::size_t(4) * (32 * 64 + 32)], 0xAB);
     }
 }
+
+// Direct reads of texture tiles inside a wider grid, on the current level
+// and a coarser one, follow a change made between two conversions.
+TEST(TextureSource, DirectReadsFollowChangesBetweenConversions)
+{
+    const std::vector<int> ids = {kChRed, kChGreen, kChBlue, kChAlpha};
+    const PixelFormat rgba(ids, kTypeUInt8);
+    PixelPlane plane(rgba, ISize{320, 200});
+    std::vector<std::uint8_t> bytes(std::size_t(4) * 320 * 200);
+    std::mt19937 rng(11);
+    for (std::uint8_t& b : bytes)
+        b = std::uint8_t(rng() >> 8);
+    tSetData(plane, plane.rect(), bytes.data(), 0, rgba);
+    DataPyramid pyramid(plane);
+    Entry e(&pyramid);
+    e.Setup(0, 0x1C, CMM::cProfile::ptr_t());
+    ASSERT_EQ(e.mode, Entry::Direct);
+    const PixelFormat bgra({kChBlue, kChGreen, kChRed, kChAlpha}, kTypeUInt8);
+    auto convert = [&](int level, const IRect& r) {
+        std::vector<std::uint8_t> bits(std::size_t(4) * 128 * 128, 0xAB);
+        EXPECT_TRUE(e.Convert(level, r, bits.data(), 4 * 128));
+        return bits;
+    };
+    // Two by two tiles of a five-tile-wide grid.
+    const IRect r0(64, 64, 192, 192);
+    std::vector<std::uint8_t> want(std::size_t(4) * 128 * 128);
+    tGetData(plane, r0, want.data(), 4 * 128, bgra);
+    EXPECT_EQ(convert(0, r0), want);
+    const std::vector<std::uint8_t> before = convert(1, IRect(0, 0, 128, 128));
+
+    // One sample value per channel over level 0's (128, 128, 256, 192):
+    // level 1's (64, 64, 128, 96) holds the same values.
+    const std::uint8_t value[4] = {10, 20, 30, 40};
+    PixelPlane patch(rgba, ISize{128, 64});
+    for (int k = 0; k < 4; ++k)
+        patch.getWritableChannel(ids[std::size_t(k)])->fillRect(patch.rect(), &value[k]);
+    pyramid.copyData(patch, patch.getChannels(), patch.rect(), IPoint{128, 128});
+    const std::vector<std::uint8_t> after0 = convert(0, r0);
+    const std::vector<std::uint8_t> after1 = convert(1, IRect(0, 0, 128, 128));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const std::size_t at = std::size_t(4) * std::size_t(y * 128 + x);
+            const bool in0 = x >= 64 && y >= 64 && y < 128;
+            const bool in1 = x >= 64 && y >= 64 && y < 96;
+            for (int c = 0; c < 4; ++c) {
+                const std::uint8_t v = value[c == 3 ? 3 : 2 - c]; // B, G, R, A
+                ASSERT_EQ(after0[at + std::size_t(c)], in0 ? v : want[at + std::size_t(c)]) << x << "," << y;
+                if (y < 100) { // level 1 is 160 x 100
+                    ASSERT_EQ(after1[at + std::size_t(c)], in1 ? v : before[at + std::size_t(c)]) << x << "," << y;
+                }
+            }
+        }
+}
