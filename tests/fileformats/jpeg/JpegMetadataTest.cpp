@@ -18,6 +18,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,28 @@ namespace {
     if (!writeFile(path, buffer.data()))
         return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+// l saved into dir by each writer named by a file's suffix (.jpg, .psd,
+// .tif, .webp); check looks at each saved file.
+void forEachWriter(const Loaded& l, const QTemporaryDir& dir, std::initializer_list<const char*> names,
+                   const std::function<void(const QString& out)>& check)
+{
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    FileFormatWebp webp;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromLatin1(name);
+        FileFormatBase& format = n.endsWith(".jpg")   ? static_cast<FileFormatBase&>(jpeg)
+                                 : n.endsWith(".psd") ? static_cast<FileFormatBase&>(psd)
+                                 : n.endsWith(".tif") ? static_cast<FileFormatBase&>(tiff)
+                                                      : static_cast<FileFormatBase&>(webp);
+        const QString out = dir.filePath(n);
+        ASSERT_TRUE(saveLoadedAs(format, l, out));
+        check(out);
+    }
 }
 
 QByteArray saveJpegWithMeta(const PixelPlane& plane, const Orvik::Document::MetaData::ptr_t& meta,
@@ -294,21 +317,11 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
                              "-ExifIFD:ISO"};
     const QString expected = exiftoolReport(in, report);
     ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("Flash")) << expected.toStdString();
-    FileFormatJpeg jpeg;
-    FileFormatPSD psd;
-    FileFormatTiff tiff;
-    const struct {
-        const char* name;
-        FileFormatBase* format;
-    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString out = dir.filePath(c.name);
-        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+    forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif"}, [&](const QString& out) {
         EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
         const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
-    }
+    });
 }
 
 namespace {
@@ -442,22 +455,12 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
     ASSERT_TRUE(expected.join('\n').contains("Description") && expected.join('\n').contains("Short"));
     const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
-    FileFormatPSD psd;
-    FileFormatTiff tiff;
-    FileFormatWebp webp;
-    const struct {
-        const char* name;
-        FileFormatBase* format;
-    } cases[] = {{"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString out = dir.filePath(c.name);
-        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+    forEachWriter(l, dir, {"out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
         EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
         EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
         const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
-    }
+    });
 }
 
 // The text tags of a camera's or an editor's file, as exiftool writes them,
@@ -504,19 +507,11 @@ TEST(JpegMetadata, TextTagsKeptByEveryWriter)
         args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(t.value));
         report << QString("-") + t.tag;
     }
-    FileFormatJpeg jpeg;
-    FileFormatPSD psd;
-    FileFormatTiff tiff;
-    FileFormatWebp webp;
     // A WebP file's reader keeps its directories in its own form.
     const struct {
         const char* name;
         Loaded (*load)(const QByteArray&, bool, QImage*);
     } sources[] = {{"in.jpg", &loadWith<FileFormatJpeg>}, {"in.webp", &loadWith<FileFormatWebp>}};
-    const struct {
-        const char* name;
-        FileFormatBase* format;
-    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
     for (const auto& s : sources) {
         SCOPED_TRACE(s.name);
         const QString in = dir.filePath(s.name);
@@ -527,12 +522,9 @@ TEST(JpegMetadata, TextTagsKeptByEveryWriter)
         ASSERT_EQ(expected.count('\n') + 1, int(std::size(tags))) << expected.toStdString();
         const Loaded l = s.load(readFile(in), false, nullptr);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            const QString out = dir.filePath(c.name);
-            ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+        forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
             EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
-        }
+        });
     }
 }
 
@@ -604,20 +596,9 @@ TEST(JpegMetadata, TranslatedProfileTextsKeptByEveryWriter)
     Loaded l = loadWith<FileFormatJpeg>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     l.plane.setProfile(l.profile);
-    FileFormatJpeg jpeg;
-    FileFormatPSD psd;
-    FileFormatTiff tiff;
-    FileFormatWebp webp;
-    const struct {
-        const char* name;
-        FileFormatBase* format;
-    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString out = dir.filePath(c.name);
-        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+    forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
         EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
-    }
+    });
 }
 
 // The comments of a file, as wrjpgcom and exiftool put them down, survive
