@@ -718,34 +718,39 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
     return exif;
 }
 
-std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaData& metadata)
+namespace {
+
+// Each name's value, not empty, from another format's "/TMP/IFD0", else
+// from "/EXIF" as the WebP reader keeps them.
+template <class Value, class Take>
+std::vector<std::pair<QByteArray, Value>> firstDirectoryValues(const MetaData& metadata,
+                                                               std::initializer_list<const char*> names, Take take)
 {
-    std::vector<std::pair<QByteArray, QString>> texts;
-    for (const char* name : {"ImageDescription", "DocumentName", "HostComputer"})
+    std::vector<std::pair<QByteArray, Value>> values;
+    for (const char* name : names)
         for (const char* section : {"/TMP/IFD0", "/EXIF"}) {
             const MetaDataSection::ptr_t& s = metadata.GetSection(section);
-            const QString text = s && s->HasValue(name) ? s->GetValue(name).toString() : QString();
-            if (!text.isEmpty()) {
-                texts.emplace_back(name, text);
+            const Value v = s && s->HasValue(name) ? take(s->GetValue(name)) : Value();
+            if (!v.isEmpty()) {
+                values.emplace_back(name, v);
                 break;
             }
         }
-    return texts;
+    return values;
+}
+
+} // namespace
+
+std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaData& metadata)
+{
+    return firstDirectoryValues<QString>(metadata, {"ImageDescription", "DocumentName", "HostComputer"},
+                                         [](const QVariant& v) { return v.toString(); });
 }
 
 std::vector<std::pair<QByteArray, QByteArray>> windowsDirectoryTexts(const MetaData& metadata)
 {
-    std::vector<std::pair<QByteArray, QByteArray>> texts;
-    for (const char* name : {"XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject"})
-        for (const char* section : {"/TMP/IFD0", "/EXIF"}) {
-            const MetaDataSection::ptr_t& s = metadata.GetSection(section);
-            const QByteArray bytes = s && s->HasValue(name) ? tagBytes(s->GetValue(name)) : QByteArray();
-            if (!bytes.isEmpty()) {
-                texts.emplace_back(name, bytes);
-                break;
-            }
-        }
-    return texts;
+    return firstDirectoryValues<QByteArray>(metadata, {"XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject"},
+                                            [](const QVariant& v) { return tagBytes(v); });
 }
 
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)
