@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <condition_variable>
@@ -146,14 +145,13 @@ OrvikApplication::OrvikApplication(int& argc, char** argv, const QString& settin
     qCDebug(lcKernel(), "OrvikApplication ctor: params done\n");
 
     qCDebug(lcKernel(), "OrvikApplication ctor: async ssl\n");
-    connect(&m_networkWatcher, &QFutureWatcher<void>::finished, this, &OrvikApplication::OnNetInit,
-            Qt::QueuedConnection);
     if (!m_noInternet) {
-        m_networkWatcher.setFuture(QtConcurrent::run([] {
+        m_networkInit = std::thread([this] {
             qCDebug(lcKernel(), "OrvikApplication ctor: ssl init\n");
             (void)QSslConfiguration::defaultConfiguration();
             qCDebug(lcKernel(), "OrvikApplication ctor: ssl done\n");
-        }));
+            QMetaObject::invokeMethod(this, &OrvikApplication::OnNetInit, Qt::QueuedConnection);
+        });
     }
     connect(&m_networkManager, &QNetworkAccessManager::sslErrors, &m_networkManager,
             [this](QNetworkReply* reply, const QList<QSslError>& errors) { onSslErrors(reply, errors); },
@@ -166,8 +164,10 @@ OrvikApplication::OrvikApplication(int& argc, char** argv, const QString& settin
 OrvikApplication::~OrvikApplication()
 {
     qCDebug(lcKernel(), "OrvikApplication dtor.0\n");
-    // The TLS task must not outlive the object it reports to.
-    m_networkWatcher.waitForFinished();
+    // The TLS task must not outlive the object it reports to, nor its
+    // thread the process's exit handlers.
+    if (m_networkInit.joinable())
+        m_networkInit.join();
     // Callers still waiting for the GUI thread are let go; their work is not run.
     releasePendingCalls();
     removeTranslator(&m_productTranslator);

@@ -3,7 +3,6 @@
 #include "app/SettingsGroup.h"
 
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -13,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QComboBox;
 class QNetworkReply;
@@ -131,7 +131,11 @@ private:
     double m_styleScale = 1.0;
     QPointer<QObject> m_fileOpenReceiver;
     bool m_networkReady = false;
-    QFutureWatcher<void> m_networkWatcher;
+    // Loads the TLS library off the GUI thread. Joined, not just waited for:
+    // the library frees each thread's state at that thread's exit and again
+    // in its own exit handler, so a thread still ending when the process
+    // ends frees it twice.
+    std::thread m_networkInit;
     QNetworkAccessManager m_networkManager;
     bool m_noInternet = false;
 };
