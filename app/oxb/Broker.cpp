@@ -268,6 +268,10 @@ void Broker::throwShutdown() const
 
 void Broker::hostVanished() const
 {
+    // A host sets the flag before it ends: a flag that landed between our
+    // look at it and at the pid still makes this a shutdown.
+    if (load(&p->pad->shutdown))
+        throwShutdown();
     rpc_log("### Slave: host is not running anymore\n");
     // The host cannot remove its pad any more; nobody else will.
     removePad();
