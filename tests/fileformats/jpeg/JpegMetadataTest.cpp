@@ -352,6 +352,26 @@ std::string jpegMetaFirstDifference(const QStringList& a, const QStringList& b)
     return {};
 }
 
+// What a file with our XMP must show: exiftool reads the expected
+// properties, and warns of nothing in XMP.
+void expectXmpReadAs(const QString& path, const QStringList& expected)
+{
+    EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(path), expected), "");
+    const QString warnings = exiftoolReport(path, {"-validate", "-warning", "-a", "-s3"});
+    EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+}
+
+// The loaded image saved as JPEG with one metadata value.
+QByteArray jpegWithValue(const Loaded& l, const char* section, const char* key, const QVariant& value)
+{
+    Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+    meta.detach()->SectionForEdit(section).detach()->SetValue(key, value);
+    QString error;
+    const QByteArray bytes = saveJpegWithMeta(l.plane, meta, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return bytes;
+}
+
 QByteArray jpegMetaWords(int count, const char* stem)
 {
     QByteArray words;
@@ -413,15 +433,9 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
         ASSERT_TRUE(writeFile(source, c.packet));
         const QStringList expected = jpegMetaXmpReport(source);
         ASSERT_GE(expected.size(), 3) << expected.join('\n').left(500).toStdString();
-        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
-        meta.detach()->SectionForEdit("/XMP").detach()->SetValue("XMLPacket", c.packet);
-        QString error;
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
-        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
-        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+        ASSERT_TRUE(writeFile(out, jpegWithValue(l, "/XMP", "XMLPacket", c.packet)));
+        expectXmpReadAs(out, expected);
         // Read back by ourselves: the packet names the extension we wrote.
         const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
         ASSERT_TRUE(back.ok);
@@ -456,10 +470,8 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
     const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     forEachWriter(l, dir, {"out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
-        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
+        expectXmpReadAs(out, expected);
         EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
-        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
-        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
     });
 }
 
@@ -566,16 +578,10 @@ TEST(JpegMetadata, PaddedXmpPacketKept)
         ASSERT_TRUE(writeFile(source, c.packet));
         const QStringList expected = jpegMetaXmpReport(source);
         ASSERT_TRUE(expected.join('\n').contains("Tïtle 東京")) << expected.join('\n').toStdString();
-        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
-        meta.detach()->SectionForEdit("/XMP").detach()->SetValue("XMLPacket", c.packet);
-        QString error;
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
+        ASSERT_TRUE(writeFile(out, jpegWithValue(l, "/XMP", "XMLPacket", c.packet)));
+        expectXmpReadAs(out, expected);
         EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
-        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
-        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
         // And read back by ourselves with its padding.
         const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
         ASSERT_TRUE(back.ok);
@@ -675,12 +681,8 @@ TEST(JpegMetadata, CommentsSplitAndEncodedOnSave)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
-        meta.detach()->SectionForEdit("/TMP/TEXT").detach()->SetValue("0", c.comment);
-        QString error;
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(writeFile(out, jpegWithValue(l, "/TMP/TEXT", "0", c.comment)));
         QByteArray got;
         ASSERT_TRUE(runTool("rdjpgcom", {"-raw", out}, &got));
         EXPECT_TRUE(got == c.segments) << got.size() << " bytes in " << got.count('\n') << " segments";
