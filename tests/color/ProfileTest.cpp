@@ -5,6 +5,8 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/LogCapture.h"
 
+#include "LcmsBytes.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -462,10 +464,7 @@ TEST(Profile, TranslatedTextTagsSurviveASave)
         for (const cmsTagSignature tag : texts)
             cmsWriteTag(made, tag, mlu);
         cmsMLUfree(mlu);
-        cmsUInt32Number size = 0;
-        cmsSaveProfileToMem(made, nullptr, &size);
-        QByteArray source(int(size), '\0');
-        cmsSaveProfileToMem(made, source.data(), &size);
+        const QByteArray source = lcmsProfileBytes(made);
         cmsCloseProfile(made);
         cmsHPROFILE reference = cmsOpenProfileFromMem(source.constData(), cmsUInt32Number(source.size()));
         ASSERT_TRUE(reference);

@@ -15,6 +15,7 @@
 #include "color/XForm.h"
 #include "color/raw/RawColorSpaces.h"
 
+#include "LcmsBytes.h"
 #include "TestProfiles.h"
 
 #include <lcms2.h>
@@ -164,10 +165,7 @@ QByteArray lcmsLutProfile(bool aToB, bool labPcs, const cmsUInt32Number points[3
         cmsPipelineInsertStage(lut, cmsAT_END, stages[aToB ? i : 4 - i]);
     cmsWriteTag(h, aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag, lut);
     cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(h, nullptr, &size);
-    QByteArray bytes(int(size), '\0');
-    cmsSaveProfileToMem(h, bytes.data(), &size);
+    const QByteArray bytes = lcmsProfileBytes(h);
     cmsPipelineFree(lut);
     for (int i = 0; i < 3; ++i) {
         cmsFreeToneCurve(a[i]);
@@ -364,10 +362,7 @@ QByteArray lcmsNamedColourProfile()
     cmsMLUsetASCII(text, "en", "US", "Two named colours");
     cmsWriteTag(h, cmsSigProfileDescriptionTag, text);
     cmsMLUfree(text);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(h, nullptr, &size);
-    QByteArray bytes(int(size), '\0');
-    cmsSaveProfileToMem(h, bytes.data(), &size);
+    const QByteArray bytes = lcmsProfileBytes(h);
     cmsCloseProfile(h);
     return bytes;
 }
