@@ -670,6 +670,29 @@ TEST(JpegRead, OrientationResolutionTextsAndThumbnails)
     EXPECT_TRUE(metaValue(l, "/TMP/FileHints", "MissingProfile").toBool());
 }
 
+// Every EXIF orientation, exiftool's tag on a libjpeg file, turns the plane
+// as ImageMagick turns it upright.
+TEST(JpegRead, EveryOrientationAsImageMagickTurnsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(runTool("convert",
+                        {"-seed", "4", "-size", "19x11", "plasma:", "-depth", "8", dir.filePath("src.ppm")}));
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QString path = dir.filePath(QStringLiteral("o%1.jpg").arg(orientation));
+        ASSERT_TRUE(runTool("convert", {dir.filePath("src.ppm"), "-quality", "90", path}));
+        ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original",
+                                         QStringLiteral("-Orientation#=%1").arg(orientation), path}));
+        QFile::remove(dir.filePath("upright.ppm"));
+        ASSERT_TRUE(runTool("convert", {path, "-auto-orient", dir.filePath("upright.ppm")}));
+        const Rgba upright = parseNetpbm(readFile(dir.filePath("upright.ppm")));
+        const Loaded l = loadJpeg(readFile(path));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(l.plane.width(), orientation > 4 ? 11 : 19);
+        EXPECT_EQ(firstDifference(planeRgba(l.plane), upright), "");
+    }
+}
+
 TEST(JpegRead, ThumbnailAspectAndSizeRules)
 {
     struct Case {

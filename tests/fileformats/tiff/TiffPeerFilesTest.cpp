@@ -1,4 +1,4 @@
-// Files of other writers (tifffile, ImageMagick, tiffcp) read as their
+// Files of other writers (tifffile, ImageMagick, tiffcp, vips) read as their
 // decoders read them: equal at 8 and 16 bits, within 1 where the peer
 // rounds a packed depth or a colour map and we truncate.
 #include "TiffPathBuild.h"
@@ -70,6 +70,11 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         {"tiffcp_rgb8_zip2_tiles", 3, false, 0},
         // Predictor tags that libtiff does not use.
         {"lt_rgb8_none_p2", 3, false, 0}, {"lt_rgb8_packbits_p2", 3, false, 0},
+        // Orientation and MinIsWhite.
+        {"tf_rgb8_orient2", 3, false, 0}, {"tf_rgb8_orient3", 3, false, 0}, {"tf_rgb8_orient4", 3, false, 0},
+        {"tf_rgb8_orient5", 3, false, 0}, {"tf_rgb8_orient6", 3, false, 0}, {"tf_rgb8_orient7", 3, false, 0},
+        {"tf_rgb8_orient8", 3, false, 0}, {"tf_gray8_miniswhite", 1, false, 0}, {"tf_gray16_miniswhite", 1, false, 0},
+        {"vips_gray4_miniswhite", 1, false, 0},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",

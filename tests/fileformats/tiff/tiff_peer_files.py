@@ -3,7 +3,8 @@
 values the reader should give: <case>.tif and <case>.raw (little-endian
 16-bit values of the plane's colour channels, then alpha when the file has
 one, pixel after pixel). Expected values come from tifffile's decode (8 and
-16 bits) or ImageMagick's (packed depths, palette, CMYK).
+16 bits), ImageMagick's (packed depths, palette, CMYK, orientation) or
+vips' (its own files).
 Usage: tiff_peer_files.py <directory>"""
 
 import os
@@ -67,6 +68,27 @@ with_tifffile("tf_rgba8_associated", premultiplied, photometric="rgb", extrasamp
 lab = rng.integers(0, 256, (H, W, 3), dtype=np.uint8)
 with_tifffile("tf_lab8", lab, photometric="cielab",
               expected=lambda d: np.concatenate([d[..., :1], (d[..., 1:].astype(np.int32) + 128) % 256], -1))
+
+# Orientation 2 to 8 on pixels that differ every way, against ImageMagick's
+# upright decode; MinIsWhite from tifffile (values inverted) and from vips at
+# 4 bits (against vips' own decode).
+noise = rng.integers(0, 256, (H, W, 3), dtype=np.uint8)
+for o in range(2, 9):
+    name = "tf_rgb8_orient%d" % o
+    tifffile.imwrite(path(name, "tif"), noise, photometric="rgb", extratags=[(274, "H", 1, o, False)])
+    raw = subprocess.run(["convert", path(name, "tif"), "-auto-orient", "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    expect(name, np.frombuffer(raw, dtype="u1"))
+with_tifffile("tf_gray8_miniswhite", rng.integers(0, 256, (H, W), dtype=np.uint8), photometric="miniswhite",
+              expected=lambda d: 255 - d.astype(np.int32))
+with_tifffile("tf_gray16_miniswhite", rng.integers(0, 65536, (H, W), dtype=np.uint16), photometric="miniswhite",
+              expected=lambda d: 65535 - d.astype(np.int32))
+with_tifffile("tf_gray8_source", rng.integers(0, 256, (H, W), dtype=np.uint8), photometric="minisblack")
+subprocess.run(["vips", "tiffsave", path("tf_gray8_source", "tif"), path("vips_gray4_miniswhite", "tif"), "--bitdepth",
+                "4", "--miniswhite"], check=True)
+subprocess.run(["vips", "rawsave", path("vips_gray4_miniswhite", "tif"), path("vips_gray4_miniswhite", "vips")],
+               check=True)
+expect("vips_gray4_miniswhite", np.fromfile(path("vips_gray4_miniswhite", "vips"), dtype="u1"))
 
 for bits in range(1, 17):
     magick("im_gray%d" % bits, ["-colorspace", "Gray", "-depth", str(bits)], 8 if bits <= 8 else 16, "gray")
