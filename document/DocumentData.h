@@ -85,8 +85,9 @@ public:
     // The active-layers record as a whole, `ActiveLayers` in the any.
     std::any ActiveLayersRecord() const override { return active_; }
     void SetActiveLayersRecord(const std::any& record) override;
-    // Shares everything but the metadata, which loses "/TMP" and gets the
-    // "/STD" "CreationDate".
+    // Shares everything but the metadata, which loses the hints and work
+    // state under "/TMP" (keeping the file's tag directories and comments)
+    // and gets the "/STD" "CreationDate".
     UndoTreeDocument::ptr_t CheckpointCopy(const QDateTime& created) const override;
     // The document behind a history pointer (null for another kind).
     static DocumentData* FromHistory(const UndoTreeDocument::ptr_t& p);
