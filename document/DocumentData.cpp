@@ -97,9 +97,8 @@ private:
     std::unordered_set<std::uint32_t> seen_;
 };
 
-// The opened file's own tag directories ("IFD0", "IFD1", ..., "MakerNote")
-// and comments ("TEXT"): the writers take them from "/TMP", so a snapshot
-// keeps them; the rest of "/TMP" is hints about the open and work state.
+} // namespace
+
 bool isFileTagSection(const QByteArray& name)
 {
     if (metaNamesEqual(name, "MakerNote") || metaNamesEqual(name, "TEXT"))
@@ -108,8 +107,6 @@ bool isFileTagSection(const QByteArray& name)
         return false;
     return std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
-} // namespace
 
 DocumentData::DocumentData() : root_(new LayerGroup)
 {

@@ -37,6 +37,12 @@ struct PathTarget {
     SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // a shapes or text-on-path layer's holder
 };
 
+// Whether a section below "/TMP" is the opened file's own tag directory
+// ("IFD0", "IFD1", ..., "MakerNote") or its comments ("TEXT"): the writers
+// take these from there, so snapshots and projects keep them; the rest of
+// "/TMP" is hints about the open and work state.
+bool isFileTagSection(const QByteArray& name);
+
 // A document version is also what the undo history holds: the history's
 // interface forwards to this object's own count.
 class DocumentData : public Scriptable, public UndoTreeDocument {
