@@ -99,6 +99,15 @@ private:
 
 } // namespace
 
+bool isFileTagSection(const QByteArray& name)
+{
+    if (metaNamesEqual(name, "MakerNote") || metaNamesEqual(name, "TEXT"))
+        return true;
+    if (name.size() < 4 || !metaNamesEqual(name.left(3), "IFD"))
+        return false;
+    return std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 DocumentData::DocumentData() : root_(new LayerGroup)
 {
     setObjectName(QStringLiteral("DocumentData"));
@@ -125,8 +134,25 @@ UndoTreeDocument::ptr_t DocumentData::CheckpointCopy(const QDateTime& created) c
     UndoTreeDocument::ptr_t result(copy);
     if (!copy->metadata_)
         copy->metadata_ = MetaData::ptr_t::make();
-    else if (copy->metadata_->HasSection("/TMP"))
-        copy->RemoveMetaSection("/TMP");
+    else if (const MetaDataSection::ptr_t& tmp = copy->metadata_->GetSection("/TMP")) {
+        std::vector<QByteArray> dropped;
+        bool keep = false;
+        for (const MetaDataSection::ptr_t& sub : tmp->Subsections()) {
+            if (sub && isFileTagSection(sub->Name()))
+                keep = true;
+            else if (sub)
+                dropped.push_back(sub->Name());
+        }
+        if (!keep) {
+            copy->RemoveMetaSection("/TMP");
+        } else if (!dropped.empty() || !tmp->Entries().empty()) {
+            MetaDataSection* edit = copy->MetaSectionForEdit("/TMP").data();
+            for (const QByteArray& name : dropped)
+                edit->RemoveSubsection(name.constData());
+            while (!edit->Entries().empty())
+                edit->RemoveValue(edit->Entries().front().first);
+        }
+    }
     if (auto& std = copy->MetaSectionForEdit("/STD"))
         std.data()->SetValue("CreationDate", created);
     return result;

@@ -37,6 +37,12 @@ struct PathTarget {
     SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // a shapes or text-on-path layer's holder
 };
 
+// Whether a section below "/TMP" is the opened file's own tag directory
+// ("IFD0", "IFD1", ..., "MakerNote") or its comments ("TEXT"): the writers
+// take these from there, so snapshots and projects keep them; the rest of
+// "/TMP" is hints about the open and work state.
+bool isFileTagSection(const QByteArray& name);
+
 // A document version is also what the undo history holds: the history's
 // interface forwards to this object's own count.
 class DocumentData : public Scriptable, public UndoTreeDocument {
@@ -85,8 +91,9 @@ public:
     // The active-layers record as a whole, `ActiveLayers` in the any.
     std::any ActiveLayersRecord() const override { return active_; }
     void SetActiveLayersRecord(const std::any& record) override;
-    // Shares everything but the metadata, which loses "/TMP" and gets the
-    // "/STD" "CreationDate".
+    // Shares everything but the metadata, which loses the hints and work
+    // state under "/TMP" (keeping the file's tag directories and comments)
+    // and gets the "/STD" "CreationDate".
     UndoTreeDocument::ptr_t CheckpointCopy(const QDateTime& created) const override;
     // The document behind a history pointer (null for another kind).
     static DocumentData* FromHistory(const UndoTreeDocument::ptr_t& p);

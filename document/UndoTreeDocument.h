@@ -32,7 +32,7 @@ public:
     virtual void SetActiveLayersRecord(const std::any& record) = 0;
 
     // A new version sharing everything but its metadata: a copy without the
-    // transient "/TMP" section whose "/STD" "CreationDate" is `created`.
+    // transient part of "/TMP" whose "/STD" "CreationDate" is `created`.
     virtual ptr_t CheckpointCopy(const QDateTime& created) const = 0;
 
 protected:

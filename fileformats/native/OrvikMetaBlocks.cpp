@@ -1,6 +1,7 @@
 #include "fileformats/native/OrvikMetaBlocks.h"
 
 #include "color/ColorExchange.h"
+#include "document/DocumentData.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/MetaDataTree.h"
@@ -301,6 +302,27 @@ bool hasContent(const MetaDataSection& section)
     return !section.Entries().empty() || !section.Subsections().empty();
 }
 
+// The file's tag directories and comments of a "TMP" section as one
+// container record named "TMP"; 0 when it holds none.
+std::uint64_t writeFileTags(BaseReadWrite& stream, const MetaDataSection& tmp, ChannelRecordIO* channels)
+{
+    std::vector<const MetaDataSection*> kept;
+    for (const MetaDataSection::ptr_t& sub : tmp.Subsections())
+        if (sub && hasContent(*sub) && isFileTagSection(sub->Name()))
+            kept.push_back(sub.get());
+    if (kept.empty())
+        return 0;
+    std::uint64_t written = writeCString(stream, tmp.Name());
+    BlockList blocks;
+    for (const MetaDataSection* section : kept) {
+        const std::uint64_t length = writeMetaSection(stream, *section, channels, 2);
+        written += length;
+        if (length)
+            blocks.push_back({kTagMetaContainer, length});
+    }
+    return written + OrvikFileStruct::writeDirectory(stream, blocks);
+}
+
 // The entries of a metadata record's directory, each opened as a window.
 bool readEntries(BlockFileStruct& window, const Directory& directory, qint64 base, ContainerNode& container,
                  ChannelRecordIO* channels, int depth)
@@ -312,7 +334,7 @@ bool readEntries(BlockFileStruct& window, const Directory& directory, qint64 bas
         if (entry.tag == kTagMetaValue || entry.tag == kTagMetaValueSizedName) {
             BlockFileStruct block(window, base, entry);
             read = readMetaValue(block, container, channels, entry.tag == kTagMetaValueSizedName) || read;
-        } else if (entry.tag == kTagMetaContainer) {
+        } else if (entry.tag == kTagMetaContainer || (entry.tag == kTagMetaFileTags && depth == 0)) {
             BlockFileStruct block(window, base, entry);
             read = readMetaContainer(block, container, channels, depth + 1) || read;
         }
@@ -387,10 +409,18 @@ std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, boo
     if (!metadata || !metadata->Root())
         return 0;
     std::vector<const MetaDataSection*> selected;
-    for (const MetaDataSection::ptr_t& sub : metadata->Root()->Subsections())
+    const MetaDataSection* tmp = nullptr;
+    for (const MetaDataSection::ptr_t& sub : metadata->Root()->Subsections()) {
         if (sub && hasContent(*sub) && writtenSection(sub->Name(), keepExif))
             selected.push_back(sub.get());
-    if (selected.empty())
+        else if (sub && keepExif && !tmp && sub->Name() == "TMP" &&
+                 std::any_of(sub->Subsections().begin(), sub->Subsections().end(),
+                             [](const MetaDataSection::ptr_t& s) {
+                                 return s && hasContent(*s) && isFileTagSection(s->Name());
+                             }))
+            tmp = sub.get();
+    }
+    if (selected.empty() && !tmp)
         return 0;
     std::uint64_t written = writeCString(stream, QByteArray("/"));
     BlockList blocks;
@@ -399,6 +429,12 @@ std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, boo
         written += length;
         if (length)
             blocks.push_back({kTagMetaContainer, length});
+    }
+    if (tmp) {
+        const std::uint64_t length = writeFileTags(stream, *tmp, channels);
+        written += length;
+        if (length)
+            blocks.push_back({kTagMetaFileTags, length});
     }
     return written + OrvikFileStruct::writeDirectory(stream, blocks);
 }

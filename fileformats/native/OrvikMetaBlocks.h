@@ -49,8 +49,16 @@ inline constexpr std::uint32_t kTagMetaValue = 4;
 // the node instead of reading a cut name.
 inline constexpr std::uint32_t kTagMetaValueSizedName = 6;
 
+// The opened file's own tag directories and comments from "/TMP": a
+// container record named "TMP" holding only those sections, beside the
+// root's sections. Readers that do not know the tag skip it, so the rest
+// of the block reads as before.
+inline constexpr std::uint32_t kTagMetaFileTags = 0x800024;
+
 // The block of the root's sections: "TMP" never, "EXIF", "IPTC", "GPS" and
-// "XMP" only when keepExif; 0 (nothing written) when no section is left.
+// "XMP" only when keepExif, and with keepExif the file's tag directories
+// and comments kept in "TMP" (kTagMetaFileTags); 0 (nothing written) when
+// nothing is left.
 // Without channels, channel values are not written.
 std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, bool keepExif,
                             ChannelRecordIO* channels = nullptr);

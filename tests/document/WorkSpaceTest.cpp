@@ -353,6 +353,41 @@ TEST(DocumentHistoryFace, CheckpointCopyDropsTransientMetadataAndStampsTheDate)
     EXPECT_EQ(c->Root().get(), doc->Root().get());
 }
 
+TEST(DocumentHistoryFace, CheckpointCopyKeepsTheFilesTagDirectoriesAndComments)
+{
+    // Sections the readers make under "/TMP", each with one value.
+    struct Case {
+        const char* path;
+        bool kept;
+    };
+    const Case cases[] = {{"/TMP/IFD0", true},      {"/TMP/IFD1", true},
+                          {"/TMP/IFD2", true},      {"/TMP/MakerNote", true},
+                          {"/TMP/MakerNote/PreviewImage", true},
+                          {"/TMP/TEXT", true},      {"/TMP/FileHints", false},
+                          {"/TMP/FILTER_Raw", false}, {"/TMP/LensInfo", false},
+                          {"/TMP/IFDX", false}};
+    DocumentData::ptr_t doc(new DocumentData);
+    doc.data()->SetMetaData(MetaData::ptr_t::make());
+    for (const Case& c : cases)
+        doc.data()->MetaSectionForEdit(c.path).data()->SetValue("Artist", QString::fromLatin1(c.path));
+    doc.data()->MetaSectionForEdit("/TMP").data()->SetValue("PathLayerIds", QStringLiteral("3:4"));
+    UndoTreeDocument::ptr_t history(static_cast<UndoTreeDocument*>(doc.data()));
+    UndoTreeDocument::ptr_t copy = history->CheckpointCopy(QDateTime::fromSecsSinceEpoch(1700000000));
+    const DocumentData* snapshot = DocumentData::FromHistory(copy);
+    ASSERT_TRUE(snapshot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const MetaDataSection::ptr_t& section = snapshot->GetMetaSection(c.path);
+        EXPECT_EQ(bool(section), c.kept);
+        if (section)
+            EXPECT_EQ(section->GetValue("Artist").toString(), QString::fromLatin1(c.path));
+        // The source keeps all of its own.
+        EXPECT_EQ(doc->GetMetaSection(c.path)->GetValue("Artist").toString(), QString::fromLatin1(c.path));
+    }
+    EXPECT_FALSE(snapshot->GetMetaSection("/TMP")->HasValue("PathLayerIds"));
+    EXPECT_TRUE(doc->GetMetaSection("/TMP")->HasValue("PathLayerIds"));
+}
+
 namespace {
 
 class RecordingWindow : public WorkSpaceWindow {

@@ -6,6 +6,7 @@
 
 #include "fileformats/jpeg/FileFormatJpeg.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,4 +103,90 @@ TEST(NativeJpegMetadata, ExifAndIptcOfAJpegSurviveAProject)
     }
     EXPECT_GE(compared, 15);
     EXPECT_FALSE(after.contains("ExifTool:Warning")) << after.value("ExifTool:Warning").toString().toStdString();
+}
+
+namespace {
+
+// The document of a loaded JPEG after the chain a case names: a history
+// snapshot of it, a project saved and loaded, or both in turn.
+struct Chain {
+    const char* name;
+    bool snapshot;
+    bool project;
+};
+
+::testing::AssertionResult jpegAfterChain(const QString& original, const Chain& chain, const QString& again)
+{
+    QFile in(original);
+    if (!in.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "cannot read " << original.toStdString();
+    FileFormatJpeg jpeg;
+    PlanePtr plane(new PixelPlane);
+    Orvik::DataStorage::ProfileRef profile;
+    MetaData::ptr_t meta(new MetaData);
+    if (!jpeg.LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr))
+        return ::testing::AssertionFailure() << jpeg.m_LastError.toStdString();
+    auto* doc = new DocumentData;
+    doc->SetChannels(plane->getChannels(kAllChannelsMask));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(plane->width(), plane->height());
+    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
+    doc->SetMetaData(meta);
+    UndoTreeDocument::ptr_t current(doc);
+    if (chain.snapshot)
+        current = current->CheckpointCopy(QDateTime::currentDateTime());
+    if (chain.project) {
+        DocumentList list;
+        list.snapshots.documents.push_back({current, QStringLiteral("Photo")});
+        FileFormatOrvik native;
+        QString error;
+        const QByteArray project = saveList(native, list, *plane, &error);
+        if (project.isEmpty())
+            return ::testing::AssertionFailure() << error.toStdString();
+        DocumentList loaded;
+        if (!loadList(native, project, loaded))
+            return ::testing::AssertionFailure() << native.m_LastError.toStdString();
+        current = loaded.snapshots.documents.at(0).first;
+    }
+    SaveOptionsRef options = jpeg.CreateSaveOptions(2, kTypeUInt8, plane->size(), FeatureProfile | FeatureExif, 0,
+                                                    QStringLiteral("NativeTest"));
+    QFile out(again);
+    if (!out.open(QIODevice::WriteOnly))
+        return ::testing::AssertionFailure() << "cannot write " << again.toStdString();
+    options.data()->m_Plane = *plane;
+    options.data()->m_pDevice = &out;
+    options.data()->m_MetaData = DocumentData::FromHistory(current)->GetMetaData();
+    if (!jpeg.Save(options.data(), nullptr))
+        return ::testing::AssertionFailure() << jpeg.m_LastError.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The photo's own directory texts and its comment reach the next JPEG
+// save whether the user took a snapshot of it, kept it in a project, or both.
+TEST(NativeJpegMetadata, DirectoryTextsAndCommentSurviveASnapshotAndAProject)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath("original.jpg");
+    OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", "-quality", "90", original});
+    OrvikTest::toolOutput("exiftool", {"-q", "-overwrite_original", "-Comment=Taken at the lake",
+                                       "-ImageDescription=Evening light", "-Artist=Ann Example",
+                                       "-Copyright=(c) Ann Example", "-XPComment=Windy", "-XPTitle=Lake",
+                                       "-Make=Cam Maker", "-Model=Model 7", original});
+    const QJsonObject before = OrvikTest::exiftoolTags(original);
+    const char* const tags[] = {"File:Comment",   "IFD0:ImageDescription", "IFD0:Artist", "IFD0:Copyright",
+                                "IFD0:XPComment", "IFD0:XPTitle",          "IFD0:Make",   "IFD0:Model"};
+    for (const char* tag : tags)
+        ASSERT_FALSE(before.value(tag).toString().isEmpty()) << tag;
+    const Chain chains[] = {{"snapshot", true, false}, {"project", false, true}, {"snapshot, project", true, true}};
+    for (const Chain& chain : chains) {
+        SCOPED_TRACE(chain.name);
+        const QString again = dir.filePath(QStringLiteral("again.jpg"));
+        ASSERT_TRUE(jpegAfterChain(original, chain, again));
+        const QJsonObject after = OrvikTest::exiftoolTags(again);
+        for (const char* tag : tags)
+            EXPECT_EQ(after.value(tag).toString().toStdString(), before.value(tag).toString().toStdString()) << tag;
+        EXPECT_FALSE(after.contains("ExifTool:Warning")) << after.value("ExifTool:Warning").toString().toStdString();
+    }
 }

@@ -102,6 +102,69 @@ TEST(OrvikMetaBlocks, KeepExifFilter)
     }
 }
 
+// The opened file's tag directories and comments are kept with the Exif
+// data; the hints about the open and the work state never are. A reader
+// that knows only the section records finds no "TMP" in the block.
+TEST(OrvikMetaBlocks, FileTagDirectoriesAndCommentsAreKeptWithExif)
+{
+    MetaData md;
+    section(md, "/STD")->SetValue("Author", QStringLiteral("Ann"));
+    const char* kept[] = {"/TMP/IFD0", "/TMP/IFD1", "/TMP/MakerNote/PreviewImage", "/TMP/TEXT"};
+    const char* dropped[] = {"/TMP/FileHints", "/TMP/FILTER_Raw", "/TMP/LensInfo"};
+    for (const char* path : kept)
+        section(md, path)->SetValue("Value", QByteArray(path));
+    for (const char* path : dropped)
+        section(md, path)->SetValue("Value", QByteArray(path));
+    section(md, "/TMP")->SetValue("PathLayerIds", QStringLiteral("3/4;"));
+    for (bool keepExif : {false, true}) {
+        SCOPED_TRACE(keepExif);
+        const QByteArray block = written([&](BaseReadWrite& s) { return writeMetaData(s, &md, keepExif); });
+        const MetaData::ptr_t back = readBack(block);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetSection("/STD")->GetValue("Author").toString(), QStringLiteral("Ann"));
+        for (const char* path : kept) {
+            EXPECT_EQ(back->HasSection(path), keepExif) << path;
+            if (keepExif && back->HasSection(path))
+                EXPECT_EQ(back->GetSection(path)->GetValue("Value").toByteArray(), QByteArray(path)) << path;
+        }
+        for (const char* path : dropped)
+            EXPECT_FALSE(back->HasSection(path)) << path;
+        if (const MetaDataSection::ptr_t& tmp = back->GetSection("/TMP"))
+            EXPECT_FALSE(tmp->HasValue("PathLayerIds"));
+
+        // The section records alone, as a reader without the file-tag record reads them.
+        MemoryFile file(block);
+        OrvikFileStruct s(&file.buffer);
+        BlockFileStruct w(s, 0, block.size());
+        const Directory directory = OrvikFileStruct::readDirectory(w);
+        w.seek(0);
+        const QByteArray rootName = readCString(w);
+        ContainerNode root;
+        for (const DirectoryEntry& entry : directory) {
+            if (entry.tag != kTagMetaContainer)
+                continue;
+            BlockFileStruct record(w, qint64(rootName.size()) + 1, entry);
+            readMetaContainer(record, root);
+        }
+        EXPECT_TRUE(root.findPath("STD")->getData(QByteArrayLiteral("Author")));
+        EXPECT_TRUE(root.findPath("TMP")->children().empty());
+    }
+}
+
+// Only a "TMP" of hints and the file's directories, without Exif kept:
+// still no block at all; with Exif kept the directories make one.
+TEST(OrvikMetaBlocks, FileTagDirectoriesAloneMakeABlockOnlyWithExif)
+{
+    MetaData md;
+    section(md, "/TMP/FileHints")->SetValue("FileFormat", QStringLiteral("JPEG"));
+    section(md, "/TMP/TEXT")->SetValue("0", QStringLiteral("Taken at the lake"));
+    EXPECT_TRUE(written([&](BaseReadWrite& s) { return writeMetaData(s, &md, false); }).isEmpty());
+    const MetaData::ptr_t back = readBack(written([&](BaseReadWrite& s) { return writeMetaData(s, &md, true); }));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetSection("/TMP/TEXT")->GetValue("0").toString(), QStringLiteral("Taken at the lake"));
+    EXPECT_FALSE(back->HasSection("/TMP/FileHints"));
+}
+
 TEST(OrvikMetaBlocks, ValueCodes)
 {
     struct Case {
