@@ -242,7 +242,7 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
                 alphaBlendOpacityU8Avx512(width, height, step, opacity, dst, src1, src2);
             else if (avx2Available())
                 alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
-            else if (unionFoldsOpacity(opacity))
+            else if (unionOnHalves(opacity) && unionFoldsOpacity(opacity))
                 Frame::run(width, height, step, UnionOpacityHalvesU8Fn<true>(opacity), dst, src1, src2);
             else if (unionOnHalves(opacity))
                 Frame::run(width, height, step, UnionOpacityHalvesU8Fn<false>(opacity), dst, src1, src2);
