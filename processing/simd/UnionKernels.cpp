@@ -4,6 +4,8 @@
 #include "processing/simd/KernelFrame.h"
 #include "processing/simd/UnionKernelsAvx2.h"
 
+#include <cstring>
+
 namespace Orvik::DataStorage::Simd {
 
 namespace {
@@ -82,18 +84,78 @@ template <class D, class S1, class S2> struct UnionOpacityInRangeFn {
     }
 };
 
+// Whether source 2's step "times the reciprocal, then times the opacity"
+// may be one multiply by reciprocal * opacity: with opacity 2^-k the
+// scaling is exact before and after the rounding while nothing turns
+// subnormal (values from 1/65535 up times 2^-100 stay normal); 0 gives 0
+// either way.
+inline bool unionFoldsOpacity(float opacity)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &opacity, 4);
+    return opacity == 0.0f || ((bits & 0x7FFFFFu) == 0 && opacity >= 0x1p-100f && opacity <= 1.0f);
+}
+
+// All 8-bit at opacities whose 2^16 multiple is whole: UnionOpacityInRangeFn's
+// steps with fewer operations. Byte k of each 32-bit lane is converted in
+// place (masked, so its value times 2^8k; the top byte shifted down, as the
+// conversion is signed) and times reciprocal * 2^-8k is the same normalised
+// value, the scaling being exact; likewise a folded opacity. Group k holds
+// elements k, k + 4, k + 8 and k + 12, so the results shift back into their
+// bytes instead of packing, and no shuffle is needed.
+template <bool Folded> struct UnionOpacityHalvesU8Fn {
+    __m128 ra[4], rb[4], opacity;
+
+    explicit UnionOpacityHalvesU8Fn(float o) : opacity(_mm_set1_ps(o))
+    {
+        const float scale[4] = {1.0f, 0x1p-8f, 0x1p-16f, 1.0f};
+        for (int g = 0; g < 4; ++g) {
+            const float r = Rules::Limits<Rules::u8>::recip * scale[g];
+            ra[g] = _mm_set1_ps(r);
+            rb[g] = _mm_set1_ps(Folded ? r * o : r);
+        }
+    }
+
+    template <bool Stream> void step(Rules::u8* d, const Rules::u8* a, const Rules::u8* b) const
+    {
+        const __m128i x = Frame::loadRaw(a), y = Frame::loadRaw(b);
+        const __m128 full = _mm_set1_ps(255.0f);
+        __m128i out = _mm_setzero_si128();
+        #pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g) {
+            const __m128i mask = _mm_set1_epi32(0xFF << (8 * g));
+            const __m128i xg = g == 3 ? _mm_srli_epi32(x, 24) : _mm_and_si128(x, mask);
+            const __m128i yg = g == 3 ? _mm_srli_epi32(y, 24) : _mm_and_si128(y, mask);
+            const __m128 u = _mm_mul_ps(_mm_cvtepi32_ps(xg), ra[g]);
+            __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(yg), rb[g]);
+            if constexpr (!Folded)
+                v = _mm_mul_ps(v, opacity);
+            const __m128 r = _mm_sub_ps(_mm_add_ps(v, u), _mm_mul_ps(v, u));
+            const __m128i n = _mm_cvtps_epi32(_mm_mul_ps(r, full));
+            out = _mm_or_si128(out, _mm_slli_epi32(n, 8 * g));
+        }
+        Frame::store<Stream>(d, Frame::Lanes<Rules::u8>{{out}});
+    }
+};
+
 // All 16-bit, the same steps and the same argument for leaving out the
 // clamps, on the even and the odd words of each register apart: the
 // element-wise steps do not mind the order, and the odd results shifted
 // over the even ones are the words in place without the signed pack's bias.
-struct UnionOpacityU16Fn {
-    __m128 opacity;
+// Folded, the opacity rides in source 2's reciprocal.
+template <bool Folded> struct UnionOpacityU16Fn {
+    __m128 opacity, recipB;
+
+    explicit UnionOpacityU16Fn(float o)
+        : opacity(_mm_set1_ps(o)), recipB(_mm_set1_ps(Folded ? Rules::Limits<Rules::u16>::recip * o : 0.0f))
+    {
+    }
 
     __m128 unit(__m128i words) const { return _mm_mul_ps(_mm_cvtepi32_ps(words), _mm_set1_ps(Rules::Limits<Rules::u16>::recip)); }
 
-    __m128i unite(__m128 x, __m128 y) const
+    __m128i unite(__m128 x, __m128i yw) const
     {
-        const __m128 v = _mm_mul_ps(y, opacity);
+        const __m128 v = Folded ? _mm_mul_ps(_mm_cvtepi32_ps(yw), recipB) : _mm_mul_ps(unit(yw), opacity);
         const __m128 u = _mm_sub_ps(_mm_add_ps(v, x), _mm_mul_ps(v, x));
         return _mm_cvtps_epi32(_mm_mul_ps(u, _mm_set1_ps(65535.0f)));
     }
@@ -105,8 +167,8 @@ struct UnionOpacityU16Fn {
         #pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const __m128i x = Frame::loadRaw(a + 8 * h), y = Frame::loadRaw(b + 8 * h);
-            const __m128i even = unite(unit(_mm_and_si128(x, low)), unit(_mm_and_si128(y, low)));
-            const __m128i odd = unite(unit(_mm_srli_epi32(x, 16)), unit(_mm_srli_epi32(y, 16)));
+            const __m128i even = unite(unit(_mm_and_si128(x, low)), _mm_and_si128(y, low));
+            const __m128i odd = unite(unit(_mm_srli_epi32(x, 16)), _mm_srli_epi32(y, 16));
             out.v[h] = _mm_or_si128(even, _mm_slli_epi32(odd, 16));
         }
         Frame::store<Stream>(d, out);
@@ -180,9 +242,10 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
                 alphaBlendOpacityU8Avx512(width, height, step, opacity, dst, src1, src2);
             else if (avx2Available())
                 alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
+            else if (unionOnHalves(opacity) && unionFoldsOpacity(opacity))
+                Frame::run(width, height, step, UnionOpacityHalvesU8Fn<true>(opacity), dst, src1, src2);
             else if (unionOnHalves(opacity))
-                Frame::run(width, height, step, UnionOpacityInRangeFn<D, S1, S2>{_mm_set1_ps(opacity)}, dst, src1,
-                           src2);
+                Frame::run(width, height, step, UnionOpacityHalvesU8Fn<false>(opacity), dst, src1, src2);
             else
                 Frame::run(width, height, step, unionOpacityU8(opacity), dst, src1, src2);
             return;
@@ -192,7 +255,10 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
     if constexpr (integers) {
         if (opacity >= 0.0f && opacity <= 1.0f) {
             if constexpr (std::is_same_v<D, Rules::u16> && std::is_same_v<S1, Rules::u16> && std::is_same_v<S2, Rules::u16>) {
-                Frame::run(width, height, step, UnionOpacityU16Fn{_mm_set1_ps(opacity)}, dst, src1, src2);
+                if (unionFoldsOpacity(opacity))
+                    Frame::run(width, height, step, UnionOpacityU16Fn<true>(opacity), dst, src1, src2);
+                else
+                    Frame::run(width, height, step, UnionOpacityU16Fn<false>(opacity), dst, src1, src2);
                 return;
             }
             Frame::run(width, height, step, UnionOpacityInRangeFn<D, S1, S2>{_mm_set1_ps(opacity)}, dst, src1, src2);
