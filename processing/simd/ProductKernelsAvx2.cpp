@@ -56,14 +56,16 @@ __attribute__((target("avx2"))) inline __m256i productWords(__m256i x, __m256i y
     return _mm256_sub_epi16(high, _mm256_cmpeq_epi16(_mm256_adds_epu16(low, high), _mm256_set1_epi16(-1)));
 }
 
-// ((65535 - k) * x + k * y + 32767) / 65535 as x plus or minus the rounded
-// k |y - x| / 65535 (the SSE2 form's identity).
+// ((65535 - k) * x + k * y + 32767) / 65535 as the lower of x and y plus
+// the rounded product of their distance and the weight toward the higher:
+// the SSE2 form's identity taken from whichever end is lower (the rule is
+// the same with x, y swapped and k complemented), one select fewer.
 __attribute__((target("avx2"))) inline __m256i mixWords(__m256i x, __m256i y, __m256i k)
 {
-    const __m256i up = _mm256_subs_epu16(y, x), down = _mm256_subs_epu16(x, y);
-    const __m256i back = _mm256_cmpeq_epi16(up, _mm256_setzero_si256());
-    const __m256i q = productWords(_mm256_or_si256(up, down), k);
-    return _mm256_add_epi16(x, _mm256_sub_epi16(_mm256_xor_si256(q, back), back));
+    const __m256i low = _mm256_min_epu16(x, y), high = _mm256_max_epu16(x, y);
+    // Where y is the lower (or both are equal, a zero distance), 65535 - k.
+    const __m256i toward = _mm256_xor_si256(k, _mm256_cmpeq_epi16(low, y));
+    return _mm256_add_epi16(low, productWords(_mm256_sub_epi16(high, low), toward));
 }
 
 } // namespace
