@@ -70,6 +70,21 @@ template <class D, class S> struct InvertFn {
     }
 };
 
+// ((65535 - k) * x + k * y + 32767) / 65535 on eight 16-bit lanes, with
+// two multiplies where the sum of both products takes four: 65535 x
+// divides out, leaving x + floor((k (y - x) + 32767) / 65535). Below x that
+// floor is minus the rounded product of k and x - y (a ceiling turned
+// round), so the step is the rounded k |y - x| / 65535 with the sign of
+// y - x, and it never leaves 0..65535.
+inline __m128i mixWordsConst(__m128i x, __m128i y, __m128i k)
+{
+    const __m128i up = _mm_subs_epu16(y, x), down = _mm_subs_epu16(x, y);
+    // All ones where y <= x: there the step is negated (or zero).
+    const __m128i back = _mm_cmpeq_epi16(up, _mm_setzero_si128());
+    const __m128i q = Frame::productWords(_mm_or_si128(up, down), k);
+    return _mm_add_epi16(x, _mm_sub_epi16(_mm_xor_si128(q, back), back));
+}
+
 template <class D, class S1, class S2> struct LerpConstFn {
     using P = Rules::WorkingType<S1, S2>;
     __m128i k;
@@ -86,7 +101,7 @@ template <class D, class S1, class S2> struct LerpConstFn {
         if constexpr (std::is_same_v<P, u8>)
             m = {Frame::mixBytes(x.lo, y.lo, k), Frame::mixBytes(x.hi, y.hi, k)};
         else
-            m = {Frame::mixWords(x.lo, y.lo, k), Frame::mixWords(x.hi, y.hi, k)};
+            m = {mixWordsConst(x.lo, y.lo, k), mixWordsConst(x.hi, y.hi, k)};
         Frame::store<Stream>(d, Frame::fromWorking<D, P>(m));
     }
 };
@@ -122,6 +137,21 @@ template <class D, class S1, class S2>
 void lerpConstKernel(int width, int height, int step, Rules::WorkingType<S1, S2> k, D* dst, const S1* a,
                      const S2* b)
 {
+    // All 8-bit or all 16-bit: the AVX2 form where there is one (same
+    // bytes; it has no streaming stores).
+    if (step == 16 && !streamingStores()) {
+        if constexpr (kAllBytes<D, S1, S2>) {
+            if (avx2Available()) {
+                mixU8Avx2(width, height, k, dst, a, b);
+                return;
+            }
+        } else if constexpr (std::is_same_v<D, u16> && std::is_same_v<S1, u16> && std::is_same_v<S2, u16>) {
+            if (avx2Available()) {
+                mixU16Avx2(width, height, k, dst, a, b);
+                return;
+            }
+        }
+    }
     Frame::run(width, height, step, LerpConstFn<D, S1, S2>{_mm_set1_epi16(short(k))}, dst, a, b);
 }
 

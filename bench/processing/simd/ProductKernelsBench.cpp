@@ -3,8 +3,10 @@
 // (4096 elements) and an 8192 x 8192 plane, walked as runs of 4096. Modes:
 // 0 the portable form, 1 the kernel with streaming stores, 2 the kernel
 // with plain stores (the default), 3 the kernel with every plane shifted
-// by one element. Bytes are read plus written.
+// by one element, 4 (the mixes) the kernel held to its SSE2 form. Bytes are
+// read plus written.
 
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/VectorKernels.h"
@@ -53,12 +55,14 @@ template <class F> void runPlane(benchmark::State& state, std::int64_t bytesPerE
     const long elements = state.range(0);
     const int mode = int(state.range(1));
     setStreamingStores(mode == 1);
+    setAvx2Override(mode == 4 ? 0 : -1);
     for (auto _ : state) {
         for (long o = 0; o < elements; o += kRun)
             call(o, mode);
         benchmark::ClobberMemory();
     }
     setStreamingStores(false);
+    setAvx2Override(-1);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * elements);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * elements * bytesPerElement);
 }
@@ -142,6 +146,13 @@ void kernelArgs(benchmark::internal::Benchmark* b)
             b->Args({n, mode});
 }
 
+void mixArgs(benchmark::internal::Benchmark* b)
+{
+    kernelArgs(b);
+    for (long n : {kRun, kLarge})
+        b->Args({n, 4});
+}
+
 // memcpy of the bytes one figure moves per element (read plus written).
 void BM_memcpy(benchmark::State& state)
 {
@@ -198,8 +209,8 @@ BENCHMARK_TEMPLATE(BM_product, Op::Mul, u8, u8, u8)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_product, Op::Mul, u16, u16, u16)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_product, Op::InvertMul, u8, u8, u8)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_product, Op::InvertMul, u16, u16, u16)->Apply(kernelArgs);
-BENCHMARK_TEMPLATE(BM_product, Op::LerpConst, u8, u8, u8)->Apply(kernelArgs);
-BENCHMARK_TEMPLATE(BM_product, Op::LerpConst, u16, u16, u16)->Apply(kernelArgs);
+BENCHMARK_TEMPLATE(BM_product, Op::LerpConst, u8, u8, u8)->Apply(mixArgs);
+BENCHMARK_TEMPLATE(BM_product, Op::LerpConst, u16, u16, u16)->Apply(mixArgs);
 BENCHMARK_TEMPLATE(BM_invert, u8, u16)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_invert, u16, float)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_three, Op3::Mul3, u8, u8, u8, u8)->Apply(kernelArgs);

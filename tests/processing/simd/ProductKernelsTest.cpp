@@ -363,6 +363,143 @@ TEST(ProductKernels, InPlaceEqualsSeparatePlanes)
     });
 }
 
+// The constant-weight mix written out apart from the kernels, in 64-bit
+// arithmetic: ((full - k) x + k y + full / 2) / full.
+template <class T> T mixRule(T x, T y, unsigned k)
+{
+    const std::uint64_t full = std::numeric_limits<T>::max();
+    return T((std::uint64_t(x) * (full - k) + std::uint64_t(y) * k + full / 2) / full);
+}
+
+// Runs the mix over a whole plane (a run of n elements) both with AVX2
+// held off and allowed, and compares every element, canaries included.
+template <class T>
+void expectMixRule(int n, unsigned k, Plane<T>& a, Plane<T>& b, const std::string& what)
+{
+    Plane<T> expected(n);
+    for (int i = 0; i < n; ++i)
+        expected[i] = mixRule(a[i], b[i], k);
+    for (int avx2 : {0, -1}) {
+        setAvx2Override(avx2);
+        Plane<T> actual(n);
+        lerpConstKernel(n, 1, 16, T(k), actual.data(), a.data(), b.data());
+        expectSame(expected, actual, what + " k=" + std::to_string(k) + (avx2 ? "" : " held to SSE2"));
+    }
+    setAvx2Override(-1);
+}
+
+// Every 8-bit pair at every weight; for 16 bits, the edge classes crossed
+// at edge weights, every x against edge y, and random triples.
+TEST(ProductKernels, ConstantMixMatchesTheRuleWrittenOut)
+{
+    {
+        Plane<u8> a(65536), b(65536);
+        for (int i = 0; i < 65536; ++i) {
+            a[i] = u8(i & 255);
+            b[i] = u8(i >> 8);
+        }
+        for (unsigned k = 0; k < 256; k += kSweepStride)
+            expectMixRule(65536, k, a, b, "u8 every pair");
+    }
+    const std::vector<u16> edges = {0, 1, 2, 32766, 32767, 32768, 32769, 65533, 65534, 65535};
+    std::vector<unsigned> ks(edges.begin(), edges.end());
+    for (unsigned k : {127u, 128u, 255u, 256u, 257u, 4369u, 21845u, 43690u, 65281u})
+        ks.push_back(k);
+    {
+        const int n = int(edges.size() * edges.size() + 15) / 16 * 16;
+        Plane<u16> a(n), b(n);
+        for (int i = 0; i < n; ++i) {
+            a[i] = edges[std::size_t(i) % edges.size()];
+            b[i] = edges[std::size_t(i) / edges.size() % edges.size()];
+        }
+        for (unsigned k : ks)
+            expectMixRule(n, k, a, b, "u16 edges crossed");
+    }
+    {
+        // Both sides of y for every x: the step's sign and its rounding.
+        Plane<u16> a(65536), b(65536);
+        for (int i = 0; i < 65536; ++i)
+            a[i] = u16(i);
+        for (u16 y : {0, 1, 32767, 32768, 65534, 65535}) {
+            for (int i = 0; i < 65536; ++i)
+                b[i] = y;
+            for (std::size_t j = 0; j < ks.size(); j += std::size_t(kSweepStride))
+                expectMixRule(65536, ks[j], a, b, "u16 every x, y=" + std::to_string(y));
+        }
+    }
+    {
+        std::mt19937 rng(2718);
+        Plane<u16> a(32768), b(32768);
+        for (int round = 0; round < 64 / kSweepStride; ++round) {
+            for (int i = 0; i < 32768; ++i) {
+                a[i] = u16(rng());
+                b[i] = u16(rng());
+            }
+            expectMixRule(32768, unsigned(rng() & 0xFFFF), a, b, "u16 random");
+        }
+    }
+}
+
+// The mix's frame through both dispatches: odd multiples of 16 wide, steps
+// other than 16 (the skipped elements stay), unaligned planes, in place,
+// streaming stores; every element outside the block keeps its value.
+template <class T> void checkMixShapes(std::mt19937& rng)
+{
+    struct Shape {
+        int column, width, height, step;
+    };
+    const Shape shapes[] = {{0, 16, 1, 16},  {0, 48, 1, 16},  {16, 48, 3, 16}, {48, 16, 64, 16},
+                            {0, 64, 64, 16}, {0, 4096, 1, 16}, {0, 64, 64, 32}, {16, 48, 5, 32},
+                            {0, 16, 0, 16},  {0, 0, 3, 16}};
+    struct Shifts {
+        int d, a, b;
+    };
+    const Shifts shifts[] = {{0, 0, 0}, {1, 1, 1}, {1, 0, 0}, {0, 1, 1}};
+    enum Into { Apart, IntoA, IntoB };
+    const std::vector<T> pool = specials<T>();
+    for (int avx2 : {0, -1})
+        for (bool streaming : {false, true})
+            for (const Shifts& sh : shifts)
+                for (Into into : {Apart, IntoA, IntoB})
+                    for (const Shape& s : shapes) {
+                        Plane<T> a(4096, sh.a), b(4096, sh.b), d(4096, sh.d);
+                        for (int i = 0; i < 4096; ++i) {
+                            a[i] = KernelTest::randomValue(rng, pool);
+                            b[i] = KernelTest::randomValue(rng, pool);
+                        }
+                        const unsigned k = unsigned(KernelTest::randomValue(rng, pool));
+                        Plane<T>& out = into == IntoA ? a : into == IntoB ? b : d;
+                        Plane<T> expected(out), a0(a), b0(b);
+                        for (int r = 0; r < s.height; ++r)
+                            for (int x = 0; x < s.width; ++x)
+                                if (x % s.step < 16) {
+                                    const long i = s.column + long(r) * 64 + x;
+                                    expected[i] = mixRule(a0[i], b0[i], k);
+                                }
+                        const long c = s.column;
+                        setAvx2Override(avx2);
+                        setStreamingStores(streaming);
+                        lerpConstKernel(s.width, s.height, s.step, T(k), out.data() + c, a.data() + c,
+                                        b.data() + c);
+                        setStreamingStores(false);
+                        setAvx2Override(-1);
+                        expectSame(expected, out,
+                                   std::string("mix ") + typeName<T>() + " " + std::to_string(c) + ":" +
+                                       std::to_string(s.width) + "x" + std::to_string(s.height) + " step " +
+                                       std::to_string(s.step) + " shifts " + std::to_string(sh.d) +
+                                       std::to_string(sh.a) + std::to_string(sh.b) + " into " +
+                                       std::to_string(int(into)) + (streaming ? " streaming" : "") +
+                                       (avx2 ? "" : " held to SSE2") + " k=" + std::to_string(k));
+                    }
+}
+
+TEST(ProductKernels, ConstantMixFrameShapesStepsAndPlacement)
+{
+    std::mt19937 rng(61);
+    checkMixShapes<u8>(rng);
+    checkMixShapes<u16>(rng);
+}
+
 // The kernels leave the processor's rounding and exception masks as they
 // found them (the sticky flags may change: NaN and out-of-range inputs).
 TEST(ProductKernels, ControlWordUnchanged)

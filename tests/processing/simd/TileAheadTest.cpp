@@ -1,7 +1,7 @@
-// The whole-tile 8-bit kernels that fetch the next tile's lines as they go
-// (union, multiply, mixes): with a tile ahead named (both forms, a run of
-// 4096 and 64 rows of 64) every byte equals the portable rule and the
-// planes ahead are only read.
+// The whole-tile kernels that fetch the next tile's lines as they go
+// (8-bit union, multiply, mixes; the 16-bit constant mix): with a tile
+// ahead named (both forms, a run of 4096 and 64 rows of 64) every element
+// equals the portable rule and the planes ahead are only read.
 
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/LerpPlanes.h"
@@ -21,6 +21,7 @@ using namespace Orvik::DataStorage::Simd;
 namespace TileAheadTest {
 
 using u8 = std::uint8_t;
+using u16 = std::uint16_t;
 constexpr int kTile = 64 * 64;
 
 TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
@@ -55,11 +56,38 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
                 expected[std::size_t(i)] = u8((a[std::size_t(i)] * b[std::size_t(i)] + 127) / 255);
             mulKernel(s.width, s.height, 16, actual.data(), a.data(), b.data());
             EXPECT_EQ(actual, expected) << where << " multiply";
+            for (int i = 0; i < kTile; ++i)
+                expected[std::size_t(i)] = u8((178 * a[std::size_t(i)] + 77 * b[std::size_t(i)] + 127) / 255);
+            lerpConstKernel(s.width, s.height, 16, u8(77), actual.data(), a.data(), b.data());
+            EXPECT_EQ(actual, expected) << where << " constant mix";
             for (float o : {0.6f, 0.001f}) {
                 Plain::alphaBlend(s.width, s.height, 16, o, expected.data(), a.data(), b.data());
                 alphaBlendKernel(s.width, s.height, 16, o, actual.data(), a.data(), b.data());
                 EXPECT_EQ(actual, expected) << where << " union at " << o;
             }
+        }
+        // 16-bit tiles ahead are two pages a plane.
+        {
+            std::vector<std::vector<u16>> next16(3, std::vector<u16>(kTile));
+            for (auto& p : next16)
+                for (u16& e : p)
+                    e = u16(rng());
+            const std::vector<std::vector<u16>> before16 = next16;
+            std::vector<u16> a16(kTile), b16(kTile), expected(kTile), actual(kTile);
+            for (int i = 0; i < kTile; ++i) {
+                a16[std::size_t(i)] = u16(rng());
+                b16[std::size_t(i)] = u16(rng());
+                expected[std::size_t(i)] = u16((std::uint64_t(a16[std::size_t(i)]) * 25535 +
+                                                std::uint64_t(b16[std::size_t(i)]) * 40000 + 32767) / 65535);
+            }
+            for (const Shape s : {Shape{kTile, 1}, Shape{64, 64}}) {
+                TileAheadScope ahead;
+                for (const auto& p : next16)
+                    ahead.add(reinterpret_cast<const u8*>(p.data()));
+                lerpConstKernel(s.width, s.height, 16, u16(40000), actual.data(), a16.data(), b16.data());
+                EXPECT_EQ(actual, expected) << (avx2 < 0 ? "avx2 " : "sse2 ") << s.width << " 16-bit constant mix";
+            }
+            EXPECT_EQ(next16, before16);
         }
         // Three planes in place, as a colour composite runs them.
         for (int o : {-1, 128}) {
