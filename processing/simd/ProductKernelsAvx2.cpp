@@ -4,7 +4,7 @@
 // functions are built for AVX2; callers take them when avx2Available().
 
 #include "processing/simd/ProductKernelsAvx2.h"
-#include "processing/simd/TileAhead.h"
+#include "processing/simd/ByteWalkAvx2.h"
 
 #include <immintrin.h>
 
@@ -73,56 +73,20 @@ __attribute__((target("avx2"))) inline __m256i mixWords(__m256i x, __m256i y, __
 __attribute__((target("avx2"))) void mulU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* a,
                                                const std::uint8_t* b)
 {
-    // A whole tile fetches the next tile's sources as it goes (TileAhead.h).
-    const TileAhead& ahead = tileAhead();
-    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * 64;
-        int x = 0;
-        // Both sources are read before the store: dst may be one of them.
-        for (; x + 32 <= width; x += 32) {
-            const long i = row + x;
-            if (fetch && (i & 63) == 0)
-                fetchAhead(ahead, i);
-            const __m256i p = productBytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
-                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), p);
-        }
-        if (x < width) {
-            const long i = row + x;
-            const __m256i p = productBytes(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))),
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(p));
-        }
-    }
+    struct Product {
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return productBytes(x, y); }
+    };
+    walkBytesAvx2(width, height, dst, a, b, Product{});
 }
 
 __attribute__((target("avx2"))) void mixU8Avx2(int width, int height, std::uint8_t k, std::uint8_t* dst,
                                                const std::uint8_t* a, const std::uint8_t* b)
 {
-    const TileAhead& ahead = tileAhead();
-    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
-    const __m256i w = _mm256_set1_epi16(short(k)), wa = _mm256_set1_epi16(short(255 - k));
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * 64;
-        int x = 0;
-        for (; x + 32 <= width; x += 32) {
-            const long i = row + x;
-            if (fetch && (i & 63) == 0)
-                fetchAhead(ahead, i);
-            const __m256i m = mixBytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
-                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), w, wa);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), m);
-        }
-        if (x < width) {
-            const long i = row + x;
-            const __m256i m =
-                mixBytes(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))),
-                         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))), w, wa);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(m));
-        }
-    }
+    struct Mix {
+        __m256i w, wa;
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return mixBytes(x, y, w, wa); }
+    };
+    walkBytesAvx2(width, height, dst, a, b, Mix{_mm256_set1_epi16(short(k)), _mm256_set1_epi16(short(255 - k))});
 }
 
 __attribute__((target("avx2"))) void mixU16Avx2(int width, int height, std::uint16_t k, std::uint16_t* dst,

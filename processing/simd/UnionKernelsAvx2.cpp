@@ -11,6 +11,7 @@
 
 #include "processing/simd/UnionKernelsAvx2.h"
 
+#include "processing/simd/ByteWalkAvx2.h"
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/PixelRules.h"
 #include "processing/simd/TileAhead.h"
@@ -187,28 +188,10 @@ __attribute__((target("avx512f"))) void alphaBlendOpacityU8Avx512(int width, int
 __attribute__((target("avx2"))) void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst,
                                                       const std::uint8_t* src1, const std::uint8_t* src2)
 {
-    const TileAhead& ahead = tileAhead();
-    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * 64;
-        int x = 0;
-        // Both sources are read before the store: dst may be one of them.
-        for (; x + 32 <= width; x += 32) {
-            const long i = row + x;
-            if (fetch && (i & 63) == 0)
-                fetchAhead(ahead, i);
-            const __m256i u = uniteFullBytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + i)),
-                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src2 + i)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), u);
-        }
-        if (x < width) {
-            const long i = row + x;
-            const __m256i u = uniteFullBytes(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i))),
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(u));
-        }
-    }
+    struct Unite {
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return uniteFullBytes(x, y); }
+    };
+    walkBytesAvx2(width, height, dst, src1, src2, Unite{});
 }
 
 __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity,
