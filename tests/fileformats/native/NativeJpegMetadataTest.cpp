@@ -36,77 +36,6 @@ bool writerOwned(const QString& key)
     return false;
 }
 
-} // namespace
-
-TEST(NativeJpegMetadata, ExifAndIptcOfAJpegSurviveAProject)
-{
-    QTemporaryDir dir;
-    const QString original = dir.filePath("original.jpg");
-    OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", "-quality", "90", original});
-    OrvikTest::toolOutput("exiftool",
-                          {"-q", "-overwrite_original", "-Make=Cam Maker", "-Artist=Ann Example",
-                           "-DateTimeOriginal=2021:04:05 06:07:08", "-CreateDate=2021:04:05 06:07:09",
-                           "-ExposureCompensation=-1/3", "-FNumber=5.6", "-UserComment=Grüße am See",
-                           "-GPSAltitudeRef#=0", "-GPSAltitude=12.5", "-GPSLatitude=48.5",
-                           "-GPSLatitudeRef=N", "-IPTC:DateCreated=2024:03:05",
-                           "-IPTC:TimeCreated=14:30:00+02:00", "-IPTC:DigitalCreationDate=2024:03:06",
-                           "-IPTC:Keywords=one", "-IPTC:Keywords=two", original});
-    const QJsonObject before = OrvikTest::exiftoolTags(original);
-    ASSERT_EQ(before.value("IPTC:TimeCreated").toString(), "14:30:00+02:00");
-    ASSERT_EQ(before.value("GPS:GPSAltitudeRef").toInt(-1), 0);
-
-    QFile in(original);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    FileFormatJpeg jpeg;
-    PlanePtr plane(new PixelPlane);
-    Orvik::DataStorage::ProfileRef profile;
-    MetaData::ptr_t meta(new MetaData);
-    ASSERT_TRUE(jpeg.LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr)) << jpeg.m_LastError.toStdString();
-
-    auto* doc = new DocumentData;
-    doc->SetChannels(plane->getChannels(kAllChannelsMask));
-    doc->SetElementType(kTypeUInt8);
-    doc->SetSize(plane->width(), plane->height());
-    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
-    doc->SetMetaData(meta);
-    DocumentList list;
-    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Photo")});
-    FileFormatOrvik native;
-    QString error;
-    const QByteArray project = saveList(native, list, *plane, &error);
-    ASSERT_FALSE(project.isEmpty()) << error.toStdString();
-    DocumentList loaded;
-    ASSERT_TRUE(loadList(native, project, loaded)) << native.m_LastError.toStdString();
-    const DocumentData* back = DocumentData::FromHistory(loaded.snapshots.documents.at(0).first);
-
-    SaveOptionsRef options = jpeg.CreateSaveOptions(2, kTypeUInt8, plane->size(), FeatureProfile | FeatureExif,
-                                                        0, QStringLiteral("NativeTest"));
-    const QString again = dir.filePath("again.jpg");
-    QFile out(again);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    options.data()->m_Plane = *plane;
-    options.data()->m_pDevice = &out;
-    options.data()->m_MetaData = back->GetMetaData();
-    ASSERT_TRUE(jpeg.Save(options.data(), nullptr)) << jpeg.m_LastError.toStdString();
-    out.close();
-
-    const QJsonObject after = OrvikTest::exiftoolTags(again);
-    int compared = 0;
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        if (writerOwned(it.key()))
-            continue;
-        ++compared;
-        EXPECT_EQ(after.value(it.key()), it.value())
-            << it.key().toStdString() << ": " << QJsonDocument(QJsonArray{it.value(), after.value(it.key())})
-                                                     .toJson(QJsonDocument::Compact)
-                                                     .toStdString();
-    }
-    EXPECT_GE(compared, 15);
-    EXPECT_FALSE(after.contains("ExifTool:Warning")) << after.value("ExifTool:Warning").toString().toStdString();
-}
-
-namespace {
-
 // The document of a loaded JPEG after the chain a case names: a history
 // snapshot of it, a project saved and loaded, or both in turn.
 struct Chain {
@@ -162,6 +91,41 @@ struct Chain {
 }
 
 } // namespace
+
+TEST(NativeJpegMetadata, ExifAndIptcOfAJpegSurviveAProject)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath("original.jpg");
+    OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", "-quality", "90", original});
+    OrvikTest::toolOutput("exiftool",
+                          {"-q", "-overwrite_original", "-Make=Cam Maker", "-Artist=Ann Example",
+                           "-DateTimeOriginal=2021:04:05 06:07:08", "-CreateDate=2021:04:05 06:07:09",
+                           "-ExposureCompensation=-1/3", "-FNumber=5.6", "-UserComment=Grüße am See",
+                           "-GPSAltitudeRef#=0", "-GPSAltitude=12.5", "-GPSLatitude=48.5",
+                           "-GPSLatitudeRef=N", "-IPTC:DateCreated=2024:03:05",
+                           "-IPTC:TimeCreated=14:30:00+02:00", "-IPTC:DigitalCreationDate=2024:03:06",
+                           "-IPTC:Keywords=one", "-IPTC:Keywords=two", original});
+    const QJsonObject before = OrvikTest::exiftoolTags(original);
+    ASSERT_EQ(before.value("IPTC:TimeCreated").toString(), "14:30:00+02:00");
+    ASSERT_EQ(before.value("GPS:GPSAltitudeRef").toInt(-1), 0);
+
+    const QString again = dir.filePath("again.jpg");
+    ASSERT_TRUE(jpegAfterChain(original, {"project", false, true}, again));
+
+    const QJsonObject after = OrvikTest::exiftoolTags(again);
+    int compared = 0;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (writerOwned(it.key()))
+            continue;
+        ++compared;
+        EXPECT_EQ(after.value(it.key()), it.value())
+            << it.key().toStdString() << ": " << QJsonDocument(QJsonArray{it.value(), after.value(it.key())})
+                                                     .toJson(QJsonDocument::Compact)
+                                                     .toStdString();
+    }
+    EXPECT_GE(compared, 15);
+    EXPECT_FALSE(after.contains("ExifTool:Warning")) << after.value("ExifTool:Warning").toString().toStdString();
+}
 
 // The photo's own directory texts and its comment reach the next JPEG
 // save whether the user took a snapshot of it, kept it in a project, or both.
