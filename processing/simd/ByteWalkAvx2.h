@@ -1,5 +1,5 @@
 #pragma once
-// Private to the AVX2 forms of the all-8-bit two-source kernels: the frame's
+// Private to the AVX2 forms of the all-8-bit two- and three-source kernels: the frame's
 // block walk at step 16 (rows of a 64-wide tile, a width that is a multiple
 // of 16) taken 32 bytes at a time with a 16-byte tail. A whole tile fetches
 // the next tile's sources as it goes (TileAhead.h). Both sources are read
@@ -35,6 +35,35 @@ __attribute__((target("avx2"))) inline void walkBytesAvx2(int width, int height,
             const long i = row + x;
             const __m256i m = step(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))),
                                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(m));
+        }
+    }
+}
+
+template <class Step>
+__attribute__((target("avx2"))) inline void walkBytesAvx2(int width, int height, std::uint8_t* dst,
+                                                          const std::uint8_t* a, const std::uint8_t* b,
+                                                          const std::uint8_t* c, const Step& step)
+{
+    const TileAhead& ahead = tileAhead();
+    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
+    for (int r = 0; r < height; ++r) {
+        const long row = long(r) * 64;
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            const long i = row + x;
+            if (fetch && (i & 63) == 0)
+                fetchAhead(ahead, i);
+            const __m256i m = step(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)),
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), m);
+        }
+        if (x < width) {
+            const long i = row + x;
+            const __m256i m = step(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))),
+                                   _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))),
+                                   _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i))));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(m));
         }
     }

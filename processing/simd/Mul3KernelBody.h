@@ -3,6 +3,8 @@
 // instantiated by result type in one file each. The working form follows
 // the three factors (Rules::WorkingType); Rules::productOfThree is the rule.
 
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/Mul3KernelsAvx2.h"
 #include "processing/simd/WorkingLanes.h"
 
 namespace Orvik::DataStorage::Simd {
@@ -66,6 +68,15 @@ template <class D, class S1, class S2, class S3> struct Mul3Fn {
 template <class D, class S1, class S2, class S3>
 void mul3Kernel(int width, int height, int step, D* dst, const S1* s1, const S2* s2, const S3* s3)
 {
+    // All 8-bit: the AVX2 form where there is one (same bytes; it has no
+    // streaming stores).
+    if constexpr (std::is_same_v<D, Rules::u8> && std::is_same_v<S1, Rules::u8> && std::is_same_v<S2, Rules::u8> &&
+                  std::is_same_v<S3, Rules::u8>) {
+        if (step == 16 && !streamingStores() && avx2Available()) {
+            mul3U8Avx2(width, height, dst, s1, s2, s3);
+            return;
+        }
+    }
     Frame::run(width, height, step, Mul3Detail::Mul3Fn<D, S1, S2, S3>{}, dst, s1, s2, s3);
 }
 

@@ -1,5 +1,5 @@
 // The whole-tile kernels that fetch the next tile's lines as they go
-// (8-bit union, multiply, mixes; the 16-bit constant mix): with a tile
+// (8-bit union, multiply, three-plane multiply, mixes; the 16-bit constant mix): with a tile
 // ahead named (both forms, a run of 4096 and 64 rows of 64) every element
 // equals the portable rule and the planes ahead are only read.
 
@@ -56,6 +56,11 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
                 expected[std::size_t(i)] = u8((a[std::size_t(i)] * b[std::size_t(i)] + 127) / 255);
             mulKernel(s.width, s.height, 16, actual.data(), a.data(), b.data());
             EXPECT_EQ(actual, expected) << where << " multiply";
+            for (int i = 0; i < kTile; ++i)
+                expected[std::size_t(i)] = u8((std::uint64_t(a[std::size_t(i)]) * b[std::size_t(i)] *
+                                                   w[std::size_t(i)] + 32258) / 65025);
+            mul3Kernel(s.width, s.height, 16, actual.data(), a.data(), b.data(), w.data());
+            EXPECT_EQ(actual, expected) << where << " three-plane multiply";
             for (int i = 0; i < kTile; ++i)
                 expected[std::size_t(i)] = u8((178 * a[std::size_t(i)] + 77 * b[std::size_t(i)] + 127) / 255);
             lerpConstKernel(s.width, s.height, 16, u8(77), actual.data(), a.data(), b.data());
