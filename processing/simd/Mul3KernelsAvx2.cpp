@@ -51,7 +51,7 @@ __attribute__((target("avx2"))) void mul3U8Avx2(int width, int height, std::uint
             return productOfThreeBytes(x, y, z);
         }
     };
-    walkBytesAvx2(width, height, dst, a, b, c, Product{});
+    walkBytesAvx2(width, height, dst, Product{}, a, b, c);
 }
 
 } // namespace Orvik::DataStorage::Simd

@@ -76,7 +76,7 @@ __attribute__((target("avx2"))) void mulU8Avx2(int width, int height, std::uint8
     struct Product {
         __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return productBytes(x, y); }
     };
-    walkBytesAvx2(width, height, dst, a, b, Product{});
+    walkBytesAvx2(width, height, dst, Product{}, a, b);
 }
 
 __attribute__((target("avx2"))) void mixU8Avx2(int width, int height, std::uint8_t k, std::uint8_t* dst,
@@ -86,7 +86,7 @@ __attribute__((target("avx2"))) void mixU8Avx2(int width, int height, std::uint8
         __m256i w, wa;
         __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return mixBytes(x, y, w, wa); }
     };
-    walkBytesAvx2(width, height, dst, a, b, Mix{_mm256_set1_epi16(short(k)), _mm256_set1_epi16(short(255 - k))});
+    walkBytesAvx2(width, height, dst, Mix{_mm256_set1_epi16(short(k)), _mm256_set1_epi16(short(255 - k))}, a, b);
 }
 
 __attribute__((target("avx2"))) void mixU16Avx2(int width, int height, std::uint16_t k, std::uint16_t* dst,

@@ -191,7 +191,7 @@ __attribute__((target("avx2"))) void alphaBlendU8Avx2(int width, int height, std
     struct Unite {
         __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return uniteFullBytes(x, y); }
     };
-    walkBytesAvx2(width, height, dst, src1, src2, Unite{});
+    walkBytesAvx2(width, height, dst, Unite{}, src1, src2);
 }
 
 __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity,
