@@ -302,25 +302,29 @@ bool hasContent(const MetaDataSection& section)
     return !section.Entries().empty() || !section.Subsections().empty();
 }
 
-// The file's tag directories and comments of a "TMP" section as one
-// container record named "TMP"; 0 when it holds none.
-std::uint64_t writeFileTags(BaseReadWrite& stream, const MetaDataSection& tmp, ChannelRecordIO* channels)
+// The sections of a "TMP" section that are the file's own tag directories
+// and comments, with content.
+std::vector<const MetaDataSection*> fileTagSections(const MetaDataSection& tmp)
 {
     std::vector<const MetaDataSection*> kept;
     for (const MetaDataSection::ptr_t& sub : tmp.Subsections())
         if (sub && hasContent(*sub) && isFileTagSection(sub->Name()))
             kept.push_back(sub.get());
-    if (kept.empty())
-        return 0;
-    std::uint64_t written = writeCString(stream, tmp.Name());
-    BlockList blocks;
-    for (const MetaDataSection* section : kept) {
-        const std::uint64_t length = writeMetaSection(stream, *section, channels, 2);
+    return kept;
+}
+
+// Each section as a container record at depth, listed in blocks.
+std::uint64_t writeSectionRecords(BaseReadWrite& stream, const std::vector<const MetaDataSection*>& sections,
+                                  ChannelRecordIO* channels, int depth, BlockList& blocks)
+{
+    std::uint64_t written = 0;
+    for (const MetaDataSection* section : sections) {
+        const std::uint64_t length = writeMetaSection(stream, *section, channels, depth);
         written += length;
         if (length)
             blocks.push_back({kTagMetaContainer, length});
     }
-    return written + OrvikFileStruct::writeDirectory(stream, blocks);
+    return written;
 }
 
 // The entries of a metadata record's directory, each opened as a window.
@@ -408,33 +412,26 @@ std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, boo
 {
     if (!metadata || !metadata->Root())
         return 0;
-    std::vector<const MetaDataSection*> selected;
-    const MetaDataSection* tmp = nullptr;
+    std::vector<const MetaDataSection*> selected, fileTags;
     for (const MetaDataSection::ptr_t& sub : metadata->Root()->Subsections()) {
         if (sub && hasContent(*sub) && writtenSection(sub->Name(), keepExif))
             selected.push_back(sub.get());
-        else if (sub && keepExif && !tmp && sub->Name() == "TMP" &&
-                 std::any_of(sub->Subsections().begin(), sub->Subsections().end(),
-                             [](const MetaDataSection::ptr_t& s) {
-                                 return s && hasContent(*s) && isFileTagSection(s->Name());
-                             }))
-            tmp = sub.get();
+        else if (sub && keepExif && fileTags.empty() && sub->Name() == "TMP")
+            fileTags = fileTagSections(*sub);
     }
-    if (selected.empty() && !tmp)
+    if (selected.empty() && fileTags.empty())
         return 0;
     std::uint64_t written = writeCString(stream, QByteArray("/"));
     BlockList blocks;
-    for (const MetaDataSection* section : selected) {
-        const std::uint64_t length = writeMetaSection(stream, *section, channels, 1);
+    written += writeSectionRecords(stream, selected, channels, 1, blocks);
+    if (!fileTags.empty()) {
+        // One record named "TMP" holding only those sections.
+        BlockList inner;
+        std::uint64_t length = writeCString(stream, QByteArray("TMP"));
+        length += writeSectionRecords(stream, fileTags, channels, 2, inner);
+        length += OrvikFileStruct::writeDirectory(stream, inner);
         written += length;
-        if (length)
-            blocks.push_back({kTagMetaContainer, length});
-    }
-    if (tmp) {
-        const std::uint64_t length = writeFileTags(stream, *tmp, channels);
-        written += length;
-        if (length)
-            blocks.push_back({kTagMetaFileTags, length});
+        blocks.push_back({kTagMetaFileTags, length});
     }
     return written + OrvikFileStruct::writeDirectory(stream, blocks);
 }
