@@ -32,6 +32,11 @@ ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<16>)
 ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<24>)
 ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<32>)
 ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<64>)
+ORVIK_TIFF_EXTERN_READERS(TiffSignedDepth<TiffIntDepth<8>>)
+ORVIK_TIFF_EXTERN_READERS(TiffSignedDepth<TiffIntDepth<16>>)
+ORVIK_TIFF_EXTERN_READERS(TiffSignedDepth<TiffWideDepth<24>>)
+ORVIK_TIFF_EXTERN_READERS(TiffSignedDepth<TiffWideDepth<32>>)
+ORVIK_TIFF_EXTERN_READERS(TiffSignedDepth<TiffWideDepth<64>>)
 #undef ORVIK_TIFF_EXTERN_READERS
 
 namespace {
@@ -60,18 +65,47 @@ constexpr Member kIntegerMembers[] = {
     member<TiffIntDepth<13>>(), member<TiffIntDepth<14>>(), member<TiffIntDepth<15>>(), member<TiffIntDepth<16>>(),
 };
 
-// SampleFormat is looked at only for 16, 24, 32 and 64 bits: 3 is floating
-// point, anything else integer.
-Member memberFor(std::uint32_t bits, std::uint32_t sampleFormat)
+// Whether the codec hands on two's-complement samples as stored: SampleFormat
+// 2 through a codec that does not make samples of its own (JPEG, YCbCr and
+// the log codecs deliver unsigned levels), except in Lab, whose a and b are
+// signed by the photometric rule and whose L is not.
+bool storedTwosComplement(const TiffFileStruct& t, int model)
+{
+    if (t.sampleFormat != 2 || model == 4 || t.photometric == 6)
+        return false;
+    switch (t.compression) {
+    case 1:
+    case 5:
+    case 8:
+    case 32773:
+    case 32946: return true;
+    default: return false;
+    }
+}
+
+// SampleFormat 3 is floating point at 16, 24, 32 and 64 bits; signed
+// samples are two's complement at 8, 16, 24, 32 and 64 bits. Other depths
+// and formats are read as unsigned.
+Member memberFor(std::uint32_t bits, std::uint32_t sampleFormat, bool signedInts)
 {
     const bool floating = sampleFormat == 3;
+    if (bits == 8 && signedInts)
+        return member<TiffSignedDepth<TiffIntDepth<8>>>();
     if (bits >= 1 && bits <= 15)
         return kIntegerMembers[bits];
     switch (bits) {
-    case 16: return floating ? member<TiffFloatDepth<16>>() : kIntegerMembers[16];
-    case 24: return floating ? member<TiffFloatDepth<24>>() : member<TiffWideDepth<24>>();
-    case 32: return floating ? member<TiffFloatDepth<32>>() : member<TiffWideDepth<32>>();
-    case 64: return floating ? member<TiffFloatDepth<64>>() : member<TiffWideDepth<64>>();
+    case 16:
+        return floating ? member<TiffFloatDepth<16>>()
+                        : signedInts ? member<TiffSignedDepth<TiffIntDepth<16>>>() : kIntegerMembers[16];
+    case 24:
+        return floating ? member<TiffFloatDepth<24>>()
+                        : signedInts ? member<TiffSignedDepth<TiffWideDepth<24>>>() : member<TiffWideDepth<24>>();
+    case 32:
+        return floating ? member<TiffFloatDepth<32>>()
+                        : signedInts ? member<TiffSignedDepth<TiffWideDepth<32>>>() : member<TiffWideDepth<32>>();
+    case 64:
+        return floating ? member<TiffFloatDepth<64>>()
+                        : signedInts ? member<TiffSignedDepth<TiffWideDepth<64>>>() : member<TiffWideDepth<64>>();
     default: break;
     }
     throwFileFormatError("Unsupported bit depth!");
@@ -93,7 +127,7 @@ void TiffFileStruct::readImage(DataStorage::PixelPlane& plane, std::uint32_t fac
     const int model = colorModel();
     if (model == 0)
         throwFileFormatError("Unsupported color space!");
-    const Member member = memberFor(bitsPerSample, sampleFormat);
+    const Member member = memberFor(bitsPerSample, sampleFormat, storedTwosComplement(*this, model));
     (this->*member.reduced)(model, plane, factor, progress);
     plane.applyOrientation(int(orientation));
 }
@@ -106,7 +140,7 @@ void TiffFileStruct::readImageWithPreview(DataStorage::PixelPlane& plane, DataSt
     const int model = colorModel();
     if (model == 0)
         throwFileFormatError("Unsupported color space!");
-    const Member member = memberFor(bitsPerSample, sampleFormat);
+    const Member member = memberFor(bitsPerSample, sampleFormat, storedTwosComplement(*this, model));
     (this->*member.preview)(model, plane, preview, previewSize, progress);
     plane.applyOrientation(int(orientation));
     preview.applyOrientation(int(orientation));

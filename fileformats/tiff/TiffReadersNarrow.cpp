@@ -1,4 +1,5 @@
-// Readers of integer samples of 1 to 8 bits (8-bit elements).
+// Readers of integer samples of 1 to 8 bits (8-bit elements), and of
+// signed 8-bit samples.
 #include "fileformats/tiff/TiffSampleReaders.h"
 
 namespace Orvik::Document::FileFormat {
@@ -11,5 +12,6 @@ ORVIK_TIFF_READERS(TiffIntDepth<5>)
 ORVIK_TIFF_READERS(TiffIntDepth<6>)
 ORVIK_TIFF_READERS(TiffIntDepth<7>)
 ORVIK_TIFF_READERS(TiffIntDepth<8>)
+ORVIK_TIFF_READERS(TiffSignedDepth<TiffIntDepth<8>>)
 
 } // namespace Orvik::Document::FileFormat

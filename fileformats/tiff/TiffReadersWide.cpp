@@ -1,4 +1,5 @@
-// Readers of integer samples of 9 to 16 bits (16-bit elements).
+// Readers of integer samples of 9 to 16 bits (16-bit elements), and of
+// signed 16-bit samples.
 #include "fileformats/tiff/TiffSampleReaders.h"
 
 namespace Orvik::Document::FileFormat {
@@ -11,5 +12,6 @@ ORVIK_TIFF_READERS(TiffIntDepth<13>)
 ORVIK_TIFF_READERS(TiffIntDepth<14>)
 ORVIK_TIFF_READERS(TiffIntDepth<15>)
 ORVIK_TIFF_READERS(TiffIntDepth<16>)
+ORVIK_TIFF_READERS(TiffSignedDepth<TiffIntDepth<16>>)
 
 } // namespace Orvik::Document::FileFormat

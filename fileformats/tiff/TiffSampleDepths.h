@@ -16,10 +16,11 @@
 
 namespace Orvik::Document::FileFormat {
 
-// Integer samples of N bits, 1 to 16: unsigned whatever SampleFormat says.
+// Integer samples of N bits, 1 to 16, as unsigned values.
 template <unsigned N>
 struct TiffIntDepth {
     static_assert(N >= 1 && N <= 16);
+    static constexpr unsigned kBits = N;
     using Item = std::conditional_t<N == 16, std::uint16_t, std::uint8_t>;
     using Raw = unsigned;
     using Out = std::conditional_t<(N <= 8), std::uint8_t, std::uint16_t>;
@@ -158,6 +159,7 @@ inline std::uint32_t truncatedIndex(double v)
 template <unsigned N>
 struct TiffWideDepth : TiffDepthDetail::FloatOut {
     static_assert(N == 24 || N == 32 || N == 64);
+    static constexpr unsigned kBits = N;
     using Item = std::conditional_t<N == 24, U24, std::conditional_t<N == 32, std::uint32_t, std::uint64_t>>;
     using Raw = std::conditional_t<N == 64, std::uint64_t, std::uint32_t>;
     static constexpr bool kFloat = false;
@@ -181,6 +183,22 @@ struct TiffWideDepth : TiffDepthDetail::FloatOut {
     }
     static Out labAB(Raw v) { return scale(Raw(v ^ (Raw(1) << (N - 1)))); }
     static std::uint32_t index(Raw v) { return std::uint32_t(v & 0xFFFFu); }
+};
+
+// Two's-complement samples over an unsigned depth: v becomes v + 2^(N-1),
+// the top bit flipped once differencing has summed the stored bits, so that
+// the levels keep their order (-1 just below 0, not white beside black);
+// then the unsigned depth's scaling. Palette indexes and the Lab a and b
+// rule stay those of the unsigned depth.
+template <class Unsigned>
+struct TiffSignedDepth : Unsigned {
+    using typename Unsigned::Out;
+    using typename Unsigned::Raw;
+    static constexpr Raw kSign = Raw(Raw(1) << (Unsigned::kBits - 1));
+    // The stored items are not the output elements.
+    static constexpr bool kAsStored = false;
+
+    static Out scale(Raw v) { return Unsigned::scale(Raw(v ^ kSign)); }
 };
 
 // Floating-point samples of 16, 24, 32 and 64 bits: differencing sums the

@@ -75,6 +75,11 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         {"tf_rgb8_orient5", 3, false, 0}, {"tf_rgb8_orient6", 3, false, 0}, {"tf_rgb8_orient7", 3, false, 0},
         {"tf_rgb8_orient8", 3, false, 0}, {"tf_gray8_miniswhite", 1, false, 0}, {"tf_gray16_miniswhite", 1, false, 0},
         {"vips_gray4_miniswhite", 1, false, 0},
+        // Two's-complement samples.
+        {"tf_s8_gray", 1, false, 0}, {"tf_s8_rgb_p2", 3, false, 0}, {"tf_s8_rgb_planar_p2", 3, false, 0},
+        {"tf_s8_rgba_associated", 3, true, 0}, {"tf_s16_gray", 1, false, 0}, {"tf_s16_rgb_p2_mm", 3, false, 0},
+        {"tf_s16_rgb_tiles", 3, false, 0}, {"tf_s16_rgba_p2_tiles", 3, true, 0},
+        {"tf_s16_rgba_planar_tiles_mm", 3, true, 0}, {"tf_s16_gray_miniswhite", 1, false, 0},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",
@@ -165,7 +170,9 @@ TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
     for (const Row& row : rows)
         names.push_back(row.name);
     for (const char* name : {"tf_rgb8_tiles", "tf_rgba16_planar_tiles_mm", "tf_rgb8_planar_strips", "tf_palette8_tiles",
-                             "tiffcp_rgb8_separate_tiles", "im_rgb16_tiles", "im_rgb8_plane", "im_rgba16_plane_tiles"})
+                             "tiffcp_rgb8_separate_tiles", "im_rgb16_tiles", "im_rgb8_plane", "im_rgba16_plane_tiles",
+                             "tf_s8_gray", "tf_s8_rgb_p2", "tf_s8_rgb_planar_p2", "tf_s16_rgb_p2_mm", "tf_s16_rgb_tiles",
+                             "tf_s16_rgba_planar_tiles_mm"})
         names.push_back(name);
     for (const char* name : names) {
         SCOPED_TRACE(name);

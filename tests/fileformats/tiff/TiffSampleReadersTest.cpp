@@ -60,10 +60,35 @@ TEST(TiffIntegerSamples, EveryDepthScalesByTruncation)
                 stored.push_back(v);
                 expected.push_back(e);
             }
+        // Signed samples of the depths that no writer uses read as unsigned.
         for (std::uint32_t format : {1u, 2u}) {
+            if (format == 2 && (row.bits == 8 || row.bits == 16))
+                continue;
             SCOPED_TRACE(::testing::Message() << row.bits << " bits, SampleFormat " << format);
             EXPECT_EQ(grayRow(row.bits, stored, format), expected);
         }
+    }
+}
+
+// Two's-complement 8- and 16-bit samples in order: v + 2^(N-1).
+TEST(TiffIntegerSamples, SignedSamplesKeepTheirOrder)
+{
+    struct Row {
+        unsigned bits;
+        std::vector<std::pair<int, std::uint32_t>> values; // signed value -> element
+    };
+    const std::vector<Row> rows = {
+        {8, {{-128, 0}, {-1, 127}, {0, 128}, {1, 129}, {-22, 106}, {127, 255}}},
+        {16, {{-32768, 0}, {-22770, 9998}, {-1, 32767}, {0, 32768}, {1, 32769}, {32767, 65535}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bits);
+        std::vector<std::uint32_t> stored, expected;
+        for (const auto& [v, e] : row.values) {
+            stored.push_back(std::uint32_t(v) & ((1u << row.bits) - 1));
+            expected.push_back(e);
+        }
+        EXPECT_EQ(grayRow(row.bits, stored, 2), expected);
     }
 }
 
@@ -179,6 +204,19 @@ TEST(TiffIntegerSamples, InterpretationSteps)
         {"five samples, two extras", oneRow(8, 5, 2, {1, 2, 3, 4, 5}, {{338, {2, 0}}}), {1, 2, 3, 4}},
         {"CMYK, ink set 2", oneRow(8, 4, 5, {1, 2, 3, 4}, {{332, {2}}}), {1, 2, 3, 4, 255}},
         {"alpha without room is ignored", oneRow(8, 3, 2, {1, 2, 3}, {{338, {2}}}), {1, 2, 3, 255}},
+        // Two's complement: the stored bits summed, then v + 2^(N-1); a
+        // palette index and Lab stay as they are.
+        {"signed, predictor 2, 8 bits", oneRow(8, 1, 1, {0x7F, 1, 0xFF}, {{317, {2}}, {339, {2}}}),
+         {255, 255, 0, 255, 255, 255}},
+        {"signed, predictor 2, 16 bits", oneRow(16, 1, 1, {0xFFFF, 1, 0x7FFF}, {{317, {2}}, {339, {2}}}),
+         {32767, 65535, 32768, 65535, 65535, 65535}},
+        {"signed, min-is-white, 16 bits", oneRow(16, 1, 0, {0x8000, 0xFFFF, 0x7FFF}, {{339, {2}}}),
+         {65535, 65535, 32768, 65535, 0, 65535}},
+        {"signed, associated alpha, 8 bits", oneRow(8, 2, 1, {0xC0, 0x00}, {{338, {1}}, {339, {2, 2}}}), {128, 128}},
+        {"signed, palette index", oneRow(8, 1, 3, {200, 1}, {{320, colorMap(256)}, {339, {2}}}),
+         {0, 1, 255, 255, 0, 0, 255, 255}},
+        {"signed, Lab, 8 bits", oneRow(8, 3, 8, {50, 0, 255}, {{339, {2, 2, 2}}}), {50, 128, 127, 255}},
+        {"signed, Lab, 16 bits", oneRow(16, 3, 8, {1000, 0, 0x8000}, {{339, {2, 2, 2}}}), {1000, 0x8000, 0, 65535}},
     };
     for (const InterpretationRow& row : rows) {
         SCOPED_TRACE(row.what);

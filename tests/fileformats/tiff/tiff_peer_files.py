@@ -117,6 +117,10 @@ def unit(decoded):
     if d.dtype.kind == "f":
         v = np.nan_to_num(d.astype(np.float64), nan=0.0, posinf=1.0, neginf=0.0)
         return np.clip(v, 0.0, 1.0).astype(np.float32)
+    if d.dtype.kind == "i":
+        # Two's complement: v + 2^(N-1), then as the unsigned values.
+        half = 2 ** (8 * d.dtype.itemsize - 1)
+        return unit((d.astype(object) + half).astype("u%d" % d.dtype.itemsize))
     if d.dtype.itemsize == 8:
         return (d.view(np.uint64).astype(np.float64) * 2.0 ** -64).astype(np.float32)
     if d.dtype.itemsize == 4:
@@ -176,6 +180,44 @@ for name, data, kw in [
 ]:
     tifffile.imwrite(path(name, "tif"), data, **kw)
     expect(name, decoded_as_plane(name))
+# Two's-complement samples keep their order: v + 2^(N-1) (and MinIsWhite
+# inverts that), against tifffile's signed decode. ImageMagick agrees on
+# 16-bit strips; it leaves 8-bit samples unsigned, and offsets only some of
+# tiles, separate planes and big-endian files with differencing.
+def signed_range(shape, dtype):
+    info = np.iinfo(dtype)
+    return rng.integers(info.min, info.max + 1, shape, dtype=dtype)
+
+
+for name, data, kw, im in [
+    ("tf_s8_gray", signed_range((TH, TW), np.int8), dict(photometric="minisblack", rowsperstrip=4), None),
+    ("tf_s8_rgb_p2", signed_range((TH, TW, 3), np.int8),
+     dict(photometric="rgb", compression="zlib", predictor=True, rowsperstrip=3), None),
+    ("tf_s8_rgb_planar_p2", signed_range((3, TH, TW), np.int8),
+     dict(photometric="rgb", planarconfig="separate", compression="zlib", predictor=True, rowsperstrip=5), None),
+    ("tf_s16_gray", signed_range((TH, TW), np.int16), dict(photometric="minisblack", rowsperstrip=4), "gray"),
+    ("tf_s16_rgb_p2_mm", signed_range((TH, TW, 3), np.int16),
+     dict(photometric="rgb", compression="zlib", predictor=True, byteorder=">", rowsperstrip=6), None),
+    ("tf_s16_rgb_tiles", signed_range((TH, TW, 3), np.int16), dict(photometric="rgb", tile=(16, 16)), None),
+    ("tf_s16_rgba_p2_tiles", signed_range((TH, TW, 4), np.int16),
+     dict(photometric="rgb", tile=(16, 32), compression="zlib", predictor=True, extrasamples=["unassalpha"]), None),
+    ("tf_s16_rgba_planar_tiles_mm", signed_range((4, TH, TW), np.int16),
+     dict(photometric="rgb", tile=(32, 16), planarconfig="separate", extrasamples=["unassalpha"], byteorder=">"),
+     None),
+]:
+    tifffile.imwrite(path(name, "tif"), data, **kw)
+    decoded = decoded_as_plane(name)
+    assert decoded.dtype == data.dtype, name
+    want = decoded.astype(np.int64) + 2 ** (8 * decoded.itemsize - 1)
+    if im:
+        raw = subprocess.run(["convert", path(name, "tif"), "-depth", "16", "-endian", "LSB", im + ":-"],
+                             check=True, capture_output=True).stdout
+        assert np.array_equal(np.frombuffer(raw, dtype="<u2"), want.ravel()), name
+    expect(name, want)
+with_tifffile("tf_s16_gray_miniswhite", signed_range((H, W), np.int16), photometric="miniswhite",
+              expected=lambda d: 32767 - d.astype(np.int64))
+with_tifffile("tf_s8_rgba_associated", signed_range((H, W, 4), np.int8), photometric="rgb",
+              extrasamples=["assocalpha"], expected=lambda d: straight(d.astype(np.int64) + 128))
 tcmap = rng.integers(0, 65536, (3, 256), dtype=np.uint16)
 tifffile.imwrite(path("tf_palette8_tiles", "tif"), rng.integers(0, 256, (TH, TW), dtype=np.uint8),
                  photometric="palette", colormap=tcmap, tile=(16, 16))
