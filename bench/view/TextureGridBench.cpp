@@ -147,6 +147,7 @@ void texelGather(benchmark::State& state, bool sse2, bool pinEach)
 BENCHMARK_CAPTURE(texelGather, avx2, false, false);
 BENCHMARK_CAPTURE(texelGather, sse2, true, false);
 BENCHMARK_CAPTURE(texelGather, avx2_pins, false, true);
+BENCHMARK_CAPTURE(texelGather, sse2_pins, true, true);
 
 void BM_TileMemcpy(benchmark::State& state)
 {
