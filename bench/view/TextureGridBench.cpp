@@ -2,6 +2,7 @@
 // tiles (pixels per second, beside a memcpy of the tile's texel bytes) and
 // the first frame of a 3840x2160 view of a 24 MP pyramid at zoom 1, with
 // and without a display transform, beside a memcpy of the frame's bytes.
+// The 8-bit direct path's texel gather is also timed alone.
 #include "color/ProfileManager.h"
 #include "processing/simd/CpuLevel.h"
 #include "platform/gpu/GpuDevice.h"
@@ -12,6 +13,7 @@
 #include "view/D3DContext.h"
 #include "view/GPUCaps.h"
 #include "view/GPUWidget.h"
+#include "view/TexelGather.h"
 #include "view/TextureGrid.h"
 
 #include <benchmark/benchmark.h>
@@ -98,6 +100,54 @@ void tileConversion(benchmark::State& state, std::vector<int> ids, int type, boo
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kTilePixels));
 }
+
+// The texel gather alone over the tiles tileConversion reads, their pins
+// held throughout, or taken and dropped per texture tile as the direct
+// path does: what is left of a conversion is its bookkeeping.
+void texelGather(benchmark::State& state, bool sse2, bool pinEach)
+{
+    if (!sse2 && !DataStorage::Simd::avx2Available()) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    const std::vector<int> ids = {kChRed, kChGreen, kChBlue, kChAlpha};
+    DataPyramid pyramid(photo(ids, kTypeUInt8, ISize{512, 512}, CMM::cProfile::ptr_t()));
+    const DataPyramid::Level& level = pyramid.level(0);
+    const DataChannel* ch[4];
+    for (int k = 0; k < 4; ++k)
+        ch[k] = level.channelForRead(level.rect(), ids[std::size_t(k)]);
+    const int perChannel = ch[0]->tileCount();
+    std::vector<DataChannel::TileReadOnly> held;
+    for (int k = 0; k < 4; ++k)
+        for (int n = 0; n < perChannel; ++n)
+            held.emplace_back(ch[k], n);
+    const auto gather = sse2 ? gatherTexelRowsSse2 : gatherTexelRowsAvx2;
+    std::vector<std::uint8_t> texels(kTilePixels * 4);
+    const IRect tiles[4] = {{0, 0, 128, 128}, {128, 0, 256, 128}, {0, 128, 128, 256}, {128, 128, 256, 256}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const IRect& r = tiles[i++ & 3];
+        const int n0 = ch[0]->tileNumber(r.left >> 6, r.top >> 6);
+        DataChannel::TileReadOnly pins[4][4];
+        if (pinEach)
+            for (int k = 0; k < 4; ++k)
+                DataChannel::TileReadOnly::attachBlock(pins[k], ch[k], n0, 2, 2);
+        for (int t = 0; t < 4; ++t) {
+            const int n = n0 + (t >> 1) * ch[0]->tilesX() + (t & 1);
+            const std::uint8_t* src[4];
+            for (int k = 0; k < 4; ++k)
+                src[k] = held[std::size_t(k * perChannel + n)].data();
+            gather(texels.data() + (t >> 1) * 64 * kTile * 4 + (t & 1) * 256, kTile * 4, src, 64);
+        }
+        benchmark::DoNotOptimize(texels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(kTilePixels));
+}
+BENCHMARK_CAPTURE(texelGather, avx2, false, false);
+BENCHMARK_CAPTURE(texelGather, sse2, true, false);
+BENCHMARK_CAPTURE(texelGather, avx2_pins, false, true);
+BENCHMARK_CAPTURE(texelGather, sse2_pins, true, true);
 
 void BM_TileMemcpy(benchmark::State& state)
 {
