@@ -32,6 +32,7 @@
 #include "storage/Region.h"
 
 #include <benchmark/benchmark.h>
+#include "support/HugePages.h"
 #include "support/MemcpyBaseline.h"
 
 #if defined(ORVIK_BENCH_PIXMAN)
@@ -373,7 +374,7 @@ void BM_Pixman(benchmark::State& state)
 {
     const int side = benchSide();
     const std::size_t n = std::size_t(side) * std::size_t(side);
-    std::vector<std::uint32_t> src(n), dst(n);
+    Bench::HugeArray<std::uint32_t> src(n), dst(n);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const std::uint32_t a = std::uint8_t((x / 5 + y / 7 + (x ^ y)) & 255);

@@ -6,6 +6,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "storage/PixelPlane.h"
 
+#include "support/HugePages.h"
 #include "support/MemcpyBaseline.h"
 
 #include <benchmark/benchmark.h>
@@ -108,8 +109,8 @@ BENCHMARK(BM_Flatten16)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_PixmanOverWhite8(benchmark::State& state)
 {
     // The same pixels premultiplied, with the same opaque tiles.
-    std::vector<std::uint32_t> src(std::size_t(kWidth) * kHeight);
-    std::vector<std::uint32_t> dst(src.size(), 0xFFFFFFFFu);
+    Orvik::Bench::HugeArray<std::uint32_t> src(std::size_t(kWidth) * kHeight);
+    Orvik::Bench::HugeArray<std::uint32_t> dst(src.size(), 0xFFFFFFFFu);
     std::mt19937 random(7);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {

@@ -25,6 +25,7 @@ std::int64_t matBytes(const cv::Mat& m)
 // Arguments: type code, radius (sigma), 1 for single-threaded.
 void BM_cvBlur3(benchmark::State& state)
 {
+    const Bench::HugeMats pages;
     const Bench::OpenCVThreads threads(state.range(2) != 0);
     const cv::Mat src = Bench::matOf(Bench::rampChannel(int(state.range(0)), 3));
     const DataStorage::ExtendedBoxKernel k(float(state.range(1)), 3);
@@ -42,6 +43,7 @@ void BM_cvBlur3(benchmark::State& state)
 
 void gaussianLoop(benchmark::State& state)
 {
+    const Bench::HugeMats pages;
     const cv::Mat src = Bench::matOf(Bench::rampChannel(int(state.range(0)), 3));
     const double sigma = double(state.range(1));
     cv::Mat dst;

@@ -257,6 +257,7 @@ BENCHMARK(BM_halve)
 // The outside reference: OpenCV's area resize of the same data to half size.
 void BM_cvResizeArea(benchmark::State& state)
 {
+    const Orvik::Bench::HugeMats pages;
     const int type = int(state.range(0));
     const Orvik::Bench::OpenCVThreads cvThreads(state.range(1) == 1);
     const cv::Mat src = Orvik::Bench::matOf(Orvik::Bench::rampChannel(type, 3));

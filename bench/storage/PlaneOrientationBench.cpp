@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
 
+#include "support/OpenCVReference.h"
+
 #ifdef ORVIK_BENCH_OPENCV
 #include <opencv2/core.hpp>
 #endif
@@ -57,6 +59,7 @@ void BM_OrientOurs(benchmark::State& state)
 #ifdef ORVIK_BENCH_OPENCV
 void BM_OrientOpenCV(benchmark::State& state)
 {
+    const Orvik::Bench::HugeMats pages;
     cv::setNumThreads(1);
     cv::Mat src(kH, kW, CV_8UC4);
     cv::randu(src, 0, 255);

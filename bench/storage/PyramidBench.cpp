@@ -91,11 +91,13 @@ BENCHMARK(BM_PyramidBuildAllLevels)
 // Arguments: size, threads (1: OpenCV on one thread), 1 for pyrDown instead of area resizes.
 void BM_cvPyramid(benchmark::State& state)
 {
+    const Orvik::Bench::HugeMats pages;
     const int size = int(state.range(0));
     const Orvik::Bench::OpenCVThreads cvThreads(state.range(1) == 1);
     const bool pyrDown = state.range(2) != 0;
-    std::vector<std::uint8_t> pixels = texturedPixels(size);
-    const cv::Mat level0(size, size, CV_8UC4, pixels.data());
+    const std::vector<std::uint8_t> pixels = texturedPixels(size);
+    cv::Mat level0(size, size, CV_8UC4);
+    std::memcpy(level0.data, pixels.data(), pixels.size());
     std::vector<cv::Mat> levels;
     levels.reserve(32); // each level reads the one before: no reallocation
     for (auto _ : state) {
