@@ -15,22 +15,21 @@ using Frame::Halves;
 using Rules::u16;
 using Rules::u8;
 
-// (a * b * c + 32258) / 65025 on eight lanes of 8-bit values, in 16-bit
-// lanes alone: with p = a * b = 255u + v (v < 255) and
-// 32258 = 255 * 126 + 128, (p * c + 32258) / 255 is u * c + 126 +
-// (v * c + 128) / 255, below 65536, and a second / 255 gives the quotient
-// by 65025 (each / 255 of a 16-bit value is * 0x8081 >> 23). Exact for
-// every triple of 8-bit values.
-inline __m128i productOfThreeBytes(__m128i a, __m128i b, __m128i c)
+// (a * b * c + 32258) / 65025 on eight 16-bit lanes of 8-bit a and b, with
+// c given as c << 8. With p = a * b, the pair of 16-bit products of p and
+// c << 8 splits p * c into h = p * c >> 8 and l = p * c & 255, and
+// p * c = 255h + (h + l), so (p * c + 128) / 255 = h + (h + l + 128) / 255
+// with h + l + 128 below 65536; the quotient by 65025 is then
+// (that + 126) / 255. Each / 255 is x / 255 = (x + 1) * 257 >> 16, exact
+// for x up to 65534, one multiply and no shift. Exact for every triple.
+inline __m128i productOfThreeBytes(__m128i a, __m128i b, __m128i cHigh)
 {
-    const __m128i k = _mm_set1_epi16(short(0x8081));
-    const auto div255 = [&](__m128i w) { return _mm_srli_epi16(_mm_mulhi_epu16(w, k), 7); };
+    const __m128i k = _mm_set1_epi16(257);
     const __m128i p = _mm_mullo_epi16(a, b);
-    const __m128i u = div255(p);
-    const __m128i v = _mm_sub_epi16(p, _mm_mullo_epi16(u, _mm_set1_epi16(255)));
-    const __m128i rest = div255(_mm_add_epi16(_mm_mullo_epi16(v, c), _mm_set1_epi16(128)));
-    const __m128i q1 = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(u, c), _mm_set1_epi16(126)), rest);
-    return div255(q1);
+    const __m128i h = _mm_mulhi_epu16(p, cHigh);
+    const __m128i l = _mm_srli_epi16(_mm_mullo_epi16(p, cHigh), 8);
+    const __m128i rest = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(h, _mm_set1_epi16(129)), l), k);
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(h, _mm_set1_epi16(127)), rest), k);
 }
 
 template <class D, class S1, class S2, class S3> struct Mul3Fn {
@@ -47,15 +46,21 @@ template <class D, class S1, class S2, class S3> struct Mul3Fn {
             Frame::store<Stream>(d, Frame::narrow<D>(p));
         } else if constexpr (std::is_same_v<D, u8> && std::is_same_v<S1, u8> && std::is_same_v<S2, u8> &&
                              std::is_same_v<S3, u8>) {
-            // All 8-bit: the even/odd byte working form.
-            const Halves x = Frame::evenOddBytes(a), y = Frame::evenOddBytes(b), z = Frame::evenOddBytes(c);
-            Frame::store<Stream>(d, Frame::fromEvenOdd({productOfThreeBytes(x.lo, y.lo, z.lo),
-                                                        productOfThreeBytes(x.hi, y.hi, z.hi)}));
+            // All 8-bit: the bytes widened by unpacking (c straight into the
+            // high byte) and packed back, so the split costs no shifts.
+            const __m128i x = Frame::loadRaw(a), y = Frame::loadRaw(b), z = Frame::loadRaw(c);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i lo = productOfThreeBytes(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero),
+                                                   _mm_unpacklo_epi8(zero, z));
+            const __m128i hi = productOfThreeBytes(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero),
+                                                   _mm_unpackhi_epi8(zero, z));
+            Frame::store<Stream>(d, Frame::Lanes<u8>{{_mm_packus_epi16(lo, hi)}});
         } else {
             const Halves x = Frame::toWorking<C>(a), y = Frame::toWorking<C>(b), z = Frame::toWorking<C>(c);
             Halves p;
             if constexpr (std::is_same_v<C, u8>)
-                p = {productOfThreeBytes(x.lo, y.lo, z.lo), productOfThreeBytes(x.hi, y.hi, z.hi)};
+                p = {productOfThreeBytes(x.lo, y.lo, _mm_slli_epi16(z.lo, 8)),
+                     productOfThreeBytes(x.hi, y.hi, _mm_slli_epi16(z.hi, 8))};
             else
                 p = Frame::productOf<u16>(Frame::productOf<u16>(x, y), z);
             Frame::store<Stream>(d, Frame::fromWorking<D, C>(p));
