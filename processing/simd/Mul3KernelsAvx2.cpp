@@ -1,6 +1,7 @@
 // The all-8-bit three-plane multiplication in AVX2: the SSE2 form's exact
-// 16-bit steps on even and odd bytes, 32 elements a step, so every element
-// equals its. Only this file is built for AVX2; the kernel takes it when
+// 16-bit steps, 32 elements a step, so every element equals its. The byte
+// unpacks and the pack stay inside each 128-bit half, which keeps the
+// order. Only this file is built for AVX2; the kernel takes it when
 // avx2Available().
 
 #include "processing/simd/Mul3KernelsAvx2.h"
@@ -12,32 +13,28 @@ namespace Orvik::DataStorage::Simd {
 
 namespace {
 
-// w / 255 of 16-bit lanes: * 0x8081 >> 23.
-__attribute__((target("avx2"))) inline __m256i div255Wide(__m256i w)
+// (a * b * c + 32258) / 65025 on 16-bit lanes of 8-bit a and b, c given as
+// c << 8: h = p * c >> 8 and l = p * c & 255 of p = a * b, then
+// h + (h + l + 128) / 255 and its / 255 with 126 added, each / 255 as
+// (x + 1) * 257 >> 16 (the SSE2 form says why each is exact).
+__attribute__((target("avx2"))) inline __m256i productOfThreeWide(__m256i a, __m256i b, __m256i cHigh)
 {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(w, _mm256_set1_epi16(short(0x8081))), 7);
-}
-
-// (a * b * c + 32258) / 65025 on 16-bit lanes of 8-bit values: p = a * b
-// is 255u + v, and (p * c + 32258) / 255 = u * c + 126 + (v * c + 128) / 255
-// stays below 65536, so a second / 255 ends it.
-__attribute__((target("avx2"))) inline __m256i productOfThreeWide(__m256i a, __m256i b, __m256i c)
-{
+    const __m256i k = _mm256_set1_epi16(257);
     const __m256i p = _mm256_mullo_epi16(a, b);
-    const __m256i u = div255Wide(p);
-    const __m256i v = _mm256_sub_epi16(p, _mm256_mullo_epi16(u, _mm256_set1_epi16(255)));
-    const __m256i rest = div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(v, c), _mm256_set1_epi16(128)));
-    const __m256i q1 = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(u, c), _mm256_set1_epi16(126)), rest);
-    return div255Wide(q1);
+    const __m256i h = _mm256_mulhi_epu16(p, cHigh);
+    const __m256i l = _mm256_srli_epi16(_mm256_mullo_epi16(p, cHigh), 8);
+    const __m256i rest = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_set1_epi16(129)), l), k);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_set1_epi16(127)), rest), k);
 }
 
 __attribute__((target("avx2"))) inline __m256i productOfThreeBytes(__m256i x, __m256i y, __m256i z)
 {
-    const __m256i even = _mm256_set1_epi16(0x00FF);
-    const __m256i lo =
-        productOfThreeWide(_mm256_and_si256(x, even), _mm256_and_si256(y, even), _mm256_and_si256(z, even));
-    const __m256i hi = productOfThreeWide(_mm256_srli_epi16(x, 8), _mm256_srli_epi16(y, 8), _mm256_srli_epi16(z, 8));
-    return _mm256_or_si256(lo, _mm256_slli_epi16(hi, 8));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = productOfThreeWide(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero),
+                                          _mm256_unpacklo_epi8(zero, z));
+    const __m256i hi = productOfThreeWide(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero),
+                                          _mm256_unpackhi_epi8(zero, z));
+    return _mm256_packus_epi16(lo, hi);
 }
 
 } // namespace
