@@ -84,30 +84,52 @@ std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
 
 } // namespace
 
-// A WebP's GPS directory, above and below sea level, kept in a project and
-// saved as JPEG, TIFF and PSD: every GPS tag reads as in the WebP.
-TEST(NativeCrossFormatMetadata, GpsOfAWebpSurvivesAProjectInEveryExifFormat)
+struct CrossFormatCase {
+    const char* name;
+    const char* source; // made by ImageMagick, tagged by exiftool
+    QStringList tagging;
+    QStringList tags; // group-qualified, as exiftool -G1 names them
+    QStringList targets;
+};
+
+// The photo's GPS and EXIF tags of a file, kept in a project and saved in
+// every other format with EXIF, read as in the file.
+TEST(NativeCrossFormatMetadata, PhotoTagsSurviveAProjectInEveryExifFormat)
 {
+    const QStringList gps = {"GPS:GPSLatitude", "GPS:GPSLatitudeRef", "GPS:GPSAltitude", "GPS:GPSAltitudeRef",
+                             "GPS:GPSMapDatum", "GPS:GPSDifferential"};
+    const QStringList gpsTagging = {"-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-GPSAltitude=12.5",
+                                    "-GPSMapDatum=WGS-84", "-GPSDifferential#=1"};
+    const CrossFormatCase cases[] = {
+        {"WebP above sea level", "webp", gpsTagging + QStringList{"-GPSAltitudeRef#=0"}, gps, {"jpg", "tif", "psd"}},
+        {"WebP below sea level", "webp", gpsTagging + QStringList{"-GPSAltitudeRef#=1"}, gps, {"jpg", "tif", "psd"}},
+        {"JPEG exposure and source",
+         "jpg",
+         {"-SensitivityType#=2", "-StandardOutputSensitivity=100", "-RecommendedExposureIndex=200", "-ISOSpeed=400",
+          "-SensingMethod#=2", "-FileSource#=3", "-SceneType#=1", "-CustomRendered#=1", "-Gamma=2.2"},
+         {"ExifIFD:SensitivityType", "ExifIFD:StandardOutputSensitivity", "ExifIFD:RecommendedExposureIndex",
+          "ExifIFD:ISOSpeed", "ExifIFD:SensingMethod", "ExifIFD:FileSource", "ExifIFD:SceneType",
+          "ExifIFD:CustomRendered", "ExifIFD:Gamma"},
+         {"jpg", "tif", "psd", "webp"}},
+    };
     QTemporaryDir dir;
-    for (const char* altitudeRef : {"0", "1"}) {
-        SCOPED_TRACE(altitudeRef);
-        const QString source = dir.filePath("source.webp");
+    for (const CrossFormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir.filePath(QStringLiteral("source.") + c.source);
         OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", source});
-        OrvikTest::toolOutput("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=48.5", "-GPSLatitudeRef=N",
-                                           "-GPSAltitude=12.5", QStringLiteral("-GPSAltitudeRef#=") + altitudeRef,
-                                           "-GPSMapDatum=WGS-84", "-GPSDifferential#=1", source});
+        OrvikTest::toolOutput("exiftool", QStringList{"-q", "-overwrite_original"} + c.tagging + QStringList{source});
         const QJsonObject before = OrvikTest::exiftoolTags(source);
-        ASSERT_EQ(before.value("GPS:GPSAltitudeRef").toInt(-1), QString(altitudeRef).toInt());
-        for (const char* suffix : {"jpg", "tif", "psd"}) {
-            SCOPED_TRACE(suffix);
+        for (const QString& tag : c.tags)
+            ASSERT_TRUE(before.contains(tag)) << tag.toStdString();
+        for (const QString& suffix : c.targets) {
+            SCOPED_TRACE(suffix.toStdString());
             const QString target = dir.filePath(QStringLiteral("saved.") + suffix);
             ASSERT_TRUE(throughProjectAs(source, target));
             const QJsonObject after = OrvikTest::exiftoolTags(target);
-            for (auto it = before.begin(); it != before.end(); ++it)
-                if (it.key().startsWith(QLatin1String("GPS:")))
-                    EXPECT_EQ(after.value(it.key()), it.value())
-                        << it.key().toStdString() << ": " << it.value().toVariant().toString().toStdString()
-                        << " read as " << after.value(it.key()).toVariant().toString().toStdString();
+            for (const QString& tag : c.tags)
+                EXPECT_EQ(after.value(tag), before.value(tag))
+                    << tag.toStdString() << ": " << before.value(tag).toVariant().toString().toStdString()
+                    << " read as " << after.value(tag).toVariant().toString().toStdString();
             EXPECT_FALSE(after.contains("ExifTool:Warning"))
                 << after.value("ExifTool:Warning").toString().toStdString();
         }
