@@ -69,7 +69,7 @@ const TagTableEntry tiffTagTable[61] = {
     {40095, 0x2, 0, QByteArrayLiteral("XPSubject")},
 };
 
-const TagTableEntry exifTagTable[70] = {
+const TagTableEntry exifTagTable[76] = {
     {33434, 0x20, 1, QByteArrayLiteral("ExposureTime")},
     {33437, 0x20, 1, QByteArrayLiteral("FNumber")},
     {34850, 0x8, 1, QByteArrayLiteral("ExposureProgram")},
@@ -129,8 +129,9 @@ const TagTableEntry exifTagTable[70] = {
     {42035, 0x4, 0, QByteArrayLiteral("LensMake")},
     {42036, 0x4, 0, QByteArrayLiteral("LensModel")},
     {42037, 0x4, 0, QByteArrayLiteral("LensSerialNumber")},
-    // EXIF 2.3: how the photo was taken and encoded, as the WebP writer
-    // keeps it; by the names the tag reader gives.
+    // EXIF 2.3 and 2.31: how and in what conditions the photo was taken and
+    // how it is encoded, as the WebP writer keeps it; by the names the tag
+    // reader gives.
     {34864, 0x8, 1, QByteArrayLiteral("SensitivityType")},
     {34865, 0x10, 1, QByteArrayLiteral("StandardOutputSensitivity")},
     {34866, 0x10, 1, QByteArrayLiteral("RecommendedExposureIndex")},
@@ -143,6 +144,12 @@ const TagTableEntry exifTagTable[70] = {
     {41730, 0x80, 0, QByteArrayLiteral("CFAPattern")},
     {41985, 0x8, 1, QByteArrayLiteral("CustomRendered")},
     {42240, 0x20, 1, QByteArrayLiteral("Gamma")},
+    {37888, 0x400, 1, QByteArrayLiteral("Temperature")},
+    {37889, 0x20, 1, QByteArrayLiteral("Humidity")},
+    {37890, 0x20, 1, QByteArrayLiteral("Pressure")},
+    {37891, 0x400, 1, QByteArrayLiteral("WaterDepth")},
+    {37892, 0x20, 1, QByteArrayLiteral("Acceleration")},
+    {37893, 0x400, 1, QByteArrayLiteral("CameraElevationAngle")},
 };
 
 const TagTableEntry gpsTagTable[32] = {

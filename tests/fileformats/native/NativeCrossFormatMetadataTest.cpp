@@ -103,13 +103,16 @@ TEST(NativeCrossFormatMetadata, PhotoTagsSurviveAProjectInEveryExifFormat)
     const CrossFormatCase cases[] = {
         {"WebP above sea level", "webp", gpsTagging + QStringList{"-GPSAltitudeRef#=0"}, gps, {"jpg", "tif", "psd"}},
         {"WebP below sea level", "webp", gpsTagging + QStringList{"-GPSAltitudeRef#=1"}, gps, {"jpg", "tif", "psd"}},
-        {"JPEG exposure and source",
+        {"JPEG exposure, source and conditions",
          "jpg",
          {"-SensitivityType#=2", "-StandardOutputSensitivity=100", "-RecommendedExposureIndex=200", "-ISOSpeed=400",
-          "-SensingMethod#=2", "-FileSource#=3", "-SceneType#=1", "-CustomRendered#=1", "-Gamma=2.2"},
+          "-SensingMethod#=2", "-FileSource#=3", "-SceneType#=1", "-CustomRendered#=1", "-Gamma=2.2",
+          "-AmbientTemperature=-5.5", "-Humidity=40.5", "-Pressure=1013", "-WaterDepth=-2.5", "-Acceleration=0.5",
+          "-CameraElevationAngle=-10.5"},
          {"ExifIFD:SensitivityType", "ExifIFD:StandardOutputSensitivity", "ExifIFD:RecommendedExposureIndex",
           "ExifIFD:ISOSpeed", "ExifIFD:SensingMethod", "ExifIFD:FileSource", "ExifIFD:SceneType",
-          "ExifIFD:CustomRendered", "ExifIFD:Gamma"},
+          "ExifIFD:CustomRendered", "ExifIFD:Gamma", "ExifIFD:AmbientTemperature", "ExifIFD:Humidity",
+          "ExifIFD:Pressure", "ExifIFD:WaterDepth", "ExifIFD:Acceleration", "ExifIFD:CameraElevationAngle"},
          {"jpg", "tif", "psd", "webp"}},
     };
     QTemporaryDir dir;
