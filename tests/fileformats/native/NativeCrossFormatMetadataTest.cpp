@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -137,4 +138,37 @@ TEST(NativeCrossFormatMetadata, PhotoTagsSurviveAProjectInEveryExifFormat)
                 << after.value("ExifTool:Warning").toString().toStdString();
         }
     }
+}
+
+// A TIFF kept in a project and saved as PSD: the PSD's EXIF keeps the
+// TIFF's describing tags but not its strips, sample layout or profile,
+// which describe pixels the PSD does not hold.
+TEST(NativeCrossFormatMetadata, TiffPixelLayoutStaysOutOfThePsdsExif)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.tif");
+    OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", "-depth", "8", source});
+    OrvikTest::toolOutput("exiftool", {"-q", "-overwrite_original", "-ImageDescription=Evening light",
+                                       "-PageName=Lake", "-WhitePoint=0.3127 0.329",
+                                       "-ICC_Profile<=/usr/share/color/icc/sRGB.icc", source});
+    const QJsonObject before = OrvikTest::exiftoolTags(source);
+    ASSERT_TRUE(before.contains("IFD0:StripOffsets"));
+    const QString target = dir.filePath("saved.psd");
+    ASSERT_TRUE(throughProjectAs(source, target));
+
+    const QJsonObject after = OrvikTest::exiftoolTags(target);
+    for (const char* kept : {"IFD0:ImageDescription", "IFD0:PageName", "IFD0:WhitePoint"})
+        EXPECT_EQ(after.value(kept), before.value(kept)) << kept;
+    for (const char* gone : {"IFD0:StripOffsets", "IFD0:StripByteCounts", "IFD0:ImageWidth", "IFD0:BitsPerSample",
+                             "IFD0:SamplesPerPixel", "IFD0:PlanarConfiguration"})
+        EXPECT_FALSE(after.contains(gone)) << gone;
+    const QByteArray profiles =
+        OrvikTest::toolOutput("exiftool", {"-a", "-s3", "-ICC_Profile:ProfileDescription", target});
+    EXPECT_EQ(profiles.count('\n'), 1) << profiles.toStdString();
+    QProcess exiv2;
+    exiv2.setProcessChannelMode(QProcess::MergedChannels);
+    exiv2.start("exiv2", {"-pa", target});
+    ASSERT_TRUE(exiv2.waitForFinished(60000));
+    const QByteArray report = exiv2.readAll();
+    EXPECT_FALSE(report.contains("Warning")) << report.toStdString();
 }
