@@ -23,7 +23,9 @@
 #include <QIODevice>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Orvik::Document::FileFormat {
 
@@ -77,6 +79,35 @@ void psdSetEntry(const ContainerNode::ptr_t& container, const char* name, const 
     DataNode::ptr_t node = makeDataNode(QByteArray(name));
     node->setValue(value);
     container->setData(node);
+}
+
+// Tags of the opened file's directory that describe its own pixel data: its
+// strips or tiles, sample layout and embedded profile. In this file's EXIF
+// they would describe pixels it does not hold (readers warn about strips
+// outside the block); the profile is written as its own resource.
+bool psdSourceLayoutTag(const QByteArray& name)
+{
+    static const char* const names[] = {
+        "NewSubfileType", "SubfileType", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
+        "PhotometricInterpretation", "FillOrder", "StripOffsets", "SamplesPerPixel", "RowsPerStrip",
+        "StripByteCounts", "PlanarConfiguration", "Predictor", "TileWidth", "TileLength", "TileOffsets",
+        "TileByteCounts", "SubIFDs", "ExtraSamples", "SampleFormat", "JPEGTables", "YCbCrSubSampling",
+        "InterColorProfile"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+}
+
+// The opened file's first directory without its pixel layout or its
+// sub-images (whose strips are the opened file's too).
+void psdCopyFileDirectory(ContainerNode& ifd0, const MetaDataSection& section)
+{
+    const ContainerNode::ptr_t copy = makeContainerNode(QByteArrayLiteral("IFD0"));
+    fromSection(*copy, section);
+    for (const ContainerNode::ptr_t& child : copy->children())
+        if (!child->name().startsWith("SubIFD"))
+            ifd0.addChild(child);
+    for (const DataNode::ptr_t& node : copy->dataNodes())
+        if (!psdSourceLayoutTag(node->name()))
+            ifd0.addData(node);
 }
 
 // Header, colour mode data and image resources: what every full load reads first.
@@ -513,7 +544,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         ContainerNode::ptr_t ifd0 = makeContainerNode(QByteArrayLiteral("IFD0"));
         if (meta && options->keeps(FeatureExif)) {
             if (const MetaDataSection::ptr_t& section = meta->GetSection("/TMP/IFD0"))
-                fromSection(*ifd0, *section);
+                psdCopyFileDirectory(*ifd0, *section);
             for (const auto& [name, text] : describingDirectoryTexts(*meta))
                 psdSetEntry(ifd0, name.constData(), text);
             for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))

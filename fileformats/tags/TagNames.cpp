@@ -228,6 +228,14 @@ constexpr TagName kTagNames[] = {
     {37521, "SubSecTimeOriginal"},
     {37522, "SubSecTimeDigitized"},
     {37724, "ImageSourceData"},
+    // EXIF 2.31: the conditions the photo was taken in, named as the WebP
+    // reader and writer name them.
+    {37888, "Temperature"},
+    {37889, "Humidity"},
+    {37890, "Pressure"},
+    {37891, "WaterDepth"},
+    {37892, "Acceleration"},
+    {37893, "CameraElevationAngle"},
     {40091, "XPTitle"},
     {40092, "XPComment"},
     {40093, "XPAuthor"},

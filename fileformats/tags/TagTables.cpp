@@ -69,7 +69,7 @@ const TagTableEntry tiffTagTable[61] = {
     {40095, 0x2, 0, QByteArrayLiteral("XPSubject")},
 };
 
-const TagTableEntry exifTagTable[58] = {
+const TagTableEntry exifTagTable[76] = {
     {33434, 0x20, 1, QByteArrayLiteral("ExposureTime")},
     {33437, 0x20, 1, QByteArrayLiteral("FNumber")},
     {34850, 0x8, 1, QByteArrayLiteral("ExposureProgram")},
@@ -129,6 +129,27 @@ const TagTableEntry exifTagTable[58] = {
     {42035, 0x4, 0, QByteArrayLiteral("LensMake")},
     {42036, 0x4, 0, QByteArrayLiteral("LensModel")},
     {42037, 0x4, 0, QByteArrayLiteral("LensSerialNumber")},
+    // EXIF 2.3 and 2.31: how and in what conditions the photo was taken and
+    // how it is encoded, as the WebP writer keeps it; by the names the tag
+    // reader gives.
+    {34864, 0x8, 1, QByteArrayLiteral("SensitivityType")},
+    {34865, 0x10, 1, QByteArrayLiteral("StandardOutputSensitivity")},
+    {34866, 0x10, 1, QByteArrayLiteral("RecommendedExposureIndex")},
+    {34867, 0x10, 1, QByteArrayLiteral("ISOSpeed")},
+    {34868, 0x10, 1, QByteArrayLiteral("ISOSpeedLatitudeyyy")},
+    {34869, 0x10, 1, QByteArrayLiteral("ISOSpeedLatitudezzz")},
+    {41495, 0x8, 1, QByteArrayLiteral("SensingMethod")},
+    {41728, 0x80, 1, QByteArrayLiteral("FileSource")},
+    {41729, 0x80, 1, QByteArrayLiteral("SceneType")},
+    {41730, 0x80, 0, QByteArrayLiteral("CFAPattern")},
+    {41985, 0x8, 1, QByteArrayLiteral("CustomRendered")},
+    {42240, 0x20, 1, QByteArrayLiteral("Gamma")},
+    {37888, 0x400, 1, QByteArrayLiteral("Temperature")},
+    {37889, 0x20, 1, QByteArrayLiteral("Humidity")},
+    {37890, 0x20, 1, QByteArrayLiteral("Pressure")},
+    {37891, 0x400, 1, QByteArrayLiteral("WaterDepth")},
+    {37892, 0x20, 1, QByteArrayLiteral("Acceleration")},
+    {37893, 0x400, 1, QByteArrayLiteral("CameraElevationAngle")},
 };
 
 const TagTableEntry gpsTagTable[32] = {

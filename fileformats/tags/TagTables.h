@@ -18,7 +18,7 @@ struct TagTableEntry {
 };
 
 extern const TagTableEntry tiffTagTable[61];
-extern const TagTableEntry exifTagTable[58];
+extern const TagTableEntry exifTagTable[76];
 extern const TagTableEntry gpsTagTable[32];
 extern const TagTableEntry interopTagTable[5];
 extern const TagTableEntry privateLayerTagTable[24];

@@ -82,6 +82,37 @@ std::pair<const TagTableEntry*, int> tableOf(DirectoryKind kind)
     }
 }
 
+bool isWholeNumber(const QVariant& v)
+{
+    switch (v.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The bytes of a BYTE field. A reader that keeps such a field as numbers
+// (WebP's) gives one number per byte; their decimal text would be other
+// values (0 would become '0', 48).
+QByteArray byteFieldBytes(const DataNode& source)
+{
+    if (!isWholeNumber(source.valueAt(0)))
+        return source.valueAt(0).toByteArray();
+    QByteArray bytes;
+    for (const QVariant& v : source.values())
+        bytes.append(char(std::uint8_t(v.toLongLong())));
+    return bytes;
+}
+
 // "2.2.0.0" to 02 02 00 00; a part that is missing or no number gives 0.
 // Four numbers (as the WebP reader keeps the bytes) are the bytes.
 QByteArray gpsVersionBytes(const DataNode& node)
@@ -325,7 +356,7 @@ bool TagsFileStruct::prepareTagNode(const DataNode& source, DataNode& target, co
     };
     switch (row->types) {
     case 0x2:
-        return bytesValue(1, source.valueAt(0).toByteArray());
+        return bytesValue(1, byteFieldBytes(source));
     case 0x4:
         return bytesValue(2, source.valueAt(0).toByteArray());
     case 0x40:

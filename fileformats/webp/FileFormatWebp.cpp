@@ -477,8 +477,17 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
         QByteArray exif, xmp, icc;
         if (options->keeps(FeatureExif)) {
             QString problems;
-            writeExifBlock(options->m_MetaData ? options->m_MetaData.data() : nullptr, &exif, &problems,
-                           ExifFromStd);
+            // The image size the directory names is the picture's: the
+            // document's may be the opened file's stored size (before its
+            // orientation turned it) or older than a crop.
+            MetaData::ptr_t sized = options->m_MetaData;
+            const MetaDataSection::ptr_t* held = sized ? &sized->GetSection("/STD") : nullptr;
+            if (held && *held && ((*held)->HasValue("Width") || (*held)->HasValue("Height"))) {
+                MetaDataSection* standard = sized.detach()->SectionForEdit("/STD").detach();
+                standard->SetValue("Width", unsigned(plane.width()));
+                standard->SetValue("Height", unsigned(plane.height()));
+            }
+            writeExifBlock(sized ? sized.data() : nullptr, &exif, &problems, ExifFromStd);
             m_LastError += problems;
             if (options->m_MetaData) {
                 const MetaDataSection::ptr_t& s = options->m_MetaData->GetSection("XMP");

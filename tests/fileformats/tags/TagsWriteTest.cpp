@@ -119,6 +119,11 @@ TEST(TagWrite, EntriesByTable)
          bytes({0, 0, 0, 0, 1, 0, 0, 0})},
         {"GPS", node("GPSVersionID", {QString("2.2.0.0")}), bytes({0, 0, 1, 0, 4, 0, 0, 0, 2, 2, 0, 0}), {}},
         {"GPS", node("GPSVersionID", {QString("2.3")}), bytes({0, 0, 1, 0, 4, 0, 0, 0, 2, 3, 0, 0}), {}},
+        // BYTE fields kept as bytes (a file's) or as numbers (WebP's reader).
+        {"GPS", node("GPSAltitudeRef", {QByteArray(1, '\1')}), bytes({5, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0}), {}},
+        {"GPS", node("GPSAltitudeRef", {0}), bytes({5, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0}), {}},
+        {"GPS", node("GPSAltitudeRef", {1}), bytes({5, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0}), {}},
+        {"IFD0", node("XPTitle", {76, 0, 97, 0}), bytes({0x9B, 0x9C, 1, 0, 4, 0, 0, 0, 'L', 0, 'a', 0}), {}},
         {"Interoperability", node("InteroperabilityIndex", {QString("R98")}),
          bytes({1, 0, 2, 0, 4, 0, 0, 0, 'R', '9', '8', 0}), {}},
     };

@@ -96,3 +96,18 @@ TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
         EXPECT_TRUE(runTool("webpinfo", {out}, &info)) << info.constData();
     }
 }
+
+// A JPEG whose orientation turns it, saved as WebP: the image size the EXIF
+// names is the size of the picture written, not the JPEG's stored one.
+TEST(WebpMetadata, ExifImageSizeIsThePicturesAfterTheTurn)
+{
+    QTemporaryDir dir;
+    const QString in = webpMetaBase(dir, "turned.jpg", {"-Orientation#=6", "-Artist=Someone"});
+    ASSERT_FALSE(in.isEmpty());
+    const QString out = dir.filePath("out.webp");
+    webpMetaRoundTrip(in, out);
+    const QStringList report{"-n", "-s3", "-IFD0:ImageWidth", "-IFD0:ImageHeight"};
+    ASSERT_EQ(exiftoolReport(in, {"-n", "-s3", "-File:ImageWidth", "-File:ImageHeight"}).toStdString(), "32\n24");
+    EXPECT_EQ(exiftoolReport(out, {"-n", "-s3", "-RIFF:ImageWidth", "-RIFF:ImageHeight"}).toStdString(), "24\n32");
+    EXPECT_EQ(exiftoolReport(out, report).toStdString(), "24\n32");
+}

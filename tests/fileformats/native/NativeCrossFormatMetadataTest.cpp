@@ -1,0 +1,174 @@
+// A file's metadata kept in a project and saved in another format: what
+// exiftool reads in the source reads the same in the file saved at the end.
+#include "NativeDocumentSupport.h"
+#include "support/ToolOutput.h"
+
+#include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/psd/FileFormatPSD.h"
+#include "fileformats/tiff/FileFormatTiff.h"
+#include "fileformats/webp/FileFormatWebp.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace NativeTest;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
+{
+    if (suffix == "jpg")
+        return std::make_unique<FileFormatJpeg>();
+    if (suffix == "tif")
+        return std::make_unique<FileFormatTiff>();
+    if (suffix == "psd")
+        return std::make_unique<FileFormatPSD>();
+    return std::make_unique<FileFormatWebp>();
+}
+
+// Loads source, keeps it in a project, loads that and saves it to target in
+// the format its suffix names, with profile and EXIF.
+::testing::AssertionResult throughProjectAs(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "cannot read " << source.toStdString();
+    const std::unique_ptr<FileFormatBase> reader = crossFormatBySuffix(QFileInfo(source).suffix());
+    PlanePtr plane(new PixelPlane);
+    Orvik::DataStorage::ProfileRef profile;
+    MetaData::ptr_t meta(new MetaData);
+    if (!reader->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr))
+        return ::testing::AssertionFailure() << reader->m_LastError.toStdString();
+    auto* doc = new DocumentData;
+    doc->SetChannels(plane->getChannels(kAllChannelsMask));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(plane->width(), plane->height());
+    doc->SetProfile(profile);
+    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
+    doc->SetMetaData(meta);
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Photo")});
+    FileFormatOrvik native;
+    QString error;
+    const QByteArray project = saveList(native, list, *plane, &error);
+    if (project.isEmpty())
+        return ::testing::AssertionFailure() << error.toStdString();
+    DocumentList loaded;
+    if (!loadList(native, project, loaded))
+        return ::testing::AssertionFailure() << native.m_LastError.toStdString();
+    const DocumentData* kept = DocumentData::FromHistory(loaded.snapshots.documents.at(0).first);
+
+    const std::unique_ptr<FileFormatBase> writer = crossFormatBySuffix(QFileInfo(target).suffix());
+    SaveOptionsRef options = writer->CreateSaveOptions(2, kTypeUInt8, plane->size(),
+                                                       FeatureAlpha | FeatureProfile | FeatureExif, 0,
+                                                       QStringLiteral("NativeTest"));
+    FileSaveOptionsBase* request = options.data();
+    request->setUsedProfile(true);
+    request->setUsedExif(true);
+    writer->PrepareSaveFromPlane(request, *plane, kept->GetProfile(), kept->GetMetaData());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return ::testing::AssertionFailure() << "cannot write " << target.toStdString();
+    request->m_pDevice = &out;
+    const bool saved = writer->Save(request, nullptr);
+    request->m_pDevice = nullptr;
+    if (!saved)
+        return ::testing::AssertionFailure() << writer->m_LastError.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+struct CrossFormatCase {
+    const char* name;
+    const char* source; // made by ImageMagick, tagged by exiftool
+    QStringList tagging;
+    QStringList tags; // group-qualified, as exiftool -G1 names them
+    QStringList targets;
+};
+
+// The photo's GPS and EXIF tags of a file, kept in a project and saved in
+// every other format with EXIF, read as in the file.
+TEST(NativeCrossFormatMetadata, PhotoTagsSurviveAProjectInEveryExifFormat)
+{
+    const QStringList gps = {"GPS:GPSLatitude", "GPS:GPSLatitudeRef", "GPS:GPSAltitude", "GPS:GPSAltitudeRef",
+                             "GPS:GPSMapDatum", "GPS:GPSDifferential"};
+    const QStringList gpsTagging = {"-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-GPSAltitude=12.5",
+                                    "-GPSMapDatum=WGS-84", "-GPSDifferential#=1"};
+    const CrossFormatCase cases[] = {
+        {"WebP above sea level", "webp", gpsTagging + QStringList{"-GPSAltitudeRef#=0"}, gps, {"jpg", "tif", "psd"}},
+        {"WebP below sea level", "webp", gpsTagging + QStringList{"-GPSAltitudeRef#=1"}, gps, {"jpg", "tif", "psd"}},
+        {"JPEG exposure, source and conditions",
+         "jpg",
+         {"-SensitivityType#=2", "-StandardOutputSensitivity=100", "-RecommendedExposureIndex=200", "-ISOSpeed=400",
+          "-SensingMethod#=2", "-FileSource#=3", "-SceneType#=1", "-CustomRendered#=1", "-Gamma=2.2",
+          "-AmbientTemperature=-5.5", "-Humidity=40.5", "-Pressure=1013", "-WaterDepth=-2.5", "-Acceleration=0.5",
+          "-CameraElevationAngle=-10.5"},
+         {"ExifIFD:SensitivityType", "ExifIFD:StandardOutputSensitivity", "ExifIFD:RecommendedExposureIndex",
+          "ExifIFD:ISOSpeed", "ExifIFD:SensingMethod", "ExifIFD:FileSource", "ExifIFD:SceneType",
+          "ExifIFD:CustomRendered", "ExifIFD:Gamma", "ExifIFD:AmbientTemperature", "ExifIFD:Humidity",
+          "ExifIFD:Pressure", "ExifIFD:WaterDepth", "ExifIFD:Acceleration", "ExifIFD:CameraElevationAngle"},
+         {"jpg", "tif", "psd", "webp"}},
+    };
+    QTemporaryDir dir;
+    for (const CrossFormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir.filePath(QStringLiteral("source.") + c.source);
+        OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", source});
+        OrvikTest::toolOutput("exiftool", QStringList{"-q", "-overwrite_original"} + c.tagging + QStringList{source});
+        const QJsonObject before = OrvikTest::exiftoolTags(source);
+        for (const QString& tag : c.tags)
+            ASSERT_TRUE(before.contains(tag)) << tag.toStdString();
+        for (const QString& suffix : c.targets) {
+            SCOPED_TRACE(suffix.toStdString());
+            const QString target = dir.filePath(QStringLiteral("saved.") + suffix);
+            ASSERT_TRUE(throughProjectAs(source, target));
+            const QJsonObject after = OrvikTest::exiftoolTags(target);
+            for (const QString& tag : c.tags)
+                EXPECT_EQ(after.value(tag), before.value(tag))
+                    << tag.toStdString() << ": " << before.value(tag).toVariant().toString().toStdString()
+                    << " read as " << after.value(tag).toVariant().toString().toStdString();
+            EXPECT_FALSE(after.contains("ExifTool:Warning"))
+                << after.value("ExifTool:Warning").toString().toStdString();
+        }
+    }
+}
+
+// A TIFF kept in a project and saved as PSD: the PSD's EXIF keeps the
+// TIFF's describing tags but not its strips, sample layout or profile,
+// which describe pixels the PSD does not hold.
+TEST(NativeCrossFormatMetadata, TiffPixelLayoutStaysOutOfThePsdsExif)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.tif");
+    OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", "-depth", "8", source});
+    OrvikTest::toolOutput("exiftool", {"-q", "-overwrite_original", "-ImageDescription=Evening light",
+                                       "-PageName=Lake", "-WhitePoint=0.3127 0.329",
+                                       "-ICC_Profile<=/usr/share/color/icc/sRGB.icc", source});
+    const QJsonObject before = OrvikTest::exiftoolTags(source);
+    ASSERT_TRUE(before.contains("IFD0:StripOffsets"));
+    const QString target = dir.filePath("saved.psd");
+    ASSERT_TRUE(throughProjectAs(source, target));
+
+    const QJsonObject after = OrvikTest::exiftoolTags(target);
+    for (const char* kept : {"IFD0:ImageDescription", "IFD0:PageName", "IFD0:WhitePoint"})
+        EXPECT_EQ(after.value(kept), before.value(kept)) << kept;
+    for (const char* gone : {"IFD0:StripOffsets", "IFD0:StripByteCounts", "IFD0:ImageWidth", "IFD0:BitsPerSample",
+                             "IFD0:SamplesPerPixel", "IFD0:PlanarConfiguration"})
+        EXPECT_FALSE(after.contains(gone)) << gone;
+    const QByteArray profiles =
+        OrvikTest::toolOutput("exiftool", {"-a", "-s3", "-ICC_Profile:ProfileDescription", target});
+    EXPECT_EQ(profiles.count('\n'), 1) << profiles.toStdString();
+    QProcess exiv2;
+    exiv2.setProcessChannelMode(QProcess::MergedChannels);
+    exiv2.start("exiv2", {"-pa", target});
+    ASSERT_TRUE(exiv2.waitForFinished(60000));
+    const QByteArray report = exiv2.readAll();
+    EXPECT_FALSE(report.contains("Warning")) << report.toStdString();
+}
