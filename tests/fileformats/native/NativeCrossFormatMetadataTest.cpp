@@ -45,24 +45,11 @@ std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
     MetaData::ptr_t meta(new MetaData);
     if (!reader->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr))
         return ::testing::AssertionFailure() << reader->m_LastError.toStdString();
-    auto* doc = new DocumentData;
-    doc->SetChannels(plane->getChannels(kAllChannelsMask));
-    doc->SetElementType(kTypeUInt8);
-    doc->SetSize(plane->width(), plane->height());
-    doc->SetProfile(profile);
-    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
-    doc->SetMetaData(meta);
-    DocumentList list;
-    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Photo")});
-    FileFormatOrvik native;
     QString error;
-    const QByteArray project = saveList(native, list, *plane, &error);
-    if (project.isEmpty())
+    const UndoTreeDocument::ptr_t back = throughProject(photoDocument(plane, profile, meta), *plane, error);
+    if (!back)
         return ::testing::AssertionFailure() << error.toStdString();
-    DocumentList loaded;
-    if (!loadList(native, project, loaded))
-        return ::testing::AssertionFailure() << native.m_LastError.toStdString();
-    const DocumentData* kept = DocumentData::FromHistory(loaded.snapshots.documents.at(0).first);
+    const DocumentData* kept = DocumentData::FromHistory(back);
 
     const std::unique_ptr<FileFormatBase> writer = crossFormatBySuffix(QFileInfo(target).suffix());
     SaveOptionsRef options = writer->CreateSaveOptions(2, kTypeUInt8, plane->size(),

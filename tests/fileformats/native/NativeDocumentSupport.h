@@ -313,4 +313,37 @@ inline bool loadList(FileFormatOrvik& format, const QByteArray& bytes, DocumentL
     return format.LoadData(&buffer, &list, nullptr);
 }
 
+// A one-layer 8-bit document of an opened file's plane, profile and metadata.
+inline UndoTreeDocument::ptr_t photoDocument(const PlanePtr& plane, const ProfileRef& profile,
+                                             const MetaData::ptr_t& meta)
+{
+    auto* doc = new DocumentData;
+    doc->SetChannels(plane->getChannels(kAllChannelsMask));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(plane->width(), plane->height());
+    doc->SetProfile(profile);
+    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
+    doc->SetMetaData(meta);
+    return UndoTreeDocument::ptr_t(doc);
+}
+
+// The document kept in a project (composite: plane) and read back; null
+// with the failure in error.
+inline UndoTreeDocument::ptr_t throughProject(const UndoTreeDocument::ptr_t& doc, const PixelPlane& plane,
+                                              QString& error)
+{
+    DocumentList list;
+    list.snapshots.documents.push_back({doc, QStringLiteral("Photo")});
+    FileFormatOrvik native;
+    const QByteArray project = saveList(native, list, plane, &error);
+    if (project.isEmpty())
+        return {};
+    DocumentList loaded;
+    if (!loadList(native, project, loaded)) {
+        error = native.m_LastError;
+        return {};
+    }
+    return loaded.snapshots.documents.at(0).first;
+}
+
 } // namespace NativeTest

@@ -55,27 +55,14 @@ struct Chain {
     MetaData::ptr_t meta(new MetaData);
     if (!jpeg.LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr))
         return ::testing::AssertionFailure() << jpeg.m_LastError.toStdString();
-    auto* doc = new DocumentData;
-    doc->SetChannels(plane->getChannels(kAllChannelsMask));
-    doc->SetElementType(kTypeUInt8);
-    doc->SetSize(plane->width(), plane->height());
-    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
-    doc->SetMetaData(meta);
-    UndoTreeDocument::ptr_t current(doc);
+    UndoTreeDocument::ptr_t current = photoDocument(plane, {}, meta);
     if (chain.snapshot)
         current = current->CheckpointCopy(QDateTime::currentDateTime());
     if (chain.project) {
-        DocumentList list;
-        list.snapshots.documents.push_back({current, QStringLiteral("Photo")});
-        FileFormatOrvik native;
         QString error;
-        const QByteArray project = saveList(native, list, *plane, &error);
-        if (project.isEmpty())
+        current = throughProject(current, *plane, error);
+        if (!current)
             return ::testing::AssertionFailure() << error.toStdString();
-        DocumentList loaded;
-        if (!loadList(native, project, loaded))
-            return ::testing::AssertionFailure() << native.m_LastError.toStdString();
-        current = loaded.snapshots.documents.at(0).first;
     }
     SaveOptionsRef options = jpeg.CreateSaveOptions(2, kTypeUInt8, plane->size(), FeatureProfile | FeatureExif, 0,
                                                     QStringLiteral("NativeTest"));
