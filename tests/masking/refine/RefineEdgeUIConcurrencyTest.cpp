@@ -53,7 +53,9 @@ struct EdgeDoc {
     DataUtils data;
     std::uint32_t selectionId = 0;
 
-    explicit EdgeDoc(bool withSelection)
+    // maskOffset places the mask so that its inside still ends at the
+    // document's middle column.
+    explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0})
     {
         registerColorServices();
         ws = std::make_unique<Document::WorkSpace>(3, false);
@@ -77,8 +79,9 @@ struct EdgeDoc {
             layer->SetPixels(plane);
             if (id == kForeground) {
                 Document::ChannelPtr mask = Document::ChannelPtr::make(kSize, kTypeUInt8);
-                mask.data()->fillRectMax(IRect{0, 0, kSize.width / 2, kSize.height});
+                mask.data()->fillRectMax(IRect{0, 0, kSize.width / 2 - maskOffset.x, kSize.height});
                 layer->SetMask(mask);
+                layer->SetMaskOffset(maskOffset);
             }
             if (id == kBackground)
                 layer->SetVisible(false);
@@ -341,6 +344,34 @@ TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
             EXPECT_EQ(colourBytes(doc.pixels()), colours0);
         }
     }
+}
+
+TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
+{
+    // The same edge in the document, once with the mask at the origin and
+    // once with it placed at o: away from the part of the document the
+    // offset mask leaves uncovered, the results agree pixel for pixel.
+    auto refined = [this](IPoint offset) {
+        EdgeDoc doc(false, offset);
+        {
+            const Link link(*panel, doc);
+            ui().vFeather->setValue(4.0);
+            emit ui().vFeather->valueChanged(4.0);
+            settle();
+            panel->OnDisconnect(true);
+        }
+        return channelBytes(doc.mask());
+    };
+    const auto plain = refined({0, 0});
+    const IPoint o{5, 3};
+    const auto shifted = refined(o);
+    const int w = kSize.width, h = kSize.height;
+    // The feather softened the edge on both sides.
+    EXPECT_GT(plain[std::size_t(20 * w + 32)], 0);
+    EXPECT_LT(plain[std::size_t(20 * w + 31)], 255);
+    for (int y = o.y + 12; y < h; ++y)
+        for (int x = o.x + 12; x < w; ++x)
+            ASSERT_EQ(shifted[std::size_t((y - o.y) * w + x - o.x)], plain[std::size_t(y * w + x)]) << x << "," << y;
 }
 
 TEST_F(DialogFixture, ViewModesSetChannelsAndDisplayCodes)
