@@ -54,8 +54,9 @@ struct EdgeDoc {
     std::uint32_t selectionId = 0;
 
     // maskOffset places the mask so that its inside still ends at the
-    // document's middle column.
-    explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0})
+    // document's middle column; the mask is clear above uncovered.y and
+    // left of uncovered.x.
+    explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0}, IPoint uncovered = {0, 0})
     {
         registerColorServices();
         ws = std::make_unique<Document::WorkSpace>(3, false);
@@ -79,7 +80,7 @@ struct EdgeDoc {
             layer->SetPixels(plane);
             if (id == kForeground) {
                 Document::ChannelPtr mask = Document::ChannelPtr::make(kSize, kTypeUInt8);
-                mask.data()->fillRectMax(IRect{0, 0, kSize.width / 2 - maskOffset.x, kSize.height});
+                mask.data()->fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width / 2 - maskOffset.x, kSize.height});
                 layer->SetMask(mask);
                 layer->SetMaskOffset(maskOffset);
             }
@@ -348,11 +349,12 @@ TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
 
 TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
 {
-    // The same edge in the document, once with the mask at the origin and
-    // once with it placed at o: away from the part of the document the
-    // offset mask leaves uncovered, the results agree pixel for pixel.
-    auto refined = [this](IPoint offset) {
-        EdgeDoc doc(false, offset);
+    // The same mask in the document, once at the origin (clear where the
+    // other leaves the document uncovered) and once placed at o: the
+    // results agree pixel for pixel.
+    const IPoint o{5, 3};
+    auto refined = [this](IPoint offset, IPoint uncovered) {
+        EdgeDoc doc(false, offset, uncovered);
         {
             const Link link(*panel, doc);
             ui().vFeather->setValue(4.0);
@@ -362,15 +364,14 @@ TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
         }
         return channelBytes(doc.mask());
     };
-    const auto plain = refined({0, 0});
-    const IPoint o{5, 3};
-    const auto shifted = refined(o);
+    const auto plain = refined({0, 0}, o);
+    const auto shifted = refined(o, {0, 0});
     const int w = kSize.width, h = kSize.height;
     // The feather softened the edge on both sides.
     EXPECT_GT(plain[std::size_t(20 * w + 32)], 0);
     EXPECT_LT(plain[std::size_t(20 * w + 31)], 255);
-    for (int y = o.y + 12; y < h; ++y)
-        for (int x = o.x + 12; x < w; ++x)
+    for (int y = o.y; y < h; ++y)
+        for (int x = o.x; x < w; ++x)
             ASSERT_EQ(shifted[std::size_t((y - o.y) * w + x - o.x)], plain[std::size_t(y * w + x)]) << x << "," << y;
 }
 
