@@ -53,9 +53,9 @@ struct EdgeDoc {
     DataUtils data;
     std::uint32_t selectionId = 0;
 
-    // maskOffset places the mask so that its inside still ends at the
-    // document's middle column; the mask is clear above uncovered.y and
-    // left of uncovered.x.
+    // maskOffset places the mask and the selection so that their edges stay
+    // at the document's middle column and row; both are clear above
+    // uncovered.y and left of uncovered.x.
     explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0}, IPoint uncovered = {0, 0})
     {
         registerColorServices();
@@ -92,8 +92,9 @@ struct EdgeDoc {
         if (withSelection) {
             Document::Selection::ptr_t selection(new Document::Selection);
             DataChannel channel(kSize, kTypeUInt8);
-            channel.fillRectMax(IRect{0, 0, kSize.width, kSize.height / 2});
+            channel.fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width, kSize.height / 2 - maskOffset.y});
             selection.data()->SetChannel(Document::ChannelPtr::make(channel));
+            selection.data()->SetOffset(maskOffset);
             selectionId = doc.data()->AddSelection(selection, 0, 0);
         }
         ws->SetDocument(doc);
@@ -349,30 +350,42 @@ TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
 
 TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
 {
-    // The same mask in the document, once at the origin (clear where the
-    // other leaves the document uncovered) and once placed at o: the
-    // results agree pixel for pixel.
+    // The same mask (or selection) in the document, once at the origin
+    // (clear where the other leaves the document uncovered) and once placed
+    // at o: the results agree pixel for pixel.
     const IPoint o{5, 3};
-    auto refined = [this](IPoint offset, IPoint uncovered) {
-        EdgeDoc doc(false, offset, uncovered);
-        {
-            const Link link(*panel, doc);
-            ui().vFeather->setValue(4.0);
-            emit ui().vFeather->valueChanged(4.0);
-            settle();
-            panel->OnDisconnect(true);
-        }
-        return channelBytes(doc.mask());
-    };
-    const auto plain = refined({0, 0}, o);
-    const auto shifted = refined(o, {0, 0});
-    const int w = kSize.width, h = kSize.height;
-    // The feather softened the edge on both sides.
-    EXPECT_GT(plain[std::size_t(20 * w + 32)], 0);
-    EXPECT_LT(plain[std::size_t(20 * w + 31)], 255);
-    for (int y = o.y; y < h; ++y)
-        for (int x = o.x; x < w; ++x)
-            ASSERT_EQ(shifted[std::size_t((y - o.y) * w + x - o.x)], plain[std::size_t(y * w + x)]) << x << "," << y;
+    for (const bool selection : {false, true}) {
+        SCOPED_TRACE(selection ? "selection" : "mask");
+        auto refined = [this, selection](IPoint offset, IPoint uncovered) {
+            EdgeDoc doc(selection, offset, uncovered);
+            // A panel of its own for each run, and a feather that changes
+            // whatever an earlier test left in the settings.
+            panel = std::make_unique<RefineEdgeUI>();
+            panel->setPollInterval(std::chrono::milliseconds(1));
+            {
+                const Link link(*panel, doc);
+                for (const double feather : {0.0, 4.0}) {
+                    ui().vFeather->setValue(feather);
+                    emit ui().vFeather->valueChanged(feather);
+                    settle();
+                }
+                panel->OnDisconnect(true);
+            }
+            return channelBytes(selection ? doc.selection() : doc.mask());
+        };
+        const auto plain = refined({0, 0}, o);
+        const auto shifted = refined(o, {0, 0});
+        const int w = kSize.width, h = kSize.height;
+        // The feather softened the edge on both sides.
+        const std::size_t in = selection ? std::size_t(23 * w + 40) : std::size_t(20 * w + 31);
+        const std::size_t out = selection ? std::size_t(24 * w + 40) : std::size_t(20 * w + 32);
+        EXPECT_GT(plain[out], 0);
+        EXPECT_LT(plain[in], 255);
+        for (int y = o.y; y < h; ++y)
+            for (int x = o.x; x < w; ++x)
+                ASSERT_EQ(shifted[std::size_t((y - o.y) * w + x - o.x)], plain[std::size_t(y * w + x)])
+                    << x << "," << y;
+    }
 }
 
 TEST_F(DialogFixture, ViewModesSetChannelsAndDisplayCodes)
