@@ -437,3 +437,105 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         }
     }
 }
+
+namespace {
+
+struct PutBand {
+    int left, top, right, bottom, channel;
+};
+
+// A stand-in worker that answers one run by putting one band of `value`.
+void putBandWorker(const std::string& link, const PutBand& b, std::uint8_t value, const OXB::BrokerOptions& options)
+{
+    try {
+        OXB::Broker broker(link, false, std::string(), options);
+        if (broker.msg_id() != OXB::M2S_Run)
+            return;
+        std::uint8_t request[20] = {};
+        const std::int32_t edges[4] = {b.left, b.top, b.right, b.bottom};
+        std::memcpy(request, edges, sizeof edges);
+        request[16] = std::uint8_t(b.channel);
+        const std::vector<std::uint8_t> band(std::size_t((b.right - b.left) * (b.bottom - b.top)), value);
+        if (!broker.send_message(OXB::S2M_PutChannel, request, sizeof request) ||
+            !broker.send_data_block(band.data(), band.size()))
+            return;
+        const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), 0, "", "");
+        broker.send_final_message(OXB::S2M_Done, size);
+    } catch (...) {
+        // The host broke the link off: what the refusing cases expect.
+    }
+}
+
+} // namespace
+
+TEST(HostSession, PutBandsLandWhereTheWorkerSentThem)
+{
+    struct Case {
+        PutBand band;
+        bool locked;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{1, 0, 3, 2, HostSim::kHostRed}, false, true}, // narrower than the image
+        {{2, 1, 5, 3, HostSim::kHostMask}, false, true}, // the mask is the alpha
+        {{0, 2, 5, 3, HostSim::kHostAlpha}, false, true},
+        {{0, 0, 5, 3, HostSim::kHostAlpha}, true, false},
+        {{0, 0, 5, 3, HostSim::kHostMask}, true, false},
+    };
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, y, qRgba(10 + x, 20 + y, 30, 40 + x + 5 * y));
+    const std::uint8_t put = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.band.channel) + (c.locked ? " locked" : ""));
+        UniqueLink link;
+        HostSim::HostOptions o;
+        o.linkName = link.name;
+        o.broker = quickLink();
+        // A refused band leaves the worker waiting for its answer until the limit.
+        if (!c.accepted)
+            o.broker.answerLimit = std::chrono::milliseconds(1500);
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        o.image->alphaLocked = c.locked;
+        o.runs = 1;
+        const HostSim::HostImage before = *o.image;
+        std::promise<void> padReady;
+        o.broker.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
+            padReady.set_value();
+            return ::getpid();
+        };
+        std::thread worker([&] {
+            padReady.get_future().wait();
+            putBandWorker(link.name, c.band, put, o.broker);
+        });
+        const HostSim::HostReport report = HostSim::runHost(o);
+        worker.join();
+        EXPECT_EQ(report.ok, c.accepted) << report.error;
+        if (!c.accepted)
+            continue;
+        ASSERT_TRUE(report.image);
+        const int plane = c.band.channel == HostSim::kHostMask ? HostSim::kHostAlpha : c.band.channel;
+        for (const auto& [id, samples] : before.channels)
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 5; ++x) {
+                    const bool inBand =
+                        id == plane && x >= c.band.left && x < c.band.right && y >= c.band.top && y < c.band.bottom;
+                    EXPECT_EQ(report.image->channels.at(id)[std::size_t(y * 5 + x)],
+                              inBand ? put : samples[std::size_t(y * 5 + x)])
+                        << id << " " << x << "," << y;
+                }
+    }
+}
+
+TEST(HostSession, DeepPicturesRoundToTheHostsLevels)
+{
+    // 40000 / 65535 of 255 is 155.6: the nearest 8-bit level is 156.
+    QImage picture(1, 1, QImage::Format_RGBA64);
+    reinterpret_cast<QRgba64*>(picture.scanLine(0))[0] = QRgba64::fromRgba64(40000, 1000, 65535, 30000);
+    const HostSim::HostImage host = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+    const std::pair<int, double> expected[] = {
+        {HostSim::kHostRed, 40000}, {HostSim::kHostGreen, 1000}, {HostSim::kHostBlue, 65535}, {HostSim::kHostAlpha, 30000}};
+    for (const auto& [id, v] : expected)
+        EXPECT_EQ(host.channels.at(id)[0], std::lround(v / 65535.0 * 255.0)) << id;
+}

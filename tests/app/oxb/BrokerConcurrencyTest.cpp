@@ -117,8 +117,10 @@ TEST(BrokerLink, StreamsTravelInFullBlocksWithOneClearToSendBetweenTwo)
          {Case{5, {5}}, Case{full, {std::uint32_t(full)}}, Case{full + 1, {std::uint32_t(full), 1}}}) {
         SCOPED_TRACE(c.size);
         std::vector<std::uint8_t> source(c.size);
+        // Not periodic in the block size, so a block landing on another's
+        // bytes shows.
         for (std::size_t i = 0; i < c.size; ++i)
-            source[i] = std::uint8_t(i * 131 + (i >> 12));
+            source[i] = std::uint8_t((std::uint32_t(i) * 2654435761u) >> 24);
 
         TestLink link;
         std::vector<std::uint32_t> workerBlocks, hostBlocks;

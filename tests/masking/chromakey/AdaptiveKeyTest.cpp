@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ChromaTest;
 using Orvik::ns_ChromaKey::keyLikeness;
 using Orvik::ns_ChromaKey::runAdaptiveAlpha;
@@ -68,4 +70,41 @@ TEST(AdaptiveKey, CancelStops)
     ProgressData progress;
     progress.cancel();
     EXPECT_FALSE(runAdaptiveAlpha(p, lab, alpha, &progress));
+}
+
+TEST(AdaptiveKey, TheLocalKeyIsTakenWithinAFifthOfTheShortSide)
+{
+    // Two fully key-like shades (A off the key by -h/8 and +h/8) meet at
+    // x = 100 of a 200 x 20 backdrop. The blur spans 20 / 5 = 4 pixels, so
+    // ten columns from the seam the local key is the pixel's own shade.
+    const auto p = kernelParams({kGreen}, 0, 20);
+    const float d = p.highLevel / 8.0f;
+    const PixelPlane lab = labPlane(200, 20, [&](int x, int) {
+        return Lab16{kGreen.l, std::uint16_t(float(kGreen.a) + (x < 100 ? -d : d)), kGreen.b};
+    });
+    DataChannel alpha({200, 20}, kTypeUInt8);
+    ASSERT_TRUE(runAdaptiveAlpha(p, lab, alpha, nullptr));
+    const auto v = readAll<std::uint8_t>(alpha);
+    for (const int x : {89, 110})
+        EXPECT_LE(v[std::size_t(10 * 200 + x)], 3) << x;
+}
+
+TEST(AdaptiveKey, NearTheBackdropAPixelIsMeasuredAgainstTheBackdropsColour)
+{
+    // Left the key itself, right a colour too far from it to count as key
+    // (0.95 of the high level in A) yet inside the alpha ramp once weighted
+    // by 0.8. Only key-like pixels make the local key, so next to the
+    // backdrop it is the key's colour.
+    const auto p = kernelParams({kGreen}, 0, 20);
+    const float off = 0.95f * p.highLevel;
+    const PixelPlane lab = labPlane(200, 20, [&](int x, int) {
+        return x < 100 ? kGreen : Lab16{kGreen.l, std::uint16_t(float(kGreen.a) + off), kGreen.b};
+    });
+    DataChannel alpha({200, 20}, kTypeUInt8);
+    ASSERT_TRUE(runAdaptiveAlpha(p, lab, alpha, nullptr));
+    const double da = std::uint16_t(float(kGreen.a) + off) - double(kGreen.a);
+    const double want = 255.0 * std::sqrt(0.8 * da * da) / p.highLevel;
+    const auto v = readAll<std::uint8_t>(alpha);
+    for (const int x : {101, 104})
+        EXPECT_NEAR(v[std::size_t(10 * 200 + x)], want, 1.0) << x;
 }

@@ -3,6 +3,8 @@
 #include "masking/chromakey/ChromaKernelParams.h"
 
 #include "ChromaThreadSupport.h"
+#include "masking/chromakey/SmartBlur.h"
+#include "processing/ChannelBlur.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,37 @@ TEST(ChromaKeyThread, KeyRemovesTheBackdropAndAnEqualRunDoesNothing)
 
     runToEnd(f.thread);
     EXPECT_FALSE(f.thread.resultReady.load());
+}
+
+TEST(ChromaKeyThread, AlphaBlursRunWithTheirRadii)
+{
+    // The keyed alpha blurred by the stages' own passes: the Gaussian at
+    // tenths of a pixel, the smart blur at whole pixels, guided by L.
+    struct Case {
+        int blurRadius, smartBlur;
+    };
+    ThreadFixture plain;
+    plain.thread.request(greenKey());
+    runToEnd(plain.thread);
+    ASSERT_TRUE(plain.thread.resultReady.load());
+    for (const Case c : {Case{15, 0}, Case{0, 1}, Case{20, 2}}) {
+        ThreadFixture f;
+        ChromaKeyParams p = greenKey();
+        p.blurRadius = c.blurRadius;
+        p.smartBlur = c.smartBlur;
+        f.thread.request(p);
+        runToEnd(f.thread);
+        ASSERT_TRUE(f.thread.resultReady.load());
+        DataChannel want(plain.thread.alphaChannel, kTypeUInt8);
+        if (c.blurRadius > 0)
+            Orvik::DataStorage::blurChannel<std::uint8_t>(want, want, float(c.blurRadius) / 10.0f, want.rect());
+        if (c.smartBlur > 0)
+            ASSERT_TRUE(Orvik::ns_ChromaKey::smartBlurAlpha(want, *plain.thread.labPlane.getChannel(kChL), c.smartBlur,
+                                                            0.01f, nullptr));
+        const auto got = readAll<std::uint8_t>(f.thread.alphaChannel);
+        EXPECT_NE(got, readAll<std::uint8_t>(plain.thread.alphaChannel)) << c.blurRadius << " " << c.smartBlur;
+        EXPECT_EQ(got, readAll<std::uint8_t>(want)) << c.blurRadius << " " << c.smartBlur;
+    }
 }
 
 TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)

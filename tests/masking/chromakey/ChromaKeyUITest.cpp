@@ -435,29 +435,33 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     doc.ws->CancelTransaction();
 }
 
-// The product with the source's alpha lands where the copy would put the
-// alpha: a mask placed away from the origin gets the same values, shifted.
+// The product with the source's alpha, and the plain copy of the alpha
+// when the source has none, follow the mask's offset: a mask placed away
+// from the origin gets the same values, shifted.
 TEST_F(PanelFixture, MultiplyPathFollowsTheMaskOffset)
 {
-    auto keyed = [this](IPoint offset) {
-        KeyDoc doc({96, 64}, true, offset);
-        panel->OnConnect(&doc.data, false, nullptr, nullptr);
-        pickGreen();
-        settle(*panel);
-        EXPECT_TRUE(panel->calculation()->sourceHasAlpha);
-        panel->OnDisconnect(true);
-        return bytesOf(doc.mask());
-    };
-    const auto plain = keyed({0, 0});
-    const IPoint o{5, 3};
-    const auto shifted = keyed(o);
-    const int w = 96, h = 64;
-    EXPECT_EQ(plain[std::size_t(h - 1) * w + w - 1], 255);
-    EXPECT_NEAR(plain[std::size_t(w - 1)], 128, 1);
-    for (int y = 0; y + o.y < h; ++y)
-        for (int x = 0; x + o.x < w; ++x)
-            ASSERT_EQ(shifted[std::size_t(y * w + x)], plain[std::size_t((y + o.y) * w + x + o.x)])
-                << x << "," << y;
+    for (const bool withAlpha : {true, false}) {
+        SCOPED_TRACE(withAlpha ? "product" : "copy");
+        auto keyed = [this, withAlpha](IPoint offset) {
+            KeyDoc doc({96, 64}, withAlpha, offset);
+            panel->OnConnect(&doc.data, false, nullptr, nullptr);
+            pickGreen();
+            settle(*panel);
+            EXPECT_EQ(panel->calculation()->sourceHasAlpha, withAlpha);
+            panel->OnDisconnect(true);
+            return bytesOf(doc.mask());
+        };
+        const auto plain = keyed({0, 0});
+        const IPoint o{5, 3};
+        const auto shifted = keyed(o);
+        const int w = 96, h = 64;
+        EXPECT_EQ(plain[std::size_t(h - 1) * w + w - 1], 255);
+        EXPECT_NEAR(plain[std::size_t(w - 1)], withAlpha ? 128 : 255, 1);
+        for (int y = 0; y + o.y < h; ++y)
+            for (int x = 0; x + o.x < w; ++x)
+                ASSERT_EQ(shifted[std::size_t(y * w + x)], plain[std::size_t((y + o.y) * w + x + o.x)])
+                    << x << "," << y;
+    }
 }
 
 // A style of the family at a scale on a full-HD desktop (the offscreen

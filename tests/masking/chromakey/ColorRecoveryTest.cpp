@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -70,7 +71,9 @@ TEST(ColorRecovery, FullDesaturationAtHalfAlphaKeepsAFewPercent)
     p.buildDesatTable();
     ASSERT_TRUE(runColorRecovery(p, lab, floatAlpha(1, 1, {0.5f}), nullptr, nullptr, color, nullptr));
     const double keptA = (channel16(color, kChA)[0] - 32767.5) / (6400.5);
+    const double keptB = (channel16(color, kChB)[0] - 32767.5) / (-6399.5);
     EXPECT_NEAR(keptA, 1.0 / 64.0, 0.002);
+    EXPECT_NEAR(keptB, 1.0 / 64.0, 0.002);
     EXPECT_EQ(channel16(color, kChL)[0], 30000);
 }
 
@@ -109,7 +112,8 @@ TEST(ColorRecovery, AlphaIsReadByItsOwnType)
     for (int type : {int(kTypeUInt16), int(kTypeFloat)}) {
         PixelPlane color(ChannelSet(0xE00u), kTypeUInt8, {1, 1});
         ASSERT_TRUE(runColorRecovery(p, lab, DataChannel(af, type), nullptr, nullptr, color, nullptr));
-        EXPECT_NEAR(readAll<std::uint8_t>(*color.getChannel(kChA))[0], kForeground.a / 257.0, 1.0) << type;
+        // The 8-bit sample is the nearest level, not the one below.
+        EXPECT_EQ(readAll<std::uint8_t>(*color.getChannel(kChA))[0], std::lround(kForeground.a / 257.0)) << type;
     }
 }
 
@@ -142,4 +146,23 @@ TEST(ColorRecovery, TransformWritesEveryColourChannel)
     EXPECT_EQ(channel16(color, kChGreen)[0], kForeground.a);
     EXPECT_EQ(channel16(color, kChBlue)[0], kForeground.b);
     EXPECT_EQ(channel16(color, kChRed)[1], 0); // opaque: not rewritten
+}
+
+TEST(ColorRecovery, SolvedColoursOutsideTheLabRangeAreClampedBeforeTheTransform)
+{
+    // Nearly clear pixels whose solved L overshoots and whose A undershoots.
+    const float alpha = 0.1f;
+    const Lab16 seen{40000, 500, 60000};
+    const PixelPlane lab = labPlane(1, 1, [&](int, int) { return seen; });
+    PixelPlane color(ChannelSet(0x1Cu), kTypeUInt16, {1, 1});
+    ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
+    p.decontamination = 1.0f;
+    p.transform = TransformRef(new LabToRgbCopy);
+    ASSERT_TRUE(runColorRecovery(p, lab, floatAlpha(1, 1, {alpha}), nullptr, nullptr, color, nullptr));
+    auto solved = [&](double x, double k) {
+        return std::lround(std::clamp((x - (1.0 - alpha) * k) / alpha, 0.0, 65535.0));
+    };
+    EXPECT_EQ(channel16(color, kChRed)[0], solved(seen.l, kKeyK.l));
+    EXPECT_EQ(channel16(color, kChGreen)[0], solved(seen.a, kKeyK.a));
+    EXPECT_EQ(channel16(color, kChBlue)[0], solved(seen.b, kKeyK.b));
 }

@@ -108,19 +108,23 @@ TEST(BackgroundEstimate, FallsBackToDeeperMarksWithWarnings)
     const IRect object{30, 20, 60, 50};
     struct Case {
         std::uint16_t band;
+        std::uint16_t strokes;
         int warnings;
     };
-    for (const Case c : {Case{30000, 1}, Case{50000, 2}}) {
+    // Plus strokes rank like the band: under either, no clean background.
+    for (const Case c : {Case{30000, 0, 1}, Case{50000, 0, 2}, Case{0, 30000, 1}, Case{0, 50000, 2},
+                         Case{30000, 50000, 2}}) {
         const PixelPlane full = labImage(size, object);
         DataChannel mask(size, kTypeUInt16);
         const std::uint16_t in = 65535;
         mask.fillRect(object, &in);
         DataChannel band(size, kTypeUInt16), strokes(size, kTypeUInt16);
         band.fillRect(band.rect(), &c.band);
+        strokes.fillRect(strokes.rect(), &c.strokes);
         PixelPlane out(full);
         WarningCapture capture;
         ASSERT_TRUE(makeBackgr<std::uint16_t>(0, 1, full, mask, band, strokes, out));
-        ASSERT_EQ(capture.texts.size(), c.warnings);
+        ASSERT_EQ(capture.texts.size(), c.warnings) << c.band << " " << c.strokes;
         EXPECT_TRUE(capture.texts[0].startsWith(QStringLiteral("cnt_marked == 0, vMarkRed = eMarkReddish")));
         if (c.warnings == 2) {
             EXPECT_TRUE(capture.texts[1].startsWith(QStringLiteral("cnt_reddish == 0, vMarkRed = eMarkZero")));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -60,7 +61,7 @@ public:
 TEST(Decontame, ScalesIntoEachOutputType)
 {
     const ISize size{70, 10};
-    const PixelPlane lab = decontLab(size, 65535, 32896, 0);
+    const PixelPlane lab = decontLab(size, 65535, 32896, 20000);
     DataChannel mask(size, kTypeUInt8);
     const std::uint8_t halfAlpha = 128;
     mask.fillRect(mask.rect(), &halfAlpha);
@@ -69,6 +70,7 @@ TEST(Decontame, ScalesIntoEachOutputType)
     ASSERT_TRUE(runDecontame(lab, mask, out8, params, mask.rect()));
     EXPECT_EQ(sampleAt<std::uint8_t>(out8, kChL, 3, 3), 255);
     EXPECT_EQ(sampleAt<std::uint8_t>(out8, kChL + 1, 66, 3), 128);
+    EXPECT_EQ(sampleAt<std::uint8_t>(out8, kChL + 2, 5, 7), std::lround(20000 / 257.0)); // 77.8: the nearest level
     PixelPlane outF(kDecontLab, kTypeFloat, size);
     ASSERT_TRUE(runDecontame(lab, mask, outF, params, mask.rect()));
     EXPECT_FLOAT_EQ(sampleAt<float>(outF, kChL, 3, 3), 1.0f);

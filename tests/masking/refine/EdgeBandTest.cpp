@@ -139,3 +139,26 @@ TEST(EdgeBand, InsideThresholdPerType)
         EXPECT_EQ(band[10 * 20 + 14], 0);
     }
 }
+
+TEST(EdgeBand, BlocksSeeTheSeedsJustBeyondTheirEdge)
+{
+    // 1024 columns cut into two blocks at x = 512. The object's right edge
+    // lies d - 2 columns past the cut, so its seeds there lie d - 1 from the
+    // left block's last column and still reach into it.
+    const int w = 1024, h = 40, d = 4;
+    std::vector<std::uint8_t> m(std::size_t(w) * h, 0);
+    m[0] = 255;
+    m[m.size() - 1] = 255;
+    for (int y = 5; y < 35; ++y)
+        for (int x = 482; x <= 512 + d - 2; ++x)
+            m[std::size_t(y) * w + x] = 255;
+    DataChannel mask({w, h}, kTypeUInt8);
+    setData(mask, mask.rect(), m.data(), 0);
+    const auto got = bandOf(mask, d);
+    const auto ref = bruteBand(m, w, h, d);
+    for (int y = 0; y < h; ++y)
+        for (int x = 500; x < 530; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            ASSERT_NEAR(got[i], ref[i], 65535.0 * 1.5 * 0.3 / d) << x << "," << y;
+        }
+}

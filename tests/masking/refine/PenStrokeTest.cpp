@@ -64,7 +64,9 @@ TEST(PenStroke, StepFollowsSizeHardnessAndNeverFallsBelowHalf)
         float size, hardness, step;
     };
     const Case cases[] = {{100, 0.8f, 13.0f}, {100, 0.0f, 25.0f}, {3000, 0.8f, 390.0f},
-                          {10, 0.8f, 1.3f},   {1, 1.0f, 0.5f},    {0, 0.8f, 0.5f}};
+                          {10, 0.8f, 1.3f},   {1, 1.0f, 0.5f},    {0, 0.8f, 0.5f},
+                          // Half-pixel diameters round up: 11 and 4.
+                          {10.5f, 0.8f, 1.43f}, {3.5f, 0.0f, 1.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(PenStroke::step(c.size * 0.5f, c.hardness, 1.0f), c.step, 1e-4) << c.size << " " << c.hardness;
 }

@@ -53,7 +53,10 @@ struct EdgeDoc {
     DataUtils data;
     std::uint32_t selectionId = 0;
 
-    explicit EdgeDoc(bool withSelection)
+    // maskOffset places the mask and the selection so that their edges stay
+    // at the document's middle column and row; both are clear above
+    // uncovered.y and left of uncovered.x.
+    explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0}, IPoint uncovered = {0, 0})
     {
         registerColorServices();
         ws = std::make_unique<Document::WorkSpace>(3, false);
@@ -77,8 +80,9 @@ struct EdgeDoc {
             layer->SetPixels(plane);
             if (id == kForeground) {
                 Document::ChannelPtr mask = Document::ChannelPtr::make(kSize, kTypeUInt8);
-                mask.data()->fillRectMax(IRect{0, 0, kSize.width / 2, kSize.height});
+                mask.data()->fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width / 2 - maskOffset.x, kSize.height});
                 layer->SetMask(mask);
+                layer->SetMaskOffset(maskOffset);
             }
             if (id == kBackground)
                 layer->SetVisible(false);
@@ -88,8 +92,9 @@ struct EdgeDoc {
         if (withSelection) {
             Document::Selection::ptr_t selection(new Document::Selection);
             DataChannel channel(kSize, kTypeUInt8);
-            channel.fillRectMax(IRect{0, 0, kSize.width, kSize.height / 2});
+            channel.fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width, kSize.height / 2 - maskOffset.y});
             selection.data()->SetChannel(Document::ChannelPtr::make(channel));
+            selection.data()->SetOffset(maskOffset);
             selectionId = doc.data()->AddSelection(selection, 0, 0);
         }
         ws->SetDocument(doc);
@@ -340,6 +345,46 @@ TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
             EXPECT_EQ(channelBytes(doc.mask()), mask0);
             EXPECT_EQ(colourBytes(doc.pixels()), colours0);
         }
+    }
+}
+
+TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
+{
+    // The same mask (or selection) in the document, once at the origin
+    // (clear where the other leaves the document uncovered) and once placed
+    // at o: the results agree pixel for pixel.
+    const IPoint o{5, 3};
+    for (const bool selection : {false, true}) {
+        SCOPED_TRACE(selection ? "selection" : "mask");
+        auto refined = [this, selection](IPoint offset, IPoint uncovered) {
+            EdgeDoc doc(selection, offset, uncovered);
+            // A panel of its own for each run, and a feather that changes
+            // whatever an earlier test left in the settings.
+            panel = std::make_unique<RefineEdgeUI>();
+            panel->setPollInterval(std::chrono::milliseconds(1));
+            {
+                const Link link(*panel, doc);
+                for (const double feather : {0.0, 4.0}) {
+                    ui().vFeather->setValue(feather);
+                    emit ui().vFeather->valueChanged(feather);
+                    settle();
+                }
+                panel->OnDisconnect(true);
+            }
+            return channelBytes(selection ? doc.selection() : doc.mask());
+        };
+        const auto plain = refined({0, 0}, o);
+        const auto shifted = refined(o, {0, 0});
+        const int w = kSize.width, h = kSize.height;
+        // The feather softened the edge on both sides.
+        const std::size_t in = selection ? std::size_t(23 * w + 40) : std::size_t(20 * w + 31);
+        const std::size_t out = selection ? std::size_t(24 * w + 40) : std::size_t(20 * w + 32);
+        EXPECT_GT(plain[out], 0);
+        EXPECT_LT(plain[in], 255);
+        for (int y = o.y; y < h; ++y)
+            for (int x = o.x; x < w; ++x)
+                ASSERT_EQ(shifted[std::size_t((y - o.y) * w + x - o.x)], plain[std::size_t(y * w + x)])
+                    << x << "," << y;
     }
 }
 
