@@ -17,6 +17,7 @@
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 #include <unistd.h>
@@ -351,6 +352,24 @@ OXB::BrokerOptions quickLink()
     return o;
 }
 
+// The host run with worker() in a thread of this process as its worker,
+// started once the host has made the pad.
+HostSim::HostReport runWithWorker(HostSim::HostOptions& o, const std::function<void()>& worker)
+{
+    std::promise<void> padReady;
+    o.broker.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
+        padReady.set_value();
+        return ::getpid();
+    };
+    std::thread thread([&] {
+        padReady.get_future().wait();
+        worker();
+    });
+    const HostSim::HostReport report = HostSim::runHost(o);
+    thread.join();
+    return report;
+}
+
 // The worker's side of the bridge on a thread of this process, playing runs
 // in turn over an image of width x height.
 void fakeWorker(const std::string& link, const std::vector<FakeRun>& runs, int width, int height)
@@ -410,17 +429,8 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
         o.runs = int(c.runs.size());
         o.outPath = out.toStdString();
-        std::promise<void> padReady;
-        o.broker.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
-            padReady.set_value();
-            return ::getpid();
-        };
-        std::thread worker([&] {
-            padReady.get_future().wait();
-            fakeWorker(link.name, c.runs, picture.width(), picture.height());
-        });
-        const HostSim::HostReport report = HostSim::runHost(o);
-        worker.join();
+        const HostSim::HostReport report =
+            runWithWorker(o, [&] { fakeWorker(link.name, c.runs, picture.width(), picture.height()); });
         ASSERT_TRUE(report.ok) << report.error;
         ASSERT_EQ(report.runs.size(), c.runs.size());
         EXPECT_EQ(report.appliedRun, c.appliedRun);
@@ -500,17 +510,7 @@ TEST(HostSession, PutBandsLandWhereTheWorkerSentThem)
         o.image->alphaLocked = c.locked;
         o.runs = 1;
         const HostSim::HostImage before = *o.image;
-        std::promise<void> padReady;
-        o.broker.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
-            padReady.set_value();
-            return ::getpid();
-        };
-        std::thread worker([&] {
-            padReady.get_future().wait();
-            putBandWorker(link.name, c.band, put, o.broker);
-        });
-        const HostSim::HostReport report = HostSim::runHost(o);
-        worker.join();
+        const HostSim::HostReport report = runWithWorker(o, [&] { putBandWorker(link.name, c.band, put, o.broker); });
         EXPECT_EQ(report.ok, c.accepted) << report.error;
         if (!c.accepted)
             continue;
