@@ -301,18 +301,20 @@ TEST(HostImage, SelectionsAndTheirBoundingBoxes)
         int sampleSize;
         std::vector<std::pair<int, int>> set; // non-zero samples
         OXB::RectT<int> box;
+        bool everywhere = false; // every sample non-zero
     };
     const Case cases[] = {
         {1, {}, {0, 0, 0, 0}},
         {1, {{100, 37}}, {100, 37, 101, 38}},
         {2, {{100, 37}, {3, 150}}, {3, 37, 101, 151}},
         {4, {{199, 199}, {64, 64}}, {64, 64, 200, 200}},
+        {2, {}, {0, 0, 200, 200}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box.right);
         HostImage image = grayImage(200, 200, c.sampleSize, true);
         std::vector<std::uint8_t>& selection = image.channels[HostSim::kHostSelection];
-        selection.assign(std::size_t(200) * 200 * c.sampleSize, 0);
+        selection.assign(std::size_t(200) * 200 * c.sampleSize, c.everywhere ? 0x3f : 0);
         for (auto [x, y] : c.set)
             selection[(std::size_t(y) * 200 + x) * c.sampleSize + c.sampleSize - 1] = 0x3f;
         probeRun(withImage(image), [&] {
