@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 using namespace Orvik;
 using namespace Orvik::DataStorage;
@@ -114,9 +115,17 @@ TEST(HostImage, BandsOfAboutOneDataAreaInWholeTileRows)
         for (auto [x, y] : {std::pair{0, 0}, {999, 67135}, {3, 67136}, {999, 69999}})
             EXPECT_EQ(sampleAt<std::uint8_t>(channel, x, y),
                       tall.channels.at(HostSim::kHostGray)[std::size_t(y) * 1000 + x]);
+        // Back with one sample of the second band changed: each band carries its own rows.
+        const std::uint8_t changed = std::uint8_t(~sampleAt<std::uint8_t>(channel, 3, 67136));
+        setData(channel, IRect{3, 67136, 4, 67137}, &changed, 1);
+        EXPECT_TRUE(OXB::putChannel(channel, kChGray, OXB::hostImageRect()));
     });
     EXPECT_TRUE(read);
     EXPECT_EQ(report.bandRows, (std::vector<int>{67136, 2864}));
+    std::vector<std::uint8_t> expected = tall.channels.at(HostSim::kHostGray);
+    expected[std::size_t(67136) * 1000 + 3] = std::uint8_t(~expected[std::size_t(67136) * 1000 + 3]);
+    ASSERT_TRUE(report.image);
+    EXPECT_TRUE(report.image->channels.at(HostSim::kHostGray) == expected);
 }
 
 TEST(HostImage, ChannelsOutsideTheImageOrWithoutAlpha)
@@ -180,6 +189,7 @@ TEST(HostImage, ReadingAndWritingPlanesAndLockedAlpha)
         changed.fillRect({0, 0, 130, 70}, &white);
         EXPECT_TRUE(OXB::putChannel(changed, kChGray, {100, 60, 200, 200})); // clipped to 30 x 10
         EXPECT_TRUE(OXB::putChannel(changed, kChMask, OXB::hostImageRect())); // locked: nothing sent
+        EXPECT_TRUE(OXB::putChannel(changed, kChAlpha, OXB::hostImageRect())); // the same alpha
         EXPECT_FALSE(OXB::putChannel(changed, kChGray, {130, 0, 140, 10}));
     });
     EXPECT_EQ(report.channelsReceived, 1);
@@ -195,24 +205,116 @@ TEST(HostImage, ReadingAndWritingPlanesAndLockedAlpha)
     EXPECT_TRUE(report.image->channels.at(HostSim::kHostAlpha) == image.channels.at(HostSim::kHostAlpha));
 }
 
+// Every colour mode reads its own channels under the host's numbers and
+// puts them back there; a put writes only the samples its source holds and
+// the image has room for.
+TEST(HostImage, EveryModeReadsAndPutsItsOwnChannels)
+{
+    struct Case {
+        HostSim::HostMode mode;
+        int sampleSize;
+        std::vector<std::pair<int, int>> channels; // worker id, host number
+    };
+    const Case cases[] = {
+        {HostSim::HostMode::RGB, 1, {{kChRed, 4}, {kChGreen, 5}, {kChBlue, 6}, {kChAlpha, 1}}},
+        {HostSim::HostMode::Lab, 2, {{kChL, 7}, {kChA, 8}, {kChB, 9}, {kChAlpha, 1}}},
+        {HostSim::HostMode::Gray, 4, {{kChGray, 10}, {kChAlpha, 1}}},
+        {HostSim::HostMode::CMYK, 2, {{kChCyan, 11}, {kChMagenta, 12}, {kChYellow, 13}, {kChBlack, 14}, {kChAlpha, 1}}},
+    };
+    constexpr int w = 70, h = 66; // part tiles on the right and at the bottom
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        const int ss = c.sampleSize;
+        const unsigned stride = unsigned(w * ss);
+        HostImage image;
+        image.width = w;
+        image.height = h;
+        image.mode = c.mode;
+        image.sampleSize = ss;
+        for (auto [id, number] : c.channels) {
+            std::vector<std::uint8_t>& bytes = image.channels[number];
+            bytes.resize(std::size_t(w) * h * ss);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = std::uint8_t(i * 13 + number * 41 + i / 251);
+        }
+        // What the host should hold afterwards: every channel inverted; the
+        // first one then also a 7 x 5 block at (3, 2) and the 6 x 4 corner of
+        // a wider source at the bottom right.
+        std::map<int, std::vector<std::uint8_t>> expected;
+        for (const auto& [number, bytes] : image.channels) {
+            expected[number] = bytes;
+            for (std::uint8_t& b : expected[number])
+                b = std::uint8_t(~b);
+        }
+        const int firstNumber = c.channels.front().second;
+        const std::uint8_t block[4] = {0x5a, 0x5a, 0x5a, 0x5a};
+        std::vector<std::uint8_t> wide(std::size_t(20) * 9 * ss);
+        for (std::size_t i = 0; i < wide.size(); ++i)
+            wide[i] = std::uint8_t(i * 7 + 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < ss; ++k) {
+                    std::uint8_t& b = expected[firstNumber][(std::size_t(y) * w + x) * ss + k];
+                    if (x >= 3 && x < 10 && y >= 2 && y < 7)
+                        b = 0x5a;
+                    if (x >= w - 6 && y >= h - 4)
+                        b = wide[(std::size_t(y - (h - 4)) * 20 + x - (w - 6)) * ss + k];
+                }
+        const HostSim::HostReport report = probeRun(withImage(image), [&] {
+            PixelPlane plane;
+            ASSERT_TRUE(OXB::readHostImage(plane, false));
+            std::uint32_t set = 0;
+            for (auto [id, number] : c.channels)
+                set |= 1u << id;
+            EXPECT_EQ(plane.getChannels(), ChannelSet(set));
+            for (auto [id, number] : c.channels) {
+                SCOPED_TRACE(id);
+                const DataChannel* channel = plane.getChannel(id);
+                ASSERT_TRUE(channel);
+                ASSERT_EQ(channel->size(), (ISize{w, h}));
+                std::vector<std::uint8_t> got(image.channels.at(number).size());
+                getData(*channel, channel->rect(), got.data(), stride);
+                EXPECT_TRUE(got == image.channels.at(number));
+                for (std::uint8_t& b : got)
+                    b = std::uint8_t(~b);
+                DataChannel inverted(ISize{w, h}, channel->type());
+                setData(inverted, inverted.rect(), got.data(), stride);
+                EXPECT_TRUE(OXB::putChannel(inverted, id, OXB::hostImageRect()));
+            }
+            const int first = c.channels.front().first;
+            DataChannel narrow(ISize{7, 5}, OXB::dsChannelType());
+            narrow.fillRect(narrow.rect(), block);
+            EXPECT_TRUE(OXB::putChannel(narrow, first, {3, 2, w, h}));
+            DataChannel wider(ISize{20, 9}, OXB::dsChannelType());
+            setData(wider, wider.rect(), wide.data(), unsigned(20 * ss));
+            EXPECT_TRUE(OXB::putChannel(wider, first, {w - 6, h - 4, w + 14, h + 5}));
+        });
+        ASSERT_TRUE(report.image);
+        for (const auto& [number, bytes] : expected)
+            EXPECT_TRUE(report.image->channels.at(number) == bytes) << "host channel " << number;
+    }
+}
+
 TEST(HostImage, SelectionsAndTheirBoundingBoxes)
 {
     struct Case {
         int sampleSize;
         std::vector<std::pair<int, int>> set; // non-zero samples
         OXB::RectT<int> box;
+        bool everywhere = false; // every sample non-zero
     };
     const Case cases[] = {
         {1, {}, {0, 0, 0, 0}},
         {1, {{100, 37}}, {100, 37, 101, 38}},
         {2, {{100, 37}, {3, 150}}, {3, 37, 101, 151}},
         {4, {{199, 199}, {64, 64}}, {64, 64, 200, 200}},
+        {2, {}, {0, 0, 200, 200}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box.right);
         HostImage image = grayImage(200, 200, c.sampleSize, true);
         std::vector<std::uint8_t>& selection = image.channels[HostSim::kHostSelection];
-        selection.assign(std::size_t(200) * 200 * c.sampleSize, 0);
+        selection.assign(std::size_t(200) * 200 * c.sampleSize, c.everywhere ? 0x3f : 0);
         for (auto [x, y] : c.set)
             selection[(std::size_t(y) * 200 + x) * c.sampleSize + c.sampleSize - 1] = 0x3f;
         probeRun(withImage(image), [&] {

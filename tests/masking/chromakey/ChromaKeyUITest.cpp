@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -61,7 +62,9 @@ struct KeyDoc {
     DataUtils data;
     ISize size;
 
-    explicit KeyDoc(ISize s = {96, 64}, bool withAlpha = false, IPoint maskOffset = {0, 0}) : size(s)
+    explicit KeyDoc(ISize s = {96, 64}, bool withAlpha = false, IPoint maskOffset = {0, 0},
+                    IPoint layerOffset = {0, 0})
+        : size(s)
     {
         registerColorServices();
         ws = std::make_unique<Document::WorkSpace>(3, false);
@@ -93,6 +96,7 @@ struct KeyDoc {
                 mask.data()->fillRectMax(mask->rect());
                 layer->SetMask(mask);
                 layer->SetMaskOffset(maskOffset);
+                layer->SetOffset(layerOffset);
             }
             if (id == kBackground)
                 layer->SetVisible(false);
@@ -461,6 +465,66 @@ TEST_F(PanelFixture, MultiplyPathFollowsTheMaskOffset)
             for (int x = 0; x + o.x < w; ++x)
                 ASSERT_EQ(shifted[std::size_t(y * w + x)], plain[std::size_t((y + o.y) * w + x + o.x)])
                     << x << "," << y;
+    }
+}
+
+// The foreground layer placed away from the origin (its mask at the origin
+// or elsewhere): the product takes the source's alpha of the layer pixel
+// shown at each place, and the recovered colours land where the layer shows
+// them, so the document reads as with the layer at the origin.
+TEST_F(PanelFixture, ResultsFollowTheLayerOffset)
+{
+    constexpr int w = 96, h = 64;
+    struct Result {
+        std::vector<std::uint8_t> mask;
+        std::vector<std::vector<std::uint8_t>> pixels;
+    };
+    auto keyed = [this](bool withAlpha, IPoint maskOffset, IPoint layerOffset) {
+        KeyDoc doc({w, h}, withAlpha, maskOffset, layerOffset);
+        panel->OnConnect(&doc.data, false, nullptr, nullptr);
+        pickGreen();
+        edit(ui().vDecontame, 100);
+        settle(*panel);
+        EXPECT_EQ(panel->calculation()->sourceHasAlpha, withAlpha);
+        panel->OnDisconnect(true);
+        return Result{bytesOf(doc.mask()), planeBytes(doc.pixels())};
+    };
+    const Result key = keyed(false, {0, 0}, {0, 0}); // the key alone: no source alpha
+    const Result source = [] {
+        KeyDoc doc({w, h});
+        return Result{{}, planeBytes(doc.pixels())};
+    }();
+    ASSERT_NE(key.pixels, source.pixels) << "edge recovery wrote no colours";
+    struct Case {
+        IPoint mask, layer;
+    };
+    const Case cases[] = {{{0, 0}, {5, 3}}, {{2, 6}, {5, 3}}};
+    for (const bool withAlpha : {false, true}) {
+        const Result plain = withAlpha ? keyed(true, {0, 0}, {0, 0}) : key;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (withAlpha ? "product" : "copy") << " mask " << c.mask.x << ','
+                                            << c.mask.y);
+            const Result moved = keyed(withAlpha, c.mask, c.layer);
+            // Mask pixel m lies at document m + mask offset, which shows the
+            // layer pixel m + mask offset - layer offset.
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int dx = x + c.mask.x, dy = y + c.mask.y;
+                    const int lx = dx - c.layer.x, ly = dy - c.layer.y;
+                    if (dx >= w || dy >= h || lx < 0 || ly < 0)
+                        continue;
+                    const int sourceAlpha = withAlpha && ly < h / 2 ? 128 : 255;
+                    const int expected = int(std::lround(key.mask[std::size_t(dy * w + dx)] * sourceAlpha / 255.0));
+                    ASSERT_NEAR(moved.mask[std::size_t(y * w + x)], expected, 1) << x << "," << y;
+                }
+            // Layer pixel p shows at document p + layer offset.
+            for (std::size_t c3 = 0; c3 < 3; ++c3)
+                for (int y = 0; y + c.layer.y < h; ++y)
+                    for (int x = 0; x + c.layer.x < w; ++x)
+                        ASSERT_EQ(moved.pixels[c3][std::size_t(y * w + x)],
+                                  plain.pixels[c3][std::size_t((y + c.layer.y) * w + x + c.layer.x)])
+                            << "channel " << c3 << " at " << x << "," << y;
+        }
     }
 }
 

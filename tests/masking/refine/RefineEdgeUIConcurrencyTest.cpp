@@ -56,7 +56,8 @@ struct EdgeDoc {
     // maskOffset places the mask and the selection so that their edges stay
     // at the document's middle column and row; both are clear above
     // uncovered.y and left of uncovered.x.
-    explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0}, IPoint uncovered = {0, 0})
+    explicit EdgeDoc(bool withSelection, IPoint maskOffset = {0, 0}, IPoint uncovered = {0, 0},
+                     IPoint layerOffset = {0, 0})
     {
         registerColorServices();
         ws = std::make_unique<Document::WorkSpace>(3, false);
@@ -83,6 +84,7 @@ struct EdgeDoc {
                 mask.data()->fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width / 2 - maskOffset.x, kSize.height});
                 layer->SetMask(mask);
                 layer->SetMaskOffset(maskOffset);
+                layer->SetOffset(layerOffset);
             }
             if (id == kBackground)
                 layer->SetVisible(false);
@@ -386,6 +388,39 @@ TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
                 ASSERT_EQ(shifted[std::size_t((y - o.y) * w + x - o.x)], plain[std::size_t(y * w + x)])
                     << x << "," << y;
     }
+}
+
+TEST_F(DialogFixture, RecoveredColoursLandWhereTheLayerShowsThem)
+{
+    // The foreground layer at o: its pixel p shows at document p + o, so it
+    // gets the colour the layer at the origin gets at p + o.
+    const IPoint o{5, 3};
+    auto refined = [this](IPoint layerOffset) {
+        EdgeDoc doc(false, {0, 0}, {0, 0}, layerOffset);
+        panel = std::make_unique<RefineEdgeUI>();
+        panel->setPollInterval(std::chrono::milliseconds(1));
+        {
+            const Link link(*panel, doc);
+            edit(ui().vDecontame, 100);
+            edit(ui().vDesaturate, 100);
+            for (const double feather : {0.0, 4.0}) {
+                ui().vFeather->setValue(feather);
+                emit ui().vFeather->valueChanged(feather);
+                settle();
+            }
+            panel->OnDisconnect(true);
+        }
+        return colourBytes(doc.pixels());
+    };
+    const auto plain = refined({0, 0});
+    const auto shifted = refined(o);
+    ASSERT_NE(plain, colourBytes(EdgeDoc(false).pixels())) << "no colours were recovered";
+    const int w = kSize.width, h = kSize.height;
+    for (std::size_t c = 0; c < 3; ++c)
+        for (int y = 0; y + o.y < h; ++y)
+            for (int x = 0; x + o.x < w; ++x)
+                ASSERT_EQ(shifted[c][std::size_t(y * w + x)], plain[c][std::size_t((y + o.y) * w + x + o.x)])
+                    << "channel " << c << " at " << x << "," << y;
 }
 
 TEST_F(DialogFixture, ViewModesSetChannelsAndDisplayCodes)
