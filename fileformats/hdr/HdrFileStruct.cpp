@@ -304,12 +304,15 @@ bool HdrFileStruct::readResolution()
             tokens[t].append(char(c));
         }
     }
+    // Radiance's Y axis points up ("+Y" starts at the bottom row): columns
+    // read bottom to top from the left are code 8, top to bottom from the
+    // right code 6.
     static const struct {
         const char* first;
         const char* second;
         std::uint16_t orientation;
     } kAxes[] = {{"-Y", "+X", 1}, {"-Y", "-X", 2}, {"+Y", "-X", 3}, {"+Y", "+X", 4},
-                 {"+X", "-Y", 5}, {"+X", "+Y", 6}, {"-X", "+Y", 7}, {"-X", "-Y", 8}};
+                 {"+X", "-Y", 5}, {"+X", "+Y", 8}, {"-X", "+Y", 7}, {"-X", "-Y", 6}};
     std::uint16_t code = 0;
     for (const auto& a : kAxes)
         if (tokens[0] == a.first && tokens[2] == a.second)

@@ -178,10 +178,23 @@ TEST(Hdr, AxisTableGivesSizeAndOrientation)
     } cases[] = {
         {"-Y 3 +X 2", 2, 3, {1, 2, 3, 4, 5, 6}}, {"-Y 3 -X 2", 2, 3, {2, 1, 4, 3, 6, 5}},
         {"+Y 3 -X 2", 2, 3, {6, 5, 4, 3, 2, 1}}, {"+Y 3 +X 2", 2, 3, {5, 6, 3, 4, 1, 2}},
-        {"+X 3 -Y 2", 3, 2, {1, 3, 5, 2, 4, 6}}, {"+X 3 +Y 2", 3, 2, {5, 3, 1, 6, 4, 2}},
-        {"-X 3 +Y 2", 3, 2, {6, 4, 2, 5, 3, 1}}, {"-X 3 -Y 2", 3, 2, {2, 4, 6, 1, 3, 5}},
+        {"+X 3 -Y 2", 3, 2, {1, 3, 5, 2, 4, 6}}, {"+X 3 +Y 2", 3, 2, {2, 4, 6, 1, 3, 5}},
+        {"-X 3 +Y 2", 3, 2, {6, 4, 2, 5, 3, 1}}, {"-X 3 -Y 2", 3, 2, {5, 3, 1, 6, 4, 2}},
     };
     for (const auto& c : cases) {
+        // The table by Radiance's own rule: the first axis numbers the
+        // scanlines, the second the pixels in each; Y points up, so "-Y"
+        // runs from the top row and "+Y" from the bottom one.
+        const QByteArray axes(c.axes);
+        const bool yMajor = axes[1] == 'Y';
+        const bool firstDown = axes[0] == '-';
+        const bool secondDown = axes[axes.indexOf(' ', 3) + 1] == '-';
+        for (int s = 0; s < 3; ++s)
+            for (int l = 0; l < 2; ++l) {
+                const int a = firstDown ? 2 - s : s, b = secondDown ? 1 - l : l;
+                const int x = yMajor ? b : a, up = yMajor ? a : b;
+                EXPECT_EQ(c.order[(c.height - 1 - up) * c.width + x], s * 2 + l + 1) << c.axes;
+            }
         const QByteArray file = hdrFile(c.axes, px);
         FileFormatHDR format;
         QBuffer buffer;
