@@ -484,6 +484,72 @@ TEST(Hdr, HeaderKeysAndPrimaries)
     EXPECT_FALSE(format.LoadMetaInfo(&buffer, nullptr));
 }
 
+// XYZE pictures hold CIE XYZ: they read as the RGB of the picture's
+// primaries (Radiance's own unless PRIMARIES names others), each pixel
+// solved from the primaries' XYZ by Cramer's rule, negatives clipped,
+// within RGBE's rounding of the largest sample.
+TEST(Hdr, XyzePixelsReadAsRgbOfThePrimaries)
+{
+    const std::vector<Px> px{{128, 128, 128, 129}, {200, 100, 50, 129}, {60, 120, 200, 128},
+                             {10, 200, 30, 130},   {255, 1, 9, 127},    {0, 0, 0, 0}};
+    const struct {
+        QByteArray header;
+        double p[8];
+    } cases[] = {
+        {"", {0.64, 0.33, 0.29, 0.60, 0.15, 0.06, 0.333, 0.333}},
+        {"PRIMARIES=0.64 0.33 0.30 0.60 0.15 0.06 0.3127 0.3290\n", {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.329}},
+    };
+    for (const auto& c : cases) {
+        QByteArray file = "#?RADIANCE\n" + c.header + "FORMAT=32-bit_rle_xyze\n\n-Y 1 +X 6\n";
+        for (const Px& p : px)
+            file.append(char(p.r)).append(char(p.g)).append(char(p.b)).append(char(p.e));
+        const std::vector<float> rgb = decoded(file);
+        ASSERT_EQ(rgb.size(), px.size() * 3);
+        // XYZ of a chromaticity at Y = 1.
+        auto xyzOf = [](double x, double y) { return std::array<double, 3>{x / y, 1.0, (1 - x - y) / y}; };
+        auto det = [](const std::array<std::array<double, 3>, 3>& a) {
+            return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                   a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        };
+        // Solves sum_k col_k * v_k = b.
+        auto solve = [&](const std::array<std::array<double, 3>, 3>& cols, const std::array<double, 3>& b) {
+            std::array<std::array<double, 3>, 3> a{};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k)
+                    a[r][k] = cols[k][r];
+            std::array<double, 3> v{};
+            for (int k = 0; k < 3; ++k) {
+                auto t = a;
+                for (int r = 0; r < 3; ++r)
+                    t[r][k] = b[r];
+                v[k] = det(t) / det(a);
+            }
+            return v;
+        };
+        std::array<std::array<double, 3>, 3> cols{xyzOf(c.p[0], c.p[1]), xyzOf(c.p[2], c.p[3]), xyzOf(c.p[4], c.p[5])};
+        const std::array<double, 3> scale = solve(cols, xyzOf(c.p[6], c.p[7]));
+        for (int k = 0; k < 3; ++k)
+            for (double& v : cols[k])
+                v *= scale[k];
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const Px& p = px[i];
+            const double f = p.e ? std::ldexp(1.0, int(p.e) - 136) : 0.0;
+            const std::array<double, 3> xyz{(p.r + 0.5) * f, (p.g + 0.5) * f, (p.b + 0.5) * f};
+            std::array<double, 3> want = solve(cols, xyz);
+            double largest = 0;
+            for (double& v : want) {
+                v = std::max(v, 0.0);
+                largest = std::max(largest, v);
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(rgb[i * 3 + std::size_t(k)], want[std::size_t(k)], largest / 128 + 1e-30)
+                    << c.header.toStdString() << " pixel " << i << " sample " << k;
+        }
+        const Loaded l = load(file);
+        EXPECT_TRUE(l.ok) << l.error.toStdString();
+    }
+}
+
 TEST(Hdr, RegisteredOnlyWithTheFlag)
 {
     registerFileFormatHDR();
