@@ -179,11 +179,18 @@ void BmpFileStruct::selectCodec(std::uint32_t mode, std::uint16_t bits)
     if (mode == 4 || mode == 5)
         throwFileFormatError("Unsupported compression!");
     if (mode == 3) {
+        // After a 40-byte header the masks follow it, often only red, green
+        // and blue with the pixels right behind them: a fourth word counts
+        // as the alpha mask only when it ends before the pixel data.
         seek(54);
+        const std::uint32_t red = readU32();
+        const std::uint32_t green = readU32();
+        const std::uint32_t blue = readU32();
+        const std::uint32_t alphaMask = dataOffset >= 70 ? readU32() : 0u;
         if (bits == 16)
-            setCodec(std::make_shared<Codecs::BitFields16>(this));
+            setCodec(std::make_shared<Codecs::BitFields16>(this, red, green, blue, alphaMask));
         else
-            setCodec(std::make_shared<Codecs::BitFields32>(this));
+            setCodec(std::make_shared<Codecs::BitFields32>(this, red, green, blue, alphaMask));
     } else if (mode == 1) {
         setCodec(std::make_shared<Codecs::RLE8>(this));
     } else if (mode == 2) {

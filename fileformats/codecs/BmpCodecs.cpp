@@ -86,6 +86,12 @@ int BitFields16::readBytes(void* buffer, int length)
 
 BitFields32::BitFields32(BaseReadWrite* stream) : BaseCodec(stream), m_Masks(masksFromStream(stream)) {}
 
+BitFields32::BitFields32(BaseReadWrite* stream, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                         std::uint32_t alpha)
+    : BaseCodec(stream), m_Masks(red, green, blue, alpha)
+{
+}
+
 int BitFields32::readBytes(void* buffer, int length)
 {
     return expandBitFieldRow(m_pStream, m_Masks, m_Row, buffer, length);

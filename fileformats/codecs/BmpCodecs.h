@@ -40,6 +40,7 @@ private:
 class BitFields32 : public BaseCodec {
 public:
     explicit BitFields32(BaseReadWrite* stream);
+    BitFields32(BaseReadWrite* stream, std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha);
     int readBytes(void* buffer, int length) override;
 
 private:

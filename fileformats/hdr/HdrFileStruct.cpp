@@ -252,6 +252,7 @@ void HdrFileStruct::readHeader(ContainerNode& root)
         if (key == "FORMAT") {
             node = makeDataNode("FORMAT");
             node->setValue(value);
+            xyze = value.trimmed() == QLatin1String("32-bit_rle_xyze");
         } else if (key == "EXPOSURE") {
             node = makeDataNode("Exposure");
             node->setValue(value.trimmed().toDouble());
@@ -304,12 +305,15 @@ bool HdrFileStruct::readResolution()
             tokens[t].append(char(c));
         }
     }
+    // Radiance's Y axis points up ("+Y" starts at the bottom row): columns
+    // read bottom to top from the left are code 8, top to bottom from the
+    // right code 6.
     static const struct {
         const char* first;
         const char* second;
         std::uint16_t orientation;
     } kAxes[] = {{"-Y", "+X", 1}, {"-Y", "-X", 2}, {"+Y", "-X", 3}, {"+Y", "+X", 4},
-                 {"+X", "-Y", 5}, {"+X", "+Y", 6}, {"-X", "+Y", 7}, {"-X", "-Y", 8}};
+                 {"+X", "-Y", 5}, {"+X", "+Y", 8}, {"-X", "+Y", 7}, {"-X", "-Y", 6}};
     std::uint16_t code = 0;
     for (const auto& a : kAxes)
         if (tokens[0] == a.first && tokens[2] == a.second)
@@ -383,6 +387,70 @@ void HdrFileStruct::readScanline(std::uint8_t* rgbe, std::uint32_t length)
     const int bytes = int(4 * length);
     if (codecReadBytes(rgbe, bytes) != bytes)
         throwFileFormatError("Read error!");
+    if (xyze)
+        xyzeToRgbe(rgbe, length);
+}
+
+// XYZE pixels turned into RGBE ones of the picture's primaries before
+// anything else sees them, so the histogram and the correction work on
+// RGB as for any other file. Colours outside the primaries clip to 0.
+void HdrFileStruct::xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length)
+{
+    if (!m_MatrixTried) {
+        m_MatrixTried = true;
+        // Columns: the XYZ of each primary, scaled so that they add up to
+        // the white point at Y = 1.
+        double m[9];
+        for (int c = 0; c < 3; ++c) {
+            const double x = primaries[c][0], y = primaries[c][1];
+            m[c] = x / y;
+            m[3 + c] = 1.0;
+            m[6 + c] = (1.0 - x - y) / y;
+        }
+        const double w[3] = {whitePoint[0] / double(whitePoint[1]), 1.0,
+                             (1.0 - whitePoint[0] - whitePoint[1]) / double(whitePoint[1])};
+        auto det3 = [](const double* a) {
+            return a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
+                   a[2] * (a[3] * a[7] - a[4] * a[6]);
+        };
+        const double d = det3(m);
+        if (std::isfinite(d) && std::abs(d) > 1e-12) {
+            double scale[3];
+            for (int c = 0; c < 3; ++c) {
+                double t[9];
+                std::copy(m, m + 9, t);
+                for (int r = 0; r < 3; ++r)
+                    t[3 * r + c] = w[r];
+                scale[c] = det3(t) / d;
+            }
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    m[3 * r + c] *= scale[c];
+            const double e = det3(m);
+            if (std::isfinite(e) && std::abs(e) > 1e-12) {
+                m_XyzToRgb.resize(9);
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) {
+                        // Inverse by cofactors: entry (r, c) is cofactor (c, r) / det.
+                        const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+                        m_XyzToRgb[std::size_t(3 * r + c)] =
+                            (m[3 * r1 + c1] * m[3 * r2 + c2] - m[3 * r1 + c2] * m[3 * r2 + c1]) / e;
+                    }
+            }
+        }
+    }
+    if (m_XyzToRgb.empty())
+        return;
+    const double* inv = m_XyzToRgb.data();
+    for (std::uint32_t i = 0; i < length; ++i) {
+        std::uint8_t* px = pixels + std::size_t(i) * 4;
+        float xyz[3];
+        rgbeToFloat(px, xyz);
+        float rgb[3];
+        for (int r = 0; r < 3; ++r)
+            rgb[r] = float(inv[3 * r] * xyz[0] + inv[3 * r + 1] * xyz[1] + inv[3 * r + 2] * xyz[2]);
+        floatToRgbe(rgb, px);
+    }
 }
 
 HdrCorrectionParams HdrFileStruct::decodePlane(PixelPlane& plane, std::uint32_t factor, ProgressData* progress)

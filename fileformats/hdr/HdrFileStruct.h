@@ -67,12 +67,19 @@ public:
     std::int32_t resolutionUnit = 2;
     float primaries[3][3] = {{0.64f, 0.33f, 1.0f}, {0.29f, 0.60f, 1.0f}, {0.15f, 0.06f, 1.0f}};
     float whitePoint[3] = {0.333f, 0.333f, 1.0f};
+    // "FORMAT=32-bit_rle_xyze": the pixels hold CIE XYZ, not RGB.
+    bool xyze = false;
 
 private:
     class Histogram;
     void readScanline(std::uint8_t* rgbe, std::uint32_t length);
+    void xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length);
 
     bool m_Flat = false;
+    // XYZ to the RGB of the primaries; empty until the first XYZE scanline,
+    // and when the primaries give no matrix.
+    std::vector<double> m_XyzToRgb;
+    bool m_MatrixTried = false;
 };
 
 // One RGBE pixel to three floats (all 0 when the exponent is 0).

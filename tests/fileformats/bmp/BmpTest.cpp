@@ -378,6 +378,63 @@ TEST(BmpRead, PixelRules)
     EXPECT_EQ(up.px, (std::vector<std::uint16_t>{6, 5, 4, 255, 3, 2, 1, 255}));
 }
 
+// Bit fields after a 40-byte header: most writers give the red, green and
+// blue masks only, the pixels right behind them; ImageMagick's decode is the
+// reference. A fourth mask before the pixels is alpha.
+TEST(BmpRead, MasksAfterTheCoreHeader)
+{
+    QTemporaryDir dir;
+    auto words = [](std::initializer_list<std::uint32_t> v, int size) {
+        QByteArray a;
+        for (std::uint32_t w : v)
+            size == 2 ? le16(a, w) : le32(a, w);
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::uint16_t bits;
+        QByteArray masks;
+        QByteArray pixels; // 2 x 2, bottom row first
+    } cases[] = {
+        {"rgb32", 32, words({0xFF0000, 0xFF00, 0xFF}, 4),
+         words({0xFF0000, 0x123456, 0xFF, 0x80FFFFFF}, 4)},
+        // The first pixel read as a mask would make the green one transparent.
+        {"rgb565", 16, words({0xF800, 0x07E0, 0x1F}, 4),
+         words({0xF81F, 0x07E0, 0x8410, 0xFFFF}, 2)},
+        {"rgb555", 16, words({0x7C00, 0x03E0, 0x1F}, 4),
+         words({0x7C1F, 0x03E0, 0x4210, 0x7FFF}, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec s;
+        s.width = 2;
+        s.height = 2;
+        s.bits = c.bits;
+        s.compression = 3;
+        s.palette = c.masks;
+        s.pixels = c.pixels;
+        const QByteArray file = bmpFile(s);
+        const QString path = dir.filePath(QString(c.name) + ".bmp");
+        ASSERT_TRUE(writeFile(path, file));
+        const Loaded l = loadWith<FileFormatBMP>(file);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const Rgba magick = magickDecode(path, dir.path());
+        ASSERT_FALSE(magick.px.empty());
+        EXPECT_EQ(firstDifference(planeRgba(l.plane), magick), "");
+    }
+
+    // Four masks before the pixels: the fourth is alpha.
+    BmpSpec s;
+    s.width = 2;
+    s.bits = 32;
+    s.compression = 3;
+    s.palette = words({0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 4);
+    s.pixels = words({0x80102030, 0x00405060}, 4);
+    const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(planeRgba(l.plane).px, (std::vector<std::uint16_t>{0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 0}));
+}
+
 // Headers that lie: refused with a clear message before anything the size
 // names is made.
 TEST(BmpRead, LyingHeadersAreRefused)

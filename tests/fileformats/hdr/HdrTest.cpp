@@ -178,10 +178,23 @@ TEST(Hdr, AxisTableGivesSizeAndOrientation)
     } cases[] = {
         {"-Y 3 +X 2", 2, 3, {1, 2, 3, 4, 5, 6}}, {"-Y 3 -X 2", 2, 3, {2, 1, 4, 3, 6, 5}},
         {"+Y 3 -X 2", 2, 3, {6, 5, 4, 3, 2, 1}}, {"+Y 3 +X 2", 2, 3, {5, 6, 3, 4, 1, 2}},
-        {"+X 3 -Y 2", 3, 2, {1, 3, 5, 2, 4, 6}}, {"+X 3 +Y 2", 3, 2, {5, 3, 1, 6, 4, 2}},
-        {"-X 3 +Y 2", 3, 2, {6, 4, 2, 5, 3, 1}}, {"-X 3 -Y 2", 3, 2, {2, 4, 6, 1, 3, 5}},
+        {"+X 3 -Y 2", 3, 2, {1, 3, 5, 2, 4, 6}}, {"+X 3 +Y 2", 3, 2, {2, 4, 6, 1, 3, 5}},
+        {"-X 3 +Y 2", 3, 2, {6, 4, 2, 5, 3, 1}}, {"-X 3 -Y 2", 3, 2, {5, 3, 1, 6, 4, 2}},
     };
     for (const auto& c : cases) {
+        // The table by Radiance's own rule: the first axis numbers the
+        // scanlines, the second the pixels in each; Y points up, so "-Y"
+        // runs from the top row and "+Y" from the bottom one.
+        const QByteArray axes(c.axes);
+        const bool yMajor = axes[1] == 'Y';
+        const bool firstDown = axes[0] == '-';
+        const bool secondDown = axes[axes.indexOf(' ', 3) + 1] == '-';
+        for (int s = 0; s < 3; ++s)
+            for (int l = 0; l < 2; ++l) {
+                const int a = firstDown ? 2 - s : s, b = secondDown ? 1 - l : l;
+                const int x = yMajor ? b : a, up = yMajor ? a : b;
+                EXPECT_EQ(c.order[(c.height - 1 - up) * c.width + x], s * 2 + l + 1) << c.axes;
+            }
         const QByteArray file = hdrFile(c.axes, px);
         FileFormatHDR format;
         QBuffer buffer;
@@ -469,6 +482,72 @@ TEST(Hdr, HeaderKeysAndPrimaries)
     QBuffer buffer;
     buffer.setData(hdrFile("-Y 1 +X 2", px));
     EXPECT_FALSE(format.LoadMetaInfo(&buffer, nullptr));
+}
+
+// XYZE pictures hold CIE XYZ: they read as the RGB of the picture's
+// primaries (Radiance's own unless PRIMARIES names others), each pixel
+// solved from the primaries' XYZ by Cramer's rule, negatives clipped,
+// within RGBE's rounding of the largest sample.
+TEST(Hdr, XyzePixelsReadAsRgbOfThePrimaries)
+{
+    const std::vector<Px> px{{128, 128, 128, 129}, {200, 100, 50, 129}, {60, 120, 200, 128},
+                             {10, 200, 30, 130},   {255, 1, 9, 127},    {0, 0, 0, 0}};
+    const struct {
+        QByteArray header;
+        double p[8];
+    } cases[] = {
+        {"", {0.64, 0.33, 0.29, 0.60, 0.15, 0.06, 0.333, 0.333}},
+        {"PRIMARIES=0.64 0.33 0.30 0.60 0.15 0.06 0.3127 0.3290\n", {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.329}},
+    };
+    for (const auto& c : cases) {
+        QByteArray file = "#?RADIANCE\n" + c.header + "FORMAT=32-bit_rle_xyze\n\n-Y 1 +X 6\n";
+        for (const Px& p : px)
+            file.append(char(p.r)).append(char(p.g)).append(char(p.b)).append(char(p.e));
+        const std::vector<float> rgb = decoded(file);
+        ASSERT_EQ(rgb.size(), px.size() * 3);
+        // XYZ of a chromaticity at Y = 1.
+        auto xyzOf = [](double x, double y) { return std::array<double, 3>{x / y, 1.0, (1 - x - y) / y}; };
+        auto det = [](const std::array<std::array<double, 3>, 3>& a) {
+            return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                   a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        };
+        // Solves sum_k col_k * v_k = b.
+        auto solve = [&](const std::array<std::array<double, 3>, 3>& cols, const std::array<double, 3>& b) {
+            std::array<std::array<double, 3>, 3> a{};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k)
+                    a[r][k] = cols[k][r];
+            std::array<double, 3> v{};
+            for (int k = 0; k < 3; ++k) {
+                auto t = a;
+                for (int r = 0; r < 3; ++r)
+                    t[r][k] = b[r];
+                v[k] = det(t) / det(a);
+            }
+            return v;
+        };
+        std::array<std::array<double, 3>, 3> cols{xyzOf(c.p[0], c.p[1]), xyzOf(c.p[2], c.p[3]), xyzOf(c.p[4], c.p[5])};
+        const std::array<double, 3> scale = solve(cols, xyzOf(c.p[6], c.p[7]));
+        for (int k = 0; k < 3; ++k)
+            for (double& v : cols[k])
+                v *= scale[k];
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const Px& p = px[i];
+            const double f = p.e ? std::ldexp(1.0, int(p.e) - 136) : 0.0;
+            const std::array<double, 3> xyz{(p.r + 0.5) * f, (p.g + 0.5) * f, (p.b + 0.5) * f};
+            std::array<double, 3> want = solve(cols, xyz);
+            double largest = 0;
+            for (double& v : want) {
+                v = std::max(v, 0.0);
+                largest = std::max(largest, v);
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(rgb[i * 3 + std::size_t(k)], want[std::size_t(k)], largest / 128 + 1e-30)
+                    << c.header.toStdString() << " pixel " << i << " sample " << k;
+        }
+        const Loaded l = load(file);
+        EXPECT_TRUE(l.ok) << l.error.toStdString();
+    }
 }
 
 TEST(Hdr, RegisteredOnlyWithTheFlag)
