@@ -2,6 +2,8 @@
 
 #include "app/OrvikApplication.h"
 #include "color/BuiltinProfiles.h"
+#include "color/ColorMath.h"
+#include "color/WhitePoints.h"
 #include "color/ToneCurve.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/codecs/PackBitsCodec.h"
@@ -398,50 +400,20 @@ void HdrFileStruct::xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length)
 {
     if (!m_MatrixTried) {
         m_MatrixTried = true;
-        // Columns: the XYZ of each primary, scaled so that they add up to
-        // the white point at Y = 1.
-        double m[9];
-        for (int c = 0; c < 3; ++c) {
-            const double x = primaries[c][0], y = primaries[c][1];
-            m[c] = x / y;
-            m[3 + c] = 1.0;
-            m[6 + c] = (1.0 - x - y) / y;
-        }
-        const double w[3] = {whitePoint[0] / double(whitePoint[1]), 1.0,
-                             (1.0 - whitePoint[0] - whitePoint[1]) / double(whitePoint[1])};
-        auto det3 = [](const double* a) {
-            return a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
-                   a[2] * (a[3] * a[7] - a[4] * a[6]);
-        };
-        const double d = det3(m);
-        if (std::isfinite(d) && std::abs(d) > 1e-12) {
-            double scale[3];
-            for (int c = 0; c < 3; ++c) {
-                double t[9];
-                std::copy(m, m + 9, t);
-                for (int r = 0; r < 3; ++r)
-                    t[3 * r + c] = w[r];
-                scale[c] = det3(t) / d;
-            }
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    m[3 * r + c] *= scale[c];
-            const double e = det3(m);
-            if (std::isfinite(e) && std::abs(e) > 1e-12) {
-                m_XyzToRgb.resize(9);
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 3; ++c) {
-                        // Inverse by cofactors: entry (r, c) is cofactor (c, r) / det.
-                        const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
-                        m_XyzToRgb[std::size_t(3 * r + c)] =
-                            (m[3 * r1 + c1] * m[3 * r2 + c2] - m[3 * r1 + c2] * m[3 * r2 + c1]) / e;
-                    }
-            }
-        }
+        const CMM::sCIExyY white{whitePoint[0], whitePoint[1], 1.0f};
+        CMM::sCIExyY xyY[3];
+        for (int c = 0; c < 3; ++c)
+            xyY[c] = {primaries[c][0], primaries[c][1], 1.0f};
+        CMM::sMatrix3 rgbToXyz, xyzToRgb;
+        // A PRIMARIES line may name a white at y = 0 or collinear primaries.
+        if (white.y > 0.0f && CMM::primariesToXYZMatrix(rgbToXyz, white, xyY) &&
+            CMM::InvertMatrix3(rgbToXyz, xyzToRgb) &&
+            std::all_of(std::begin(xyzToRgb.m), std::end(xyzToRgb.m), [](float v) { return std::isfinite(v); }))
+            m_XyzToRgb.assign(std::begin(xyzToRgb.m), std::end(xyzToRgb.m));
     }
     if (m_XyzToRgb.empty())
         return;
-    const double* inv = m_XyzToRgb.data();
+    const float* inv = m_XyzToRgb.data();
     for (std::uint32_t i = 0; i < length; ++i) {
         std::uint8_t* px = pixels + std::size_t(i) * 4;
         float xyz[3];

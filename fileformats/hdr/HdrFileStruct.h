@@ -78,7 +78,7 @@ private:
     bool m_Flat = false;
     // XYZ to the RGB of the primaries; empty until the first XYZE scanline,
     // and when the primaries give no matrix.
-    std::vector<double> m_XyzToRgb;
+    std::vector<float> m_XyzToRgb;
     bool m_MatrixTried = false;
 };
 
