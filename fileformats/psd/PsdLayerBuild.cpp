@@ -109,6 +109,15 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
                 applyCommon(*group, r, false);
                 group->SetFlags(psdLayerFlags(*group, r) | (r.sectionType == 2 ? std::uint32_t(Layer::Collapsed) : 0u));
                 ChannelSet blend = document.GetChannels();
+                for (std::uint32_t n : r.blendingRestrictions)
+                    if (const int c = psdNumberChannel(colorModel, n))
+                        blend = ChannelSet(blend.bits() & ~(1u << c));
+                for (const PsdChannelEntry& e : r.channels)
+                    if (e.channelId == DataStorage::kChMask && e.channel) {
+                        applyMask(*group, e, r, blend);
+                        break;
+                    }
+                applyVectorMask(*group, r, blend);
                 group->SetBlendChannels(blend);
                 importLayerEffects(*group, r, globalLight());
             }
@@ -233,8 +242,23 @@ void PsdFileStruct::applyMask(Layer& layer, const PsdChannelEntry& e, const PsdL
         converted.data()->copyRect(*mask, IRect(0, 0, mask->width(), mask->height()), IPoint{0, 0});
         mask = converted;
     }
+    // Outside its stored rectangle a mask has its default colour: a white
+    // default covers the layer (the canvas for a layer without pixels), or
+    // the layer would vanish wherever the stored part does not reach.
+    IRect area = r.maskRect;
+    const std::uint8_t color = (r.maskFlags & 8) ? r.realMaskColor : r.maskColor;
+    if (color != 0 && mask->width() > 0 && mask->height() > 0) {
+        area |= r.rect.isEmpty() ? IRect(0, 0, int(width), int(height)) : r.rect;
+        if (area != r.maskRect) {
+            checkImageSize(std::uint64_t(area.width()), std::uint64_t(area.height()));
+            ChannelPtr whole(new DataChannel(ISize{area.width(), area.height()}, DataStorage::kTypeUInt8));
+            whole.data()->fillRect(whole->rect(), &color);
+            whole.data()->copyRect(*mask, mask->rect(), IPoint{r.maskRect.left - area.left, r.maskRect.top - area.top});
+            mask = whole;
+        }
+    }
     layer.SetMask(mask);
-    layer.SetMaskOffset(IPoint{r.maskRect.left, r.maskRect.top});
+    layer.SetMaskOffset(IPoint{area.left, area.top});
     if (!(r.maskFlags & 2) && layer.GetMask())
         blend = ChannelSet(blend.bits() | (1u << DataStorage::kChMask));
 }

@@ -276,7 +276,8 @@ qint64 PsdFileStruct::readLayerRecords(qint64 end)
             if (!(r.maskFlags & 1))
                 r.layerFlags |= 2;
             if (maskLength >= 36) {
-                skip(maskLength - 18 - 16);
+                skip(maskLength - 18 - 17);
+                r.realMaskColor = readU8();
                 readRect(r.realMaskRect);
                 if (std::int64_t(r.realMaskRect.right) - r.realMaskRect.left > kMaxLayerSide ||
                     std::int64_t(r.realMaskRect.bottom) - r.realMaskRect.top > kMaxLayerSide ||

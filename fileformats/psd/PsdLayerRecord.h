@@ -64,6 +64,7 @@ struct PsdLayerRecord {
     // The mask rectangle of the real user mask (the one bit 3 of the mask flags points at).
     IRect realMaskRect;
     std::uint8_t maskColor = 0;
+    std::uint8_t realMaskColor = 0;
     std::uint8_t maskFlags = 0;
     // Blending ranges: black low, black high, white low, white high.
     std::uint8_t sourceRange[4] = {0, 0, 255, 255};

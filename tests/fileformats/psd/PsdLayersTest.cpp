@@ -77,6 +77,7 @@ struct Rec {
     std::uint8_t flags = 0;
     QByteArray mask;
     IRect maskRect;
+    IRect realMaskRect;
     QByteArray ranges = QByteArray::fromHex("0000ffff0000ffff");
     QByteArray name = "L";
     QByteArray blocks;
@@ -102,7 +103,7 @@ QByteArray layerInfo(const std::vector<Rec>& recs, bool large = false, int count
         be32(head, std::uint32_t(r.rect.right));
         be16(head, std::uint32_t(r.channels.size()));
         for (const auto& [id, value] : r.channels) {
-            const QByteArray d = channelData(id == -2 ? r.maskRect : r.rect, value);
+            const QByteArray d = channelData(id == -2 ? r.maskRect : id == -3 ? r.realMaskRect : r.rect, value);
             be16(head, std::uint16_t(id));
             if (large)
                 be64(head, std::uint64_t(d.size()));
@@ -425,7 +426,7 @@ TEST(PsdLayerBuild, GroupsOrderFlagsMasksAndBlending)
     EXPECT_EQ(samples(pa, 13)[0], 200);
     EXPECT_EQ(samples(pa, 3)[5], 12);
     ASSERT_TRUE(la.GetMask());
-    EXPECT_EQ(la.GetMask()->width(), 2);
+    EXPECT_EQ(la.GetMask()->width(), 3) << "its white default widens it over the layer";
     EXPECT_EQ(la.GetMaskOffset().y, 1.0);
     EXPECT_FALSE(la.GetBlendChannels().contains(14)) << "mask flags bit 1: disabled";
 
@@ -439,6 +440,83 @@ TEST(PsdLayerBuild, GroupsOrderFlagsMasksAndBlending)
     EXPECT_EQ(lb.GetCombinerFilter()->underlying[2], 200);
     EXPECT_EQ(samples(*lb.GetPixels(), 13)[0], 255) << "no -1: opaque";
     EXPECT_FALSE(la.GetCombinerFilter());
+}
+
+// Outside its stored rectangle a mask has its default colour; the document
+// hides whatever its mask channel does not cover.
+TEST(PsdLayerBuild, MaskDefaultColourHoldsOutsideItsRectangle)
+{
+    const auto maskData = [](const IRect& m, int color, int flags) {
+        return u32s({std::uint32_t(m.top), std::uint32_t(m.left), std::uint32_t(m.bottom),
+                     std::uint32_t(m.right)}) +
+               QByteArray(1, char(color)) + QByteArray(1, char(flags)) + QByteArray(2, '\0');
+    };
+    struct Case {
+        const char* what;
+        IRect layer, stored;
+        int color;
+        bool real;
+    };
+    const Case cases[] = {
+        {"white default, small rectangle", IRect(1, 1, 5, 4), IRect(2, 2, 3, 3), 255, false},
+        {"black default, small rectangle", IRect(1, 1, 5, 4), IRect(2, 2, 3, 3), 0, false},
+        {"white default, rectangle partly beside the layer", IRect(1, 1, 5, 4), IRect(4, 0, 7, 2), 255,
+         false},
+        {"white default of the real user mask", IRect(0, 0, 4, 4), IRect(1, 1, 3, 2), 255, true},
+        {"white default on a group", IRect(), IRect(1, 2, 2, 3), 255, false},
+    };
+    const int stored = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec r;
+        r.name = "M";
+        r.rect = c.layer;
+        if (c.real) {
+            // A vector-made mask (black default) beside the real one the reader takes.
+            r.maskRect = IRect(0, 0, 1, 1);
+            r.realMaskRect = c.stored;
+            r.mask = u32s({0, 0, 1, 1}) + QByteArray::fromHex("0008") + QByteArray::fromHex("00") +
+                     QByteArray(1, char(c.color)) +
+                     u32s({std::uint32_t(c.stored.top), std::uint32_t(c.stored.left),
+                           std::uint32_t(c.stored.bottom), std::uint32_t(c.stored.right)});
+            r.channels = {{-1, 255}, {0, 10}, {1, 20}, {2, 30}, {-2, 7}, {-3, stored}};
+        } else {
+            r.maskRect = c.stored;
+            r.mask = maskData(c.stored, c.color, 0);
+            r.channels = {{-1, 255}, {0, 10}, {1, 20}, {2, 30}, {-2, stored}};
+        }
+        std::vector<Rec> recs{r};
+        if (c.layer.isEmpty()) {
+            Rec end;
+            end.name = "</Layer group>";
+            end.rect = IRect();
+            end.channels = {};
+            Rec kid;
+            kid.name = "kid";
+            recs[0].channels = {{-2, stored}};
+            recs[0].blocks = tagged("lsct", u32s({1}));
+            recs = {end, kid, recs[0]};
+        }
+        Doc d;
+        loadDoc(buildPsd(layeredFile(layerSection(layerInfo(recs)), 6, 5)), d);
+        ASSERT_TRUE(d.ok) << d.error.toStdString();
+        const Layer& l = *rootOf(d).Children()[0];
+        ASSERT_EQ(l.GetName(), "M");
+        ASSERT_TRUE(l.GetMask());
+        const DataChannel& m = *l.GetMask();
+        std::vector<std::uint8_t> v(std::size_t(m.width() * m.height()));
+        Orvik::DataStorage::getData(m, m.rect(), v.data(), 0);
+        const int mx = int(l.GetMaskOffset().x), my = int(l.GetMaskOffset().y);
+        // Every pixel the layer may show: its rectangle, the canvas for a group.
+        const IRect shown = c.layer.isEmpty() ? IRect(0, 0, 6, 5) : c.layer;
+        for (int y = shown.top; y < shown.bottom; ++y)
+            for (int x = shown.left; x < shown.right; ++x) {
+                const int want = c.stored.contains(x, y) ? stored : c.color;
+                const bool inside = x >= mx && y >= my && x < mx + m.width() && y < my + m.height();
+                const int got = inside ? v[std::size_t((y - my) * m.width() + (x - mx))] : 0;
+                EXPECT_EQ(got, want) << x << "," << y;
+            }
+    }
 }
 
 TEST(PsdLayerBuild, NestingAndStrayGroupRecords)
@@ -533,7 +611,7 @@ void compareTree(const std::vector<Layer::ptr_t>& ours, const QJsonArray& theirs
 
 } // namespace
 
-// GIMP's layered file: a group, a mask, a hidden layer, opacity and modes.
+// GIMP's layered file: a masked group, a mask, a hidden layer, opacity and modes.
 TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
 {
     QTemporaryDir dir;
@@ -555,6 +633,7 @@ TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
         "  (gimp-context-set-foreground '(200 100 50))\n"
         "  (gimp-drawable-fill child FILL-FOREGROUND)\n"
         "  (gimp-layer-set-offsets child 2 1)\n"
+        "  (gimp-layer-add-mask grp (car (gimp-layer-create-mask grp ADD-MASK-WHITE)))\n"
         "  (gimp-image-insert-layer img top 0 -1)\n"
         "  (gimp-context-set-foreground '(250 250 10))\n"
         "  (gimp-drawable-fill top FILL-FOREGROUND)\n"
