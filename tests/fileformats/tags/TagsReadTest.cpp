@@ -132,6 +132,7 @@ TEST(TagDirectoryRead, EntryTypes)
             {8, 8, 2, b.shorts(0xFFFF, 2)},             // SSHORT sign-extended
             {37380, 10, 1, bias},                        // SRATIONAL
             {50000, 12, 1, doubleAt},                    // DOUBLE
+            {50001, 9, 1, std::uint32_t(-5)},            // one SLONG, inline
         });
         b.setFirst(dir);
         const std::uint32_t at = dir + 2;
@@ -171,6 +172,7 @@ TEST(TagDirectoryRead, EntryTypes)
 
         EXPECT_DOUBLE_EQ(entry(8)->valueAt(0).toDouble(), -1.0 / 3.0);
         EXPECT_EQ(entry(9)->valueAt(0).toDouble(), -2.75);
+        EXPECT_EQ(entry(10)->valueAt(0).toLongLong(), -5);
     }
 }
 
