@@ -640,7 +640,10 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
                 kc = DataChannel(coverage->size(), coverage->type());
             RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr);
             if (!IsCancelled(cancel)) {
-                const Region region = dirty.totalRegion().clipped(g);
+                // The base's effects reach beyond its pixels: the opacity
+                // applies wherever they drew.
+                const IRect reach = effectsReach(z, dirty.totalRegion().boundingRect(), g);
+                const Region region = dirty.totalRegion().clipped(reach);
                 const ChannelSet w = dirty.channels() & blendChannels;
                 if (!region.isEmpty() && !w.isEmpty())
                     InterpolatePlanes(destination.plane, destination.plane, backdrop, nullptr, 1.0f - t, region, w,
