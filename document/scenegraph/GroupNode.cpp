@@ -238,8 +238,9 @@ void cGroupLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool
     const int effects = CollectChanges(parentDirty, changes, parentVisible);
     const bool passes = !combiner || combiner->mode == LayerCombiner::kPassThrough;
     if (effects > 0 && passes) {
-        // A pass-through group with shown effects renders isolated.
-        LayerCombiner::ptr_t normal(new LayerCombiner);
+        // A pass-through group with shown effects renders isolated, still
+        // at the group's opacity and fill opacity.
+        LayerCombiner::ptr_t normal(combiner ? new LayerCombiner(*combiner) : new LayerCombiner);
         normal.data()->SetMode(LayerCombiner::kNormal);
         combiner = normal;
     }

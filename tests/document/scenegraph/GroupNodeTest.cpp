@@ -90,15 +90,21 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
         int mode;
         float opacity, fill;
         bool masked;
+        bool maskBits = true; // the group blends its mask channels (a document group does)
     } cases[] = {{LayerCombiner::kPassThrough, 0.5f, 1.0f, false}, {LayerCombiner::kNormal, 0.5f, 1.0f, false},
                  {LayerCombiner::kPassThrough, 0.25f, 1.0f, false}, {LayerCombiner::kNormal, 0.25f, 1.0f, false},
                  {LayerCombiner::kPassThrough, 1.0f, 0.25f, false}, {LayerCombiner::kNormal, 1.0f, 0.25f, false},
                  {LayerCombiner::kPassThrough, 0.8f, 0.5f, false}, {LayerCombiner::kNormal, 0.8f, 0.5f, false},
                  {LayerCombiner::kPassThrough, 1.0f, 1.0f, true},  {LayerCombiner::kNormal, 1.0f, 1.0f, true},
-                 {LayerCombiner::kPassThrough, 0.8f, 0.5f, true},  {LayerCombiner::kNormal, 0.8f, 0.5f, true}};
+                 {LayerCombiner::kPassThrough, 0.8f, 0.5f, true},  {LayerCombiner::kNormal, 0.8f, 0.5f, true},
+                 // Without the mask channels a pass-through group takes the plain path.
+                 {LayerCombiner::kPassThrough, 0.25f, 1.0f, false, false},
+                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false, false}};
     for (const auto& c : cases) {
         Layer::ptr_t group = groupOf(9, c.mode, {topLayer(), middleLayer()});
         setOpacity(*group.data(), c.opacity, c.fill);
+        if (!c.maskBits)
+            group.data()->SetBlendChannels(DataStorage::ChannelSet(kRgba));
         if (c.masked) {
             group.data()->SetMask(twoStepMask());
             group.data()->SetMaskOffset(IPoint{0, 0});
@@ -120,7 +126,7 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
                 }
             }
         EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill << " masked "
-                            << c.masked;
+                            << c.masked << " mask bits " << c.maskBits;
     }
 }
 
@@ -164,6 +170,29 @@ TEST(ClippingNode, BaseOpacityReachesItsEffectsAndTheClippedLayers)
         EXPECT_EQ(inside.a, 255) << t;
         EXPECT_EQ(beside.a, 255) << t;
     }
+}
+
+TEST(GroupNode, GroupOpacityReachesItsEffects)
+{
+    // Grey 100 below; a group holding an opaque blue layer at the left, the
+    // group with a black shadow over the whole document, at opacity t: t of
+    // the way from the grey to blue over the layer and to black beside it.
+    for (int mode : {LayerCombiner::kNormal, LayerCombiner::kPassThrough})
+        for (float t : {1.0f, 0.25f}) {
+            Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+            Layer::ptr_t group = groupOf(9, mode, {solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255)});
+            setOpacity(*group.data(), t);
+            PaintedEffect::Look shadow;
+            shadow.area = {0, 0, 128, 96};
+            group.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+            const PixelPlane out = rendered(documentOf(kDoc, {group, grey}));
+            const Pixel inside = pixelAt(out, 10, 10), beside = pixelAt(out, 100, 10);
+            EXPECT_NEAR(inside.r, 100 * (1 - t), 1) << mode << " " << t;
+            EXPECT_NEAR(inside.b, 100 + t * 155, 1) << mode << " " << t;
+            EXPECT_NEAR(beside.r, 100 * (1 - t), 1) << mode << " " << t;
+            EXPECT_EQ(inside.a, 255) << mode << " " << t;
+            EXPECT_EQ(beside.a, 255) << mode << " " << t;
+        }
 }
 
 TEST(GroupNode, ACancelledRenderKeepsBoundsAndDirtyAreas)
