@@ -195,6 +195,29 @@ TEST(GroupNode, GroupOpacityReachesItsEffects)
         }
 }
 
+TEST(GroupNode, PassThroughGroupWithEffectsRendersIsolated)
+{
+    // A Multiply child over grey 100: through a pass-through group it
+    // darkens the grey; once the group shows an effect it composites
+    // isolated, its blue over nothing, then over the grey as Normal.
+    for (bool effect : {false, true}) {
+        Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+        Layer::ptr_t child = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+        LayerCombiner::ptr_t multiply(new LayerCombiner);
+        multiply.data()->SetMode(11);
+        child.data()->SetCombiner(multiply);
+        Layer::ptr_t group = groupOf(9, LayerCombiner::kPassThrough, {child});
+        if (effect) {
+            PaintedEffect::Look shadow;
+            shadow.area = {100, 0, 128, 96};
+            group.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+        }
+        const Pixel p = pixelAt(rendered(documentOf(kDoc, {group, grey})), 10, 10);
+        EXPECT_EQ(p.r, 0) << effect;
+        EXPECT_NEAR(p.b, effect ? 255 : 100, 1) << effect;
+    }
+}
+
 TEST(GroupNode, ACancelledRenderKeepsBoundsAndDirtyAreas)
 {
     const DocumentData::ptr_t doc =
