@@ -238,8 +238,9 @@ void cGroupLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool
     const int effects = CollectChanges(parentDirty, changes, parentVisible);
     const bool passes = !combiner || combiner->mode == LayerCombiner::kPassThrough;
     if (effects > 0 && passes) {
-        // A pass-through group with shown effects renders isolated.
-        LayerCombiner::ptr_t normal(new LayerCombiner);
+        // A pass-through group with shown effects renders isolated, still
+        // at the group's opacity and fill opacity.
+        LayerCombiner::ptr_t normal(combiner ? new LayerCombiner(*combiner) : new LayerCombiner);
         normal.data()->SetMode(LayerCombiner::kNormal);
         combiner = normal;
     }
@@ -640,7 +641,10 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
                 kc = DataChannel(coverage->size(), coverage->type());
             RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr);
             if (!IsCancelled(cancel)) {
-                const Region region = dirty.totalRegion().clipped(g);
+                // The base's effects reach beyond its pixels: the opacity
+                // applies wherever they drew.
+                const IRect reach = effectsReach(z, dirty.totalRegion().boundingRect(), g);
+                const Region region = dirty.totalRegion().clipped(reach);
                 const ChannelSet w = dirty.channels() & blendChannels;
                 if (!region.isEmpty() && !w.isEmpty())
                     InterpolatePlanes(destination.plane, destination.plane, backdrop, nullptr, 1.0f - t, region, w,

@@ -18,7 +18,7 @@ using DataStorage::SrcArg;
 
 // ---- raster-like nodes ----
 
-IRect cRasterLayerSG::effectsReach(int level, const IRect& requested, const IRect& bounds) const
+IRect cBaseNodeSG::effectsReach(int level, const IRect& requested, const IRect& bounds) const
 {
     IRect reach = bounds;
     const double scale = std::ldexp(1.0, -level);

@@ -20,10 +20,6 @@ public:
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
                 IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                 DataStorage::DataChannel* coverage) override;
-
-private:
-    // bounds (level i) grown by the areas the active effects cover for requested.
-    IRect effectsReach(int level, const IRect& requested, const IRect& bounds) const;
 };
 
 class cTextLayerSG : public cRasterLayerSG {

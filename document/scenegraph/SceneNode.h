@@ -194,6 +194,8 @@ protected:
     void writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask,
                                DataStorage::DataChannel* target, const DataStorage::DataChannel* alpha,
                                const Region& region);
+    // bounds (level i) grown by the areas the active effects cover for requested.
+    IRect effectsReach(int level, const IRect& requested, const IRect& bounds) const;
 
 private:
     // One half of UpdateMasks: the layer mask (14) or the vector mask (17).

@@ -45,6 +45,25 @@ TEST(BrightnessContrast, Rows)
     EXPECT_LT(adjusted<std::uint8_t>(50, 0, kCMYK, -1, 5)[200], 200);
 }
 
+TEST(BrightnessContrast, InkIsTheComplementMapped)
+{
+    // On ink the light mapping runs on the complement: out = F - f(F - in),
+    // f(x) = kb (M + kc (x - M)), a positive brightness counting twice.
+    for (const auto& [brightness, contrast] : {std::pair{30.0, 20.0}, std::pair{-40.0, -30.0}, std::pair{0.0, 60.0}}) {
+        const double kb = (brightness > 0 ? 2 * brightness : brightness) / 200 + 1, kc = contrast / 200 + 1;
+        auto ink = [&](double in, double F) {
+            const double light = kb * (F / 2 + kc * (F - in - F / 2));
+            return F - std::min(F, std::max(0.0, light));
+        };
+        const auto f = adjusted<float>(brightness, contrast, kCMYK, -3, 6);
+        const auto b = adjusted<std::uint8_t>(brightness, contrast, kCMYK, -1, 6);
+        for (int i = 0; i < 256; ++i) {
+            ASSERT_NEAR(f[i], ink(i / 255.0, 1.0), 1e-5) << brightness << " " << contrast << " at " << i;
+            ASSERT_NEAR(b[i], ink(i, 255.0), 1.0) << brightness << " " << contrast << " at " << i;
+        }
+    }
+}
+
 TEST(BrightnessContrast, IdentitySharesSourceTiles)
 {
     // Whole tiles are shared rather than copied.

@@ -84,6 +84,22 @@ TEST(Levels, CompositeReachesOnlyChannelsWithEntries)
     EXPECT_TRUE(rec->isStale(a.channels));
 }
 
+TEST(Levels, RedThenCompositeChains)
+{
+    // Red stretched from 0.2..0.8, then the composite's output halved.
+    Adjustment_Levels a;
+    a.channels[2] = kRed;
+    a.channels[0] = LevelsParams{0, 1, 1, 0, 0.5f};
+    PixelPlane p = ramp<std::uint8_t>(kRGB, -1);
+    BufferMgr b;
+    a.Apply(p, p, whole(p, kRGB), nullptr, &b);
+    const auto r = get<std::uint8_t>(p, 2);
+    for (int i = 0; i < 256; ++i) {
+        const double red = std::min(1.0, std::max(0.0, (i / 255.0 - 0.2) / 0.6));
+        ASSERT_NEAR(r[i], 0.5 * red * 255, 1.5) << i;
+    }
+}
+
 TEST(Levels, SixteenBitAndFloatPlanes)
 {
     Adjustment_Levels a;

@@ -169,6 +169,15 @@ TEST(CombineFunctions, LabAAndBTakeTheirOwnOperationInDarkeningModes)
         EXPECT_EQ(at(scene.result, 10), 77);
         EXPECT_EQ(at(scene.result, 11), 77);
     }
+    // Either of a and b alone in the set takes the a/b operation too.
+    for (int id : {10, 11}) {
+        Recorder rec;
+        Scene scene(lab);
+        scene.run(&LayerCombiner::CmbFn_Darken, setOf({9, id}));
+        ASSERT_EQ(Recorder::made().size(), 2u) << id;
+        EXPECT_EQ(at(scene.result, id), 77) << id;
+        EXPECT_EQ(at(scene.result, 9), 40) << id;
+    }
     // Difference takes a and b through its own operation: |40 - 200| at half alpha.
     const std::pair<LayerCombiner::CmbFn, int> own[] = {{&LayerCombiner::CmbFn_Difference, 100},
                                                          {&LayerCombiner::CmbFn_Normal, 120}};
@@ -215,6 +224,14 @@ TEST(CombineFunctions, DissolveCopiesWhereverTheLayerHasAlpha)
     scene.run(&LayerCombiner::CmbFn_Dissolve, setOf({1, 13}), 0.5f);
     EXPECT_EQ(at(scene.result, 1), 200);
     EXPECT_LE(at(scene.result, 13), 1);
+    // The alpha is the union of the backdrop's with the layer's at the opacity.
+    Scene weighed(gray);
+    fill(weighed.layer, 13, 200);
+    fill(weighed.result, 13, 60);
+    weighed.run(&LayerCombiner::CmbFn_Dissolve, setOf({1, 13}), 0.5f);
+    const double b = 60 / 255.0, l = 0.5 * 200 / 255.0;
+    EXPECT_EQ(at(weighed.result, 1), 200);
+    EXPECT_NEAR(at(weighed.result, 13), (b + l - b * l) * 255, 1);
 }
 
 TEST(CombineFunctions, ScratchPlanesAreKeyedByTypeAndFollowTheRequest)

@@ -446,15 +446,18 @@ TEST(ComponentModes, ColorAndLuminosityOnLabCopyChannels)
 
 TEST(ComponentModes, LayerIsReadAtItsPosition)
 {
-    // The same layer content placed at (5, 3) must blend as the content
-    // shifted by hand and placed at (0, 0).
-    for (const ModeRow& m : kModes) {
-        SmallScene placed({2, 3, 4}), shifted({2, 3, 4});
-        for (int id : {2, 3, 4, 13})
-            fillAll(*shifted.layer.getWritableChannel(id),
-                    [&](int x, int y) { return x < 5 || y < 3 ? 0.0 : sampleOf(placed.layer, id, x - 5, y - 3); });
-        placed.run(m.fn, idSet({2, 3, 4, 13}), {5, 3});
-        shifted.run(m.fn, idSet({2, 3, 4, 13}));
-        EXPECT_TRUE(samePlanes(placed.result, shifted.result, {2, 3, 4, 13})) << m.code;
-    }
+    // The same layer content placed at p must blend as the content shifted
+    // by hand and placed at (0, 0); an offset along one axis only counts too.
+    for (const IPoint p : {IPoint{5, 3}, IPoint{0, 3}, IPoint{5, 0}})
+        for (const ModeRow& m : kModes) {
+            SmallScene placed({2, 3, 4}), shifted({2, 3, 4});
+            for (int id : {2, 3, 4, 13})
+                fillAll(*shifted.layer.getWritableChannel(id), [&](int x, int y) {
+                    return x < p.x || y < p.y ? 0.0 : sampleOf(placed.layer, id, x - p.x, y - p.y);
+                });
+            placed.run(m.fn, idSet({2, 3, 4, 13}), p);
+            shifted.run(m.fn, idSet({2, 3, 4, 13}));
+            EXPECT_TRUE(samePlanes(placed.result, shifted.result, {2, 3, 4, 13}))
+                << m.code << " at " << p.x << ", " << p.y;
+        }
 }

@@ -175,6 +175,34 @@ TEST(AdjustNode, OpacityAndMaskWeighTheAdjustmentAndKeepTheAlpha)
     }
 }
 
+TEST(AdjustNode, DissolveAtHalfOpacityAdjustsAboutHalfThePixels)
+{
+    // Masked, so that the dissolved alpha places the adjustment: each pixel
+    // either keeps the backdrop's 100 or takes the inversion at the opacity.
+    Layer::ptr_t below(adjustBackdrop(255));
+    Layer::ptr_t adjust(adjustLayer(new InvertAdjustment, 0.5f));
+    LayerCombiner::ptr_t c(new LayerCombiner(*adjust->GetCombiner()));
+    c.data()->SetMode(LayerCombiner::kDissolve);
+    adjust.data()->SetCombiner(c);
+    ChannelPtr m = ChannelPtr::make(ISize{256, 256}, int(DataStorage::kTypeUInt8));
+    const std::uint8_t full = 255;
+    m.data()->fillRect({0, 0, 256, 256}, &full);
+    adjust.data()->SetMask(m);
+    AdjustScene s(below.data(), adjust.data());
+    s.g.render(0);
+    int kept = 0, other = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int v = s.at(2, x, y);
+            if (v == 100)
+                ++kept;
+            else
+                ++other;
+        }
+    EXPECT_GT(kept, 64 * 64 / 4);
+    EXPECT_GT(other, 64 * 64 / 4);
+}
+
 TEST(AdjustNode, FloatWorkingFormatOnAnEightBitDocument)
 {
     Layer::ptr_t below(adjustBackdrop(255));

@@ -1,5 +1,6 @@
 // Group and clipping nodes rendered through the graph, against the same
 // layers composited without them.
+#include "EffectDoubles.h"
 #include "GraphHarness.h"
 
 #include "document/scenegraph/BuildSceneGraph.h"
@@ -29,6 +30,20 @@ Layer::ptr_t middleLayer()
 Layer::ptr_t topLayer()
 {
     return solidLayer(3, {50, 30, 110, 96}, 60, 70, 250, 100);
+}
+
+// A mask over the whole document: full left of x = 64, 128 from there on.
+ChannelPtr twoStepMask()
+{
+    ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
+    for (int t = 0; t < m->tileCount(); ++t) {
+        const IRect r = m->tileRect(t);
+        DataChannel::TileReadWrite w(m.data(), t);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                w.data()[(y - r.top) * 64 + (x - r.left)] = x < 64 ? 255 : 128;
+    }
+    return m;
 }
 
 PixelPlane rendered(const DocumentData::ptr_t& doc)
@@ -64,29 +79,54 @@ TEST(GroupNode, PassThroughEqualsTheChildrenCompositedDirectly)
     EXPECT_EQ(worstDifference(flat, grouped), 0);
 }
 
-TEST(GroupNode, HalfOpacityGivesHalfway)
+TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
 {
     const PixelPlane backdrop = rendered(documentOf(kDoc, {bottomLayer()}));
     const PixelPlane full = rendered(documentOf(kDoc, {topLayer(), middleLayer(), bottomLayer()}));
-    for (int mode : {LayerCombiner::kPassThrough, LayerCombiner::kNormal}) {
-        Layer::ptr_t group = groupOf(9, mode, {topLayer(), middleLayer()});
-        setOpacity(*group.data(), 0.5f);
-        const PixelPlane half = rendered(documentOf(kDoc, {group, bottomLayer()}));
+    // Without effects a group's fill opacity weighs like its opacity: the
+    // premultiplied result lies w = opacity x fill (x mask) of the way from
+    // the backdrop to the group at full strength.
+    const struct {
+        int mode;
+        float opacity, fill;
+        bool masked;
+        bool maskBits = true; // the group blends its mask channels (a document group does)
+    } cases[] = {{LayerCombiner::kPassThrough, 0.5f, 1.0f, false}, {LayerCombiner::kNormal, 0.5f, 1.0f, false},
+                 {LayerCombiner::kPassThrough, 0.25f, 1.0f, false}, {LayerCombiner::kNormal, 0.25f, 1.0f, false},
+                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false}, {LayerCombiner::kNormal, 1.0f, 0.25f, false},
+                 {LayerCombiner::kPassThrough, 0.8f, 0.5f, false}, {LayerCombiner::kNormal, 0.8f, 0.5f, false},
+                 {LayerCombiner::kPassThrough, 1.0f, 1.0f, true},  {LayerCombiner::kNormal, 1.0f, 1.0f, true},
+                 {LayerCombiner::kPassThrough, 0.8f, 0.5f, true},  {LayerCombiner::kNormal, 0.8f, 0.5f, true},
+                 // Without the mask channels a pass-through group takes the plain path.
+                 {LayerCombiner::kPassThrough, 0.25f, 1.0f, false, false},
+                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false, false}};
+    for (const auto& c : cases) {
+        Layer::ptr_t group = groupOf(9, c.mode, {topLayer(), middleLayer()});
+        setOpacity(*group.data(), c.opacity, c.fill);
+        if (!c.maskBits)
+            group.data()->SetBlendChannels(DataStorage::ChannelSet(kRgba));
+        if (c.masked) {
+            group.data()->SetMask(twoStepMask());
+            group.data()->SetMaskOffset(IPoint{0, 0});
+        }
+        const PixelPlane part = rendered(documentOf(kDoc, {group, bottomLayer()}));
         int worst = 0;
         for (int y = 0; y < kDoc.height; y += 3)
             for (int x = 0; x < kDoc.width; x += 3) {
-                const Pixel b = pixelAt(backdrop, x, y), f = pixelAt(full, x, y), h = pixelAt(half, x, y);
-                const double a = (b.a + f.a) / 2.0;
+                const double w = double(c.opacity) * double(c.fill) * (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0);
+                const Pixel b = pixelAt(backdrop, x, y), f = pixelAt(full, x, y), h = pixelAt(part, x, y);
+                const double a = b.a + w * (f.a - b.a);
                 worst = std::max(worst, int(std::abs(h.a - a) + 0.5));
                 if (a < 8)
                     continue;
                 const int bc[3] = {b.r, b.g, b.b}, fc[3] = {f.r, f.g, f.b}, hc[3] = {h.r, h.g, h.b};
                 for (int k = 0; k < 3; ++k) {
-                    const double want = (bc[k] * b.a + fc[k] * f.a) / 2.0 / a;
+                    const double want = ((1 - w) * bc[k] * b.a + w * fc[k] * f.a) / a;
                     worst = std::max(worst, int(std::abs(hc[k] - want) + 0.5));
                 }
             }
-        EXPECT_LE(worst, 2) << "mode " << mode;
+        EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill << " masked "
+                            << c.masked << " mask bits " << c.maskBits;
     }
 }
 
@@ -104,6 +144,77 @@ TEST(ClippingNode, ClippedPixelsOutsideTheBaseAlphaAreDropped)
         EXPECT_EQ(inside.b, 0) << baseOpacity;
         EXPECT_NEAR(inside.a, alpha, 1) << baseOpacity;
         EXPECT_EQ(outside.a, 0) << baseOpacity;
+    }
+}
+
+TEST(ClippingNode, BaseOpacityReachesItsEffectsAndTheClippedLayers)
+{
+    // Grey 100 below; an opaque blue base at the left with a black shadow
+    // over the whole document and red clipped to it, the base at opacity t:
+    // t of the way from the grey to red inside the base and to black beside it.
+    for (float t : {1.0f, 0.5f, 0.25f}) {
+        Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+        Layer::ptr_t base = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+        setOpacity(*base.data(), t);
+        PaintedEffect::Look shadow;
+        shadow.area = {0, 0, 128, 96};
+        base.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+        Layer::ptr_t over = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+        over.data()->SetFlags(over->GetFlags() | Layer::Clipped);
+        const PixelPlane out = rendered(documentOf(kDoc, {over, base, grey}));
+        const Pixel inside = pixelAt(out, 10, 10), beside = pixelAt(out, 100, 10);
+        EXPECT_NEAR(inside.r, 100 + t * 155, 1) << t;
+        EXPECT_NEAR(inside.g, 100 * (1 - t), 1) << t;
+        EXPECT_NEAR(inside.b, 100 * (1 - t), 1) << t;
+        EXPECT_NEAR(beside.r, 100 * (1 - t), 1) << t;
+        EXPECT_EQ(inside.a, 255) << t;
+        EXPECT_EQ(beside.a, 255) << t;
+    }
+}
+
+TEST(GroupNode, GroupOpacityReachesItsEffects)
+{
+    // Grey 100 below; a group holding an opaque blue layer at the left, the
+    // group with a black shadow over the whole document, at opacity t: t of
+    // the way from the grey to blue over the layer and to black beside it.
+    for (int mode : {LayerCombiner::kNormal, LayerCombiner::kPassThrough})
+        for (float t : {1.0f, 0.25f}) {
+            Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+            Layer::ptr_t group = groupOf(9, mode, {solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255)});
+            setOpacity(*group.data(), t);
+            PaintedEffect::Look shadow;
+            shadow.area = {0, 0, 128, 96};
+            group.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+            const PixelPlane out = rendered(documentOf(kDoc, {group, grey}));
+            const Pixel inside = pixelAt(out, 10, 10), beside = pixelAt(out, 100, 10);
+            EXPECT_NEAR(inside.r, 100 * (1 - t), 1) << mode << " " << t;
+            EXPECT_NEAR(inside.b, 100 + t * 155, 1) << mode << " " << t;
+            EXPECT_NEAR(beside.r, 100 * (1 - t), 1) << mode << " " << t;
+            EXPECT_EQ(inside.a, 255) << mode << " " << t;
+            EXPECT_EQ(beside.a, 255) << mode << " " << t;
+        }
+}
+
+TEST(GroupNode, PassThroughGroupWithEffectsRendersIsolated)
+{
+    // A Multiply child over grey 100: through a pass-through group it
+    // darkens the grey; once the group shows an effect it composites
+    // isolated, its blue over nothing, then over the grey as Normal.
+    for (bool effect : {false, true}) {
+        Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+        Layer::ptr_t child = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+        LayerCombiner::ptr_t multiply(new LayerCombiner);
+        multiply.data()->SetMode(11);
+        child.data()->SetCombiner(multiply);
+        Layer::ptr_t group = groupOf(9, LayerCombiner::kPassThrough, {child});
+        if (effect) {
+            PaintedEffect::Look shadow;
+            shadow.area = {100, 0, 128, 96};
+            group.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+        }
+        const Pixel p = pixelAt(rendered(documentOf(kDoc, {group, grey})), 10, 10);
+        EXPECT_EQ(p.r, 0) << effect;
+        EXPECT_NEAR(p.b, effect ? 255 : 100, 1) << effect;
     }
 }
 

@@ -111,16 +111,18 @@ TEST(RenderSteps, CentreStrokeIsDrawnBelowAndOnTheLayer)
 TEST(RenderSteps, OpacityReachesLayerAndShadowAlike)
 {
     struct Case {
+        float opacity;
         bool backdrop;
         int shadowRed, shadowAlpha, layerRed, layerAlpha;
     } cases[] = {
-        {false, 0, 128, 200, 128}, {true, 50, 255, 150, 255}, // halfway from grey 100 to black and to red 200
+        {0.5f, false, 0, 128, 200, 128}, {0.5f, true, 50, 255, 150, 255}, // halfway from grey 100 to black and to red 200
+        {0.25f, false, 0, 64, 200, 64}, {0.25f, true, 75, 255, 125, 255}, // a quarter of the way
     };
     for (const Case& c : cases) {
         Layer::ptr_t below(stepsGreyBackdrop(2));
         Layer::ptr_t layer(stepsRedLayer(1));
         LayerCombiner::ptr_t comb(new LayerCombiner);
-        comb.data()->SetOpacity(0.5f);
+        comb.data()->SetOpacity(c.opacity);
         layer.data()->SetCombiner(comb);
         stepsAddEffect(layer.data(), stepsShadow());
         NodeHarness g({256, 256});
@@ -130,13 +132,49 @@ TEST(RenderSteps, OpacityReachesLayerAndShadowAlike)
         g.adoptAll();
         g.prepare();
         g.render(0);
-        EXPECT_NEAR(stepsPixel(g, 2, 20, 20), c.shadowRed, 1) << c.backdrop;
-        EXPECT_NEAR(stepsPixel(g, 13, 20, 20), c.shadowAlpha, 1) << c.backdrop;
-        EXPECT_NEAR(stepsPixel(g, 2, 64, 64), c.layerRed, 1) << c.backdrop;
-        EXPECT_NEAR(stepsPixel(g, 13, 64, 64), c.layerAlpha, 1) << c.backdrop;
+        EXPECT_NEAR(stepsPixel(g, 2, 20, 20), c.shadowRed, 1) << c.opacity << " " << c.backdrop;
+        EXPECT_NEAR(stepsPixel(g, 13, 20, 20), c.shadowAlpha, 1) << c.opacity << " " << c.backdrop;
+        EXPECT_NEAR(stepsPixel(g, 2, 64, 64), c.layerRed, 1) << c.opacity << " " << c.backdrop;
+        EXPECT_NEAR(stepsPixel(g, 13, 64, 64), c.layerAlpha, 1) << c.opacity << " " << c.backdrop;
         if (c.backdrop) {
             EXPECT_EQ(stepsPixel(g, 2, 5, 5), 100);
         }
+    }
+}
+
+TEST(RenderSteps, ALayerWithEffectsKeepsItsBlendMode)
+{
+    // Red 200 over grey 100 with a shadow beside the layer (not under it):
+    // under the layer the mode's own formula, not Normal's red.
+    const double red = 200.0 / 255, grey = 100.0 / 255;
+    const struct {
+        int mode;
+        double r, gb; // 0..1
+    } cases[] = {
+        {11, red * grey, 0.0},                  // Multiply
+        {21, red + grey - red * grey, grey},    // Screen
+    };
+    for (const auto& c : cases) {
+        Layer::ptr_t below(stepsGreyBackdrop(2));
+        Layer::ptr_t layer(stepsRedLayer(1));
+        LayerCombiner::ptr_t comb(new LayerCombiner);
+        comb.data()->SetMode(c.mode);
+        layer.data()->SetCombiner(comb);
+        Look beside;
+        beside.area = {0, 0, 30, 30};
+        stepsAddEffect(layer.data(), beside);
+        NodeHarness g({256, 256});
+        g.add(below.data());
+        g.add(layer.data());
+        g.adoptAll();
+        g.prepare();
+        g.render(0);
+        EXPECT_NEAR(stepsPixel(g, 2, 64, 64), c.r * 255, 1) << c.mode;
+        EXPECT_NEAR(stepsPixel(g, 3, 64, 64), c.gb * 255, 1) << c.mode;
+        EXPECT_NEAR(stepsPixel(g, 4, 64, 64), c.gb * 255, 1) << c.mode;
+        EXPECT_EQ(stepsPixel(g, 13, 64, 64), 255) << c.mode;
+        // Beside the layer the black shadow.
+        EXPECT_EQ(stepsPixel(g, 2, 20, 20), 0) << c.mode;
     }
 }
 
