@@ -203,12 +203,28 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
             v[i] = std::uint8_t((i / 9) * 11);
         setData(*banded131.getWritableChannel(kChGray), banded131.rect(), v.data(), 0);
     }
+    // Noise: literal packets of odd lengths (padded to 16 bits), of the
+    // longest length and beyond; mixed: short runs between literals.
+    const PixelPlane noise261 = patternPlane(ChannelSet(0x2), kTypeUInt8, {261, 4});
+    const PixelPlane noise3 = patternPlane(ChannelSet(0x2), kTypeUInt8, {3, 5});
+    const PixelPlane noise1 = patternPlane(ChannelSet(0x2), kTypeUInt8, {1, 3});
+    PixelPlane mixed(ChannelSet(0x2), kTypeUInt8, {97, 3});
+    {
+        std::vector<std::uint8_t> v(97 * 3);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = i % 13 < 2 + i % 3 ? 200 : std::uint8_t((i * i * 31) >> 3);
+        setData(*mixed.getWritableChannel(kChGray), mixed.rect(), v.data(), 0);
+    }
     struct Case {
         const char* name;
         const PixelPlane* plane;
         BmpSave setup;
         bool netpbm;
     } cases[] = {
+        {"g8rlenoise261.bmp", &noise261, {8, false, true, false, {}}, true},
+        {"g8rlenoise3.bmp", &noise3, {8, false, true, false, {}}, true},
+        {"g8rlenoise1.bmp", &noise1, {8, false, true, false, {}}, true},
+        {"g8rlemixed.bmp", &mixed, {8, false, true, false, {}}, true},
         {"g8.bmp", &grey, {8, false, false, false, {}}, true},
         {"g8rle.bmp", &banded, {8, false, true, false, {}}, true},
         {"g8rle131.bmp", &banded131, {8, false, true, false, {}}, true},

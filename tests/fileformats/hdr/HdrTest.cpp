@@ -690,3 +690,37 @@ TEST(Hdr, OldRunLengthScanlinesMatchVips)
 }
 
 } // namespace
+
+// Rows of one pixel, below and at the run-length width, and long rows of
+// repeated pixels (runs longer than one packet) reach vips as saved, within
+// the 8 bits RGBE keeps of each pixel's largest component.
+TEST(Hdr, RunsAndNarrowRowsReachVipsAsSaved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int w : {1, 7, 8, 9, 300}) {
+        SCOPED_TRACE(w);
+        const int h = 3;
+        std::vector<float> values(std::size_t(w) * h * 3);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::size_t px = i / 3;
+            // Blocks of 150 equal pixels, broken by single odd ones.
+            values[i] = px % 211 == 5 ? 9.5f - float(i % 3) : float((px / 150) % 5) * 0.37f + float(i % 3) * 0.1f + 0.01f;
+        }
+        const QString path = dir.filePath("runs.hdr");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(save(floatPlane(w, h, values)));
+        }
+        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("r.v")}));
+        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("r.v"), dir.filePath("r.raw")}));
+        const std::vector<float> got = floatsOf(dir.filePath("r.raw"));
+        ASSERT_EQ(got.size(), values.size());
+        for (std::size_t p = 0; p < values.size(); p += 3) {
+            const float largest = std::max({values[p], values[p + 1], values[p + 2]});
+            for (std::size_t k = p; k < p + 3; ++k)
+                ASSERT_NEAR(got[k], values[k], largest / 128) << "pixel " << p / 3;
+        }
+    }
+}

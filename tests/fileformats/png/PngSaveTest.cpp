@@ -109,6 +109,31 @@ TEST(PngSave, RoundTripsPassPngcheckAndMatchLibpng)
     }
 }
 
+// Interlaced images too small for some of the seven passes: an empty pass
+// has no rows at all, not rows of no pixels.
+TEST(PngSave, TinyInterlacedImagesMatchLibpng)
+{
+    const Orvik::ISize sizes[] = {{1, 1}, {2, 3}, {3, 2}, {17, 1}, {1, 9}, {5, 5}};
+    for (const Orvik::ISize size : sizes) {
+        for (const auto& [set, type] : {std::pair{ChannelSet(0x2), kTypeUInt8}, std::pair{ChannelSet(0x201C), kTypeUInt16}}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+            const PixelPlane plane = patternPlane(set, type, size);
+            SaveSetup s;
+            s.interlaced = true;
+            s.profileFeature = false;
+            const QByteArray file = saveToBytes(plane, s);
+            ASSERT_FALSE(file.isEmpty());
+            QByteArray report;
+            EXPECT_TRUE(pngcheckPasses(file, &report)) << report.toStdString();
+            Rgba expected = planeRgba(plane);
+            if (!(set & ChannelSet(0x2000)))
+                for (std::size_t i = 3; i < expected.px.size(); i += 4)
+                    expected.px[i] = 255;
+            EXPECT_EQ(libpngDecode(file).px, expected.px);
+        }
+    }
+}
+
 TEST(PngSave, ImageDataChunksAndSixteenBitOrder)
 {
     // Noise that does not compress: several IDAT chunks, each but the last

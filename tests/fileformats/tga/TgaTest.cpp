@@ -396,3 +396,59 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
         EXPECT_EQ(firstDifference(netpbmDecode("tgatoppm", out), expected, false), "");
     }
 }
+
+// The outputs the test above leaves out: 16-bit packed colour, a colour map
+// and grey with alpha, wider than one run packet and in both row orders.
+TEST(TgaOutside, PackedMappedAndGreyAlphaOutputs)
+{
+    QTemporaryDir dir;
+    const PixelPlane rgb = patternPlane(ChannelSet(0x1C), kTypeUInt8, {301, 5});
+    for (const TgaSave& s : {TgaSave{false, false, false, true}, TgaSave{false, true, true, true}}) {
+        SCOPED_TRACE(s.compress);
+        const QString out = dir.filePath("packed.tga");
+        ASSERT_TRUE(writeFile(out, saveTga(rgb, s)));
+        // Five bits a component, widened back to eight over the full range
+        // (ImageMagick's widening may truncate: within one).
+        const Rgba source = planeRgba(rgb);
+        const Rgba magick = magickTga(out, dir.path());
+        ASSERT_EQ(magick.px.size(), source.px.size());
+        for (std::size_t i = 0; i < source.px.size(); ++i) {
+            const double wide = i % 4 == 3 ? 255.0 : (source.px[i] >> 3) * 255.0 / 31.0;
+            ASSERT_NEAR(magick.px[i], wide, 1.0) << "pixel " << i / 4 << " sample " << i % 4;
+        }
+    }
+
+    PixelPlane indexed(ChannelSet(1u << kChIndexed), kTypeUInt8, {301, 5});
+    DataPalette* pal = new DataPalette;
+    pal->count = 200;
+    for (int i = 0; i < pal->count; ++i)
+        pal->colors[i] = 0xFF000000u | ((std::uint32_t(i) * 2654435761u) & 0xFFFFFFu);
+    indexed.setPalette(PaletteRef(pal));
+    std::vector<std::uint8_t> idx(301 * 5);
+    Rgba mapped;
+    mapped.width = 301;
+    mapped.height = 5;
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+        // Runs of one index as well as changing ones.
+        idx[i] = std::uint8_t(i % 7 < 3 ? 150 : (i * 37) % 200);
+        const std::uint32_t c = pal->colors[idx[i]];
+        for (int k : {16, 8, 0})
+            mapped.px.push_back(std::uint16_t((c >> k) & 0xFF));
+        mapped.px.push_back(255);
+    }
+    setData(*indexed.getWritableChannel(kChIndexed), indexed.rect(), idx.data(), 0);
+    for (const TgaSave& s : {TgaSave{}, TgaSave{false, true, true, false}}) {
+        SCOPED_TRACE(s.compress);
+        const QString out = dir.filePath("mapped.tga");
+        ASSERT_TRUE(writeFile(out, saveTga(indexed, s)));
+        EXPECT_EQ(firstDifference(magickTga(out, dir.path()), mapped), "");
+        EXPECT_EQ(firstDifference(netpbmDecode("tgatoppm", out), mapped, false), "");
+    }
+
+    // ImageMagick and netpbm take 16-bit grey pixels for 5-5-5 colour; GIMP
+    // reads them as grey and alpha.
+    const PixelPlane ga = patternPlane(ChannelSet(0x2002), kTypeUInt8, {301, 5});
+    const QString out = dir.filePath("ga.tga");
+    ASSERT_TRUE(writeFile(out, saveTga(ga, {true, true, false, false})));
+    EXPECT_EQ(firstDifference(gimpDecode(out, dir.path()), planeRgba(ga)), "");
+}
