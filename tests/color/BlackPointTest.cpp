@@ -4,6 +4,8 @@
 #include "color/ColorMath.h"
 #include "color/XForm.h"
 
+#include <lcms2.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +42,39 @@ TEST(BlackPointTest, VersionFourPerceptualIsTheFixedBlack)
     EXPECT_EQ(bp.X, 0.00336f);
     EXPECT_EQ(bp.Y, 0.0034731f);
     EXPECT_EQ(bp.Z, 0.00287f);
+}
+
+// Where the reference engine detects a black point by the same rule
+// (version 2 profiles, version 4 perceptual and saturation, the ink round
+// trip of a printer's relative intent), both find the same point.
+TEST(BlackPointTest, StandardProfilesAgreeWithTheReference)
+{
+    const struct {
+        const char* path;
+        int intent;
+    } cases[] = {
+        {kCmyk, 0},
+        {kCmyk, 1},
+        {kCmyk, 2},
+        {"/usr/share/color/icc/ghostscript/ps_cmyk.icc", 0},
+        {"/usr/share/color/icc/ghostscript/ps_cmyk.icc", 2},
+        {"/usr/share/color/icc/ghostscript/srgb.icc", 1},
+        {"/usr/share/color/icc/colord/sRGB.icc", 0},
+    };
+    for (const auto& c : cases) {
+        auto p = load(c.path);
+        ASSERT_TRUE(p) << c.path;
+        sCIEXYZ ours;
+        ASSERT_TRUE(findBlackPoint(ours, *p, c.intent, true, *labD50())) << c.path;
+        cmsHPROFILE h = cmsOpenProfileFromFile(c.path, "r");
+        ASSERT_TRUE(h) << c.path;
+        cmsCIEXYZ want;
+        ASSERT_TRUE(cmsDetectBlackPoint(&want, h, cmsUInt32Number(c.intent), 0)) << c.path;
+        cmsCloseProfile(h);
+        EXPECT_NEAR(ours.X, want.X, 2e-5) << c.path << " intent " << c.intent;
+        EXPECT_NEAR(ours.Y, want.Y, 2e-5) << c.path << " intent " << c.intent;
+        EXPECT_NEAR(ours.Z, want.Z, 2e-5) << c.path << " intent " << c.intent;
+    }
 }
 
 TEST(BlackPointTest, MissingTableGivesFalseAndZero)

@@ -109,6 +109,17 @@ TEST(ColorMath, WhitePointFromTempRange)
     ASSERT_TRUE(WhitePointFromTemp(6504, d65));
     EXPECT_NEAR(d65.x, 0.3127f, 1e-4f);
     EXPECT_NEAR(d65.y, 0.3291f, 1e-4f);
+    // The CIE's D50 and D75 at their temperatures, one in each range.
+    const struct {
+        int kelvin;
+        float x, y;
+    } published[] = {{5003, 0.34567f, 0.35850f}, {7504, 0.29902f, 0.31485f}};
+    for (const auto& p : published) {
+        sCIExyY w;
+        ASSERT_TRUE(WhitePointFromTemp(p.kelvin, w));
+        EXPECT_NEAR(w.x, p.x, 2e-4f) << p.kelvin;
+        EXPECT_NEAR(w.y, p.y, 2e-4f) << p.kelvin;
+    }
 }
 
 TEST(ColorMath, InvertMatrix3)

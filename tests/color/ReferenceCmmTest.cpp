@@ -470,3 +470,159 @@ TEST(ReferenceCmm, SavedProfilesReadInTheReferenceAsTheOriginals)
     }
     EXPECT_GT(rawTags, 0);
 }
+
+namespace {
+
+// One end of a conversion: a profile file, or null for the Lab identity
+// (D50); our format and the reference's, both float.
+struct End {
+    const char* path;
+    std::uint32_t ours;
+    cmsUInt32Number theirs;
+    int channels;
+};
+
+constexpr const char* kColordSRGB = "/usr/share/color/icc/colord/sRGB.icc";
+constexpr const char* kDefaultCmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+// Device values on a lattice (levels per channel), or Lab values across
+// lightness and both opponent axes (within the range of the 16-bit XYZ
+// encoding).
+std::vector<float> samplesOf(const End& e)
+{
+    std::vector<float> s;
+    if (!e.path) {
+        for (int l = 0; l <= 100; l += 10)
+            for (int a = -60; a <= 60; a += 20)
+                for (int b = -60; b <= 60; b += 20)
+                    s.insert(s.end(), {float(l), float(a), float(b)});
+        return s;
+    }
+    const int levels = e.channels == 1 ? 256 : e.channels == 3 ? 9 : 5;
+    int total = 1;
+    for (int c = 0; c < e.channels; ++c)
+        total *= levels;
+    for (int i = 0; i < total; ++i)
+        for (int c = 0, k = i; c < e.channels; ++c, k /= levels)
+            s.push_back(float(k % levels) / float(levels - 1));
+    return s;
+}
+
+cmsHPROFILE openTheirs(const End& e)
+{
+    return e.path ? cmsOpenProfileFromFile(e.path, "r") : cmsCreateLab4Profile(nullptr);
+}
+
+cProfile::ptr_t openOurs(const End& e)
+{
+    if (e.path)
+        return loadOurs(e.path);
+    const sCIExyY d50 = xyzToChromaticity(kD50);
+    return BuildLabIdentityProfile(&d50);
+}
+
+// The reference's CMYK floats are percentages; Lab stays L*, a*, b*.
+float referenceScale(const End& e)
+{
+    return e.theirs == TYPE_CMYK_FLT ? 100.0f : 1.0f;
+}
+
+} // namespace
+
+// Standard profiles of every kind convert as the reference converts them:
+// matrix-shaper and table profiles, version 2 and 4, XYZ and Lab
+// connection spaces, every intent, with and without black point
+// compensation, precalculated and stage by stage (within two 8-bit codes
+// or two delta E: the steep ends of inverse curves through 16-bit tables).
+TEST(ReferenceCmm, StandardProfilesConvertAsTheReference)
+{
+    const End rgb{kColordSRGB, kRgbFloat.code(), TYPE_RGB_FLT, 3};
+    const End rgbV2{"/usr/share/color/icc/ghostscript/srgb.icc", kRgbFloat.code(), TYPE_RGB_FLT, 3};
+    const End adobe{"/usr/share/color/icc/colord/AdobeRGB1998.icc", kRgbFloat.code(), TYPE_RGB_FLT, 3};
+    const End prophoto{"/usr/share/color/icc/colord/ProPhotoRGB.icc", kRgbFloat.code(), TYPE_RGB_FLT, 3};
+    const End gray{"/usr/share/color/icc/ghostscript/sgray.icc", kGrayFloat.code(), TYPE_GRAY_FLT, 1};
+    const End cmykV2{kDefaultCmyk, kCmykFloat.code(), TYPE_CMYK_FLT, 4};
+    const End cmykV4{"/usr/share/color/icc/ghostscript/ps_cmyk.icc", kCmykFloat.code(), TYPE_CMYK_FLT, 4};
+    const End lab{nullptr, kLabFloat.code(), TYPE_Lab_FLT, 3};
+    const std::uint32_t bpc = cXForm::CompensateBlack;
+    // Left out where the two engines differ by design: a version 4 input
+    // into a version 2 output in perceptual or saturation intent (ours
+    // compensates black when either end is version 4, the reference when the
+    // output is), and a version 4 printer's relative black against the Lab
+    // profile, whose black ours takes as the perceptual black.
+    struct Case {
+        End from, to;
+        int intent;
+        std::uint32_t flags;
+    } cases[] = {
+        {rgb, adobe, 1, 0},    {rgbV2, prophoto, 3, 0}, {rgbV2, rgb, 1, 0},      {rgb, lab, 1, 0},
+        {rgb, lab, 3, 0},      {lab, rgb, 1, 0},        {rgb, gray, 1, 0},       {gray, lab, 3, 0},
+        {rgbV2, cmykV2, 0, 0}, {rgbV2, cmykV2, 1, 0},   {rgbV2, cmykV2, 2, 0},   {lab, cmykV2, 1, 0},
+        {cmykV2, rgb, 0, 0},   {cmykV2, rgb, 2, 0},     {cmykV2, lab, 3, 0},     {cmykV4, rgb, 0, 0},
+        {cmykV4, rgb, 2, 0},   {cmykV2, rgb, 1, bpc},   {rgbV2, cmykV2, 1, bpc},
+    };
+    cmsSetAdaptationState(0.0);
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.from.path ? c.from.path : "Lab") + " -> " +
+                                 (c.to.path ? c.to.path : "Lab") + " intent " + std::to_string(c.intent) +
+                                 (c.flags ? " bpc" : "");
+        const std::vector<float> src = samplesOf(c.from);
+        const std::size_t pixels = src.size() / std::size_t(c.from.channels);
+        std::vector<float> theirsIn(src), want(pixels * std::size_t(c.to.channels));
+        for (float& v : theirsIn)
+            v *= referenceScale(c.from);
+        cmsHPROFILE a = openTheirs(c.from), b = openTheirs(c.to);
+        ASSERT_TRUE(a && b) << name;
+        cmsHTRANSFORM ref = cmsCreateTransform(a, c.from.theirs, b, c.to.theirs, cmsUInt32Number(c.intent),
+                                               c.flags ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
+        ASSERT_TRUE(ref) << name;
+        cmsDoTransform(ref, theirsIn.data(), want.data(), cmsUInt32Number(pixels));
+        cmsDeleteTransform(ref);
+        cmsCloseProfile(a);
+        cmsCloseProfile(b);
+        const cProfile::ptr_t from = openOurs(c.from), to = openOurs(c.to);
+        ASSERT_TRUE(from && to) << name;
+        for (const std::uint32_t extra : {0u, std::uint32_t(cXForm::StageByStage)}) {
+            // A grid over Lab holds colours past the device's gamut, whose
+            // clipping bends the channels between nodes: Lab in is compared
+            // stage by stage.
+            if (!c.from.path && extra == 0)
+                continue;
+            const cXForm t(from.data(), c.from.ours, to.data(), c.to.ours, c.intent, c.flags | extra);
+            ASSERT_TRUE(t.isValid()) << name;
+            std::vector<float> got(want.size());
+            t.convert(src.data(), got.data(), int(pixels));
+            double worst = 0.0;
+            std::size_t at = 0;
+            for (std::size_t p = 0; p < pixels; ++p) {
+                const std::size_t o = p * std::size_t(c.to.channels);
+                double d = 0.0;
+                bool inRange = true;
+                if (!c.to.path) {
+                    // Lab: the distance in delta E.
+                    inRange = want[o] >= 0.0f;
+                    for (int k = 0; k < 3; ++k)
+                        d += (got[o + k] - want[o + k]) * double(got[o + k] - want[o + k]);
+                    d = std::sqrt(d);
+                } else {
+                    // Device values in 8-bit codes.
+                    for (int k = 0; k < c.to.channels; ++k) {
+                        const double w = double(want[o + k]) / referenceScale(c.to);
+                        inRange = inRange && w >= -0.5 / 255 && w <= 1.0 + 0.5 / 255;
+                        d = std::max(d, std::abs(double(got[o + k]) - w) * 255.0);
+                    }
+                }
+                // Colours the reference takes past the device range: the two
+                // engines clip at different stages (ours in the 16-bit PCS).
+                if (inRange && d > worst) {
+                    worst = d;
+                    at = p;
+                }
+            }
+            std::string input;
+            for (int k = 0; k < c.from.channels; ++k)
+                input += " " + std::to_string(src[at * std::size_t(c.from.channels) + std::size_t(k)]);
+            EXPECT_LE(worst, 2.0) << name << (extra ? " stage by stage" : "") << " worst at" << input;
+        }
+    }
+}

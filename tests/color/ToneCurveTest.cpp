@@ -2,10 +2,14 @@
 
 #include "support/LogCapture.h"
 
+#include <lcms2.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 using namespace Orvik::CMM;
 
@@ -68,6 +72,39 @@ TEST(ToneCurve, ParametricFormsAgainstClosedForms)
             if (islope >= 1.0 && islope <= 64.0) {
                 EXPECT_NEAR(fwd.eval(std::uint16_t(x)), v, 2) << c.type << " inverse at " << v;
             }
+        }
+    }
+}
+
+// Every parametric form and its inverse, with parameters that reach each
+// branch (offsets below zero, a linear segment that does not meet the
+// power segment, both offsets of the last form), sampled as the reference
+// engine evaluates the same form.
+TEST(ToneCurve, ParametricFormsAsTheReferenceEvaluatesThem)
+{
+    const std::vector<double> forms[] = {
+        {2.2},
+        {2.2, 1.2, -0.1},
+        {2.0, 1.1, -0.1, 0.05},
+        {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045},
+        {2.2, 0.9, 0.1, 0.5, 0.2},
+        {2.2, 0.9, 0.05, 0.3, 0.1, 0.05, 0.0332276},
+    };
+    for (const std::vector<double>& p : forms) {
+        const int type = p.size() == 1 ? 1 : p.size() == 3 ? 2 : p.size() == 4 ? 3 : p.size() == 5 ? 4 : 5;
+        float pf[7] = {};
+        for (std::size_t i = 0; i < p.size(); ++i)
+            pf[i] = float(p[i]);
+        for (const int t : {type, -type}) {
+            const cToneCurve ours = parametric(4096, t, pf);
+            cmsToneCurve* ref = cmsBuildParametricToneCurve(nullptr, t, p.data());
+            ASSERT_TRUE(ref) << t;
+            for (int i = 0; i < 4096; ++i) {
+                const float y = cmsEvalToneCurveFloat(ref, float(i) / 4095.0f);
+                const double want = std::min(1.0, std::max(0.0, double(y))) * 65535.0;
+                ASSERT_NEAR(ours.table[std::size_t(i)], want, 1.0) << "type " << t << " at " << i;
+            }
+            cmsFreeToneCurve(ref);
         }
     }
 }

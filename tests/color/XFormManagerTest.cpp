@@ -60,6 +60,14 @@ TEST(XFormManager, KeysAreIdentityAndResolvedOptions)
     EXPECT_FALSE(m.getXForm(srgb, unsupportedKind, adobe, kRgb8.value, defaulted));
     EXPECT_EQ(m.builds(), 4);
     EXPECT_EQ(m.entries().size(), 4u);
+
+    // The intent is part of the key: the same pair in another intent is another transform.
+    XFormOptions relative = cheapOptions();
+    relative.intent = 1;
+    const cXForm::ptr_t d = m.getXForm(srgb, kRgb8.value, adobe, kRgb8.value, relative);
+    ASSERT_TRUE(d);
+    EXPECT_NE(d, b);
+    EXPECT_EQ(d->intent, 1);
 }
 
 TEST(XFormManager, CleanupDropsOnlyIdleUnsharedTransformsAcrossMidnight)

@@ -7,6 +7,8 @@
 
 #include "support/LogCapture.h"
 
+#include <lcms2.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,6 +85,52 @@ TEST_F(XFormProofTest, GamutAlarmMarksOutOfGamutColours)
     EXPECT_EQ(stages.proofGamutTable.gridParams.samples, 53);
     EXPECT_EQ(stages.proofGamutTable.inputChannels, 3);
     EXPECT_EQ(stages.proofGamutTable.outputChannels, 1);
+}
+
+// The alarm marks the colours the reference engine's gamut check marks
+// (the same round-trip rule and threshold for a table-based printer), but
+// for a few on the gamut's edge, where the two grids' nodes fall
+// differently.
+TEST_F(XFormProofTest, GamutAlarmMarksWhatTheReferenceMarks)
+{
+    const char* const rgbPath = "/usr/share/color/icc/colord/sRGB.icc";
+    const char* const cmykPath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    const auto rgb = load(rgbPath);
+    ASSERT_TRUE(rgb);
+    constexpr int kLevels = 17;
+    std::vector<std::uint16_t> in;
+    for (int i = 0; i < kLevels * kLevels * kLevels; ++i)
+        for (int c = 0, k = i; c < 3; ++c, k /= kLevels)
+            in.push_back(std::uint16_t(k % kLevels * 65535 / (kLevels - 1)));
+    const int n = kLevels * kLevels * kLevels;
+    std::vector<std::uint16_t> want(in.size()), got(in.size());
+    cmsHPROFILE h = cmsOpenProfileFromFile(rgbPath, "r"), proof = cmsOpenProfileFromFile(cmykPath, "r");
+    ASSERT_TRUE(h && proof);
+    const cmsUInt16Number alarm[cmsMAXCHANNELS] = {0x8FFF, 0x8FFF, 0x8FFF};
+    cmsSetAlarmCodes(alarm);
+    cmsHTRANSFORM ref = cmsCreateProofingTransform(h, TYPE_RGB_16, h, TYPE_RGB_16, proof, INTENT_RELATIVE_COLORIMETRIC,
+                                                   INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_GAMUTCHECK);
+    ASSERT_TRUE(ref);
+    cmsDoTransform(ref, in.data(), want.data(), cmsUInt32Number(n));
+    cmsDeleteTransform(ref);
+    cmsCloseProfile(h);
+    cmsCloseProfile(proof);
+    const cXForm t(rgb.get(), fmt, rgb.get(), fmt, 1, cXForm::GamutAlarm, cmyk.get(), 1);
+    ASSERT_TRUE(t.isValid());
+    t.convert(in.data(), got.data(), n);
+    auto alarmed = [](const std::vector<std::uint16_t>& v, int i) {
+        const std::uint16_t* p = &v[std::size_t(i) * 3];
+        return p[0] == 0x8FFF && p[1] == 0x8FFF && p[2] == 0x8FFF;
+    };
+    int marked = 0, differ = 0;
+    for (int i = 0; i < n; ++i) {
+        marked += alarmed(want, i);
+        differ += alarmed(want, i) != alarmed(got, i);
+    }
+    // About two thirds of the cube lie past the printer's gamut; the edge
+    // differs in about 1 colour in 40.
+    EXPECT_GT(marked, n / 2);
+    EXPECT_LE(differ, n / 25) << marked << " marked";
 }
 
 TEST_F(XFormProofTest, ProofWithoutPreviewIsDropped)

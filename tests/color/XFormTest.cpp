@@ -664,6 +664,16 @@ TEST(XFormTest, IntentChoosesTheTags)
     const cXForm shaper(plain.get(), fmt, out.get(), fmt, 0, cXForm::StageByStage);
     EXPECT_FALSE(shaper.inputTable.isValid());
     EXPECT_TRUE(shaper.smeltedStage.isValid());
+    // Output tables: the intent's own, else B2A0.
+    auto outBoth = rgbProfile(2.2f), outZero = rgbProfile(2.2f);
+    outBoth->pcs = outZero->pcs = makeSignature("Lab ");
+    outBoth->setTag(makeSignature("B2A0"), constantLut(0x1000));
+    outBoth->setTag(makeSignature("B2A2"), constantLut(0x3000));
+    outZero->setTag(makeSignature("B2A0"), constantLut(0x1000));
+    const cXForm toSaturation(plain.get(), fmt, outBoth.get(), fmt, 2, cXForm::StageByStage);
+    EXPECT_EQ(toSaturation.outputTable.table, constantLut(0x3000).table);
+    const cXForm toFallback(plain.get(), fmt, outZero.get(), fmt, 1, cXForm::StageByStage);
+    EXPECT_EQ(toFallback.outputTable.table, constantLut(0x1000).table);
     // Lab PCS in, XYZ shaper out: the conversion goes through Lab to XYZ.
     EXPECT_NE(absolute.conversion1.function, nullptr);
     EXPECT_EQ(absolute.inputPhase, 1);
