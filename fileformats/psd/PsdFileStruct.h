@@ -222,6 +222,7 @@ private:
     void applyMask(Layer& layer, const PsdChannelEntry& entry, const PsdLayerRecord& record,
                    DataStorage::ChannelSet& blend);
     void applyVectorMask(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet& blend);
+    void applyMasks(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet channels);
     void readResourceBlocks(qint64 offset, const ContainerNode::ptr_t* root, bool thumbnailsOnly);
     void handleResource(std::uint16_t id, const QByteArray& name, std::uint32_t size,
                         const ContainerNode::ptr_t* root);

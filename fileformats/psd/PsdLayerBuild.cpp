@@ -108,17 +108,7 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
             if (Layer* group = slot.detach()) {
                 applyCommon(*group, r, false);
                 group->SetFlags(psdLayerFlags(*group, r) | (r.sectionType == 2 ? std::uint32_t(Layer::Collapsed) : 0u));
-                ChannelSet blend = document.GetChannels();
-                for (std::uint32_t n : r.blendingRestrictions)
-                    if (const int c = psdNumberChannel(colorModel, n))
-                        blend = ChannelSet(blend.bits() & ~(1u << c));
-                for (const PsdChannelEntry& e : r.channels)
-                    if (e.channelId == DataStorage::kChMask && e.channel) {
-                        applyMask(*group, e, r, blend);
-                        break;
-                    }
-                applyVectorMask(*group, r, blend);
-                group->SetBlendChannels(blend);
+                applyMasks(*group, r, document.GetChannels());
                 importLayerEffects(*group, r, globalLight());
             }
             activate(r, parentId);
@@ -135,10 +125,10 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
     }
 }
 
-void PsdFileStruct::applyRecord(Layer& layer, PsdLayerRecord& r, ChannelSet channels)
+// The blend channels less the record's restrictions, with its layer and
+// vector masks.
+void PsdFileStruct::applyMasks(Layer& layer, const PsdLayerRecord& r, ChannelSet channels)
 {
-    applyCommon(layer, r, true);
-    layer.SetFlags(psdLayerFlags(layer, r));
     ChannelSet blend = channels;
     for (std::uint32_t n : r.blendingRestrictions)
         if (const int c = psdNumberChannel(colorModel, n))
@@ -150,6 +140,13 @@ void PsdFileStruct::applyRecord(Layer& layer, PsdLayerRecord& r, ChannelSet chan
         }
     applyVectorMask(layer, r, blend);
     layer.SetBlendChannels(blend);
+}
+
+void PsdFileStruct::applyRecord(Layer& layer, PsdLayerRecord& r, ChannelSet channels)
+{
+    applyCommon(layer, r, true);
+    layer.SetFlags(psdLayerFlags(layer, r));
+    applyMasks(layer, r, channels);
     importLayerEffects(layer, r, globalLight());
 }
 
@@ -161,17 +158,7 @@ void PsdFileStruct::buildAdjustmentLayer(DocumentData& document, PsdLayerRecord&
     layer->SetAdjustment(r.adjustment);
     applyCommon(*layer, r, true);
     layer->SetFlags(psdLayerFlags(*layer, r) | 0x28);
-    ChannelSet blend = document.GetChannels();
-    for (std::uint32_t n : r.blendingRestrictions)
-        if (const int c = psdNumberChannel(colorModel, n))
-            blend = ChannelSet(blend.bits() & ~(1u << c));
-    for (const PsdChannelEntry& e : r.channels)
-        if (e.channelId == DataStorage::kChMask && e.channel) {
-            applyMask(*layer, e, r, blend);
-            break;
-        }
-    applyVectorMask(*layer, r, blend);
-    layer->SetBlendChannels(blend);
+    applyMasks(*layer, r, document.GetChannels());
     layer->SetOffset(IPoint{r.rect.left, r.rect.top});
     Layer::ptr_t added(layer);
     const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
