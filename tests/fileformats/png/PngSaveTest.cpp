@@ -96,10 +96,8 @@ TEST(PngSave, RoundTripsPassPngcheckAndMatchLibpng)
                 EXPECT_EQ(chunks.back().type, "IEND");
                 const Rgba expected = planeRgba(plane);
                 const Rgba viaLibpng = libpngDecode(file);
-                Rgba opaque = expected;
-                if (!(k.set & ChannelSet(0x2000)))
-                    for (std::size_t i = 3; i < opaque.px.size(); i += 4)
-                        opaque.px[i] = k.type == kTypeUInt16 ? 65535 : 255;
+                const Rgba opaque =
+                    k.set & ChannelSet(0x2000) ? expected : withFullAlpha(expected, k.type == kTypeUInt16 ? 65535 : 255);
                 EXPECT_EQ(viaLibpng.px, opaque.px) << "type " << k.colorType << " level " << level;
                 const Loaded back = loadPng(file);
                 ASSERT_TRUE(back.ok);
@@ -125,10 +123,7 @@ TEST(PngSave, TinyInterlacedImagesMatchLibpng)
             ASSERT_FALSE(file.isEmpty());
             QByteArray report;
             EXPECT_TRUE(pngcheckPasses(file, &report)) << report.toStdString();
-            Rgba expected = planeRgba(plane);
-            if (!(set & ChannelSet(0x2000)))
-                for (std::size_t i = 3; i < expected.px.size(); i += 4)
-                    expected.px[i] = 255;
+            const Rgba expected = set & ChannelSet(0x2000) ? planeRgba(plane) : withFullAlpha(planeRgba(plane), 255);
             EXPECT_EQ(libpngDecode(file).px, expected.px);
         }
     }

@@ -89,6 +89,14 @@ struct Rgba {
     std::vector<std::uint16_t> px; // 4 per pixel
 };
 
+// v with every alpha at full, as a decoder gives a file without alpha.
+inline Rgba withFullAlpha(Rgba v, std::uint16_t full)
+{
+    for (std::size_t i = 3; i < v.px.size(); i += 4)
+        v.px[i] = full;
+    return v;
+}
+
 // libpng's decode, expanded to RGBA at 8 or 16 bits.
 inline Rgba libpngDecode(const QByteArray& file)
 {

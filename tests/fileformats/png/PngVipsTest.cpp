@@ -85,11 +85,8 @@ Rgba vipsDecoded(const QString& png)
 // Ours, with a missing alpha read as opaque.
 Rgba oursRgba(const PixelPlane& plane)
 {
-    Rgba out = planeRgba(plane);
-    if (!plane.hasChannel(kChAlpha))
-        for (std::size_t i = 3; i < out.px.size(); i += 4)
-            out.px[i] = out.depth == 16 ? 0xFFFF : 0xFF;
-    return out;
+    const Rgba out = planeRgba(plane);
+    return plane.hasChannel(kChAlpha) ? out : withFullAlpha(out, out.depth == 16 ? 0xFFFF : 0xFF);
 }
 
 } // namespace
