@@ -202,3 +202,29 @@ TEST(SmartToolQuality, ShortStrokeSelectsANoisyDisc)
     EXPECT_GE(double(both) / double(either), 0.99);
     EXPECT_EQ(strayOutside, 0);
 }
+
+TEST(SmartToolStroke, AddAndSubtractKeepTheRestOfTheSelection)
+{
+    // Two areas, each far from the background and from each other.
+    QuickSelectDoc d({192, 160}, [](int x, int y, std::uint8_t* lab) {
+        const bool a = x >= 20 && x < 60 && y >= 20 && y < 60;
+        const bool b = x >= 120 && x < 160 && y >= 80 && y < 120;
+        lab[0] = a ? 220 : b ? 140 : 60;
+        lab[1] = 128;
+        lab[2] = 128;
+    });
+    d.tool.setMode(SmartTool::kReplace);
+    d.click({40, 40});
+    ASSERT_EQ(d.at(40, 40), 255);
+    ASSERT_EQ(d.at(140, 100), 0);
+    d.tool.setMode(SmartTool::kAdd);
+    d.click({140, 100});
+    EXPECT_EQ(d.at(40, 40), 255);
+    EXPECT_EQ(d.at(140, 100), 255);
+    EXPECT_EQ(d.at(100, 140), 0);
+    d.tool.setMode(SmartTool::kSubtract);
+    d.click({140, 100});
+    EXPECT_EQ(d.at(40, 40), 255);
+    EXPECT_EQ(d.at(140, 100), 0);
+    EXPECT_EQ(d.at(100, 140), 0);
+}
