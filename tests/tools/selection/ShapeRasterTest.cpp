@@ -99,6 +99,8 @@ TEST(ShapeRaster, EllipseMatchesPerPixelRules)
         {"beyond the document", {150, 130}, DRect(-60.5, -20.25, 200.75, 170.5)},
         {"thin", {128, 128}, DRect(10.0, 50.0, 110.0, 50.6)},
         {"tiny", {16, 16}, DRect(4.1, 4.1, 4.6, 4.9)},
+        // Tall and narrow: it pokes into tiles between their outside corners.
+        {"poking into tiles", {256, 256}, DRect(76.2, 40.3, 115.9, 216.8)},
     };
     for (const Case& c : cases) {
         for (const bool aa : {false, true}) {
