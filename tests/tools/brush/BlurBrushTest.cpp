@@ -146,3 +146,24 @@ TEST(BlurBrush, EdgeOfTheImageAveragesInsidePixelsOnly)
     for (std::uint8_t s : all)
         ASSERT_EQ(s, 200);
 }
+
+TEST(BlurBrush, AHorizontalEdgeBlursAsTheVerticalOneTransposed)
+{
+    BlurBrush blur;
+    blur.prepare(3.0f);
+    const DataChannel zero({64, 64}, kTypeUInt16);
+    const DataChannel full = coverageOf(65535, {0, 0, 64, 64});
+    DataChannel vertical = edgeMask();
+    blur.blurStroke({0, 0, 64, 64}, full, zero, edgeMask(), vertical);
+    DataChannel base({64, 64}, kTypeUInt8);
+    const std::uint8_t v = 255;
+    base.fillRect({0, 32, 64, 64}, &v);
+    DataChannel horizontal = base;
+    blur.blurStroke({0, 0, 64, 64}, full, zero, base, horizontal);
+    const auto row = blurRow(vertical, 10);
+    for (int y = 0; y < 64; ++y) {
+        std::uint8_t s = 0;
+        getData(horizontal, {10, y, 11, y + 1}, &s, 1);
+        ASSERT_EQ(s, row[std::size_t(y)]) << y;
+    }
+}

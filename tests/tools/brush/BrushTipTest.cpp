@@ -217,3 +217,46 @@ TEST(BrushStamp, LongDiagonalIsSplitAndCancelStopsIt)
     for (std::uint16_t s : readAll(other))
         ASSERT_EQ(s, 0);
 }
+
+TEST(BrushStamp, ASegmentOfWholeSpacingsEndsOnItsEndPoint)
+{
+    DataChannel coverage({100, 100}, kTypeUInt16);
+    BrushTip tip = tipFor(10, 0);
+    BrushStamper stamper(tip, coverage);
+    stamper.setSize(10, 0);
+    // Soft tip of 10: a spacing of 2, so 10 px hold five stamps, the fifth
+    // on the end point, and nothing is carried.
+    ASSERT_TRUE(stamper.drawPair(20.0, 50.0, 30.0, 50.0));
+    EXPECT_FLOAT_EQ(tip.stampX, 30.0f);
+    EXPECT_FLOAT_EQ(stamper.carriedDistance, 0.0f);
+    // Past the reach of a stamp at 28 (radius 5), inside that of one at 30.
+    const auto v = readAll(coverage);
+    EXPECT_GT(v[50 * 100 + 34], 0);
+    EXPECT_EQ(v[50 * 100 + 36], 0);
+}
+
+TEST(BrushStamp, MirroredSubPixelPointsGiveMirroredDabs)
+{
+    // The tip is point-symmetric, so a dab a quarter pixel below and right
+    // of (50, 50) is the mirror image of one a quarter pixel above and left:
+    // no row or column of either may be cut off.
+    for (const int penSize : {9, 10}) {
+        SCOPED_TRACE(penSize);
+        DataChannel a({100, 100}, kTypeUInt16), b({100, 100}, kTypeUInt16);
+        BrushTip tipA = tipFor(penSize, 50), tipB = tipFor(penSize, 50);
+        BrushStamper sa(tipA, a), sb(tipB, b);
+        sa.setSize(penSize, 50);
+        sb.setSize(penSize, 50);
+        ASSERT_TRUE(sa.drawOne(50.25, 50.25));
+        ASSERT_TRUE(sb.drawOne(49.75, 49.75));
+        const auto va = readAll(a), vb = readAll(b);
+        int covered = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const std::uint16_t p = va[std::size_t(y) * 100 + std::size_t(x)];
+                covered += p > 0;
+                ASSERT_EQ(p, vb[std::size_t(99 - y) * 100 + std::size_t(99 - x)]) << x << "," << y;
+            }
+        EXPECT_GT(covered, penSize * penSize / 2);
+    }
+}

@@ -118,3 +118,40 @@ TEST(MagicCombineKernel, EightBitMatchesThePerPixelForm)
             ASSERT_EQ(combineBytes(*workingImage.getChannel(ids[k])), out[k]) << k;
     }
 }
+
+TEST(MagicCombineKernel, WideMasksMoveTowardsTheCandidateByCoverage)
+{
+    // A row of coverage 0, a quarter, a half and full over a mask at 20 %
+    // with a candidate at 100 %: the mask moves that share of the way.
+    const ISize size{4, 1};
+    const std::vector<std::uint16_t> cov{0, 16384, 32768, 65535};
+    const double share[] = {0.0, 16384.0 / 65535.0, 32768.0 / 65535.0, 1.0};
+    for (const int type : {int(kTypeUInt16), int(kTypeFloat)}) {
+        SCOPED_TRACE(type);
+        const double full = type == kTypeUInt16 ? 65535.0 : 1.0;
+        DataChannel coverage(size, kTypeUInt16);
+        setData(coverage, coverage.rect(), cov.data(), 0);
+        DataChannel baseMask(size, type), candidate(size, type);
+        std::vector<float> fifth(4, 0.2f), one(4, 1.0f);
+        std::vector<std::uint16_t> fifth16(4, 13107), one16(4, 65535);
+        if (type == kTypeUInt16) {
+            setData(baseMask, baseMask.rect(), fifth16.data(), 0);
+            setData(candidate, candidate.rect(), one16.data(), 0);
+        } else {
+            setData(baseMask, baseMask.rect(), fifth.data(), 0);
+            setData(candidate, candidate.rect(), one.data(), 0);
+        }
+        static const int ids[] = {kChRed, kChGreen, kChBlue, -1};
+        const PixelFormat format(ids, type);
+        PixelPlane baseImage(format.getChannels(), type, size);
+        PixelPlane source = baseImage;
+        DataChannel working = baseMask;
+        PixelPlane workingImage = baseImage;
+        MagicCombine(coverage, baseMask, candidate, working, baseImage, source, workingImage, Orvik::kMagicCalculate)
+            .run(IRect(0, 0, 4, 1));
+        std::vector<float> got(4);
+        getData(DataChannel(working, kTypeFloat), working.rect(), got.data(), 0);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_NEAR(got[std::size_t(x)], 0.2 + 0.8 * share[x], 2.0 / full + 1e-6) << x;
+    }
+}

@@ -219,3 +219,20 @@ TEST(RestoreBrush, BringsBackTheOriginal)
     EXPECT_EQ(values<std::uint8_t>(flatMask), (std::vector<std::uint8_t>{255, 255}));
     EXPECT_EQ(brushPixels(flatWorking)[1], (std::array<std::uint8_t, 4>{0, 0, 250, 255}));
 }
+
+TEST(DesaturationBrush, HalfStrengthGoesHalfwayUnderFullCoverage)
+{
+    registerColorServices();
+    const PixelPlane base = brushImage({{200, 40, 40, 255}}, true);
+    PixelPlane source = base;
+    PixelPlane gray = makeGrayPlane(base);
+    desaturateTile(base.rect(), base, gray, source);
+    const auto grey = brushPixels(source);
+    const DataChannel coverage = row<std::uint16_t>(kTypeUInt16, {65535});
+    PixelPlane working = base;
+    desaturateStroke(base.rect(), 0.5f, base, source, coverage, working);
+    const auto out = brushPixels(working);
+    const auto before = brushPixels(base);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(out[0][std::size_t(k)], (int(grey[0][std::size_t(k)]) + int(before[0][std::size_t(k)])) / 2.0, 1) << k;
+}

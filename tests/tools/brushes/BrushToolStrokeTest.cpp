@@ -245,3 +245,27 @@ TEST(BrushToolStroke, ReleaseWithoutItsOwnUpdateStillLandsTheStroke)
     EXPECT_EQ(maskAt(d.layerMask(), 60, 48), 0);
     EXPECT_EQ(d.undoStates(), states + 1);
 }
+
+TEST(BrushToolStroke, HardnessSetsTheFullyErasedCore)
+{
+    // Size 40 (radius 20) at hardness 80: full strength within 16 pixels.
+    BrushStrokeDoc d;
+    d.tool.setPenHard(80);
+    d.stroke(BrushTool::kErase, {{60, 60}});
+    EXPECT_EQ(maskAt(d.layerMask(), 74, 60), 0);
+    EXPECT_EQ(maskAt(d.layerMask(), 60, 45), 0);
+    EXPECT_GT(maskAt(d.layerMask(), 79, 60), 0);
+    EXPECT_EQ(maskAt(d.layerMask(), 82, 60), 255);
+}
+
+TEST(BrushToolStroke, DesaturationFollowsTheOpacity)
+{
+    BrushStrokeDoc full, half;
+    half.tool.setPenOpacity(50);
+    const std::uint8_t before = strokeLayerRed(full)[60 * 256 + 60];
+    full.stroke(BrushTool::kDesaturation, {{60, 60}});
+    half.stroke(BrushTool::kDesaturation, {{60, 60}});
+    const int grey = strokeLayerRed(full)[60 * 256 + 60];
+    ASSERT_GT(std::abs(grey - int(before)), 8);
+    EXPECT_NEAR(strokeLayerRed(half)[60 * 256 + 60], (grey + int(before)) / 2.0, 1.0);
+}

@@ -143,6 +143,7 @@ TEST(SmartPens, PaintingRim)
         {1, 0, 12, 10, 255, 2.5f},   // distance 2 <= r - 0.5
         {1, 0, 13, 10, 0, 2.5f},     // distance 3: coverage 0
         {1, 0, 12, 12, 44, 2.5f},    // coverage 3 - sqrt(8)
+        {1, 0, 12, 11, 195, 2.5f},   // sqrt(5) lies in the rim: coverage 3 - sqrt(5)
         {1, 200, 12, 12, 200, 2.5f}, // never lowered in Add
         {2, 100, 13, 10, 100, 2.75f}, // coverage 0.25 gives 191: not raised in Subtract
         {2, 255, 13, 10, 191, 2.75f},
@@ -221,4 +222,22 @@ TEST(SmartPens, GrowthNeedsALabCopyOfTheImageSize)
         core.penCircle(0, 20.f, 20.f, 5.f);
         EXPECT_EQ(core.m_dirtyRegion.isEmpty(), !c.ready);
     }
+}
+
+TEST(SmartPens, PenPixelsAtTheToleranceLimitDoNotGrow)
+{
+    // B differs from A by exactly the limit (a squared difference of 4 x 25):
+    // strictly below it grows, so B joins only under the pen.
+    PixelPlane lab = labOf({200, 100}, 100, 100, 100);
+    paintLab(lab, {100, 0, 200, 100}, 100, 110, 100);
+    SmartToolCore core = coreOf({200, 100}, &lab, 25);
+    core.penCircle(0, 98.5f, 50.5f, 5.0f);
+    int inB = 0, discB = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x) {
+            inB += sampleOf(core.m_regionMap, x, y) == 255;
+            discB += (x - 98.0) * (x - 98.0) + (y - 50.0) * (y - 50.0) <= 25.0;
+        }
+    EXPECT_EQ(inB, discB);
+    EXPECT_EQ(sampleOf(core.m_regionMap, 0, 0), 255);
 }

@@ -202,3 +202,31 @@ TEST(SmartToolQuality, ShortStrokeSelectsANoisyDisc)
     EXPECT_GE(double(both) / double(either), 0.99);
     EXPECT_EQ(strayOutside, 0);
 }
+
+TEST(SmartToolStroke, AddAndSubtractKeepTheRestOfTheSelection)
+{
+    // Two areas in one tile, each far from the background and from each
+    // other, with background between them.
+    QuickSelectDoc d({192, 160}, [](int x, int y, std::uint8_t* lab) {
+        const bool a = x >= 8 && x < 28 && y >= 8 && y < 56;
+        const bool b = x >= 36 && x < 56 && y >= 8 && y < 56;
+        lab[0] = a ? 220 : b ? 140 : 60;
+        lab[1] = 128;
+        lab[2] = 128;
+    });
+    struct Step {
+        SmartTool::Mode mode;
+        IPoint at;
+        std::uint8_t a, b, between;
+    };
+    const Step steps[] = {{SmartTool::kReplace, {18, 32}, 255, 0, 0},
+                          {SmartTool::kAdd, {46, 32}, 255, 255, 0},
+                          {SmartTool::kSubtract, {46, 32}, 255, 0, 0}};
+    for (const Step& s : steps) {
+        d.tool.setMode(s.mode);
+        d.click(s.at);
+        EXPECT_EQ(d.at(18, 32), s.a) << s.mode;
+        EXPECT_EQ(d.at(46, 32), s.b) << s.mode;
+        EXPECT_EQ(d.at(32, 32), s.between) << s.mode;
+    }
+}

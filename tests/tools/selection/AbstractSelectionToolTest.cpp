@@ -67,6 +67,10 @@ TEST(SelectionToolBase, HoverOnlyInNewModeOverSelectedPixels)
     s.ws->EditSelectionMask(std::uint32_t(s.ws->GetActiveLayers().activeSelection))
         ->data()
         ->fillRect(IRect(70, 40, 80, 80), &faint);
+    const std::uint8_t half = 128;
+    s.ws->EditSelectionMask(std::uint32_t(s.ws->GetActiveLayers().activeSelection))
+        ->data()
+        ->fillRect(IRect(60, 40, 70, 80), &half);
     s.ws->Commit();
     s.tool->RefreshSelection();
     struct Case {
@@ -78,6 +82,7 @@ TEST(SelectionToolBase, HoverOnlyInNewModeOverSelectedPixels)
         {0, {50.5, 50.5}, true},   {1, {50.5, 50.5}, false}, {2, {50.5, 50.5}, false},
         {3, {50.5, 50.5}, false},  {0, {20.5, 20.5}, false}, {0, {75.5, 50.5}, false},
         {0, {-3.5, 50.5}, false},  {0, {40.5, 40.5}, true},  {0, {80.5, 50.5}, false},
+        {0, {65.5, 50.5}, true}, // 128 is over the selection
     };
     for (const Case& c : cases) {
         s.tool->SetMode(c.mode, false);
@@ -153,4 +158,14 @@ TEST(SelectionToolBase, ArrowsMoveByScreenPixelsScaledWhenZoomedOut)
     EXPECT_EQ(s.undoStates(), before + 2);
     EXPECT_EQ(s.lastStateName(), QStringLiteral("Move Selection"));
     EXPECT_EQ(s.tool->movedRegion().boundingRect(), IRect(96, 100, 136, 180));
+}
+
+TEST(SelectionToolBase, DragMovesByImagePixelsAtAnyZoom)
+{
+    for (const double zoom : {2.0, 0.5}) {
+        SelectionToolFixture s(0, {200, 150}, zoom);
+        s.addSelection(IRect(40, 40, 80, 80));
+        s.drag(s.view(50, 50), s.view(70, 40));
+        EXPECT_EQ(s.placedBounds(), IRect(60, 30, 100, 70)) << zoom;
+    }
 }

@@ -99,6 +99,8 @@ TEST(ShapeRaster, EllipseMatchesPerPixelRules)
         {"beyond the document", {150, 130}, DRect(-60.5, -20.25, 200.75, 170.5)},
         {"thin", {128, 128}, DRect(10.0, 50.0, 110.0, 50.6)},
         {"tiny", {16, 16}, DRect(4.1, 4.1, 4.6, 4.9)},
+        // Tall and narrow: it pokes into tiles between their outside corners.
+        {"poking into tiles", {256, 256}, DRect(76.2, 40.3, 115.9, 216.8)},
     };
     for (const Case& c : cases) {
         for (const bool aa : {false, true}) {
@@ -287,4 +289,24 @@ TEST(ShapeRaster, NewCopiesTheShapeIntoAFreshChannel)
     const SR::MergePlan plan = SR::planShapeMerge(0, true, IRect(0, 0, 30, 30), dirty);
     SR::mergeShape(sel, shape, plan, 0, IPoint{}, IRect(0, 0, 30, 30));
     EXPECT_EQ(DataChannel::dataBounds(sel, sel.rect()), IRect(0, 10, 8, 20));
+}
+
+TEST(ShapeRaster, SelfCrossingLassoFillsByNonZeroWinding)
+{
+    // A five-pointed star drawn in one line: its centre is wound twice and
+    // stays selected, like its points; between two points is outside.
+    const double pi = std::acos(-1.0);
+    std::vector<DPoint> star;
+    for (int k = 0; k <= 5; ++k) {
+        const double a = (-90.0 + 144.0 * k) * pi / 180.0;
+        star.push_back({25.0 + 20.0 * std::cos(a), 25.0 + 20.0 * std::sin(a)});
+    }
+    for (const bool antialias : {false, true}) {
+        DataChannel mask(ISize{50, 50}, -1);
+        ASSERT_FALSE(SR::rasterPolygon(mask, star, antialias).isEmpty());
+        const auto v = shapeSamples(mask);
+        EXPECT_EQ(v[25 * 50 + 25], 255) << antialias; // centre
+        EXPECT_EQ(v[12 * 50 + 25], 255) << antialias; // the upper point
+        EXPECT_EQ(v[40 * 50 + 25], 0) << antialias;   // between the lower points
+    }
 }

@@ -202,6 +202,7 @@ TEST(ShapeSelectionInput, LassoNeedsFourVerticesToBeHandedOver)
     const Case cases[] = {
         {{{60, 20}, {60, 60}, {20, 60}, {20, 21}}, true},
         {{{22, 20}, {23, 21}}, false}, // within 5 pixels of the press: no vertex added
+        {{{80, 20}, {80, 80}, {50, 80}}, true}, // the press is a corner: (40, 40) lies only in the shape with it
     };
     for (const Case& c : cases) {
         SelectionToolFixture s(2);
@@ -238,4 +239,16 @@ TEST(ShapeSelectionInput, DoubleClickClosesThePolygon)
     EXPECT_EQ(s.undoStates(), before + 1);
     EXPECT_EQ(s.selectionAt(70, 30), 255);
     EXPECT_EQ(s.selectionAt(25, 60), 0);
+}
+
+TEST(ShapeSelectionInput, FixedSizeFromCenterCentresAnOblongOnThePointer)
+{
+    SelectionToolFixture s(0, {300, 200});
+    setShapeParams(*s.tool, 2, 64, 32, true);
+    s.press(s.view(150, 100));
+    const DRect b = s.tool->shapeBox();
+    EXPECT_DOUBLE_EQ(b.width(), 64.0);
+    EXPECT_DOUBLE_EQ(b.height(), 32.0);
+    EXPECT_NEAR((b.left + b.right) / 2, 150.0, 1.0);
+    EXPECT_NEAR((b.top + b.bottom) / 2, 100.0, 1.0);
 }

@@ -165,3 +165,14 @@ TEST_F(ShapeJobFixture, CancelDuringAFeatheredEllipseRollsBack)
     EXPECT_FALSE(ws->CanUndo());
     EXPECT_TRUE(selectionBounds().isEmpty());
 }
+
+TEST_F(ShapeJobFixture, FeatherOfOneStillSoftensTheEdge)
+{
+    ShapeSelectionJob& j = makeJob(0);
+    j.setFeather(1);
+    j.postRect(DRect(20, 20, 60, 60), 0);
+    waitFinished(1);
+    EXPECT_EQ(j.dirtyRect(), IRect(17, 17, 63, 63));
+    // Just outside the rectangle is partly selected now.
+    EXPECT_EQ(selectionBounds().left, 17);
+}
