@@ -189,19 +189,22 @@ TEST(FastViewportPaint, PanesAtOtherZoomsMatchTheirLevels)
         int level;
         bool linear;
         int tolerance;
+        DPoint pivot{100, 70};
     };
     // Point sampling of noise is exact; filtered panes show a smooth ramp
     // and allow the rounding of the halving and of the filter weights.
     const Case cases[] = {
         {2, 0, false, 0},   {3, 0, false, 0},  {1.5, 0, true, 2},
         {0.5, 1, false, 1}, {0.6, 0, true, 2}, {0.3, 1, true, 2},
+        // The pane's last column shows half of image column 128, the first of a tile.
+        {2, 0, false, 0, {112.5, 70}},
     };
     for (const Case& c : cases) {
         std::uint32_t (*pixel)(int, int) = c.linear ? Orvik::Test::viewportRamp : viewportNoise;
         auto image = Orvik::Test::pixelImage(300, 200, pixel, false, [](int, int) { return false; });
         ViewportFixture f(64, 48);
         f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
-        f.viewport->SetPivotScale({100, 70}, {c.scale, c.scale}, false);
+        f.viewport->SetPivotScale(c.pivot, {c.scale, c.scale}, false);
         const QImage got = f.frame(4);
         const VirtualImage* item = dynamic_cast<VirtualImage*>(f.viewport->GetBaseSource());
         ASSERT_TRUE(item);

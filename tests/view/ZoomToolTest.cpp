@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Orvik;
 using namespace Orvik::DataView;
 
@@ -71,6 +73,15 @@ TEST(ZoomToolTest, LargerDragZoomsToTheRectangle)
     // View (20, 10)-(120, 70) at zoom 1 around pivot (500, 400) in a 200x100 pane.
     EXPECT_EQ(f.host.fitted[0], IRect(420, 360, 520, 420));
     EXPECT_EQ(f.host.timerRestarts, 1);
+
+    // At zoom 3 the band's corners fall inside image pixels: the rectangle
+    // takes every pixel it touches. Image = (view - pane centre) / 3 + pivot.
+    f.host.zoom = 3.0;
+    f.host.pivot = {500, 400};
+    f.drag({20, 10}, {120, 70});
+    ASSERT_EQ(f.host.fitted.size(), 2u);
+    EXPECT_EQ(f.host.fitted[1], IRect(int(std::floor(500 - 80 / 3.0)), int(std::floor(400 - 40 / 3.0)),
+                                      int(std::ceil(500 + 20 / 3.0)), int(std::ceil(400 + 20 / 3.0))));
 }
 
 TEST(ZoomToolTest, HoldingZoomsContinuouslyAndTheReleaseAddsNoStep)
