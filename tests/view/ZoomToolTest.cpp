@@ -1,6 +1,7 @@
 #include "view/ZoomTool.h"
 
 #include "FakeToolHost.h"
+#include "view/DecoShape.h"
 #include "view/ViewToolSupport.h"
 #include "view/ZoomSteps.h"
 
@@ -67,6 +68,10 @@ TEST(ZoomToolTest, LargerDragZoomsToTheRectangle)
     f.tool.mouseMoveEvent({120, 70}, 1, 0, &f.handled, 0, nullptr);
     EXPECT_TRUE(f.tool.Band().IsVisible());
     EXPECT_TRUE(f.host.IsConnected(0, &f.tool.Band()));
+    // The band shows exactly the rectangle it will fit.
+    GPU::cDecoShape* band = f.tool.Band().FindShape(GPU::cDecoShape::kArea, 1);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->bounds(), DRect(20, 10, 120, 70));
     f.tool.mouseReleaseEvent({120, 70}, 0, 0, 1, &f.handled, 0, nullptr);
     EXPECT_FALSE(f.tool.Band().IsVisible());
     ASSERT_EQ(f.host.fitted.size(), 1u);
