@@ -143,6 +143,20 @@ TEST(Ruler, PaintsTicksOnTheImageEdge)
     EXPECT_EQ(QColor(shot.pixel(major, 1)), QColor(Qt::black)) << major;
 }
 
+TEST(Ruler, MarkerFollowsThePointer)
+{
+    RulerRig rig;
+    const QPoint local(123, 0);
+    const QPoint global = rig.ruler.mapToGlobal(local);
+    rig.ruler.SetPointer(IPoint{global.x(), global.y()});
+    const QImage shot = rig.ruler.grab().toImage();
+    const QColor marker = rig.host.style.marker;
+    for (int y : {4, 6, 8})
+        EXPECT_EQ(QColor(shot.pixel(local.x(), y)), marker) << y;
+    EXPECT_NE(QColor(shot.pixel(local.x() + 1, 6)), marker);
+    EXPECT_NE(QColor(shot.pixel(local.x() - 1, 6)), marker);
+}
+
 TEST(Ruler, ChoosingTheCurrentUnitDoesNothing)
 {
     RulerRig rig;
