@@ -306,6 +306,16 @@ TEST(GPUPrimitives, ImageModes)
              const std::uint32_t a = mul255(tileTexel(x, y) >> 24, 128);
              return a == 0 ? bg : over(0xFFFF0000u, a, bg);
          }},
+        {"6 inside, red at 110",
+         [](GPUWidget& w, cTexture& t, cTexture& p) {
+             ASSERT_TRUE(w.BeginMaskOverlay(&p, QColor(255, 0, 0, 110), true));
+             w.DrawMaskOverlayTile(kTile, kOrigin, 4, 4, &t);
+             w.EndMaskOverlay();
+         },
+         [&](int x, int y) {
+             const std::uint32_t a = mul255(tileTexel(x, y) >> 24, 128); // at least half
+             return a == 0 ? bg : over(0xFFFF0000u, a, bg);
+         }},
         {"plain at half opacity",
          [](GPUWidget& w, cTexture& t, cTexture&) {
              ASSERT_TRUE(w.BeginPlainImage(0.5f, TF_A8R8G8B8));
