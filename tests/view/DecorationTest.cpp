@@ -110,6 +110,8 @@ TEST(Decoration, DirtyAreaJoinsOldAndNewSnappedToEight)
     EXPECT_TRUE(f.painted);
     EXPECT_TRUE(sameArea(f.dirty, DataStorage::Region(IRect(0, 0, 16, 16))));
     EXPECT_EQ(d->PaintedRect(), IRect(0, 0, 16, 16));
+    // Ending on a multiple of 8: the pixel of margin beyond it takes the next eight.
+    EXPECT_EQ(collectDeco(*areaDeco(3, 3, 15, 15)).dirty.boundingRect(), IRect(0, 0, 24, 24));
 
     // Moved right by 40: the old place and the new one.
     d->SetTransform(DAffineTransform(1, 0, 0, 0, 1, 0, 40, 0, 1));

@@ -189,19 +189,22 @@ TEST(FastViewportPaint, PanesAtOtherZoomsMatchTheirLevels)
         int level;
         bool linear;
         int tolerance;
+        DPoint pivot{100, 70};
     };
     // Point sampling of noise is exact; filtered panes show a smooth ramp
     // and allow the rounding of the halving and of the filter weights.
     const Case cases[] = {
         {2, 0, false, 0},   {3, 0, false, 0},  {1.5, 0, true, 2},
         {0.5, 1, false, 1}, {0.6, 0, true, 2}, {0.3, 1, true, 2},
+        // The pane's last column shows half of image column 128, the first of a tile.
+        {2, 0, false, 0, {112.5, 70}},
     };
     for (const Case& c : cases) {
         std::uint32_t (*pixel)(int, int) = c.linear ? Orvik::Test::viewportRamp : viewportNoise;
         auto image = Orvik::Test::pixelImage(300, 200, pixel, false, [](int, int) { return false; });
         ViewportFixture f(64, 48);
         f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
-        f.viewport->SetPivotScale({100, 70}, {c.scale, c.scale}, false);
+        f.viewport->SetPivotScale(c.pivot, {c.scale, c.scale}, false);
         const QImage got = f.frame(4);
         const VirtualImage* item = dynamic_cast<VirtualImage*>(f.viewport->GetBaseSource());
         ASSERT_TRUE(item);
@@ -451,4 +454,55 @@ TEST(FastViewportPaint, DecorationsDrawOnlyInsideTheirClipArea)
     EXPECT_EQ(near.pixel(17, 17) | 0xFF000000u, viewportNoise(17, 17));
     f.viewport->DisconnectDecoration(&box);
     box.SetClipper(nullptr);
+}
+
+TEST(FastViewportPaint, SelectionAntsAlternateEveryFourPixels)
+{
+    auto image = noiseImage(48, 48);
+    ViewportFixture f(48, 48);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    const DataStorage::PixelFormat a(std::vector<int>{DataStorage::kChAlpha}, DataStorage::kTypeUInt8);
+    DataStorage::DataPyramid selection(a, ISize{48, 48}, DataStorage::ProfileRef());
+    const std::uint8_t on = 255;
+    selection.fill(DataStorage::Region(IRect(10, 10, 40, 40)), &on, a);
+    selection.flushUpdates();
+    f.viewport->ConnectSource(&selection, {}, 8, 1.0f);
+    const QImage got = f.frame(3);
+    // Along the top edge (row 10, past the corner): white and black dashes of
+    // four pixels, whatever the phase.
+    for (int x = 11; x + 8 < 40; ++x) {
+        const QRgb c = got.pixel(x, 10) | 0xFF000000u;
+        ASSERT_TRUE(c == 0xFFFFFFFFu || c == 0xFF000000u) << x;
+        EXPECT_NE(got.pixel(x + 4, 10) | 0xFF000000u, c) << x;
+        EXPECT_EQ(got.pixel(x + 8, 10) | 0xFF000000u, c) << x;
+    }
+    f.viewport->DisconnectSource(&selection);
+}
+
+TEST(FastViewportPaint, CheckerOverlayShapeShowsTheSecondScheme)
+{
+    auto image = noiseImage(48, 48);
+    ViewportFixture f(48, 48);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    using namespace DataStorage;
+    PixelPlane plane(ChannelSet((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue)), kTypeUInt8, {16, 16});
+    const std::uint8_t v = 90;
+    for (int id : {kChRed, kChGreen, kChBlue})
+        plane.getChannelForOverwrite(id)->fillRect(plane.rect(), &v);
+    Decoration shape;
+    shape.Reset(1, 1.0f, true, 0);
+    shape.AddImage(plane, plane.rect(), {0, 0}, true, 1);
+    shape.Refresh();
+    f.viewport->ConnectDecoration(&shape);
+    const QImage got = f.frame(3);
+    // Over the opaque shape: 4-pixel cells of (240, 240, 200) and (15, 15, 15).
+    const QRgb light = 0xFFF0F0C8u, dark = 0xFF0F0F0Fu;
+    const QRgb first = got.pixel(0, 0) | 0xFF000000u;
+    ASSERT_TRUE(first == light || first == dark) << std::hex << first;
+    const QRgb second = first == light ? dark : light;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(got.pixel(x, y) | 0xFF000000u, ((x / 4) + (y / 4)) % 2 ? second : first) << x << "," << y;
+    EXPECT_EQ(got.pixel(20, 20) | 0xFF000000u, viewportNoise(20, 20)); // the image beside it
+    f.viewport->DisconnectDecoration(&shape);
 }

@@ -90,6 +90,8 @@ TEST(FastViewport, CentringClampingAndPanMode)
         {large.get(), 0, {0, 0}, {0, 0}, {100, 50}},
         {large.get(), 0, {1000, 1000}, {200, 200}, {300, 250}},
         {large.get(), 0, {150, 100}, {50, 50}, {150, 100}},
+        // Near the far edge: the last view column shows the last image column.
+        {large.get(), 0, {350, 280}, {200, 200}, {300, 250}},
         // Pan mode 1: x follows the pivot freely, y stays clamped; the
         // pivot is kept as asked.
         {large.get(), 1, {0, 0}, {-100, 0}, {0, 0}},

@@ -249,6 +249,26 @@ TEST(GPUPrimitives, ImageModes)
              w.EndCheckerImage();
          },
          [&](int x, int y) { return lerp(tileTexel(x, y), checker(x, y), tileTexel(x, y) >> 24); }},
+        {"1 checker over, opacity above 1",
+         [](GPUWidget& w, cTexture& t, cTexture& p) {
+             ASSERT_TRUE(w.BeginCheckerOverlay(&p, 2.0f));
+             w.DrawCheckerOverlayTile(kTile, kOrigin, 4, 4, &t);
+             w.EndCheckerOverlay();
+         },
+         [&](int x, int y) {
+             const std::uint32_t a = tileTexel(x, y) >> 24;
+             return a == 0 ? bg : over(checker(x, y), a, bg);
+         }},
+        {"1 checker over at half opacity",
+         [](GPUWidget& w, cTexture& t, cTexture& p) {
+             ASSERT_TRUE(w.BeginCheckerOverlay(&p, 0.5f));
+             w.DrawCheckerOverlayTile(kTile, kOrigin, 4, 4, &t);
+             w.EndCheckerOverlay();
+         },
+         [&](int x, int y) {
+             const std::uint32_t a = mul255(tileTexel(x, y) >> 24, 128);
+             return a == 0 ? bg : over(checker(x, y), a, bg);
+         }},
         {"4 alpha levels",
          [](GPUWidget& w, cTexture& t, cTexture&) {
              ASSERT_TRUE(w.BeginAlphaLevels());
@@ -284,6 +304,16 @@ TEST(GPUPrimitives, ImageModes)
          },
          [&](int x, int y) {
              const std::uint32_t a = mul255(tileTexel(x, y) >> 24, 128);
+             return a == 0 ? bg : over(0xFFFF0000u, a, bg);
+         }},
+        {"6 inside, red at 110",
+         [](GPUWidget& w, cTexture& t, cTexture& p) {
+             ASSERT_TRUE(w.BeginMaskOverlay(&p, QColor(255, 0, 0, 110), true));
+             w.DrawMaskOverlayTile(kTile, kOrigin, 4, 4, &t);
+             w.EndMaskOverlay();
+         },
+         [&](int x, int y) {
+             const std::uint32_t a = mul255(tileTexel(x, y) >> 24, 128); // at least half
              return a == 0 ? bg : over(0xFFFF0000u, a, bg);
          }},
         {"plain at half opacity",

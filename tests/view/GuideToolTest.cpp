@@ -208,6 +208,10 @@ TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
     h.tool.mouseMoveEvent(h.view(50, 60), 0, 0, nullptr, 0, nullptr);
     EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitHor);
     EXPECT_TRUE(h.tool.PivotMarker()->IsVisible());
+    // The pivot marker sits on the hovered guide's pivot, in whole view pixels.
+    const DPoint marker = h.tool.PivotMarker()->Transform().map({0, 0});
+    EXPECT_EQ(marker.x, h.view(50, 0).x);
+    EXPECT_EQ(marker.y, h.view(50, 0).y);
     h.tool.mouseMoveEvent(h.view(150, 30), 0, kAltMod | kShiftMod, nullptr, 0, nullptr);
     EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitVerCopy);
 }

@@ -121,6 +121,11 @@ TEST(Guidelines, PixelGridShowsFromZoomSixAndFadesIn)
         ASSERT_GE(xs.size(), 3u);
         EXPECT_NEAR(xs[2] - xs[1], c.zoom, 1.0) << c.zoom; // whole view pixels
     }
+    // Shown from a lower zoom, the fade stops at half the set opacity.
+    h.g.PixelGrid().minimumZoom = 3.0;
+    h.zoom(4.0, {50, 40});
+    ASSERT_TRUE(h.g.PixelGridDecoration(0)->IsVisible());
+    EXPECT_FLOAT_EQ(Orvik::Test::shapeOpacity(h.g.PixelGridDecoration(0), 1), 0.25f * 0.5f);
 }
 
 TEST(Guidelines, SettingTheSameOriginRepaintsNothing)

@@ -154,3 +154,20 @@ TEST(ImageWindowGeometry, ScrollBarsFollowZoomAndPan)
     EXPECT_LE(s.vMax, 0);
     EXPECT_EQ(s.hStep, 1);
 }
+
+TEST(ImageWindowGeometry, ScrollingPastTheEdgesAddsHalfAPaneOnEachSide)
+{
+    scrollPastEdges = true;
+    const ScrollBarState s = scrollBarState({300, 200}, 500, 400, {-40.25, -10}, {0.5, 0.5});
+    const DPoint pivot{pivotForScrollValue(s.hValue, 300, 0.5), pivotForScrollValue(s.vValue, 200, 0.5)};
+    scrollPastEdges = false;
+    // Travel: the image plus half a pane before and after it, less the page.
+    EXPECT_EQ(s.hMax, 100 * (500 + 300 - 300));
+    EXPECT_EQ(s.vMax, 100 * (400 + 200 - 200));
+    EXPECT_EQ(s.hValue, 100 * (40.25 + 150));
+    EXPECT_EQ(s.vValue, 100 * (10 + 100));
+    EXPECT_EQ(s.hPage, 30000);
+    // The widened value still maps back to the pivot at the pane centre.
+    EXPECT_DOUBLE_EQ(pivot.x, (40.25 + 150) / 0.5);
+    EXPECT_DOUBLE_EQ(pivot.y, (10 + 100) / 0.5);
+}

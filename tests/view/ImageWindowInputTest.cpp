@@ -164,7 +164,13 @@ TEST(ImageWindowInput, WheelScrollsAndZoomsAboutThePointer)
     const DPoint back = pane->ImageToView(under);
     EXPECT_NEAR(back.x, 100, 0.5);
     EXPECT_NEAR(back.y, 80, 0.5);
+    // Back out from 1.25: the point under the pointer stays there too.
+    const DPoint under2 = pane->ViewToImage(DPoint{100, 80});
     f.wheel(100, 80, -120, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(w.GetImageZoom(), 1.0);
+    const DPoint back2 = pane->ImageToView(under2);
+    EXPECT_NEAR(back2.x, 100, 0.5);
+    EXPECT_NEAR(back2.y, 80, 0.5);
     f.wheel(100, 80, -120, Qt::AltModifier);
     EXPECT_DOUBLE_EQ(w.GetImageZoom(), 0.66);
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Orvik;
 using Orvik::DataStorage::DataChannel;
 using Orvik::GPU::MaskOutline;
@@ -58,6 +60,21 @@ TEST(MaskOutline, EmptyMaskAndSinglePixel)
     EXPECT_EQ(v.strip[8], v.strip[0]);
     EXPECT_EQ(v.strip[9], v.strip[1]);
     EXPECT_EQ(v.bounds, IRect(28, 16, 32, 20));
+
+    // Zoomed out to one half the same edges step back by 1/s - 1 = one image
+    // pixel instead: read which coordinates moved from the 4x strip.
+    const std::vector<float> at4 = v.strip;
+    outline.Project({0, 0, 40, 30}, DAffineTransform::scaling(0.5, 0.5));
+    ASSERT_EQ(outline.Views().size(), 1u);
+    const std::vector<float>& half = outline.Views()[0].strip;
+    ASSERT_EQ(half.size(), at4.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < at4.size(); ++i) {
+        const double p = at4[i] / 4.0, whole = std::floor(p);
+        moved += p != whole;
+        EXPECT_FLOAT_EQ(half[i], float((whole - (p != whole ? 1.0 : 0.0)) * 0.5)) << i;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 TEST(MaskOutline, ManyIslandsShareFiftyLists)
@@ -104,6 +121,8 @@ TEST(MaskOutline, CoarseSetByZoomAndSkippedRemapping)
     outline.Project(ch.rect(), DAffineTransform::scaling(0.6, 0.6));
     EXPECT_FALSE(outline.IsCoarse());
     EXPECT_EQ(outline.Views()[0].strip.size(), full);
+    outline.Project(ch.rect(), DAffineTransform::scaling(0.5, 0.5)); // only below one half
+    EXPECT_FALSE(outline.IsCoarse());
     outline.Project(ch.rect(), DAffineTransform::scaling(0.4, 0.4));
     EXPECT_TRUE(outline.IsCoarse());
     EXPECT_EQ(outline.CoarsePoints().data(), coarse); // made once, kept

@@ -201,6 +201,14 @@ TEST(MultiViewport, FitsTheActivePaneImage)
     FastViewport* p = f.pane(0, IRect(0, 0, 200, 200), {400, 100});
     f.mv.FitRect2Viewport(IRect(10, 20, 110, 70));
     EXPECT_EQ(p->GetScale(), 2.0);
+    {
+        // A wide pane: the rectangle's height limits, and it is centred.
+        MultiFixture wide(300, 100);
+        FastViewport* q = wide.pane(0, IRect(0, 0, 300, 100), {400, 100});
+        wide.mv.FitRect2Viewport(IRect(100, 20, 200, 70));
+        EXPECT_EQ(q->GetScale(), 2.0);
+        EXPECT_EQ(q->GetPivot(), (DPoint{150, 45}));
+    }
     f.mv.Reset();
     EXPECT_EQ(p->GetScale(), 1.0);
     EXPECT_EQ(p->GetPivot(), (DPoint{200, 50}));

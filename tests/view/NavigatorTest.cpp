@@ -4,6 +4,7 @@
 #include "ImageWindowFixture.h"
 
 #include "gui/widgets/SkinnedSlider.h"
+#include "view/DecoShape.h"
 #include "view/MultiViewport.h"
 #include "view/Navigator.h"
 #include "view/ZoomSteps.h"
@@ -29,7 +30,7 @@ struct NavigatorFixture {
     std::unique_ptr<DataStorage::DataPyramid> reduced;
     std::unique_ptr<Navigator> nav;
 
-    explicit NavigatorFixture(bool reducedImage = false)
+    explicit NavigatorFixture(bool reducedImage = false, ISize reducedSize = {300, 200})
     {
         nav = std::make_unique<Navigator>();
         nav->resize(220, 260);
@@ -39,7 +40,7 @@ struct NavigatorFixture {
         if (reducedImage) {
             using namespace DataStorage;
             const PixelFormat pf({kChRed, kChGreen, kChBlue}, kTypeUInt8);
-            reduced = std::make_unique<DataPyramid>(pf, ISize{300, 200}, ProfileRef());
+            reduced = std::make_unique<DataPyramid>(pf, reducedSize, ProfileRef());
             shown = reduced.get();
         }
         nav->Viewport()->ConnectSource(shown, DPoint{0, 0}, 0, 1.0f);
@@ -82,6 +83,9 @@ TEST(NavigatorTest, SliderAndZoomBoxFollowTheWindowsZoom)
         EXPECT_EQ(n.boxText(), QString::fromLatin1(c.text)) << c.slider;
         EXPECT_EQ(n.nav->ZoomSlider()->value(), c.slider);
     }
+    // Two thirds shows to the nearest tenth of a percent.
+    n.f.window->SetImageZoom(2.0 / 3.0, false);
+    EXPECT_EQ(n.boxText(), QStringLiteral("66.7%"));
 }
 
 TEST(NavigatorTest, TypedZoomIsReadWithOrWithoutPercent)
@@ -111,23 +115,47 @@ TEST(NavigatorTest, FitEntryFitsTheWindowAndShowsTheResultingZoom)
 
 TEST(NavigatorTest, FrameCoversTheVisiblePartThroughTheRatios)
 {
-    for (bool reducedImage : {false, true}) {
-        NavigatorFixture n(reducedImage);
-        EXPECT_DOUBLE_EQ(n.nav->Ratios().x, reducedImage ? 2.0 : 1.0);
+    const struct {
+        bool reducedImage;
+        ISize reduced;
+        double ratioX, ratioY;
+    } cases[] = {{false, {300, 200}, 1, 1}, {true, {300, 200}, 2, 2}, {true, {300, 100}, 2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratioY);
+        NavigatorFixture n(c.reducedImage, c.reduced);
+        EXPECT_DOUBLE_EQ(n.nav->Ratios().x, c.ratioX);
+        EXPECT_DOUBLE_EQ(n.nav->Ratios().y, c.ratioY);
         n.f.window->SetImageZoom(2.0, true);
         QApplication::processEvents();
         ASSERT_TRUE(n.nav->FrameDecoration().IsVisible());
         const DRect visible = n.f.window->GetVisibleImageRect(true);
-        const DPoint r = n.nav->Ratios();
-        const DRect expected = n.nav->Viewport()->MapRectToView(
-            DRect(visible.left / r.x, visible.top / r.y, visible.right / r.x, visible.bottom / r.y));
+        const DRect expected = n.nav->Viewport()->MapRectToView(DRect(
+            visible.left / c.ratioX, visible.top / c.ratioY, visible.right / c.ratioX, visible.bottom / c.ratioY));
         const DRect frame = n.frameRect();
         // One pixel around the visible part, on the outline's inclusive edges.
-        EXPECT_NEAR(frame.left, expected.left - 1, 1.0) << reducedImage;
-        EXPECT_NEAR(frame.top, expected.top - 1, 1.0) << reducedImage;
-        EXPECT_NEAR(frame.right, expected.right + 1, 1.0) << reducedImage;
-        EXPECT_NEAR(frame.bottom, expected.bottom + 1, 1.0) << reducedImage;
+        EXPECT_NEAR(frame.left, expected.left - 1, 1e-9);
+        EXPECT_NEAR(frame.top, expected.top - 1, 1e-9);
+        EXPECT_NEAR(frame.right, expected.right + 1, 1e-9);
+        EXPECT_NEAR(frame.bottom, expected.bottom + 1, 1e-9);
         EXPECT_TRUE(n.nav->ShadeDecoration().IsVisible());
+
+        // The shade fills the navigator image outside the frame: parts whose
+        // areas add up to the image's less the framed part's.
+        const ISize navImage = c.reducedImage ? c.reduced : ISize{600, 400};
+        const DRect shown = n.nav->Viewport()->MapRectToView(DRect(0, 0, navImage.width, navImage.height));
+        const IRect outer(int(std::lround(shown.left)), int(std::lround(shown.top)), int(std::lround(shown.right)),
+                          int(std::lround(shown.bottom)));
+        const IRect inner(int(std::lround(frame.left)), int(std::lround(frame.top)), int(std::lround(frame.right)),
+                          int(std::lround(frame.bottom)));
+        const IRect framed = IRect::intersected(outer, inner);
+        double shaded = 0;
+        for (int id = 1; id <= 4; ++id) {
+            GPU::cDecoShape* part = n.nav->ShadeDecoration().FindShape(0, id);
+            ASSERT_TRUE(part);
+            if (part->isVisible())
+                shaded += part->bounds().width() * part->bounds().height();
+        }
+        EXPECT_EQ(shaded, double(outer.width()) * outer.height() - double(framed.width()) * framed.height());
     }
 }
 

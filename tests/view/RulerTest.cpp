@@ -72,6 +72,28 @@ TEST(Ruler, TickSpacingTable)
     }
 }
 
+TEST(Ruler, UnitScaleFollowsThePhysicalLengths)
+{
+    // Inches per unit written out: a point is 1/72 inch, a pica 12 points.
+    const double zoom = 2, dpi = 300, extent = 1234;
+    const struct {
+        int unit;
+        double want;
+    } cases[] = {
+        {kUnitPixels, zoom},
+        {kUnitInches, zoom * dpi},
+        {kUnitMillimetres, zoom * dpi / 25.4},
+        {kUnitCentimetres, zoom * dpi * 10 / 25.4},
+        {kUnitPoints, zoom * dpi / 72},
+        {kUnitPicas, zoom * dpi * 12 / 72},
+        {kUnitPercent, extent / 100}, // a hundredth of the shown length, whatever the zoom
+        {7, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(RulerUnitScale(zoom, c.unit, dpi, extent), c.want, 1e-9 * c.want) << "unit " << c.unit;
+    EXPECT_EQ(RulerUnitScale(zoom, kUnitPercent, dpi, 1e-7), 1.0);
+}
+
 TEST(Ruler, NoResolutionDrawsNoTicks)
 {
     // Inches at 0 dpi: no unit width; nothing is divided by it or drawn.
@@ -119,6 +141,20 @@ TEST(Ruler, PaintsTicksOnTheImageEdge)
     // The major tick crosses the whole ruler.
     const int major = m.majors[1].first;
     EXPECT_EQ(QColor(shot.pixel(major, 1)), QColor(Qt::black)) << major;
+}
+
+TEST(Ruler, MarkerFollowsThePointer)
+{
+    RulerRig rig;
+    const QPoint local(123, 0);
+    const QPoint global = rig.ruler.mapToGlobal(local);
+    rig.ruler.SetPointer(IPoint{global.x(), global.y()});
+    const QImage shot = rig.ruler.grab().toImage();
+    const QColor marker = rig.host.style.marker;
+    for (int y : {4, 6, 8})
+        EXPECT_EQ(QColor(shot.pixel(local.x(), y)), marker) << y;
+    EXPECT_NE(QColor(shot.pixel(local.x() + 1, 6)), marker);
+    EXPECT_NE(QColor(shot.pixel(local.x() - 1, 6)), marker);
 }
 
 TEST(Ruler, ChoosingTheCurrentUnitDoesNothing)

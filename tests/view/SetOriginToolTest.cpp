@@ -77,6 +77,11 @@ TEST(SetOriginTool, ReleaseRoundsToTheNearestPixel)
     OriginRig rig;
     releaseAt(rig, rig.viewOf(30.2, 20.7), Qt::AltModifier); // Alt: no snapping
     EXPECT_EQ(rig.host.origin, (IPoint{30, 21}));
+    // At zoom 4 a pane pixel lies inside an image pixel: the nearest edge wins.
+    rig.f.window->SetImagePivotZoom(DPoint{30, 20}, 4.0, false);
+    rig.f.settle();
+    releaseAt(rig, rig.viewOf(30.7, 20.2), Qt::AltModifier);
+    EXPECT_EQ(rig.host.origin, (IPoint{31, 20}));
 }
 
 TEST(SetOriginTool, ReleaseOutsideThePaneKeepsTheOrigin)

@@ -148,6 +148,12 @@ TEST(TextureGrid, OneColumnScrollUploadsOnlyTheNewColumnFromTheSideMovedToward)
     g.Update(IRect(0, 0, 4, 3), 0, DPoint{1, 1}, Detail::Matrix3x3(), 1, 1, true);
     ASSERT_FALSE(g.Queue().empty());
     EXPECT_EQ(g.Queue()[0].tile.left, 0);
+
+    // Two new columns on the right: the far one, where the view is heading, comes first.
+    g.setBudget(1);
+    g.Update(IRect(2, 0, 6, 3), 0, DPoint{1, 1}, Detail::Matrix3x3(), 1, 1, true);
+    EXPECT_TRUE(g.Node(3, 1).flags & cTextureGrid::sNodeInfo::Valid);
+    EXPECT_FALSE(g.Node(2, 1).flags & cTextureGrid::sNodeInfo::Valid);
 }
 
 TEST(TextureGrid, FilterChangeUploadsNothingAndLevelChangeRecycles)
@@ -245,6 +251,26 @@ TEST(TextureGrid, PixelUpdateInvalidatesOneTile)
     EXPECT_EQ(g.Pending(), 6);
     EXPECT_EQ(paint(g, *p, allTiles(*p)), 0);
     EXPECT_TRUE(g.HasTextures());
+}
+
+TEST(TextureGrid, UpdateAtAReducedLevelInvalidatesEveryTileItTouches)
+{
+    GridDevice d;
+    // 257 columns halve to 129: level column 128, alone in the second tile,
+    // holds image column 256.
+    auto p = rgbaPyramid(257, 100);
+    cTextureGrid g;
+    QObject::connect(p.get(), &DataPyramid::Updated,
+                     [&](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
+    paint(g, *p, allTiles(*p, 1), 1);
+    ASSERT_EQ(g.Columns(), 2);
+    ASSERT_EQ(validNodes(g), 2);
+    const std::uint8_t px[4] = {1, 2, 3, 4};
+    p->fill(Region(IRect(250, 10, 257, 11)), px, PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
+    p->flushUpdates();
+    EXPECT_EQ(g.Pending(), 2);
+    EXPECT_FALSE(g.Node(0, 0).flags & cTextureGrid::sNodeInfo::Valid);
+    EXPECT_FALSE(g.Node(1, 0).flags & cTextureGrid::sNodeInfo::Valid);
 }
 
 TEST(TextureGrid, GridsShareOneRecordPerPyramidAndChannelSet)

@@ -1,10 +1,13 @@
 #include "view/ZoomTool.h"
 
 #include "FakeToolHost.h"
+#include "view/DecoShape.h"
 #include "view/ViewToolSupport.h"
 #include "view/ZoomSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Orvik;
 using namespace Orvik::DataView;
@@ -65,12 +68,25 @@ TEST(ZoomToolTest, LargerDragZoomsToTheRectangle)
     f.tool.mouseMoveEvent({120, 70}, 1, 0, &f.handled, 0, nullptr);
     EXPECT_TRUE(f.tool.Band().IsVisible());
     EXPECT_TRUE(f.host.IsConnected(0, &f.tool.Band()));
+    // The band shows exactly the rectangle it will fit.
+    GPU::cDecoShape* band = f.tool.Band().FindShape(GPU::cDecoShape::kArea, 1);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->bounds(), DRect(20, 10, 120, 70));
     f.tool.mouseReleaseEvent({120, 70}, 0, 0, 1, &f.handled, 0, nullptr);
     EXPECT_FALSE(f.tool.Band().IsVisible());
     ASSERT_EQ(f.host.fitted.size(), 1u);
     // View (20, 10)-(120, 70) at zoom 1 around pivot (500, 400) in a 200x100 pane.
     EXPECT_EQ(f.host.fitted[0], IRect(420, 360, 520, 420));
     EXPECT_EQ(f.host.timerRestarts, 1);
+
+    // At zoom 3 the band's corners fall inside image pixels: the rectangle
+    // takes every pixel it touches. Image = (view - pane centre) / 3 + pivot.
+    f.host.zoom = 3.0;
+    f.host.pivot = {500, 400};
+    f.drag({20, 10}, {120, 70});
+    ASSERT_EQ(f.host.fitted.size(), 2u);
+    EXPECT_EQ(f.host.fitted[1], IRect(int(std::floor(500 - 80 / 3.0)), int(std::floor(400 - 40 / 3.0)),
+                                      int(std::ceil(500 + 20 / 3.0)), int(std::ceil(400 + 20 / 3.0))));
 }
 
 TEST(ZoomToolTest, HoldingZoomsContinuouslyAndTheReleaseAddsNoStep)
