@@ -286,6 +286,8 @@ void HdrFileStruct::readHeader(ContainerNode& root)
         ifd0->setData(node);
     }
     root.setChild(ifd0);
+    if (xyze)
+        buildXyzToRgb();
 }
 
 bool HdrFileStruct::readResolution()
@@ -393,27 +395,30 @@ void HdrFileStruct::readScanline(std::uint8_t* rgbe, std::uint32_t length)
         xyzeToRgbe(rgbe, length);
 }
 
+void HdrFileStruct::buildXyzToRgb()
+{
+    const CMM::sCIExyY white{whitePoint[0], whitePoint[1], 1.0f};
+    CMM::sCIExyY xyY[3];
+    for (int c = 0; c < 3; ++c)
+        xyY[c] = {primaries[c][0], primaries[c][1], 1.0f};
+    CMM::sMatrix3 rgbToXyz, xyzToRgb;
+    // A PRIMARIES line may name a white at y = 0 or collinear primaries.
+    if (white.y > 0.0f && CMM::primariesToXYZMatrix(rgbToXyz, white, xyY) &&
+        CMM::InvertMatrix3(rgbToXyz, xyzToRgb) &&
+        std::all_of(std::begin(xyzToRgb.m), std::end(xyzToRgb.m), [](float v) { return std::isfinite(v); })) {
+        m_XyzToRgb.emplace();
+        std::copy(std::begin(xyzToRgb.m), std::end(xyzToRgb.m), m_XyzToRgb->begin());
+    }
+}
+
 // XYZE pixels turned into RGBE ones of the picture's primaries before
 // anything else sees them, so the histogram and the correction work on
 // RGB as for any other file. Colours outside the primaries clip to 0.
 void HdrFileStruct::xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length)
 {
-    if (!m_MatrixTried) {
-        m_MatrixTried = true;
-        const CMM::sCIExyY white{whitePoint[0], whitePoint[1], 1.0f};
-        CMM::sCIExyY xyY[3];
-        for (int c = 0; c < 3; ++c)
-            xyY[c] = {primaries[c][0], primaries[c][1], 1.0f};
-        CMM::sMatrix3 rgbToXyz, xyzToRgb;
-        // A PRIMARIES line may name a white at y = 0 or collinear primaries.
-        if (white.y > 0.0f && CMM::primariesToXYZMatrix(rgbToXyz, white, xyY) &&
-            CMM::InvertMatrix3(rgbToXyz, xyzToRgb) &&
-            std::all_of(std::begin(xyzToRgb.m), std::end(xyzToRgb.m), [](float v) { return std::isfinite(v); }))
-            m_XyzToRgb.assign(std::begin(xyzToRgb.m), std::end(xyzToRgb.m));
-    }
-    if (m_XyzToRgb.empty())
+    if (!m_XyzToRgb)
         return;
-    const float* inv = m_XyzToRgb.data();
+    const float* inv = m_XyzToRgb->data();
     for (std::uint32_t i = 0; i < length; ++i) {
         std::uint8_t* px = pixels + std::size_t(i) * 4;
         float xyz[3];

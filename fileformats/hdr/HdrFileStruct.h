@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Orvik::DataStorage {
@@ -73,13 +74,13 @@ public:
 private:
     class Histogram;
     void readScanline(std::uint8_t* rgbe, std::uint32_t length);
+    void buildXyzToRgb();
     void xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length);
 
     bool m_Flat = false;
-    // XYZ to the RGB of the primaries; empty until the first XYZE scanline,
-    // and when the primaries give no matrix.
-    std::vector<float> m_XyzToRgb;
-    bool m_MatrixTried = false;
+    // XYZ to the RGB of the primaries, made at the header's end for XYZE
+    // pixels; empty when the primaries give no matrix.
+    std::optional<std::array<float, 9>> m_XyzToRgb;
 };
 
 // One RGBE pixel to three floats (all 0 when the exponent is 0).

@@ -493,14 +493,16 @@ TEST(Hdr, XyzePixelsReadAsRgbOfThePrimaries)
     const std::vector<Px> px{{128, 128, 128, 129}, {200, 100, 50, 129}, {60, 120, 200, 128},
                              {10, 200, 30, 130},   {255, 1, 9, 127},    {0, 0, 0, 0}};
     const struct {
-        QByteArray header;
+        QByteArray before, after;
         double p[8];
     } cases[] = {
-        {"", {0.64, 0.33, 0.29, 0.60, 0.15, 0.06, 0.333, 0.333}},
-        {"PRIMARIES=0.64 0.33 0.30 0.60 0.15 0.06 0.3127 0.3290\n", {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.329}},
+        {"", "", {0.64, 0.33, 0.29, 0.60, 0.15, 0.06, 0.333, 0.333}},
+        {"PRIMARIES=0.64 0.33 0.30 0.60 0.15 0.06 0.3127 0.3290\n", "", {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.329}},
+        // The header's lines come in any order.
+        {"", "PRIMARIES=0.70 0.30 0.20 0.70 0.14 0.08 0.3127 0.3290\n", {0.70, 0.30, 0.20, 0.70, 0.14, 0.08, 0.3127, 0.329}},
     };
     for (const auto& c : cases) {
-        QByteArray file = "#?RADIANCE\n" + c.header + "FORMAT=32-bit_rle_xyze\n\n-Y 1 +X 6\n";
+        QByteArray file = "#?RADIANCE\n" + c.before + "FORMAT=32-bit_rle_xyze\n" + c.after + "\n-Y 1 +X 6\n";
         for (const Px& p : px)
             file.append(char(p.r)).append(char(p.g)).append(char(p.b)).append(char(p.e));
         const std::vector<float> rgb = decoded(file);
@@ -543,7 +545,7 @@ TEST(Hdr, XyzePixelsReadAsRgbOfThePrimaries)
             }
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(rgb[i * 3 + std::size_t(k)], want[std::size_t(k)], largest / 128 + 1e-30)
-                    << c.header.toStdString() << " pixel " << i << " sample " << k;
+                    << (c.before + c.after).toStdString() << " pixel " << i << " sample " << k;
         }
         const Loaded l = load(file);
         EXPECT_TRUE(l.ok) << l.error.toStdString();
