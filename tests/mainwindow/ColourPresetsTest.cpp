@@ -1,9 +1,11 @@
 #include "mainwindow/ColourPresets.h"
 #include "mainwindow/WindowServices.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/ToolOutput.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -297,6 +299,94 @@ TEST(ColourPresets, UnpackLZWDecodesGifStreams)
     }
 }
 
+// The LZW data of a GIF file's first image (its code size must be 8) and
+// the grey of each palette index.
+bool gifStream(const QByteArray& gif, QByteArray& lzw, std::vector<int>& greys)
+{
+    if (gif.size() < 13 || !gif.startsWith("GIF"))
+        return false;
+    const auto byte = [&](int i) { return i < gif.size() ? int(std::uint8_t(gif[i])) : -1; };
+    const auto readTable = [&](int flags, int& at) {
+        if (!(flags & 0x80))
+            return;
+        const int entries = 2 << (flags & 7);
+        greys.assign(std::size_t(entries), 0);
+        for (int e = 0; e < entries; ++e)
+            greys[std::size_t(e)] = byte(at + 3 * e);
+        at += 3 * entries;
+    };
+    int at = 13;
+    readTable(byte(10), at);
+    const auto skipBlocks = [&](bool keep) {
+        for (int len = byte(at++); len > 0; len = byte(at++)) {
+            if (keep)
+                lzw.append(gif.mid(at, len));
+            at += len;
+        }
+    };
+    for (;;) {
+        const int tag = byte(at++);
+        if (tag == 0x21) {
+            ++at;
+            skipBlocks(false);
+        } else if (tag == 0x2C) {
+            at += 9;
+            readTable(byte(at - 1), at);
+            if (byte(at++) != 8)
+                return false;
+            skipBlocks(true);
+            return !lzw.isEmpty();
+        } else {
+            return false;
+        }
+    }
+}
+
+// Streams of two outside encoders over a picture of every grey: noise that
+// fills the table again and again (each encoder clears in its own way at
+// 4096 entries) and runs that make long strings. ImageMagick's own decode
+// of each file is the reference (it may requantise what it writes).
+TEST(ColourPresets, UnpackLZWReadsWhatGifEncodersWrite)
+{
+    const int w = 384, h = 256;
+    QByteArray pgm = QByteArray("P5\n") + QByteArray::number(w) + " " + QByteArray::number(h) + "\n255\n";
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            pgm.append(char(y == 0 && x < 256 ? x : (y / 32) % 2 ? (x / 3 + y) % 7 : int(seed >> 24)));
+        }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("grey.pgm"), gifPath = dir.filePath("grey.gif");
+    const auto save = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(save(path, pgm));
+    const struct {
+        const char* program;
+        QStringList arguments;
+    } encoders[] = {{"pamtogif", {path}}, {"convert", {path, "gif:-"}}};
+    for (const auto& e : encoders) {
+        const QByteArray gif = OrvikTest::toolOutput(e.program, e.arguments);
+        ASSERT_TRUE(save(gifPath, gif));
+        const QByteArray want = OrvikTest::toolOutput("convert", {gifPath, "-depth", "8", "gray:-"});
+        ASSERT_EQ(want.size(), w * h) << e.program;
+        QByteArray lzw;
+        std::vector<int> greys;
+        ASSERT_TRUE(gifStream(gif, lzw, greys)) << e.program;
+        QByteArray out;
+        ASSERT_EQ(unpack(lzw, out, w * h), w * h) << e.program;
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const std::size_t index = std::uint8_t(out[i]);
+            wrong += index >= greys.size() || greys[index] != std::uint8_t(want[i]);
+        }
+        EXPECT_EQ(wrong, 0) << e.program;
+    }
+}
+
 TEST(ColourPresets, PackedByteArraysUnpackOnlyToTheirExactSize)
 {
     // Seven packed bytes that decode to ten: A, AA, AAA, AAAA.
@@ -370,6 +460,22 @@ TEST(ColourPresets, CodesPastTheNextFreeCodeAreRefusedAtEveryTableSize)
         EXPECT_EQ(unpack(stream(next, next), out, whole + 8), whole) << next;
         EXPECT_EQ(unpack(stream(next, next + 1), out, whole + 8), 0) << next;
     }
+    // An encoder may keep a full table instead of clearing: the last entry
+    // (4095, "BA" here) reads back as itself, not as the next free code.
+    std::vector<std::pair<int, int>> full{{256, 9}, {65, 9}};
+    QByteArray expected("A");
+    for (int free = 258, width = 9; free < 4096; ++free) {
+        full.emplace_back(free == 4095 ? 65 : 66, width);
+        expected.append(free == 4095 ? 'A' : 'B');
+        if (free + 1 == 512 || free + 1 == 1024 || free + 1 == 2048)
+            ++width;
+    }
+    full.emplace_back(4095, 12);
+    full.emplace_back(257, 12);
+    expected.append("BA");
+    QByteArray out;
+    EXPECT_EQ(unpack(packCodes(full), out, expected.size()), expected.size());
+    EXPECT_EQ(out, expected);
 }
 
 // The buffer for the unpacked bytes is allocated before decoding: a size
