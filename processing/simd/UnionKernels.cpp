@@ -4,8 +4,6 @@
 #include "processing/simd/KernelFrame.h"
 #include "processing/simd/UnionKernelsAvx2.h"
 
-#include <cstring>
-
 namespace Orvik::DataStorage::Simd {
 
 namespace {
@@ -83,18 +81,6 @@ template <class D, class S1, class S2> struct UnionOpacityInRangeFn {
         }
     }
 };
-
-// Whether source 2's step "times the reciprocal, then times the opacity"
-// may be one multiply by reciprocal * opacity: with opacity 2^-k the
-// scaling is exact before and after the rounding while nothing turns
-// subnormal (values from 1/65535 up times 2^-100 stay normal); 0 gives 0
-// either way.
-inline bool unionFoldsOpacity(float opacity)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &opacity, 4);
-    return opacity == 0.0f || ((bits & 0x7FFFFFu) == 0 && opacity >= 0x1p-100f && opacity <= 1.0f);
-}
 
 // All 8-bit at opacities whose 2^16 multiple is whole: UnionOpacityInRangeFn's
 // steps with fewer operations. Byte k of each 32-bit lane is converted in
@@ -255,7 +241,9 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
     if constexpr (integers) {
         if (opacity >= 0.0f && opacity <= 1.0f) {
             if constexpr (std::is_same_v<D, Rules::u16> && std::is_same_v<S1, Rules::u16> && std::is_same_v<S2, Rules::u16>) {
-                if (unionFoldsOpacity(opacity))
+                if (avx2Available())
+                    alphaBlendOpacityU16Avx2(width, height, step, opacity, dst, src1, src2);
+                else if (unionFoldsOpacity(opacity))
                     Frame::run(width, height, step, UnionOpacityU16Fn<true>(opacity), dst, src1, src2);
                 else
                     Frame::run(width, height, step, UnionOpacityU16Fn<false>(opacity), dst, src1, src2);

@@ -7,7 +7,8 @@
 // these functions are built for AVX2; callers take it when avx2Available().
 // Where AVX-512F is there, the opacity form is the float steps alone on
 // sixteen lanes: cheaper than the integer steps once differing sources put
-// lanes on halves in most blocks.
+// lanes on halves in most blocks. The all-16-bit union with opacity takes
+// the SSE2 form's float steps on eight lanes.
 
 #include "processing/simd/UnionKernelsAvx2.h"
 
@@ -163,6 +164,54 @@ struct Words16 {
     }
 };
 
+__attribute__((target("avx2"))) inline __m256 wordFloats(const std::uint16_t* p)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
+// Eight 16-bit results of UnionOpacityU16Fn's steps; folded, rb is source
+// 2's reciprocal times the opacity.
+template <bool Folded>
+__attribute__((target("avx2"))) inline __m256i uniteWords8(const std::uint16_t* a, const std::uint16_t* b, __m256 rb,
+                                                           __m256 o)
+{
+    const __m256 recip = _mm256_set1_ps(Rules::Limits<Rules::u16>::recip);
+    const __m256 x = _mm256_mul_ps(wordFloats(a), recip);
+    const __m256 v = Folded ? _mm256_mul_ps(wordFloats(b), rb) : _mm256_mul_ps(_mm256_mul_ps(wordFloats(b), recip), o);
+    const __m256 u = _mm256_sub_ps(_mm256_add_ps(v, x), _mm256_mul_ps(v, x));
+    return _mm256_cvtps_epi32(_mm256_mul_ps(u, _mm256_set1_ps(65535.0f)));
+}
+
+// Sixteen elements a step, rows 64 apart; both sources are read before the
+// store, as dst may be one of them.
+template <bool Folded>
+__attribute__((target("avx2"))) void walkWords(int width, int height, int step, float opacity, std::uint16_t* dst,
+                                               const std::uint16_t* src1, const std::uint16_t* src2)
+{
+    const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
+    const __m256 o = _mm256_set1_ps(opacity);
+    const __m256 rb = _mm256_set1_ps(Rules::Limits<Rules::u16>::recip * opacity);
+    for (int r = 0; r < height; ++r) {
+        const long row = long(r) * 64;
+        for (int x = 0; x < width; x += step) {
+            const long i = row + x;
+            const __m256i lo = uniteWords8<Folded>(src1 + i, src2 + i, rb, o);
+            const __m256i hi = uniteWords8<Folded>(src1 + i + 8, src2 + i + 8, rb, o);
+            // Results lie in 0..65535, so the unsigned pack keeps them.
+            const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            if (stream) {
+                _mm_stream_si128(out, _mm256_castsi256_si128(words));
+                _mm_stream_si128(out + 1, _mm256_extracti128_si256(words, 1));
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
+            }
+        }
+    }
+    if (stream)
+        _mm_sfence();
+}
+
 std::atomic<int> unionAvx512Override{-1};
 
 } // namespace
@@ -206,6 +255,15 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
     const UnionOpacityWords w = unionOpacityWords(opacity);
     walkBytes(width, height, step, dst, src1, src2,
               Words16{o, _mm256_set1_epi16(short(w.high)), _mm256_set1_epi16(short(w.low))});
+}
+
+void alphaBlendOpacityU16Avx2(int width, int height, int step, float opacity, std::uint16_t* dst,
+                              const std::uint16_t* src1, const std::uint16_t* src2)
+{
+    if (unionFoldsOpacity(opacity))
+        walkWords<true>(width, height, step, opacity, dst, src1, src2);
+    else
+        walkWords<false>(width, height, step, opacity, dst, src1, src2);
 }
 
 } // namespace Orvik::DataStorage::Simd

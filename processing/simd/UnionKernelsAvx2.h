@@ -1,10 +1,11 @@
 #pragma once
 // Private to the union kernels: the AVX2 forms of the all-8-bit alpha union
-// at full opacity and with 0 <= opacity <= 1 (the frame's block shape, step
-// 16), and the
-// opacity's constant for the integer steps both forms share.
+// at full opacity and with 0 <= opacity <= 1 and of the all-16-bit one with
+// opacity (the frame's block shape, step 16), and the opacity's constant
+// for the integer steps the 8-bit forms share.
 
 #include <cstdint>
+#include <cstring>
 
 namespace Orvik::DataStorage::Simd {
 
@@ -41,6 +42,18 @@ inline bool unionOnHalves(float opacity)
     return float(long(s)) == s;
 }
 
+// Whether source 2's step "times the reciprocal, then times the opacity"
+// may be one multiply by reciprocal * opacity: with opacity 2^-k the
+// scaling is exact before and after the rounding while nothing turns
+// subnormal (values from 1/65535 up times 2^-100 stay normal); 0 gives 0
+// either way.
+inline bool unionFoldsOpacity(float opacity)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &opacity, 4);
+    return opacity == 0.0f || ((bits & 0x7FFFFFu) == 0 && opacity >= 0x1p-100f && opacity <= 1.0f);
+}
+
 // The all-8-bit union at full opacity, 32 elements a step on the SSE2
 // form's integer steps (width a multiple of 16, no streaming stores).
 void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* src1, const std::uint8_t* src2);
@@ -52,5 +65,10 @@ void alphaBlendOpacityU8Avx512(int width, int height, int step, float opacity, s
 
 void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity, std::uint8_t* dst,
                              const std::uint8_t* src1, const std::uint8_t* src2);
+
+// The all-16-bit union with 0 <= opacity <= 1: the SSE2 form's float steps
+// on eight lanes where it has four, in the same order.
+void alphaBlendOpacityU16Avx2(int width, int height, int step, float opacity, std::uint16_t* dst,
+                              const std::uint16_t* src1, const std::uint16_t* src2);
 
 } // namespace Orvik::DataStorage::Simd

@@ -181,8 +181,9 @@ void kernelArgs(benchmark::internal::Benchmark* b)
             b->Args({tiles, mode});
 }
 
-// The 8-bit and 16-bit unions also over whole 8192² planes, and the 8-bit
-// one's SSE2 and AVX2 forms beside the default.
+// The 8-bit and 16-bit unions also over whole 8192² planes, their SSE2
+// forms (AVX2 held off) beside the default, and the 8-bit one's AVX2 form
+// with AVX-512 held off.
 void planeArgs(benchmark::internal::Benchmark* b)
 {
     kernelArgs(b);
@@ -190,11 +191,16 @@ void planeArgs(benchmark::internal::Benchmark* b)
         b->Args({16384, mode});
 }
 
-void unionU8Args(benchmark::internal::Benchmark* b)
+void unionArgs(benchmark::internal::Benchmark* b)
 {
     planeArgs(b);
     for (int tiles : {1, 256, 16384})
         b->Args({tiles, 4});
+}
+
+void unionU8Args(benchmark::internal::Benchmark* b)
+{
+    unionArgs(b);
     b->Args({16384, 5});
 }
 
@@ -219,7 +225,7 @@ BENCHMARK_TEMPLATE(BM_overUniform, u8, u8, u8)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_overUniform, u16, u16, u16)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_overUniform, float, float, float)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_unionHalf, u8, u8, u8)->Apply(unionU8Args);
-BENCHMARK_TEMPLATE(BM_unionHalf, u16, u16, u16)->Apply(planeArgs);
+BENCHMARK_TEMPLATE(BM_unionHalf, u16, u16, u16)->Apply(unionArgs);
 BENCHMARK_TEMPLATE(BM_unionHalf, float, float, float)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_unionScaled, u8, u8)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_unionScaled, u16, u16)->Apply(kernelArgs);

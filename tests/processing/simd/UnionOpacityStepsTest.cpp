@@ -3,7 +3,7 @@
 // 8-bit bytes are converted in place: every 8-bit pair and a spread of
 // 16-bit pairs against the portable form, over a table of opacities on
 // both sides of the folded ones, in odd-width, unaligned and in-place
-// blocks.
+// blocks. The 16-bit cases run the AVX2 form too, where the processor has it.
 
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/OperationKernels.h"
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,6 @@ TEST(UnionOpacitySteps, EveryEightBitPairAtEachOpacity)
 // source 2 value.
 TEST(UnionOpacitySteps, EverySixteenBitValueAtEachOpacity)
 {
-    const Sse2Only sse2;
     const int n = 4 * 65536;
     std::vector<u16> a(n), b(n), expected(n), actual(n);
     for (int i = 0; i < n; ++i) {
@@ -110,10 +110,15 @@ TEST(UnionOpacitySteps, EverySixteenBitValueAtEachOpacity)
         a[i] = u16(partner[i >> 16]);
         b[i] = u16(v);
     }
-    for (float o : opacities()) {
-        Plain::alphaBlend(n, 1, 16, o, expected.data(), a.data(), b.data());
-        alphaBlendKernel(n, 1, 16, o, actual.data(), a.data(), b.data());
-        expectEqual(expected, actual, a, b, label(o));
+    for (bool sse2 : {true, false}) {
+        std::optional<Sse2Only> held;
+        if (sse2)
+            held.emplace();
+        for (float o : opacities()) {
+            Plain::alphaBlend(n, 1, 16, o, expected.data(), a.data(), b.data());
+            alphaBlendKernel(n, 1, 16, o, actual.data(), a.data(), b.data());
+            expectEqual(expected, actual, a, b, label(o) + (sse2 ? " SSE2" : ""));
+        }
     }
 }
 
@@ -159,9 +164,16 @@ template <class T> void checkBlocks()
 
 TEST(UnionOpacitySteps, OddBlocksUnalignedAndInPlace)
 {
-    const Sse2Only sse2;
-    checkBlocks<u8>();
+    {
+        const Sse2Only sse2;
+        checkBlocks<u8>();
+        checkBlocks<u16>();
+    }
     checkBlocks<u16>();
+    // Aligned blocks stream their stores when asked.
+    setStreamingStores(true);
+    checkBlocks<u16>();
+    setStreamingStores(false);
 }
 
 } // namespace UnionOpacityStepsTest
