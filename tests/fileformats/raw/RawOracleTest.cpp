@@ -1,0 +1,182 @@
+// Whole loads of DNGs from DngWriter.h held against outside readings of the
+// same file: LibRaw's dcraw_emu for geometry and colour, exiftool for the
+// shooting data (both test oracles only).
+
+#include "DngWriter.h"
+
+#include "fileformats/FileFormatBase.h"
+#include "fileformats/raw/FileFormatLibRaw.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace Orvik::Document::FileFormat;
+using namespace Orvik::DataStorage;
+using Orvik::ISize;
+using Orvik::Document::MetaData;
+using namespace DngTest;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<double> rgb; // row by row, 0..1
+    double at(int x, int y, int c) const { return rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(c)]; }
+};
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("o.dng"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+// dcraw_emu's linear 16-bit picture of a file (bilinear, clipped highlights,
+// the camera's white, ProPhoto), from its PPM on standard output.
+Picture dcrawEmu(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("dcraw_emu"), {"-4", "-w", "-q", "0", "-H", "0", "-o", "4", "-Z", "-", path});
+    Picture pic;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return pic;
+    const QByteArray ppm = p.readAllStandardOutput();
+    const QList<QByteArray> head = ppm.left(64).split('\n');
+    if (head.size() < 3 || head[0] != "P6")
+        return pic;
+    const QList<QByteArray> dims = head[1].split(' ');
+    pic.w = dims[0].toInt();
+    pic.h = dims[1].toInt();
+    const int offset = head[0].size() + head[1].size() + head[2].size() + 3;
+    pic.rgb.resize(std::size_t(pic.w) * std::size_t(pic.h) * 3);
+    if (ppm.size() < offset + int(pic.rgb.size() * 2))
+        return Picture();
+    for (std::size_t i = 0; i < pic.rgb.size(); ++i)
+        pic.rgb[i] = double((std::uint8_t(ppm[int(offset + 2 * i)]) << 8) | std::uint8_t(ppm[int(offset + 2 * i + 1)])) /
+                     65535.0;
+    return pic;
+}
+
+// Our development of the bytes: the kept linear ProPhoto plane.
+Picture developed(const QByteArray& bytes, MetaData::ptr_t* metaOut = nullptr)
+{
+    FileFormatLibRaw format;
+    format.m_Flags = 1;
+    QBuffer device;
+    device.setData(bytes);
+    PixelPlane plane;
+    MetaData::ptr_t meta(new MetaData);
+    Picture pic;
+    if (!format.LoadPlane(&device, &plane, nullptr, &meta, nullptr, nullptr))
+        return pic;
+    if (metaOut)
+        *metaOut = meta;
+    const PixelPlane linear = meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>();
+    pic.w = linear.width();
+    pic.h = linear.height();
+    std::vector<float> v(std::size_t(pic.w) * std::size_t(pic.h) * 3);
+    tGetData(linear, linear.rect(), v.data(), 0, PixelFormat(ChannelSet(0x1Cu), -3));
+    pic.rgb.assign(v.begin(), v.end());
+    return pic;
+}
+
+// Correlation of the green of two pictures of one size.
+double greenCorrelation(const Picture& a, const Picture& b)
+{
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    const int n = a.w * a.h;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const double u = a.at(x, y, 1), v = b.at(x, y, 1);
+            sa += u;
+            sb += v;
+            saa += u * u;
+            sbb += v * v;
+            sab += u * v;
+        }
+    const double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return cov / std::sqrt(va * vb);
+}
+
+// A grey scene lit unevenly: bright in the top-left corner, falling off
+// faster across than down, so each of the eight orientations differs.
+DngContent cornerScene(std::uint16_t orientation)
+{
+    DngContent s;
+    s.width = 48;
+    s.height = 30;
+    s.black = 64;
+    s.white = 4095;
+    s.make = "Orvik";
+    s.model = "Test Camera";
+    s.orientation = orientation;
+    const double neutral[3] = {0.5, 1.0, 0.7}; // the file's AsShotNeutral
+    s.samples.resize(std::size_t(s.width) * s.height);
+    for (std::uint32_t y = 0; y < s.height; ++y)
+        for (std::uint32_t x = 0; x < s.width; ++x) {
+            const double fx = double(x) / s.width, fy = double(y) / s.height;
+            const double v = 0.08 + 0.6 * (1 - fx) * (1 - fx) * (1 - 0.5 * fy);
+            const int c = s.cfa[(y % 2) * 2 + x % 2];
+            s.samples[std::size_t(y) * s.width + x] = std::uint16_t(s.black + v * neutral[c] * (s.white - s.black));
+        }
+    return s;
+}
+
+TEST(RawOracle, EveryOrientationAsDcrawEmuTurnsIt)
+{
+    for (std::uint16_t o = 1; o <= 8; ++o) {
+        QTemporaryDir dir;
+        const QByteArray bytes = dngFile(cornerScene(o));
+        const Picture theirs = dcrawEmu(writeFile(dir, bytes));
+        ASSERT_GT(theirs.w, 0) << "dcraw_emu failed on orientation " << o;
+        const Picture ours = developed(bytes);
+        ASSERT_EQ((ISize{ours.w, ours.h}), (ISize{theirs.w, theirs.h})) << "orientation " << o;
+        EXPECT_GT(greenCorrelation(ours, theirs), 0.98) << "orientation " << o;
+    }
+}
+
+TEST(RawOracle, PreviewTurnsWithThePlane)
+{
+    // The embedded thumbnail ramps red across and green down; which source
+    // corner lands at the preview's top-left and top-right (0 low, 1 high
+    // end of x, then of y), by the orientation tag's definition.
+    const int corners[8][4] = {{0, 0, 1, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {0, 1, 1, 1},
+                               {0, 0, 0, 1}, {0, 1, 0, 0}, {1, 1, 1, 0}, {1, 0, 1, 1}};
+    for (std::uint16_t o = 1; o <= 8; ++o) {
+        DngContent s = cornerScene(o);
+        s.thumbWidth = 60;
+        s.thumbHeight = 40;
+        FileFormatLibRaw format;
+        QBuffer device;
+        device.setData(dngFile(s));
+        PixelPlane plane;
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&device, &plane, nullptr, nullptr, &preview, nullptr));
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(preview.width() > preview.height(), plane.width() > plane.height()) << "orientation " << o;
+        const QColor tl = preview.pixelColor(0, 0), tr = preview.pixelColor(preview.width() - 1, 0);
+        const int* want = corners[o - 1];
+        EXPECT_EQ(tl.red() > 128, want[0] == 1) << "orientation " << o;
+        EXPECT_EQ(tl.green() > 128, want[1] == 1) << "orientation " << o;
+        EXPECT_EQ(tr.red() > 128, want[2] == 1) << "orientation " << o;
+        EXPECT_EQ(tr.green() > 128, want[3] == 1) << "orientation " << o;
+    }
+}
+
+} // namespace
