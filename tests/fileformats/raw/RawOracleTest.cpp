@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -176,6 +178,65 @@ TEST(RawOracle, PreviewTurnsWithThePlane)
         EXPECT_EQ(tl.green() > 128, want[1] == 1) << "orientation " << o;
         EXPECT_EQ(tr.red() > 128, want[2] == 1) << "orientation " << o;
         EXPECT_EQ(tr.green() > 128, want[3] == 1) << "orientation " << o;
+    }
+}
+
+// Four bands of flat colour: a neutral (raw in the proportions of the
+// AsShotNeutral), then a red, a green and a blue object.
+DngContent bandScene(std::uint16_t black, std::uint16_t white)
+{
+    DngContent s;
+    s.width = 64;
+    s.height = 24;
+    s.black = black;
+    s.white = white;
+    s.make = "Orvik";
+    s.model = "Test Camera";
+    const double bands[4][3] = {{0.25, 0.5, 0.35}, {0.45, 0.2, 0.1}, {0.12, 0.55, 0.15}, {0.08, 0.25, 0.4}};
+    s.samples.resize(std::size_t(s.width) * s.height);
+    for (std::uint32_t y = 0; y < s.height; ++y)
+        for (std::uint32_t x = 0; x < s.width; ++x) {
+            const int c = s.cfa[(y % 2) * 2 + x % 2];
+            s.samples[std::size_t(y) * s.width + x] =
+                std::uint16_t(std::lround(black + bands[x / 16][c] * (white - black)));
+        }
+    return s;
+}
+
+// The mean colour inside band b (its borders left out).
+std::array<double, 3> bandMean(const Picture& p, int b)
+{
+    std::array<double, 3> m{0, 0, 0};
+    int n = 0;
+    for (int y = 4; y < p.h - 4; ++y)
+        for (int x = b * 16 + 4; x < b * 16 + 12; ++x, ++n)
+            for (int c = 0; c < 3; ++c)
+                m[std::size_t(c)] += p.at(x, y, c);
+    for (double& v : m)
+        v /= n;
+    return m;
+}
+
+TEST(RawOracle, ColoursAsDcrawEmuDevelopsThem)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = dngFile(bandScene(64, 4095));
+    const Picture theirs = dcrawEmu(writeFile(dir, bytes));
+    ASSERT_GT(theirs.w, 0);
+    const Picture ours = developed(bytes);
+    ASSERT_EQ(ours.w, theirs.w);
+    // The camera's neutral develops to grey, and every colour, taken
+    // relative to that grey, to what dcraw_emu makes of it (the two adapt
+    // the white apart, hence the allowance).
+    const auto grey = bandMean(ours, 0), theirGrey = bandMean(theirs, 0);
+    EXPECT_NEAR(grey[0] / grey[1], 1.0, 0.005);
+    EXPECT_NEAR(grey[2] / grey[1], 1.0, 0.005);
+    for (int b = 1; b < 4; ++b) {
+        const auto o = bandMean(ours, b), t = bandMean(theirs, b);
+        for (int c = 0; c < 3; ++c) {
+            const double want = t[std::size_t(c)] / theirGrey[1];
+            EXPECT_NEAR(o[std::size_t(c)] / grey[1], want, 0.03 * std::max(want, 1.0)) << "band " << b << " channel " << c;
+        }
     }
 }
 
