@@ -194,16 +194,22 @@ inline QByteArray dngFile(const DngContent& s)
         {50706, 1, 4, QByteArray("\x01\x04\x00\x00", 4)},
         {50708, 2, std::uint32_t(s.model.size() + 1), ascii(s.model)},
     };
+    // The shooting data in an EXIF directory, as cameras write it.
+    std::vector<B::Entry> exif;
     if (s.exposure > 0)
-        main.push_back({33434, 5, 1, B::rational({s.exposure})});
+        exif.push_back({33434, 5, 1, B::rational({s.exposure})});
     if (s.fNumber > 0)
-        main.push_back({33437, 5, 1, B::rational({s.fNumber})});
+        exif.push_back({33437, 5, 1, B::rational({s.fNumber})});
     if (s.iso)
-        main.push_back({34855, 3, 1, B::u16({s.iso})});
+        exif.push_back({34855, 3, 1, B::u16({s.iso})});
     if (s.focalLength > 0)
-        main.push_back({37386, 5, 1, B::rational({s.focalLength})});
-    if (!s.dateTime.empty())
+        exif.push_back({37386, 5, 1, B::rational({s.focalLength})});
+    if (!s.dateTime.empty()) {
         main.push_back({306, 2, std::uint32_t(s.dateTime.size() + 1), ascii(s.dateTime)});
+        exif.push_back({36867, 2, std::uint32_t(s.dateTime.size() + 1), ascii(s.dateTime)});
+    }
+    if (!exif.empty())
+        main.push_back({34665, 4, 1, B::u32({0})}); // patched below
     if (colour) {
         main.push_back({50721, 10, 9, B::srational({0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668})});
         main.push_back({50778, 3, 1, B::u16({21})});
@@ -228,7 +234,12 @@ inline QByteArray dngFile(const DngContent& s)
         entries.push_back({254, 4, 1, B::u32({1})});
         writeDirectory(out, entries);
     }
-    // Patch the SubIFDs value: find its entry in the main directory (the
+    std::uint32_t exifDirAt = 0;
+    if (!exif.empty()) {
+        exifDirAt = std::uint32_t(out.size());
+        writeDirectory(out, exif);
+    }
+    // Patch the SubIFDs and EXIF pointers: find its entry in the main directory (the
     // offsets sit in the entry when one, behind it when two).
     auto word = [&](int at) {
         return std::uint32_t(std::uint8_t(out[at])) | std::uint32_t(std::uint8_t(out[at + 1])) << 8 |
@@ -238,6 +249,8 @@ inline QByteArray dngFile(const DngContent& s)
     for (int i = 0; i < entries; ++i) {
         const int e = int(mainAt) + 2 + 12 * i;
         const int tag = int(std::uint8_t(out[e])) | (int(std::uint8_t(out[e + 1])) << 8);
+        if (tag == 34665)
+            out.replace(e + 8, 4, B::u32({exifDirAt}));
         if (tag != 330)
             continue;
         if (subCount == 1)

@@ -49,12 +49,13 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
     return path;
 }
 
-// dcraw_emu's linear 16-bit picture of a file (bilinear, clipped highlights,
-// the camera's white, ProPhoto), from its PPM on standard output.
-Picture dcrawEmu(const QString& path)
+// dcraw_emu's 16-bit picture of a file (bilinear, clipped highlights, the
+// camera's white; linear ProPhoto unless told), from its PPM on standard
+// output.
+Picture dcrawEmu(const QString& path, QStringList output = {"-4", "-o", "4"})
 {
     QProcess p;
-    p.start(QStringLiteral("dcraw_emu"), {"-4", "-w", "-q", "0", "-H", "0", "-o", "4", "-Z", "-", path});
+    p.start(QStringLiteral("dcraw_emu"), output + QStringList{"-w", "-q", "0", "-H", "0", "-Z", "-", path});
     Picture pic;
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return pic;
@@ -76,7 +77,7 @@ Picture dcrawEmu(const QString& path)
 }
 
 // Our development of the bytes: the kept linear ProPhoto plane.
-Picture developed(const QByteArray& bytes, MetaData::ptr_t* metaOut = nullptr)
+Picture developed(const QByteArray& bytes, bool final = false)
 {
     FileFormatLibRaw format;
     format.m_Flags = 1;
@@ -87,14 +88,20 @@ Picture developed(const QByteArray& bytes, MetaData::ptr_t* metaOut = nullptr)
     Picture pic;
     if (!format.LoadPlane(&device, &plane, nullptr, &meta, nullptr, nullptr))
         return pic;
-    if (metaOut)
-        *metaOut = meta;
-    const PixelPlane linear = meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>();
+    const PixelPlane linear =
+        final ? plane : meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>();
     pic.w = linear.width();
     pic.h = linear.height();
-    std::vector<float> v(std::size_t(pic.w) * std::size_t(pic.h) * 3);
-    tGetData(linear, linear.rect(), v.data(), 0, PixelFormat(ChannelSet(0x1Cu), -3));
-    pic.rgb.assign(v.begin(), v.end());
+    if (final) {
+        std::vector<std::uint16_t> v(std::size_t(pic.w) * std::size_t(pic.h) * 3);
+        tGetData(linear, linear.rect(), v.data(), 0, PixelFormat(ChannelSet(0x1Cu), -2));
+        for (std::uint16_t x : v)
+            pic.rgb.push_back(x / 65535.0);
+    } else {
+        std::vector<float> v(std::size_t(pic.w) * std::size_t(pic.h) * 3);
+        tGetData(linear, linear.rect(), v.data(), 0, PixelFormat(ChannelSet(0x1Cu), -3));
+        pic.rgb.assign(v.begin(), v.end());
+    }
     return pic;
 }
 
@@ -236,6 +243,87 @@ TEST(RawOracle, ColoursAsDcrawEmuDevelopsThem)
         for (int c = 0; c < 3; ++c) {
             const double want = t[std::size_t(c)] / theirGrey[1];
             EXPECT_NEAR(o[std::size_t(c)] / grey[1], want, 0.03 * std::max(want, 1.0)) << "band " << b << " channel " << c;
+        }
+    }
+}
+
+TEST(RawOracle, ShootingDataAsExiftoolReadsIt)
+{
+    DngContent s = bandScene(64, 4095);
+    s.make = "Canon";
+    s.model = "Canon EOS 5D Mark II";
+    s.iso = 400;
+    s.exposure = 1.0 / 250;
+    s.fNumber = 5.6;
+    s.focalLength = 35;
+    s.dateTime = "2024:05:17 13:45:10";
+    const QByteArray bytes = dngFile(s);
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral("exiftool"), {"-j", "-n", "-Make", "-Model", "-ISO", "-ExposureTime", "-FNumber",
+                                         "-FocalLength", "-ModifyDate", writeFile(dir, bytes)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QJsonObject tool = QJsonDocument::fromJson(p.readAllStandardOutput()).array().at(0).toObject();
+    ASSERT_TRUE(tool.contains("ISO")) << "exiftool read no ISO";
+
+    FileFormatLibRaw format;
+    QBuffer device;
+    device.setData(bytes);
+    MetaData::ptr_t meta(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(&device, &meta));
+    const auto exif = meta->GetSection("/EXIF");
+    const auto std = meta->GetSection("/STD");
+    ASSERT_TRUE(exif && std);
+    EXPECT_EQ(std->GetValue("Make").toString(), tool["Make"].toString());
+    // LibRaw drops the maker's name from the front of the model.
+    EXPECT_TRUE(tool["Model"].toString().endsWith(std->GetValue("Model").toString()));
+    EXPECT_FLOAT_EQ(exif->GetValue("iso_speed").toFloat(), float(tool["ISO"].toDouble()));
+    EXPECT_FLOAT_EQ(exif->GetValue("shutter").toFloat(), float(tool["ExposureTime"].toDouble()));
+    EXPECT_FLOAT_EQ(exif->GetValue("aperture").toFloat(), float(tool["FNumber"].toDouble()));
+    EXPECT_FLOAT_EQ(exif->GetValue("focal_len").toFloat(), float(tool["FocalLength"].toDouble()));
+    const qint64 when =
+        QDateTime::fromString(tool["ModifyDate"].toString(), QStringLiteral("yyyy:MM:dd HH:mm:ss")).toSecsSinceEpoch();
+    EXPECT_EQ(exif->GetValue("timestamp").toLongLong(), when);
+    EXPECT_EQ(std->GetValue("CreationDate").toLongLong(), when);
+}
+
+TEST(RawOracle, DevelopedLevelsDoNotDependOnBlackAndWhite)
+{
+    // One scene stored between different black and white levels (a DNG
+    // that states no black has black 0) develops alike, as dcraw_emu's
+    // grey also does.
+    QTemporaryDir dir;
+    const QByteArray first = dngFile(bandScene(64, 4095));
+    const Picture reference = developed(first);
+    ASSERT_GT(reference.w, 0);
+    const double theirGrey = bandMean(dcrawEmu(writeFile(dir, first)), 0)[1];
+    const std::pair<std::uint16_t, std::uint16_t> levels[] = {{1024, 65535}, {0, 65535}, {0, 1023}};
+    for (const auto& l : levels) {
+        const QByteArray bytes = dngFile(bandScene(l.first, l.second));
+        EXPECT_NEAR(bandMean(dcrawEmu(writeFile(dir, bytes)), 0)[1], theirGrey, 0.002);
+        const Picture ours = developed(bytes);
+        ASSERT_EQ(ours.w, reference.w);
+        for (int b = 0; b < 4; ++b)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(bandMean(ours, b)[std::size_t(c)], bandMean(reference, b)[std::size_t(c)], 0.003)
+                    << "black " << l.first << " white " << l.second << " band " << b << " channel " << c;
+    }
+}
+
+TEST(RawOracle, BlackAndClippedWhiteTakeTheEndsOfSixteenBits)
+{
+    // Every sample at the black level develops to 0, every one at the white
+    // level to full white (none of it lost to rounding or a scale).
+    for (const auto& l : {std::pair<std::uint16_t, std::uint16_t>{64, 4095}, {0, 65535}}) {
+        for (const bool white : {false, true}) {
+            DngContent s = bandScene(l.first, l.second);
+            std::fill(s.samples.begin(), s.samples.end(), white ? l.second : l.first);
+            const Picture ours = developed(dngFile(s), true);
+            ASSERT_GT(ours.w, 0);
+            const auto [lo, hi] = std::minmax_element(ours.rgb.begin(), ours.rgb.end());
+            // One step of rounding allowed at the top.
+            EXPECT_GE(*lo, white ? 65534 / 65535.0 : 0.0) << "white level " << l.second << (white ? " white" : " black");
+            EXPECT_EQ(*hi, white ? 1.0 : 0.0) << "white level " << l.second << (white ? " white" : " black");
         }
     }
 }
