@@ -147,6 +147,59 @@ DngContent cornerScene(std::uint16_t orientation)
     return s;
 }
 
+TEST(RawOracle, OddSizesAndActiveAreaAsDcrawEmuCropsThem)
+{
+    // Odd sides, and margins that start the visible image on another colour
+    // of the pattern: dcraw_emu's size, its picture, and grey stays grey.
+    const std::uint8_t xtrans[36] = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
+                                     1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
+    const struct {
+        Layout layout;
+        std::uint32_t w, h;
+        std::uint32_t area[4]; // top, left, bottom, right
+    } cases[] = {{Layout::Bayer2x2, 49, 31, {0, 0, 0, 0}},
+                 {Layout::Bayer2x2, 48, 30, {1, 0, 30, 47}},
+                 {Layout::Bayer2x2, 51, 33, {3, 2, 30, 49}},
+                 {Layout::XTrans6x6, 50, 40, {1, 3, 37, 48}}};
+    for (const auto& c : cases) {
+        DngContent s = cornerScene(1);
+        const DngContent base = s;
+        const std::uint32_t p = c.layout == Layout::XTrans6x6 ? 6 : 2;
+        s.layout = c.layout;
+        if (p == 6)
+            std::copy(xtrans, xtrans + 36, s.cfa);
+        s.width = c.w;
+        s.height = c.h;
+        std::copy(std::begin(c.area), std::end(c.area), s.activeArea);
+        // The scene of cornerScene, stretched over the whole sensor; a DNG's
+        // pattern starts at its active area.
+        s.samples.resize(std::size_t(c.w) * c.h);
+        const double neutral[3] = {0.5, 1.0, 0.7};
+        for (std::uint32_t y = 0; y < c.h; ++y)
+            for (std::uint32_t x = 0; x < c.w; ++x) {
+                const double fx = double(x) / c.w, fy = double(y) / c.h;
+                const double v = 0.08 + 0.6 * (1 - fx) * (1 - fx) * (1 - 0.5 * fy);
+                const int colour = s.cfa[((y + 6 - c.area[0] % 6) % p) * p + (x + 6 - c.area[1] % 6) % p];
+                s.samples[std::size_t(y) * c.w + x] =
+                    std::uint16_t(base.black + v * neutral[colour] * (base.white - base.black));
+            }
+        QTemporaryDir dir;
+        const QByteArray bytes = dngFile(s);
+        const Picture theirs = dcrawEmu(writeFile(dir, bytes));
+        ASSERT_GT(theirs.w, 0);
+        const Picture ours = developed(bytes);
+        ASSERT_EQ((ISize{ours.w, ours.h}), (ISize{theirs.w, theirs.h})) << c.w << " x " << c.h;
+        EXPECT_GT(greenCorrelation(ours, theirs), 0.98) << c.w << " x " << c.h;
+        double worst = 0;
+        for (int y = 2; y < ours.h - 2; ++y)
+            for (int x = 2; x < ours.w - 2; ++x)
+                worst = std::max({worst, std::abs(ours.at(x, y, 0) / ours.at(x, y, 1) - 1),
+                                  std::abs(ours.at(x, y, 2) / ours.at(x, y, 1) - 1)});
+        EXPECT_LT(worst, 0.02) << c.w << " x " << c.h << ": grey came out coloured";
+
+    }
+}
+
 TEST(RawOracle, EveryOrientationAsDcrawEmuTurnsIt)
 {
     for (std::uint16_t o = 1; o <= 8; ++o) {
