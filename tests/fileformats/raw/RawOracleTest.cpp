@@ -381,4 +381,30 @@ TEST(RawOracle, BlackAndClippedWhiteTakeTheEndsOfSixteenBits)
     }
 }
 
+TEST(RawOracle, CutFilesAreRefused)
+{
+    // Pixel data running past the end of the file, and a file cut before
+    // its directories: refused, nothing developed, the way dcraw_emu
+    // refuses them too.
+    const DngContent s = bandScene(64, 4095);
+    const QByteArray whole = dngFile(s);
+    const QByteArray strip = TiffBuilder::u16({273, 4}) + TiffBuilder::u32({1, 8});
+    const int at = whole.indexOf(strip);
+    ASSERT_GT(at, 0);
+    QByteArray late = whole;
+    late.replace(at + 8, 4, TiffBuilder::u32({std::uint32_t(8 + s.samples.size())}));
+    for (const QByteArray& bytes : {late, whole.left(whole.size() / 2)}) {
+        QTemporaryDir dir;
+        EXPECT_EQ(dcrawEmu(writeFile(dir, bytes)).w, 0) << "dcraw_emu developed it";
+        FileFormatLibRaw format;
+        QBuffer device;
+        device.setData(bytes);
+        PixelPlane plane;
+        EXPECT_FALSE(format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(plane.width(), 0);
+        ImageInfo info;
+        EXPECT_FALSE(format.GetImageInfo(&device, &info, nullptr));
+    }
+}
+
 } // namespace
