@@ -76,8 +76,9 @@ Picture dcrawEmu(const QString& path, QStringList output = {"-4", "-o", "4"})
     return pic;
 }
 
-// Our development of the bytes: the kept linear ProPhoto plane.
-Picture developed(const QByteArray& bytes, bool final = false)
+// Our development of the bytes: the kept linear ProPhoto plane, or the
+// finished 16-bit plane.
+Picture developed(const QByteArray& bytes, bool finished = false)
 {
     FileFormatLibRaw format;
     format.m_Flags = 1;
@@ -89,10 +90,10 @@ Picture developed(const QByteArray& bytes, bool final = false)
     if (!format.LoadPlane(&device, &plane, nullptr, &meta, nullptr, nullptr))
         return pic;
     const PixelPlane linear =
-        final ? plane : meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>();
+        finished ? plane : meta->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>();
     pic.w = linear.width();
     pic.h = linear.height();
-    if (final) {
+    if (finished) {
         std::vector<std::uint16_t> v(std::size_t(pic.w) * std::size_t(pic.h) * 3);
         tGetData(linear, linear.rect(), v.data(), 0, PixelFormat(ChannelSet(0x1Cu), -2));
         for (std::uint16_t x : v)
