@@ -49,6 +49,26 @@ bool appearsOnSensor(const LibRawView& raw, int colour)
     return false;
 }
 
+bool allZero(const std::array<std::array<float, 3>, 4>& m)
+{
+    return std::all_of(m.begin(), m.end(),
+                       [](const std::array<float, 3>& row) { return row[0] == 0 && row[1] == 0 && row[2] == 0; });
+}
+
+// The camera's XYZ-to-camera matrix: LibRaw's table, else the file's own
+// DNG matrix (LibRaw leaves its table empty for cameras it does not know),
+// the one calibrated under D65 when there are two.
+const std::array<std::array<float, 3>, 4>& cameraMatrixOf(const LibRawView& raw)
+{
+    if (!allZero(raw.camXyz))
+        return raw.camXyz;
+    const bool first = !allZero(raw.dngColorMatrix[0]);
+    const bool second = !allZero(raw.dngColorMatrix[1]);
+    if (second && (!first || (raw.dngIlluminant[1] == 21 && raw.dngIlluminant[0] != 21)))
+        return raw.dngColorMatrix[1];
+    return first ? raw.dngColorMatrix[0] : raw.camXyz;
+}
+
 // black + cblack[c] + the mean of colour c's entries of the black pattern,
 // per LibRaw colour.
 std::vector<double> libRawBlacks(const LibRawView& raw)
@@ -150,7 +170,11 @@ void CameraSensor::FillFromLibRaw(const LibRawView& raw)
         // a letter (the two greens of RGBG) share their mean.
         const std::vector<double> blacks = libRawBlacks(raw);
         const bool any = std::any_of(blacks.begin(), blacks.end(), [](double b) { return b != 0.0; });
-        if (any) {
+        if (!any && raw.dngVersion != 0 && !blacks.empty()) {
+            // A DNG states its black, 0 when it has no BlackLevel: nothing
+            // to guess from the darkest samples.
+            blackLevels.assign(std::size_t(isRGBG && colors == 4 ? 3 : std::max(colors, 0)), 0);
+        } else if (any) {
             const int ours = isRGBG && colors == 4 ? 3 : std::max(colors, 0);
             std::vector<double> sum(std::size_t(ours), 0.0);
             std::vector<int> count(std::size_t(ours), 0);
@@ -181,6 +205,22 @@ void CameraSensor::FillFromLibRaw(const LibRawView& raw)
     pixelAspect = float(raw.pixelAspect);
     if (isRGBG && colors == 4)
         colors = 3;
+    // The camera's own white (a DNG's AsShotNeutral, a maker note's
+    // multipliers) as a neutral scaled to 1 at its top; none when any of
+    // the colours has no multiplier.
+    if (!isMonochrome && colors >= 3 && colors <= 4) {
+        const int n = colors;
+        float least = 0.0f;
+        bool usable = true;
+        for (int k = 0; k < n && usable; ++k) {
+            usable = std::isfinite(raw.camMul[std::size_t(k)]) && raw.camMul[std::size_t(k)] > 0.0f;
+            if (usable && (k == 0 || raw.camMul[std::size_t(k)] < least))
+                least = raw.camMul[std::size_t(k)];
+        }
+        if (usable)
+            for (int k = 0; k < n; ++k)
+                asShotNeutral.push_back(double(least) / double(raw.camMul[std::size_t(k)]));
+    }
 }
 
 void FillCameraSensorWithExtendedData(CameraSensor& sensor, const LibRawView& raw)
@@ -194,12 +234,13 @@ void FillCameraSensorWithExtendedData(CameraSensor& sensor, const LibRawView& ra
     sensor.defaultCropOrigin.push_back(std::int32_t(raw.defaultCrop[1]));
     sensor.defaultCropSize.push_back(std::int32_t(raw.defaultCrop[2]));
     sensor.defaultCropSize.push_back(std::int32_t(raw.defaultCrop[3]));
+    const std::array<std::array<float, 3>, 4>& camXyz = cameraMatrixOf(raw);
     const int rows = std::clamp(sensor.colors, 0, 4);
     const int copied = sensor.isGMCY ? 4 : 3;
     sensor.colorMatrix1.resize(3, rows);
     for (int r = 0; r < std::min(rows, copied); ++r)
         for (int c = 0; c < 3; ++c)
-            sensor.colorMatrix1[r][c] = double(raw.camXyz[std::size_t(r)][std::size_t(c)]);
+            sensor.colorMatrix1[r][c] = double(camXyz[std::size_t(r)][std::size_t(c)]);
     sensor.colorMatrix2 = sensor.colorMatrix1;
     const std::size_t n = std::size_t(sensor.colorMatrix1.rows) * std::size_t(sensor.colorMatrix1.cols);
     if (std::all_of(sensor.colorMatrix1.data, sensor.colorMatrix1.data + n, [](double v) { return v == 0.0; })) {
@@ -211,7 +252,7 @@ void FillCameraSensorWithExtendedData(CameraSensor& sensor, const LibRawView& ra
     sensor.cameraToPCS.resize(3, pcsRows);
     for (int r = 0; r < pcsRows; ++r)
         for (int c = 0; c < 3; ++c)
-            sensor.cameraToPCS[r][c] = double(raw.camXyz[std::size_t(r)][std::size_t(c)]);
+            sensor.cameraToPCS[r][c] = double(camXyz[std::size_t(r)][std::size_t(c)]);
 }
 
 } // namespace Orvik::Document::FileFormat

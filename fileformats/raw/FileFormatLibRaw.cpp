@@ -243,12 +243,18 @@ QImage FileFormatLibRaw::DecodeThumbnail(LibRaw& raw, int size, std::uint16_t fl
                     out[x * c + k] = row[columns[std::size_t(x)] + std::size_t(k)];
         }
     }
-    if (flip == 3)
-        image = image.transformed(QTransform().rotate(180), Qt::FastTransformation);
-    else if (flip == 5)
-        image = image.transformed(QTransform().rotate(-90), Qt::FastTransformation);
-    else if (flip == 4 || flip == 6)
-        image = image.transformed(QTransform().rotate(90), Qt::FastTransformation);
+    // Turned as the plane is: a quarter turn where the orientation
+    // transposes, then the mirror that is left.
+    switch (orientationForFlip(flip)) {
+    case 2: image = image.mirrored(true, false); break;
+    case 3: image = image.transformed(QTransform().rotate(180), Qt::FastTransformation); break;
+    case 4: image = image.mirrored(false, true); break;
+    case 5: image = image.transformed(QTransform().rotate(90), Qt::FastTransformation).mirrored(true, false); break;
+    case 6: image = image.transformed(QTransform().rotate(90), Qt::FastTransformation); break;
+    case 7: image = image.transformed(QTransform().rotate(-90), Qt::FastTransformation).mirrored(true, false); break;
+    case 8: image = image.transformed(QTransform().rotate(-90), Qt::FastTransformation); break;
+    default: break;
+    }
     return image;
 }
 

@@ -101,6 +101,12 @@ inline LibRawView viewOf(const LibRaw& raw)
             v.camXyz[std::size_t(k)][std::size_t(c)] = d.color.cam_xyz[k][c];
         v.defaultCrop[std::size_t(k)] = d.color.dng_levels.default_crop[k];
     }
+    for (int i = 0; i < 2; ++i) {
+        v.dngIlluminant[std::size_t(i)] = d.color.dng_color[i].illuminant;
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 3; ++c)
+                v.dngColorMatrix[std::size_t(i)][std::size_t(k)][std::size_t(c)] = d.color.dng_color[i].colormatrix[k][c];
+    }
     v.shutter = d.other.shutter;
     v.isoSpeed = d.other.iso_speed;
     v.focalLength = d.other.focal_len;

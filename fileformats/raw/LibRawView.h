@@ -44,6 +44,9 @@ struct LibRawView {
     std::array<std::uint32_t, 4104> cblack = {};
     std::array<float, 4> camMul = {};
     std::array<std::array<float, 3>, 4> camXyz = {};
+    // dng_color[0..1]: a DNG's own ColorMatrix1 and 2 and their illuminants
+    std::array<std::array<std::array<float, 3>, 4>, 2> dngColorMatrix = {};
+    std::array<std::uint16_t, 2> dngIlluminant = {};
     std::array<std::uint32_t, 4> defaultCrop = {};
     // imgdata.other
     float shutter = 0, isoSpeed = 0, focalLength = 0, aperture = 0;

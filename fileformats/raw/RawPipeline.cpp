@@ -112,11 +112,17 @@ void endRawStage(ProgressData* progress)
 
 int orientationForFlip(int flip)
 {
+    // LibRaw's flip is the orientation tag re-coded (bit 0 mirrors across,
+    // bit 1 down, bit 2 transposes): mirrored and transposed files keep
+    // their mirror.
     switch (flip) {
+    case 1: return 2;
+    case 2: return 4;
     case 3: return 3;
-    case 4: return 6;
+    case 4: return 5;
     case 5: return 8;
     case 6: return 6;
+    case 7: return 7;
     default: return 1;
     }
 }

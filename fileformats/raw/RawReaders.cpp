@@ -196,11 +196,18 @@ bool CameraSensor::ReadBayerImage(PixelPlane& plane, const LibRawView& raw)
         if (std::any_of(cfaPattern.begin(), cfaPattern.end(), [](char c) { return c > 2; }))
             failRead(kViolation);
         const std::uint32_t period = cfaPattern.size() == 36 ? 6 : cfaPattern.size() == 16 && cfaLayout == 2 ? 4 : 2;
+        // LibRaw's pattern starts at the visible image's first pixel: a
+        // sensor position counts from there, margins included.
+        const std::uint32_t rowPeriod = period == 2 ? 8 : period;
+        const auto offset = [&](std::int32_t margin, std::uint32_t p) {
+            return fujiDng || margin <= 0 ? 0u : (p - std::uint32_t(margin) % p) % p;
+        };
+        const std::uint32_t dx = offset(leftMargin, period), dy = offset(topMargin, rowPeriod);
         std::int32_t* histogram[3] = {histograms[0].data(), histograms[1].data(), histograms[2].data()};
         for (std::uint32_t y = 0; y < rh; ++y) {
             int rowColours[6];
             for (std::uint32_t x = 0; x < period; ++x)
-                rowColours[x] = patternColor(x, y);
+                rowColours[x] = patternColor(x + dx, y + dy);
             const std::uint16_t* in = samples.data() + std::size_t(y) * rw;
             std::uint16_t* out = buffer.data.data() + std::size_t(y) * rw * 3;
             for (std::uint32_t x = 0; x < rw; ++x) {

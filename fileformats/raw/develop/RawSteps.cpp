@@ -22,9 +22,9 @@ namespace {
 constexpr ChannelSet kRawColourIds = ChannelSet(0x1FFEu);
 constexpr ChannelSet kRawAllIds = ChannelSet(0x7FFFFFFEu);
 
-float linearEntry(const std::vector<float>& table, float black, std::size_t i)
+float linearEntry(const std::vector<float>& table, float black, float gain, std::size_t i)
 {
-    const float v = table[i] - black;
+    const float v = (table[i] - black) * gain;
     return v > 0.0f ? v : 0.0f;
 }
 
@@ -90,7 +90,7 @@ template <> void ProcessingLinearize<-2>::process2(void* dst, const void* s1, co
     const std::size_t last = t.size() - 1;
     for (int r = 0; r < size.height; ++r, d += 64, s += 64)
         for (int c = 0; c < size.width; ++c)
-            d[c] = t.empty() ? 0.0f : linearEntry(t, black, std::min<std::size_t>(s[c], last));
+            d[c] = t.empty() ? 0.0f : linearEntry(t, black, gain, std::min<std::size_t>(s[c], last));
 }
 
 template <> void ProcessingLinearize<-3>::process2(void* dst, const void* s1, const ISize& size, int)
@@ -109,7 +109,7 @@ template <> void ProcessingLinearize<-3>::process2(void* dst, const void* s1, co
             // Tested in float before truncating: NaN and negatives read entry 0.
             const float v = s[c];
             const std::size_t i = v >= top ? last : v >= 1.0f ? std::size_t(v) : 0;
-            d[c] = linearEntry(t, black, i);
+            d[c] = linearEntry(t, black, gain, i);
         }
 }
 
@@ -193,13 +193,18 @@ void LinearizeRawPlane(const CameraSensor& sensor, PixelPlane& plane, ProgressDa
         const float b = std::size_t(j) < sensor.blackLevels.size() ? float(sensor.blackLevels[std::size_t(j)]) : 0.0f;
         return maximum > 0.0f ? b / maximum : 0.0f;
     };
+    // The span from black to white is the unit, whatever the black.
+    const auto gainOf = [&](int j) {
+        const float b = blackOf(j);
+        return b > 0.0f && b < 1.0f ? 1.0f / (1.0f - b) : 1.0f;
+    };
     if (type == -2)
         runOverColourChannels(plane, &target, progress, [&](int j) {
-            return ProcessingLinearize<-2>(&sensor.linearizationTable, blackOf(j));
+            return ProcessingLinearize<-2>(&sensor.linearizationTable, blackOf(j), gainOf(j));
         });
     else
         runOverColourChannels(plane, &target, progress, [&](int j) {
-            return ProcessingLinearize<-3>(&sensor.linearizationTable, blackOf(j));
+            return ProcessingLinearize<-3>(&sensor.linearizationTable, blackOf(j), gainOf(j));
         });
     plane.swap(target);
 }

@@ -21,12 +21,17 @@ class CameraSensor;
 // d = max(table[clamped s] - black, 0); N is the source's element type.
 template <int N> class ProcessingLinearize : public DataStorage::BaseDataProcessing {
 public:
-    ProcessingLinearize(const std::vector<float>* table, float black) : table(table), black(black) {}
+    ProcessingLinearize(const std::vector<float>* table, float black, float gain = 1.0f)
+        : table(table), black(black), gain(gain)
+    {
+    }
     int getArgType(int i) const override { return i == 0 ? -3 : i == 1 ? N : 0; }
     void process2(void* dst, const void* s1, const ISize& size, int tile) override;
 
     const std::vector<float>* table;
     float black;
+    // 1 / (1 - black): the white level lands on 1 above any black.
+    float gain;
 };
 
 class ProcessingWhiteBalance : public DataStorage::BaseDataProcessing {

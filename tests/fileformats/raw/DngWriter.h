@@ -29,6 +29,13 @@ struct DngContent {
     std::uint16_t white = 4095;
     std::uint32_t thumbWidth = 0, thumbHeight = 0; // no thumbnail when 0
     std::uint32_t previewWidth = 0, previewHeight = 0; // no preview when 0
+    std::uint16_t orientation = 1; // the TIFF orientation tag
+    // Shooting data in the main directory; left out when 0 or empty.
+    double exposure = 0, fNumber = 0, focalLength = 0;
+    std::uint16_t iso = 0;
+    std::string dateTime; // "YYYY:MM:DD HH:MM:SS"
+    // ActiveArea (top, left, bottom, right); left out when all 0.
+    std::uint32_t activeArea[4] = {0, 0, 0, 0};
 };
 
 class TiffBuilder {
@@ -50,6 +57,13 @@ public:
         QByteArray b;
         for (std::uint32_t x : v)
             b.append(u16({std::uint16_t(x & 0xFFFF)})).append(u16({std::uint16_t(x >> 16)}));
+        return b;
+    }
+    static QByteArray rational(std::initializer_list<double> v)
+    {
+        QByteArray b;
+        for (double x : v)
+            b.append(u32({std::uint32_t(x * 1000000 + 0.5), 1000000u}));
         return b;
     }
     static QByteArray srational(std::initializer_list<double> v)
@@ -163,6 +177,8 @@ inline QByteArray dngFile(const DngContent& s)
         {50714, 3, 1, B::u16({s.black})},
         {50717, 3, 1, B::u16({s.white})},
     };
+    if (s.activeArea[2] || s.activeArea[3])
+        raw.push_back({50829, 4, 4, B::u32({s.activeArea[0], s.activeArea[1], s.activeArea[2], s.activeArea[3]})});
     if (s.layout == Layout::Bayer2x2 || s.layout == Layout::XTrans6x6) {
         const std::uint16_t n = s.layout == Layout::Bayer2x2 ? 2 : 6;
         raw.push_back({33421, 3, 2, B::u16({n, n})});
@@ -174,10 +190,26 @@ inline QByteArray dngFile(const DngContent& s)
         {254, 4, 1, B::u32({1})},
         {271, 2, std::uint32_t(s.make.size() + 1), ascii(s.make)},
         {272, 2, std::uint32_t(s.model.size() + 1), ascii(s.model)},
-        {274, 3, 1, B::u16({1})},
+        {274, 3, 1, B::u16({s.orientation})},
         {50706, 1, 4, QByteArray("\x01\x04\x00\x00", 4)},
         {50708, 2, std::uint32_t(s.model.size() + 1), ascii(s.model)},
     };
+    // The shooting data in an EXIF directory, as cameras write it.
+    std::vector<B::Entry> exif;
+    if (s.exposure > 0)
+        exif.push_back({33434, 5, 1, B::rational({s.exposure})});
+    if (s.fNumber > 0)
+        exif.push_back({33437, 5, 1, B::rational({s.fNumber})});
+    if (s.iso)
+        exif.push_back({34855, 3, 1, B::u16({s.iso})});
+    if (s.focalLength > 0)
+        exif.push_back({37386, 5, 1, B::rational({s.focalLength})});
+    if (!s.dateTime.empty()) {
+        main.push_back({306, 2, std::uint32_t(s.dateTime.size() + 1), ascii(s.dateTime)});
+        exif.push_back({36867, 2, std::uint32_t(s.dateTime.size() + 1), ascii(s.dateTime)});
+    }
+    if (!exif.empty())
+        main.push_back({34665, 4, 1, B::u32({0})}); // patched below
     if (colour) {
         main.push_back({50721, 10, 9, B::srational({0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668})});
         main.push_back({50778, 3, 1, B::u16({21})});
@@ -202,7 +234,12 @@ inline QByteArray dngFile(const DngContent& s)
         entries.push_back({254, 4, 1, B::u32({1})});
         writeDirectory(out, entries);
     }
-    // Patch the SubIFDs value: find its entry in the main directory (the
+    std::uint32_t exifDirAt = 0;
+    if (!exif.empty()) {
+        exifDirAt = std::uint32_t(out.size());
+        writeDirectory(out, exif);
+    }
+    // Patch the SubIFDs and EXIF pointers: find its entry in the main directory (the
     // offsets sit in the entry when one, behind it when two).
     auto word = [&](int at) {
         return std::uint32_t(std::uint8_t(out[at])) | std::uint32_t(std::uint8_t(out[at + 1])) << 8 |
@@ -212,6 +249,8 @@ inline QByteArray dngFile(const DngContent& s)
     for (int i = 0; i < entries; ++i) {
         const int e = int(mainAt) + 2 + 12 * i;
         const int tag = int(std::uint8_t(out[e])) | (int(std::uint8_t(out[e + 1])) << 8);
+        if (tag == 34665)
+            out.replace(e + 8, 4, B::u32({exifDirAt}));
         if (tag != 330)
             continue;
         if (subCount == 1)

@@ -69,7 +69,7 @@ DngContent smoothScene(Layout layout, std::uint32_t w, std::uint32_t h)
 
 TEST(RawPipeline, OrientationAndAspectTables)
 {
-    const int flips[][2] = {{3, 3}, {4, 6}, {5, 8}, {6, 6}, {0, 1}, {1, 1}, {2, 1}, {7, 1}};
+    const int flips[][2] = {{3, 3}, {4, 5}, {5, 8}, {6, 6}, {0, 1}, {1, 2}, {2, 4}, {7, 7}, {8, 1}};
     for (const auto& f : flips)
         EXPECT_EQ(orientationForFlip(f[0]), f[1]) << f[0];
 

@@ -64,8 +64,9 @@ TEST(RawReaders, BayerPatternAndMosaic)
     const std::vector<std::uint16_t> rgb = rgbOf(plane);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
+            // LibRaw's pattern counts from the visible image's first pixel.
             const int sx = x + 2, sy = y + 1;
-            const int colour = s.patternColor(std::uint32_t(sx), std::uint32_t(sy));
+            const int colour = (y % 2) * 2 + x % 2 == 0 ? 0 : (y % 2) * 2 + x % 2 == 3 ? 2 : 1;
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(rgb[std::size_t((y * 4 + x) * 3 + c)], c == colour ? in.samples[std::size_t(sy * 8 + sx)] : 0)
                     << x << "," << y << " " << c;

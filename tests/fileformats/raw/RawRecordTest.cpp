@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -135,6 +136,55 @@ TEST(RawRecord, ExtendedDataMatrices)
     EXPECT_EQ(mono.colorMatrix1[1][1], 1.0);
     EXPECT_TRUE(mono.defaultCropOrigin.empty());
     EXPECT_EQ(mono.cameraToPCS.rows, 0);
+}
+
+TEST(RawRecord, CameraWhiteAndTheFilesOwnMatrix)
+{
+    // The camera's multipliers become its as-shot neutral (the reciprocals,
+    // 1 at the top); a colour without one leaves no as-shot white.
+    const struct {
+        const char* what;
+        std::array<float, 4> mul;
+        int colors;
+        std::vector<double> neutral;
+    } whites[] = {
+        {"DNG neutral 0.5 1 0.7", {2.0f, 1.0f, 1.25f, 0.0f}, 4, {0.5, 1.0, 0.8}},
+        {"green not lowest", {1.0f, 2.0f, 4.0f, 0.0f}, 4, {1.0, 0.5, 0.25}},
+        {"blue missing", {2.0f, 1.0f, 0.0f, 0.0f}, 4, {}},
+        {"monochrome", {2.0f, 1.0f, 1.5f, 0.0f}, 1, {}},
+    };
+    for (const auto& w : whites) {
+        LibRawView v = viewWith("RGBG", w.colors);
+        v.camMul = w.mul;
+        CameraSensor s;
+        s.FillFromLibRaw(v);
+        ASSERT_EQ(s.asShotNeutral.size(), w.neutral.size()) << w.what;
+        for (std::size_t k = 0; k < w.neutral.size(); ++k)
+            EXPECT_NEAR(s.asShotNeutral[k], w.neutral[k], 1e-6) << w.what;
+    }
+
+    // No table matrix for the camera: the DNG's own, the D65 one of two.
+    LibRawView v = viewWith("RGBG", 4);
+    v.dngIlluminant = {17, 21};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            v.dngColorMatrix[0][std::size_t(r)][std::size_t(c)] = r == c ? 0.5f : 0.0f;
+            v.dngColorMatrix[1][std::size_t(r)][std::size_t(c)] = float(r * 3 + c + 1) / 10.0f;
+        }
+    CameraSensor s;
+    s.FillFromLibRaw(v);
+    FillCameraSensorWithExtendedData(s, v);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_FLOAT_EQ(float(s.colorMatrix1[r][c]), float(r * 3 + c + 1) / 10.0f);
+            EXPECT_FLOAT_EQ(float(s.cameraToPCS[r][c]), float(r * 3 + c + 1) / 10.0f);
+        }
+    v.dngIlluminant = {21, 17};
+    CameraSensor first;
+    first.FillFromLibRaw(v);
+    FillCameraSensorWithExtendedData(first, v);
+    EXPECT_EQ(first.colorMatrix1[0][0], 0.5);
+    EXPECT_EQ(first.colorMatrix1[0][1], 0.0);
 }
 
 MatrixDynamic<double> matrix(int cols, int rows, std::initializer_list<double> v)

@@ -42,11 +42,11 @@ TEST(RawSteps, LinearizeWhite4095Black256)
     LinearizeRawPlane(sensor, plane, nullptr);
     EXPECT_EQ(plane.getChannelType(kChRed), -3);
     const std::vector<float> red = channelOf<float>(plane, kChRed);
-    const float black = 256.0f / 4095.0f;
+    // (v - black) / (white - black), none below 0.
     EXPECT_EQ(red[0], 0.0f);
     EXPECT_EQ(red[1], 0.0f);
-    EXPECT_FLOAT_EQ(red[2], 4095.0f * (1.0f / 4095.0f) - black);
-    EXPECT_FLOAT_EQ(red[3], 65535.0f * (1.0f / 4095.0f) - black);
+    EXPECT_FLOAT_EQ(red[2], 1.0f);
+    EXPECT_FLOAT_EQ(red[3], (65535.0f - 256.0f) / (4095.0f - 256.0f));
     float alpha = 1;
     EXPECT_TRUE(plane.getChannel(kChAlpha)->isUniform(&alpha));
     EXPECT_EQ(alpha, 0.0f) << "the alpha channel comes out blank";
@@ -69,10 +69,10 @@ TEST(RawSteps, LinearizeFloatSourceAndMissingBlacks)
     setChannel<float>(plane, kChBlue, {500.0f, 0, 0, 0, 0});
     LinearizeRawPlane(sensor, plane, nullptr);
     const std::vector<float> red = channelOf<float>(plane, kChRed);
-    EXPECT_FLOAT_EQ(red[0], 65535.0f / 1000.0f - 0.01f);
+    EXPECT_FLOAT_EQ(red[0], (65535.0f - 10.0f) / (1000.0f - 10.0f));
     EXPECT_EQ(red[1], 0.0f);
     EXPECT_EQ(red[2], 0.0f) << "NaN reads entry 0";
-    EXPECT_FLOAT_EQ(red[3], 500.0f / 1000.0f - 0.01f);
+    EXPECT_FLOAT_EQ(red[3], (500.0f - 10.0f) / (1000.0f - 10.0f));
     EXPECT_NEAR(red[4], 0.0f, 1e-6);
     // No second black level: blue keeps its value.
     EXPECT_FLOAT_EQ(channelOf<float>(plane, kChBlue)[0], 0.5f);
