@@ -66,29 +66,38 @@ TEST(ChannelHalve, ValueTable)
 
 TEST(ChannelHalve, OddSizeEdges)
 {
-    std::vector<std::uint16_t> v(65 * 65);
-    for (int y = 0; y < 65; ++y)
-        for (int x = 0; x < 65; ++x)
-            v[std::size_t(y * 65 + x)] = std::uint16_t(x * 1000 + y * 7);
-    const DataChannel src = channelOf<std::uint16_t>(65, 65, kTypeUInt16, v);
-    DataChannel dst({33, 33}, kTypeUInt16);
-    ASSERT_TRUE(dst.halveAverage(src, {0, 0, 33, 33}, src.rect()));
-    const std::vector<std::uint16_t> out = read<std::uint16_t>(dst);
-    auto s = [&](int x, int y) { return unsigned(v[std::size_t(y * 65 + x)]); };
-    for (int y = 0; y < 33; ++y)
-        for (int x = 0; x < 33; ++x) {
-            unsigned want;
-            if (x < 32 && y < 32)
-                want = (s(2 * x, 2 * y) + s(2 * x + 1, 2 * y) + s(2 * x, 2 * y + 1) + s(2 * x + 1, 2 * y + 1) + 2) >> 2;
-            else if (x == 32 && y < 32)
-                want = (s(64, 2 * y) + s(64, 2 * y + 1) + 1) >> 1;
-            else if (y == 32 && x < 32)
-                want = (s(2 * x, 64) + s(2 * x + 1, 64) + 1) >> 1;
-            else
-                want = s(64, 64);
-            ASSERT_EQ(out[std::size_t(y * 33 + x)], want) << x << "," << y;
-        }
+    // 65: the last column and row sit alone in their tiles; 63: they end a
+    // tile that holds other samples too.
+    for (const int n : {65, 63}) {
+        const int m = (n + 1) / 2, e = n - 1;
+        std::vector<std::uint16_t> v(std::size_t(n * n));
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                v[std::size_t(y * n + x)] = std::uint16_t(x * 1000 + y * 7);
+        const DataChannel src = channelOf<std::uint16_t>(n, n, kTypeUInt16, v);
+        DataChannel dst({m, m}, kTypeUInt16);
+        const std::uint16_t marker = 1;
+        dst.fillRect(dst.rect(), &marker);
+        ASSERT_TRUE(dst.halveAverage(src, {0, 0, m, m}, src.rect()));
+        const std::vector<std::uint16_t> out = read<std::uint16_t>(dst);
+        auto s = [&](int x, int y) { return unsigned(v[std::size_t(y * n + x)]); };
+        for (int y = 0; y < m; ++y)
+            for (int x = 0; x < m; ++x) {
+                unsigned want;
+                if (x < m - 1 && y < m - 1)
+                    want = (s(2 * x, 2 * y) + s(2 * x + 1, 2 * y) + s(2 * x, 2 * y + 1) + s(2 * x + 1, 2 * y + 1) + 2) >> 2;
+                else if (x == m - 1 && y < m - 1)
+                    want = (s(e, 2 * y) + s(e, 2 * y + 1) + 1) >> 1;
+                else if (y == m - 1 && x < m - 1)
+                    want = (s(2 * x, e) + s(2 * x + 1, e) + 1) >> 1;
+                else
+                    want = s(e, e);
+                ASSERT_EQ(out[std::size_t(y * m + x)], want) << n << ": " << x << "," << y;
+            }
+    }
 
+    const std::vector<std::uint16_t> v(65 * 65, 5);
+    const DataChannel src = channelOf<std::uint16_t>(65, 65, kTypeUInt16, v);
     // Wrong destination rectangle: refused, nothing written.
     DataChannel untouched({33, 33}, kTypeUInt16);
     EXPECT_FALSE(untouched.halveAverage(src, {0, 0, 32, 33}, src.rect()));

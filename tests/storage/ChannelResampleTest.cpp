@@ -92,6 +92,14 @@ template <class T> double stored(double v)
         return std::clamp(v, 0.0, 1.0);
 }
 
+template <class T> double clampedExact(double v)
+{
+    if constexpr (std::is_integral_v<T>)
+        return std::clamp(v, 0.0, double(std::numeric_limits<T>::max()));
+    else
+        return std::clamp(v, 0.0, 1.0);
+}
+
 template <class T> void compareWithReference(int type, ISize from, ISize to)
 {
     const DataChannel src = randomChannel<T>(from.width, from.height, type, 7);
@@ -103,12 +111,13 @@ template <class T> void compareWithReference(int type, ISize from, ISize to)
                                                  : dst.resampleBicubic(src, dst.rect(), src.rect());
         ASSERT_TRUE(ok);
         const std::vector<T> d = read<T>(dst, dst.rect());
-        // One unit of an integer type; a few float ulps of the unit range.
-        const double tolerance = std::is_integral_v<T> ? 1.0 : 1e-5;
+        // Integers: the nearest integer to the exact value, give or take the
+        // single-precision sums; floats: a few ulps of the unit range.
+        const double tolerance = std::is_same_v<T, std::uint8_t> ? 0.52 : std::is_integral_v<T> ? 0.6 : 1e-5;
         for (int y = 0; y < to.height; ++y)
             for (int x = 0; x < to.width; ++x) {
-                const double want =
-                    stored<T>(reference<T>(kind, s, from.width, from.height, x, y, to.width, to.height));
+                const double exact = reference<T>(kind, s, from.width, from.height, x, y, to.width, to.height);
+                const double want = kind == Kind::Nearest ? stored<T>(exact) : clampedExact<T>(exact);
                 ASSERT_NEAR(double(d[std::size_t(y * to.width + x)]), want, kind == Kind::Nearest ? 0.0 : tolerance)
                     << "filter " << int(kind) << " at " << x << "," << y;
             }

@@ -58,3 +58,35 @@ TEST(DataBounds, FloatZeroSignAndNaN)
     put<float>(ch, 40, 50, std::nanf(""));
     EXPECT_EQ(DataChannel::dataBounds(ch, ch.rect()), IRect(40, 50, 41, 51));
 }
+
+// Samples on tile edges, the channel's last column and row, and a box that
+// already reaches into a tile without holding its samples: the box is the
+// one of the samples, found by a loop over them.
+TEST(DataBounds, EdgeSamplesAgainstTheirBox)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> at;
+        IRect rect;
+    };
+    const IRect all{0, 0, 129, 130};
+    const Case cases[] = {
+        {{{0, 5}, {63, 5}}, all},
+        {{{64, 0}, {127, 0}}, all},
+        {{{10, 10}, {128, 129}}, all},
+        {{{128, 3}}, all},
+        {{{5, 129}}, all},
+        {{{100, 10}, {10, 100}, {120, 120}}, all},
+        {{{100, 10}, {10, 100}, {120, 120}, {127, 127}}, {0, 0, 128, 128}},
+        {{{0, 40}, {64, 40}}, {0, 0, 65, 64}},
+    };
+    for (const Case& c : cases) {
+        DataChannel ch({129, 130}, kTypeUInt8);
+        IRect want;
+        for (const auto& [x, y] : c.at) {
+            put<std::uint8_t>(ch, x, y, 1);
+            if (c.rect.contains(IRect(x, y, x + 1, y + 1)))
+                want |= IRect(x, y, x + 1, y + 1);
+        }
+        EXPECT_EQ(DataChannel::dataBounds(ch, c.rect), want) << c.at.front().first << "," << c.at.front().second;
+    }
+}

@@ -207,6 +207,29 @@ TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary)
     }
 }
 
+// A copy placed so that only its first or last column or row meets the
+// destination still writes that line; one step further writes nothing.
+TEST(DataChannel, CopyReachingOnlyTheLastLine)
+{
+    const int sw = 70, sh = 66, w = 90, h = 80;
+    DataChannel src({sw, sh}, -1);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            put<std::uint8_t>(src, x, y, std::uint8_t(1 + (x * 3 + y * 7) % 250));
+    const IPoint offsets[] = {{w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {-(sw - 1), 0}, {0, -(sh - 1)},
+                              {w, 0},     {0, h},     {-sw, 0}};
+    for (const IPoint& at : offsets) {
+        DataChannel dst({w, h}, -1);
+        dst.copyRect(src, src.rect(), at);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = x - at.x, sy = y - at.y;
+                const int want = sx >= 0 && sx < sw && sy >= 0 && sy < sh ? get<std::uint8_t>(src, sx, sy) : 0;
+                ASSERT_EQ(get<std::uint8_t>(dst, x, y), want) << at.x << "," << at.y << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(DataChannel, ConvertingCopyAndResize)
 {
     DataChannel a({100, 100}, -1);

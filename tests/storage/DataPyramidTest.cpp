@@ -57,7 +57,7 @@ TEST(DataPyramid, LevelForScale)
         double rest;
     };
     const Case cases[] = {{1.0, 0, 1.0}, {2.0, 0, 2.0},  {0.5, 1, 1.0},   {0.3, 1, 0.6},
-                          {0.25, 2, 1.0}, {0.01, 2, 0.04}, {0.7, 0, 0.7}};
+                          {0.25, 2, 1.0}, {0.01, 2, 0.04}, {0.7, 0, 0.7},  {0.125, 2, 0.5}};
     for (const Case& c : cases) {
         double s = c.scale;
         EXPECT_EQ(p.levelForScale(s), c.level) << c.scale;

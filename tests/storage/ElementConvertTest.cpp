@@ -257,6 +257,19 @@ TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps)
                 ASSERT_EQ(padded[std::size_t(r * dstRow + b)], expect) << r << ',' << b;
             }
     }
+    // Converting from tight rows into padded ones, and back: 8 bits widen by 257.
+    std::vector<std::uint8_t> tight8(5 * 4);
+    for (std::size_t i = 0; i < tight8.size(); ++i)
+        tight8[i] = std::uint8_t(i * 13 + 1);
+    std::vector<std::uint16_t> padded16(8 * 4, 0xEEEE);
+    ASSERT_TRUE(convertElements(padded16.data(), tight8.data(), -2, -1, 5, 4, 2, 1, 16, 5));
+    std::vector<std::uint8_t> back(5 * 4, 0);
+    ASSERT_TRUE(convertElements(back.data(), padded16.data(), -1, -2, 5, 4, 1, 2, 5, 16));
+    EXPECT_EQ(back, tight8);
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(padded16[std::size_t(r * 8 + i)], i < 5 ? tight8[std::size_t(r * 5 + i)] * 257 : 0xEEEE)
+                << r << ',' << i;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -267,4 +268,58 @@ TEST(HistogramCompute, BinsSaturateInsteadOfWrapping)
     stat.accumulate<unsigned char, unsigned char>(c, nullptr, nullptr);
     EXPECT_EQ(stat.histogram.bins[3], std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(stat.histogram.bins[4], std::numeric_limits<std::int32_t>::max() - 10);
+}
+
+// More samples than a 32-bit count holds, all in one bin, still saturate.
+TEST(HistogramCompute, MoreSamplesThanThirtyTwoBitsSaturate)
+{
+    DataChannel c(ISize{65536, 65537}, kTypeUInt8);
+    const unsigned char v = 9;
+    c.fillRect(c.rect(), &v);
+    HistogramData::ChannelStat stat;
+    stat.accumulate<unsigned char, unsigned char>(c, nullptr, nullptr);
+    EXPECT_EQ(stat.histogram.bins[9], std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(stat.histogram.bins[8], 0);
+}
+
+namespace {
+
+// The luminosity bin: 255 times the BT.601 luma as a share of full scale,
+// rounded down (16 bits: the luma in whole sample units first).
+template <class T> int lumaReference(double r, double g, double b)
+{
+    if constexpr (std::is_same_v<T, unsigned short>)
+        return int(std::floor(255.0 * std::floor((299 * r + 587 * g + 114 * b) / 1000.0) / 65535.0));
+    else
+        return int(std::floor(255.0 * (0.299 * r + 0.587 * g + 0.114 * b)));
+}
+
+template <class T> void luminosityBins(const std::vector<std::array<double, 3>>& rgb)
+{
+    std::vector<T> r, g, b;
+    std::vector<std::int32_t> want(256, 0);
+    for (const auto& p : rgb) {
+        r.push_back(T(p[0]));
+        g.push_back(T(p[1]));
+        b.push_back(T(p[2]));
+        ++want[std::size_t(lumaReference<T>(p[0], p[1], p[2]))];
+    }
+    const PixelPlane plane = planeOf<T>({{2, r}, {3, g}, {4, b}});
+    HistogramData h;
+    h.setChannels(setOf({2, 3, 4, 25}));
+    h.compute(plane, nullptr);
+    ASSERT_EQ(h.count(), 4);
+    EXPECT_EQ(h.channel(3).bins, want) << codeOf<T>();
+}
+
+} // namespace
+
+TEST(HistogramCompute, LuminosityOfEveryElementType)
+{
+    luminosityBins<unsigned short>({{40000, 20000, 10000}, {32768, 32768, 32768}, {65535, 65535, 65535},
+                                    {1000, 60000, 3000}, {0, 0, 65535}});
+    const std::vector<std::array<double, 3>> unit = {{0.9, 0.1, 0.2}, {0.2, 0.5, 0.8}, {0.05, 0.05, 0.95},
+                                                     {0.33, 0.66, 0.99}, {0.7, 0.3, 0.0}};
+    luminosityBins<float>(unit);
+    luminosityBins<double>(unit);
 }

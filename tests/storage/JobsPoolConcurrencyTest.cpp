@@ -246,6 +246,24 @@ TEST(JobsPoolConcurrency, WaitAfterShutdownRunsChunksNoWorkerTook)
     EXPECT_EQ(ran.load(), JobsPool::kRingSize + 1000);
 }
 
+// A range that is no whole number of chunks ends in a short chunk: every
+// index runs once, none past the end.
+TEST(JobsPoolConcurrency, RaggedRangeEndsInAShortChunk)
+{
+    JobsPool stopped(0);
+    stopped.shutdown();
+    std::vector<int> seen(14, 0);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks;
+    const int group = stopped.pushRange([&](std::uint64_t from, std::uint64_t to) {
+        chunks.emplace_back(from, to);
+        for (std::uint64_t i = from; i < to; ++i)
+            ++seen[std::size_t(i)];
+    }, 2, 12, 4);
+    stopped.wait(group);
+    EXPECT_EQ(seen, std::vector<int>({0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(chunks.size(), 3u);
+}
+
 // Pieces start at begin + k * piece, are piece long but the last, and
 // each index runs once, whatever the range, piece and thread limit.
 TEST(ParallelForConcurrency, PiecesCoverTheRangeOnceAtTheirStarts)

@@ -124,8 +124,9 @@ TEST(ParallelFor, SingleChunkRunsInlineAndThrowsStraightThrough)
 
 TEST(ParallelFor, InlineFallbackRunsEveryChunkAndKeepsTheFirstError)
 {
+    // Chunks of three: the last one is short and must stop at the end.
     const auto plan = JobsPool::splitRange(0, 10, 1, 4, 4);
-    std::vector<int> seen(10, 0);
+    std::vector<int> seen(12, 0);
     auto body = [&](std::uint32_t from, std::uint32_t to) {
         for (std::uint32_t i = from; i < to; ++i)
             ++seen[i];
@@ -140,5 +141,5 @@ TEST(ParallelFor, InlineFallbackRunsEveryChunkAndKeepsTheFirstError)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "first");
     }
-    EXPECT_EQ(seen, std::vector<int>(10, 1));
+    EXPECT_EQ(seen, std::vector<int>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
 }

@@ -322,6 +322,18 @@ TEST(Outline, SimplifyKeepsShapeAndDropsNearlyStraightPoints)
         EXPECT_EQ(thin[i].points.back().y, full[i].points.back().y);
         EXPECT_GE(thin[i].points.size(), 4u);
     }
+    // A one-pixel loop keeps its far corner: it lies farther than a pixel
+    // from the point the loop starts and ends at.
+    const std::vector<OutlinePoint> dot = {{kOutlineSeparatorX, 6, kOutlineSeparatorFlags},
+                                           {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+    std::vector<OutlinePoint> kept;
+    EXPECT_EQ(simplifyOutline(dot, kept, 1), 1);
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[2].x, 1);
+    EXPECT_EQ(kept[2].y, 1);
+    EXPECT_EQ(kept[3].x, 0);
+    EXPECT_EQ(kept[3].y, 0);
+
     // The count walks the separators when not given; a count of one stops early.
     EXPECT_EQ(simplifyOutline(pts, out, 1), 1);
     EXPECT_EQ(splitPolylines(out).size(), 1u);

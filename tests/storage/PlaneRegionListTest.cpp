@@ -119,7 +119,7 @@ TEST(PlaneRegionList, LevelForScale)
         int level;
         double factor;
     } cases[] = {{1.0, 0, 1.0},    {2.0, 0, 2.0}, {0.3, 1, 0.6}, {0.25, 2, 1.0}, {0.5000001, 1, 1.0000002},
-                 {0.001, 6, 0.064}};
+                 {0.001, 6, 0.064}, {1.0 / 128, 6, 0.5}};
     for (const Case& c : cases) {
         double s = c.scale;
         EXPECT_EQ(l.levelForScale(s), c.level) << c.scale;

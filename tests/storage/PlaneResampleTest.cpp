@@ -92,6 +92,42 @@ TEST(PlaneResample, PremultipliedAlpha)
     EXPECT_EQ(read<std::uint8_t>(*out.getChannel(kChRed)), std::vector<std::uint8_t>(4, 200));
 }
 
+namespace {
+
+// At one to one the premultiplied path must give back every colour whose
+// alpha is not zero, in all columns (the last one alone in its tile).
+template <class T> void premultipliedRoundTrip(int type, const std::vector<T>& alphas)
+{
+    const int w = 257, h = int(alphas.size());
+    const ChannelSet ra((1u << kChRed) | (1u << kChAlpha));
+    PixelPlane src(ra, type, {w, h});
+    std::vector<T> red(std::size_t(w * h)), alpha(std::size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y * w + x);
+            red[i] = sizeof(T) == 1 ? T((x + 37 * y) % 256) : T(65535 - 255 * x - y);
+            alpha[i] = alphas[std::size_t(y)];
+        }
+    setData(*src.getWritableChannel(kChRed), src.rect(), red.data(), 0);
+    setData(*src.getWritableChannel(kChAlpha), src.rect(), alpha.data(), 0);
+    PixelPlane dst(ra, type, {w, h});
+    ASSERT_TRUE(resamplePlane(dst, dst.rect(), src, src.rect(), true));
+    EXPECT_EQ(read<T>(*dst.getChannel(kChAlpha)), alpha);
+    const std::vector<T> out = read<T>(*dst.getChannel(kChRed));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(out[std::size_t(y * w + x)], red[std::size_t(y * w + x)])
+                << "alpha " << alphas[std::size_t(y)] << " at " << x;
+}
+
+} // namespace
+
+TEST(PlaneResample, PremultipliedRoundTripKeepsEveryColour)
+{
+    premultipliedRoundTrip<std::uint8_t>(kTypeUInt8, {3, 77, 128, 254, 255});
+    premultipliedRoundTrip<std::uint16_t>(kTypeUInt16, {1, 300, 32768, 65534, 65535});
+}
+
 TEST(PlaneResample, MixedElementTypesResampleEachChannelByItsType)
 {
     // 8-bit colour with a 16-bit alpha: the plane has no single default type.

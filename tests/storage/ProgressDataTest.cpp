@@ -79,6 +79,8 @@ TEST(ProgressData, StepsBeyondTheCountAreCapped)
     p.setStepCount(2);
     p.advance(5);
     EXPECT_DOUBLE_EQ(p.fraction(), 1.0);  // min(2.5 * 0.4, 1)
+    p.advance(2);
+    EXPECT_DOUBLE_EQ(p.fraction(), 1.0);  // 3.5 * 0.4 is past the end too
 
     // Folded as one full phase of 0.4, not 2.5 of them.
     p.beginPhase(0.3);
@@ -306,4 +308,19 @@ TEST(ProgressWeights, AddIsTheSetterUnderItsJobName)
     zeros.add("y", 0.0);
     EXPECT_DOUBLE_EQ(zeros.fraction("x"), 0.0);
     EXPECT_DOUBLE_EQ(zeros.fraction("y"), 0.0);
+}
+
+// What a widget shows: range times fraction to the nearest integer, plus the offset.
+TEST(ProgressData, DisplayValueRoundsToTheNearest)
+{
+    const struct {
+        int steps, of, offset, range, shown;
+    } cases[] = {{5, 9, 0, 100, 56}, {4, 9, 0, 100, 44}, {1, 8, 10, 20, 13}, {2, 3, -5, 1000, 662}, {3, 3, 7, 50, 57}};
+    for (const auto& c : cases) {
+        ProgressData p(true);
+        p.setDisplayRange(c.offset, c.range);
+        p.setStepCount(c.of);
+        p.advance(c.steps);
+        EXPECT_EQ(p.displayValue(), c.shown) << c.steps << "/" << c.of;
+    }
 }
