@@ -197,3 +197,32 @@ TEST(PlaneBlur, TwoFloatChannelsInPlace)
     EXPECT_GT(elementAt(*plane.getChannel(10), 59, 30), 0.5);
     EXPECT_LT(elementAt(*plane.getChannel(10), 59, 30), 1.0);
 }
+
+// A rectangle whose own alpha is opaque but whose blur reaches transparent
+// samples still weights: only opaque colour comes in.
+TEST(PlaneBlur, OpaqueRectangleBesideTransparencyIsStillWeighted)
+{
+    const ISize size{160, 100};
+    const PixelPlane src = makePlane(size);
+    PixelPlane dst(src);
+    const IRect inside(72, 10, 110, 90);
+    blurPlane<std::uint8_t>(src, dst, 4.0f, 4.0f, inside, setOf({kRed, kChAlpha}), dst.rect(), nullptr, false,
+                            true);
+    for (int y = inside.top; y < inside.bottom; y += 7)
+        for (int x = inside.left; x < inside.right; ++x)
+            ASSERT_NEAR(elementAt(*dst.getChannel(kRed), x, y), 100, 1) << x << "," << y;
+}
+
+// Without weighting, an alpha left out of the set stays the destination's own.
+TEST(PlaneBlur, UnweightedAlphaOutsideTheSetIsLeftAlone)
+{
+    const ISize size{100, 80};
+    const PixelPlane src = makePlane(size);
+    PixelPlane dst(setOf({kRed, kGreen, kChAlpha}), -1, size);
+    const std::uint8_t own = 77;
+    dst.getWritableChannel(kChAlpha)->fillRect(dst.rect(), &own);
+    blurPlane<std::uint8_t>(src, dst, 3.0f, 3.0f, dst.rect(), setOf({kRed}), dst.rect(), nullptr, false, false);
+    std::uint8_t v = 0;
+    EXPECT_TRUE(dst.getChannel(kChAlpha)->isUniform(&v));
+    EXPECT_EQ(v, own);
+}
