@@ -262,3 +262,29 @@ TEST(CurvesLUT, EightBitLookupThroughAShortTableInterpolates)
     for (int v = 0; v < 256; ++v)
         ASSERT_EQ(CurvesLUT<unsigned char>::lookup(reversed, (unsigned char)v), 255 - v) << v;
 }
+
+// A float sample between two entries reads the straight line between them:
+// through a table of a straight line, the line itself.
+TEST(CurvesLUT, FloatLookupBetweenEntriesFollowsTheLine)
+{
+    CurvesLUT<float> t(splineCurve({{0, 0.2f}, {1, 0.8f}}));
+    t.buildFromPoints(4096);
+    ASSERT_EQ(t.table.size(), 4096u);
+    for (int k = 0; k <= 10000; ++k) {
+        const float v = float(k) / 10000.f;
+        EXPECT_NEAR(CurvesLUT<float>::lookup(t.table, v), 0.2 + 0.6 * double(v), 1e-6) << v;
+    }
+}
+
+// The same for 16-bit samples: the integer interpolation stays within two
+// levels of the line (a sample's place is kept to 1/16 of an entry).
+TEST(CurvesLUT, SixteenBitLookupBetweenEntriesFollowsTheLine)
+{
+    CurvesLUT<unsigned short> t(splineCurve({{0, 0.2f}, {1, 0.8f}}));
+    t.buildFromPoints(4096);
+    ASSERT_EQ(t.table.size(), 4096u);
+    for (int v = 0; v <= 65535; ++v)
+        ASSERT_NEAR(CurvesLUT<unsigned short>::lookup(t.table, (unsigned short)v), (0.2 + 0.6 * v / 65535.0) * 65535,
+                    2.5)
+            << v;
+}
