@@ -226,3 +226,27 @@ TEST(PlaneBlur, UnweightedAlphaOutsideTheSetIsLeftAlone)
     EXPECT_TRUE(dst.getChannel(kChAlpha)->isUniform(&v));
     EXPECT_EQ(v, own);
 }
+
+// One radius 0 still blurs along the other axis, as the channel blur does.
+TEST(PlaneBlur, OneRadiusZeroBlursAlongTheOtherAxis)
+{
+    const ISize size{100, 80};
+    PixelPlane src = makePlane(size);
+    fillAll(*src.getWritableChannel(kGreen), [](int x, int y) { return (x / 3 + y / 2) % 2 * 200; });
+    for (const auto radii : {std::pair<float, float>{3.0f, 0.0f}, {0.0f, 3.0f}}) {
+        PixelPlane dst(src);
+        blurPlane<std::uint8_t>(src, dst, radii.first, radii.second, dst.rect(), setOf({kGreen}), dst.rect(),
+                                nullptr, false, false);
+        DataChannel green(size, -1);
+        blurChannel<std::uint8_t>(*src.getChannel(kGreen), green, radii.first, radii.second, green.rect(),
+                                  green.rect());
+        int changed = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                ASSERT_EQ(elementAt(*dst.getChannel(kGreen), x, y), elementAt(green, x, y))
+                    << radii.first << "," << radii.second << " at " << x << "," << y;
+                changed += elementAt(green, x, y) != elementAt(*src.getChannel(kGreen), x, y);
+            }
+        EXPECT_GT(changed, size.width * size.height / 2) << radii.first << "," << radii.second;
+    }
+}
