@@ -82,17 +82,22 @@ template <class T, const T& (*Op)(const T&, const T&), bool Max> void checkAllPa
     A apply(&out, dummy, 1);
     const std::pair<int, int> blocks[] = {{1, 1}, {1, 5}, {5, 3}, {70, 9}, {64, 64}};
     unsigned seed = 1;
-    for (const Direction& dir : kDirections)
-        for (const int r : {0, 1, 2, 7})
-            for (const auto& [w, h] : blocks) {
-                const std::vector<T> src = randomBlock<T>(w, h, seed++);
-                const std::vector<T> expected = bruteForce<T, Max>(w, h, src, r, dir.dx, dir.dy);
-                std::vector<T> separate(src.size()), inPlace = src;
-                (apply.*passOf<A>(dir.index))(w, h, src.data(), r, separate.data(), nullptr);
-                (apply.*passOf<A>(dir.index))(w, h, inPlace.data(), r, inPlace.data(), nullptr);
-                ASSERT_EQ(separate, expected) << dir.name << " r " << r << " block " << w << "x" << h;
-                ASSERT_EQ(inPlace, expected) << dir.name << " r " << r << " block " << w << "x" << h;
-            }
+    // Batches of lines without a progress record, one line at a time with one.
+    ProgressData record;
+    for (ProgressData* progress : {static_cast<ProgressData*>(nullptr), &record})
+        for (const Direction& dir : kDirections)
+            for (const int r : {0, 1, 2, 7})
+                for (const auto& [w, h] : blocks) {
+                    const std::vector<T> src = randomBlock<T>(w, h, seed++);
+                    const std::vector<T> expected = bruteForce<T, Max>(w, h, src, r, dir.dx, dir.dy);
+                    std::vector<T> separate(src.size()), inPlace = src;
+                    (apply.*passOf<A>(dir.index))(w, h, src.data(), r, separate.data(), progress);
+                    (apply.*passOf<A>(dir.index))(w, h, inPlace.data(), r, inPlace.data(), progress);
+                    ASSERT_EQ(separate, expected) << dir.name << " r " << r << " block " << w << "x" << h
+                                                  << (progress ? " line by line" : "");
+                    ASSERT_EQ(inPlace, expected) << dir.name << " r " << r << " block " << w << "x" << h
+                                                 << (progress ? " line by line" : "");
+                }
 }
 
 } // namespace

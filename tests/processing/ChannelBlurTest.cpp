@@ -105,31 +105,35 @@ public:
 
 TEST(ChannelBlur, MatchesTheReferenceInEveryType)
 {
-    const ISize size{150, 133};
-    for (int type : {-1, -2, -3})
-        for (auto radii : {std::pair<float, float>{2.0f, 2.0f}, {0.5f, 7.0f}, {30.0f, 0.0f}, {70.0f, 3.0f}}) {
-            const DataChannel src = randomChannel(size, type, 11u + unsigned(type));
-            const std::vector<float> ref = reference(src, radii.first, radii.second);
-            DataChannel dst(size, type);
-            if (type == -1)
-                blurChannel<std::uint8_t>(src, dst, radii.first, radii.second, dst.rect(), dst.rect());
-            else if (type == -2)
-                blurChannel<std::uint16_t>(src, dst, radii.first, radii.second, dst.rect(), dst.rect());
-            else
-                blurChannel<float>(src, dst, radii.first, radii.second, dst.rect(), dst.rect());
-            for (int y = 0; y < size.height; ++y)
-                for (int x = 0; x < size.width; ++x) {
-                    const float r = ref[std::size_t(y) * size.width + x];
-                    if (type == -3) {
-                        const float got = float(elementAt(dst, x, y));
-                        ASSERT_EQ(std::memcmp(&got, &r, 4), 0)
-                            << radii.first << "," << radii.second << " at " << x << "," << y;
-                    } else {
-                        ASSERT_EQ(elementAt(dst, x, y), roundStore(r, type))
-                            << type << " " << radii.first << "," << radii.second << " at " << x << "," << y;
+    // The second size ends one element into a new tile column and row.
+    for (const ISize size : {ISize{150, 133}, ISize{129, 65}}) {
+        for (int type : {-1, -2, -3})
+            for (auto radii : {std::pair<float, float>{2.0f, 2.0f}, {0.5f, 7.0f}, {30.0f, 0.0f}, {70.0f, 3.0f}}) {
+                const DataChannel src = randomChannel(size, type, 11u + unsigned(type));
+                const std::vector<float> ref = reference(src, radii.first, radii.second);
+                DataChannel dst(size, type);
+                if (type == -1)
+                    blurChannel<std::uint8_t>(src, dst, radii.first, radii.second, dst.rect(), dst.rect());
+                else if (type == -2)
+                    blurChannel<std::uint16_t>(src, dst, radii.first, radii.second, dst.rect(), dst.rect());
+                else
+                    blurChannel<float>(src, dst, radii.first, radii.second, dst.rect(), dst.rect());
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) {
+                        const float r = ref[std::size_t(y) * size.width + x];
+                        if (type == -3) {
+                            const float got = float(elementAt(dst, x, y));
+                            ASSERT_EQ(std::memcmp(&got, &r, 4), 0)
+                                << radii.first << "," << radii.second << " at " << x << "," << y << " of "
+                                << size.width << "x" << size.height;
+                        } else {
+                            ASSERT_EQ(elementAt(dst, x, y), roundStore(r, type))
+                                << type << " " << radii.first << "," << radii.second << " at " << x << "," << y
+                                << " of " << size.width << "x" << size.height;
+                        }
                     }
-                }
-        }
+            }
+    }
 }
 
 TEST(ChannelBlur, WholeComputedTilesFoldOnlyWhenEveryElementAgrees)
@@ -353,21 +357,26 @@ TEST(ChannelBlur, LoadAndDivideWeights)
 TEST(ChannelBlur, ClampLimitsFloatsToOne)
 {
     const ISize size{130, 70};
-    DataChannel src(size, -3);
-    fillAll(src, [](int x, int y) { return ((x * 7 + y * 5) % 40) / 10.0 - 1.0; }); // -1 .. 2.9
-    const std::vector<float> ref = reference(src, 3.0f, 3.0f);
-    DataChannel clamped(size, -3), open(size, -3);
-    blurChannel<float>(src, clamped, 3.0f, clamped.rect(), nullptr, true);
-    blurChannel<float>(src, open, 3.0f, open.rect(), nullptr, false);
-    bool anyAbove = false;
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            const float r = ref[std::size_t(y) * size.width + x];
-            anyAbove = anyAbove || r > 1.0f;
-            ASSERT_EQ(float(elementAt(clamped, x, y)), std::min(std::max(r, 0.0f), 1.0f)) << x << "," << y;
-            ASSERT_EQ(float(elementAt(open, x, y)), r) << x << "," << y;
-        }
+    // -1 .. 2.9, then -2 .. 1.9 so that results below 0 reach the last two columns too.
+    bool anyAbove = false, anyBelowAtTheEnd = false;
+    for (const double offset : {1.0, 2.0}) {
+        DataChannel src(size, -3);
+        fillAll(src, [offset](int x, int y) { return ((x * 7 + y * 5) % 40) / 10.0 - offset; });
+        const std::vector<float> ref = reference(src, 3.0f, 3.0f);
+        DataChannel clamped(size, -3), open(size, -3);
+        blurChannel<float>(src, clamped, 3.0f, clamped.rect(), nullptr, true);
+        blurChannel<float>(src, open, 3.0f, open.rect(), nullptr, false);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const float r = ref[std::size_t(y) * size.width + x];
+                anyAbove = anyAbove || r > 1.0f;
+                anyBelowAtTheEnd = anyBelowAtTheEnd || (x >= 128 && r < 0.0f);
+                ASSERT_EQ(float(elementAt(clamped, x, y)), std::min(std::max(r, 0.0f), 1.0f)) << x << "," << y;
+                ASSERT_EQ(float(elementAt(open, x, y)), r) << x << "," << y;
+            }
+    }
     EXPECT_TRUE(anyAbove);
+    EXPECT_TRUE(anyBelowAtTheEnd);
 }
 
 TEST(ChannelBlur, HugeRadiiStopAtTheImageSize)

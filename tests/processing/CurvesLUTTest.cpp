@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -222,4 +223,68 @@ TEST(CurvesLUT, FloatLookupStaysInsideTheTable)
     EXPECT_EQ(L(-1.f), t.table[0]);
     EXPECT_EQ(L(-std::numeric_limits<float>::infinity()), t.table[0]);
     EXPECT_EQ(L(std::numeric_limits<float>::quiet_NaN()), t.table[0]);
+}
+
+// Pen values resampled to a requested length: the straight lines between
+// the values at k / (n - 1), read at i / (N - 1).
+TEST(CurvesLUT, PenValuesResampleLinearly)
+{
+    const std::vector<float> values = {0.f, 0.6f, 0.9f, 0.2f};
+    CurvesLUT_Base::Curve pen;
+    pen.splineMode = false;
+    pen.penValues = values;
+    const auto between = [&](double x) {
+        const double seg = x * double(values.size() - 1);
+        const std::size_t k = std::min<std::size_t>(std::size_t(seg), values.size() - 2);
+        const double t = seg - double(k);
+        return values[k] + (values[k + 1] - double(values[k])) * t;
+    };
+    for (int N : {7, 256, 1000}) {
+        CurvesLUT<float> f(pen);
+        f.build(N);
+        CurvesLUT<unsigned char> b(pen);
+        b.build(N);
+        ASSERT_EQ(f.table.size(), std::size_t(N));
+        ASSERT_EQ(b.table.size(), std::size_t(N));
+        for (int i = 0; i < N; ++i) {
+            const double want = between(double(i) / (N - 1));
+            EXPECT_NEAR(f.table[i], want, 1e-6) << N << " at " << i;
+            EXPECT_NEAR(b.table[i], want * 255, 0.5 + 1e-3) << N << " at " << i;
+        }
+    }
+}
+
+// An 8-bit look-up through a table of other than 256 entries interpolates
+// between neighbours: the reversed two-entry ramp gives 255 - v exactly.
+TEST(CurvesLUT, EightBitLookupThroughAShortTableInterpolates)
+{
+    const std::vector<unsigned char> reversed = {255, 0};
+    for (int v = 0; v < 256; ++v)
+        ASSERT_EQ(CurvesLUT<unsigned char>::lookup(reversed, (unsigned char)v), 255 - v) << v;
+}
+
+// A float sample between two entries reads the straight line between them:
+// through a table of a straight line, the line itself.
+TEST(CurvesLUT, FloatLookupBetweenEntriesFollowsTheLine)
+{
+    CurvesLUT<float> t(splineCurve({{0, 0.2f}, {1, 0.8f}}));
+    t.buildFromPoints(4096);
+    ASSERT_EQ(t.table.size(), 4096u);
+    for (int k = 0; k <= 10000; ++k) {
+        const float v = float(k) / 10000.f;
+        EXPECT_NEAR(CurvesLUT<float>::lookup(t.table, v), 0.2 + 0.6 * double(v), 1e-6) << v;
+    }
+}
+
+// The same for 16-bit samples: the integer interpolation stays within two
+// levels of the line (a sample's place is kept to 1/16 of an entry).
+TEST(CurvesLUT, SixteenBitLookupBetweenEntriesFollowsTheLine)
+{
+    CurvesLUT<unsigned short> t(splineCurve({{0, 0.2f}, {1, 0.8f}}));
+    t.buildFromPoints(4096);
+    ASSERT_EQ(t.table.size(), 4096u);
+    for (int v = 0; v <= 65535; ++v)
+        ASSERT_NEAR(CurvesLUT<unsigned short>::lookup(t.table, (unsigned short)v), (0.2 + 0.6 * v / 65535.0) * 65535,
+                    2.5)
+            << v;
 }

@@ -178,7 +178,7 @@ TEST(AlphaDissolveOperation, MaskFollowsValueAgainstThresholdOfThePlaceInTheTile
         int dst, src;
         int seed;
         float opacity;
-    } cases[] = {{-1, -1, 1, 1.0f}, {-2, -1, 0, 1.0f}, {-3, -2, 7, 0.5f}, {-1, -3, 3, 0.75f}, {-2, -2, 11, 0.3f}};
+    } cases[] = {{-1, -1, 1, 1.0f}, {-2, -1, 0, 1.0f}, {-1, -1, 9, 0.6f}, {-3, -2, 7, 0.5f}, {-1, -3, 3, 0.75f}, {-2, -2, 11, 0.3f}};
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dst << " <- " << c.src << " seed " << c.seed);

@@ -43,10 +43,15 @@ TEST(LevelsLUT, EightBitSamplesFollowTheMapping)
         for (bool inverted : {false, true}) {
             const LevelsLUT<unsigned char> t(p, inverted);
             for (int s = 0; s < 256; ++s) {
-                const double want = std::floor(levelsOf(p, s / 255.0, inverted) * 255 + 0.5);
+                const double scaled = levelsOf(p, s / 255.0, inverted) * 255 + 0.5;
+                const double want = std::floor(scaled);
                 // Single-precision table arithmetic may land a half on the other side.
                 ASSERT_NEAR(t.lookup((unsigned char)s), want, 1.0)
                     << p.srcDark << " " << p.srcLight << " " << p.gamma << " inverted " << inverted << " at " << s;
+                // Away from such a tie the entry is the rounded value itself.
+                if (std::fabs(scaled - std::round(scaled)) > 1e-3)
+                    ASSERT_EQ(t.lookup((unsigned char)s), want)
+                        << p.srcDark << " " << p.srcLight << " " << p.gamma << " inverted " << inverted << " at " << s;
             }
         }
 }

@@ -197,3 +197,56 @@ TEST(PlaneBlur, TwoFloatChannelsInPlace)
     EXPECT_GT(elementAt(*plane.getChannel(10), 59, 30), 0.5);
     EXPECT_LT(elementAt(*plane.getChannel(10), 59, 30), 1.0);
 }
+
+// A rectangle whose own alpha is opaque but whose blur reaches transparent
+// samples still weights: only opaque colour comes in.
+TEST(PlaneBlur, OpaqueRectangleBesideTransparencyIsStillWeighted)
+{
+    const ISize size{160, 100};
+    const PixelPlane src = makePlane(size);
+    PixelPlane dst(src);
+    const IRect inside(72, 10, 110, 90);
+    blurPlane<std::uint8_t>(src, dst, 4.0f, 4.0f, inside, setOf({kRed, kChAlpha}), dst.rect(), nullptr, false,
+                            true);
+    for (int y = inside.top; y < inside.bottom; y += 7)
+        for (int x = inside.left; x < inside.right; ++x)
+            ASSERT_NEAR(elementAt(*dst.getChannel(kRed), x, y), 100, 1) << x << "," << y;
+}
+
+// Without weighting, an alpha left out of the set stays the destination's own.
+TEST(PlaneBlur, UnweightedAlphaOutsideTheSetIsLeftAlone)
+{
+    const ISize size{100, 80};
+    const PixelPlane src = makePlane(size);
+    PixelPlane dst(setOf({kRed, kGreen, kChAlpha}), -1, size);
+    const std::uint8_t own = 77;
+    dst.getWritableChannel(kChAlpha)->fillRect(dst.rect(), &own);
+    blurPlane<std::uint8_t>(src, dst, 3.0f, 3.0f, dst.rect(), setOf({kRed}), dst.rect(), nullptr, false, false);
+    std::uint8_t v = 0;
+    EXPECT_TRUE(dst.getChannel(kChAlpha)->isUniform(&v));
+    EXPECT_EQ(v, own);
+}
+
+// One radius 0 still blurs along the other axis, as the channel blur does.
+TEST(PlaneBlur, OneRadiusZeroBlursAlongTheOtherAxis)
+{
+    const ISize size{100, 80};
+    PixelPlane src = makePlane(size);
+    fillAll(*src.getWritableChannel(kGreen), [](int x, int y) { return (x / 3 + y / 2) % 2 * 200; });
+    for (const auto radii : {std::pair<float, float>{3.0f, 0.0f}, {0.0f, 3.0f}}) {
+        PixelPlane dst(src);
+        blurPlane<std::uint8_t>(src, dst, radii.first, radii.second, dst.rect(), setOf({kGreen}), dst.rect(),
+                                nullptr, false, false);
+        DataChannel green(size, -1);
+        blurChannel<std::uint8_t>(*src.getChannel(kGreen), green, radii.first, radii.second, green.rect(),
+                                  green.rect());
+        int changed = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                ASSERT_EQ(elementAt(*dst.getChannel(kGreen), x, y), elementAt(green, x, y))
+                    << radii.first << "," << radii.second << " at " << x << "," << y;
+                changed += elementAt(green, x, y) != elementAt(*src.getChannel(kGreen), x, y);
+            }
+        EXPECT_GT(changed, size.width * size.height / 2) << radii.first << "," << radii.second;
+    }
+}
