@@ -100,6 +100,13 @@ TEST(ColorRecovery, TakesOutTheRightKey)
     PixelPlane byLocal(lab);
     ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, &local, byLocal, nullptr));
     EXPECT_EQ(channel16(byLocal, kChB)[0], kForeground.b);
+
+    // An index left from a run with more keys names the last used key.
+    const std::uint8_t two = 2;
+    index.fillRect(index.rect(), &two);
+    PixelPlane stale(lab);
+    ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, nullptr, stale, nullptr));
+    EXPECT_EQ(channel16(stale, kChA)[0], kForeground.a);
 }
 
 TEST(ColorRecovery, AlphaIsReadByItsOwnType)
