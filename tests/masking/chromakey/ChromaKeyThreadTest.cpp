@@ -3,6 +3,7 @@
 #include "masking/chromakey/ChromaKernelParams.h"
 
 #include "ChromaThreadSupport.h"
+#include "masking/chromakey/AdaptiveKey.h"
 #include "masking/chromakey/SmartBlur.h"
 #include "processing/ChannelBlur.h"
 
@@ -95,6 +96,27 @@ TEST(ChromaKeyThread, AlphaBlursRunWithTheirRadii)
         EXPECT_NE(got, readAll<std::uint8_t>(plain.thread.alphaChannel)) << c.blurRadius << " " << c.smartBlur;
         EXPECT_EQ(got, readAll<std::uint8_t>(want)) << c.blurRadius << " " << c.smartBlur;
     }
+}
+
+TEST(ChromaKeyThread, GradientBackgroundTakesTheLocalKeys)
+{
+    // "Gradient" measures every pixel against its blurred local key, not
+    // against the picked key.
+    ThreadFixture f;
+    ChromaKeyParams p = greenKey();
+    p.useLumen = 2;
+    f.thread.request(p);
+    runToEnd(f.thread);
+    ASSERT_TRUE(f.thread.resultReady.load());
+    const PixelPlane& lab = f.thread.labPlane;
+    DataChannel want(f.thread.alphaChannel.size(), kTypeUInt8);
+    ASSERT_TRUE(Orvik::ns_ChromaKey::runAdaptiveAlpha(
+        buildKernelParams(p, PixelFormat(Orvik::ns_ChromaKey::kLabChannels, kTypeUInt16)), lab, want, nullptr));
+    EXPECT_EQ(readAll<std::uint8_t>(f.thread.alphaChannel), readAll<std::uint8_t>(want));
+    ThreadFixture uniform;
+    uniform.thread.request(greenKey());
+    runToEnd(uniform.thread);
+    EXPECT_NE(readAll<std::uint8_t>(uniform.thread.alphaChannel), readAll<std::uint8_t>(want));
 }
 
 TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)

@@ -285,6 +285,35 @@ TEST_F(PanelFixture, BlurAndSmartBlurExcludeEachOther)
     edit(ui().vBlurRadius, 10);
     EXPECT_EQ(shown().blurRadius, 10);
     EXPECT_EQ(shown().smartBlur, 0);
+    // The least values exclude the other as well.
+    edit(ui().vSmartBlur, 1);
+    EXPECT_EQ(shown().blurRadius, 0);
+    edit(ui().vBlurRadius, 1);
+    EXPECT_EQ(shown().smartBlur, 0);
+}
+
+TEST_F(PanelFixture, RowsReachTheirEndsAndKeepTheDropRangeThreeApart)
+{
+    ChromaKeyParams ends;
+    ends.threshold = 0;
+    ends.transition = 100;
+    ends.decontame = 100;
+    ends.desaturate = 100;
+    ends.smartBlur = 5;
+    ends.useLumen = 2;
+    panel->toScreenFrom(ends);
+    EXPECT_EQ(shown(), ends);
+    ends.threshold = 97;
+    ends.blurRadius = 100;
+    ends.smartBlur = 0;
+    panel->toScreenFrom(ends);
+    EXPECT_EQ(shown(), ends);
+
+    ChromaKeyParams close;
+    close.threshold = 40;
+    close.transition = 41;
+    panel->toScreenFrom(close);
+    EXPECT_GE(shown().transition - shown().threshold, 3);
 }
 
 TEST_F(PanelFixture, UnknownBackgroundKindLeavesNoCurrentItem)

@@ -120,4 +120,9 @@ TEST(RefineEdgeParams, EveryRowReachesItsEndsAndIsStoredUnderItsOwnKey)
             EXPECT_EQ(back.*k.field, want.*k.field) << k.key;
         }
     }
+    // Threshold and transition stay at least five apart.
+    RefineEdgeUI panel;
+    panel.setParams(record(10, 12, 0, 0, 0, 0, 0, 0));
+    const calcParams close = panel.readParams();
+    EXPECT_GE(close.transDrop - close.thresDrop, 5);
 }
