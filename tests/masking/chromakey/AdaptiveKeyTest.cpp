@@ -1,5 +1,6 @@
 // The adaptive key: likeness of a pixel to the keys, tiles far from any key
-// kept whole, pixels equal to their local key removed.
+// kept whole, pixels equal to their local key removed, and the three passes
+// against a model.
 #include "masking/chromakey/AdaptiveKey.h"
 
 #include "ChromaTestSupport.h"

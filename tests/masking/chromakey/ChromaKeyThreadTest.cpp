@@ -1,5 +1,6 @@
 // The calculation thread: no keys, equal records, the colour pass and its
-// undoing, key compaction, and the settings check.
+// undoing, key compaction, the kernel block, the Gradient mode, and the
+// settings check.
 #include "masking/chromakey/ChromaKernelParams.h"
 
 #include "ChromaThreadSupport.h"

@@ -1,5 +1,5 @@
 // The guided smoothing of the alpha: flat guide, uniform alpha, edges that
-// the guide shows, radius clipping and cancel.
+// the guide shows, the whole guided filter, radius clipping and cancel.
 #include "masking/chromakey/SmartBlur.h"
 
 #include "ChromaTestSupport.h"

@@ -1,5 +1,6 @@
 // The refine pens' rasterisation: dab spacing, the carried distance, split
-// diagonals, and how coverage blends the two mark planes from their start.
+// diagonals, segment boxes, and how coverage blends the two mark planes
+// from their start.
 #include "masking/refine/PenStroke.h"
 
 #include "storage/DataChannel.h"

@@ -1,5 +1,6 @@
 // The refinement thread's passes: which stages a change repeats, what an
-// unchanged or empty request gives, and the Lab planes it keeps.
+// unchanged or empty request gives, the feather's scale, and the Lab planes
+// it keeps.
 #include "RefineThreadSupport.h"
 
 #include "color/ColorXForm.h"
