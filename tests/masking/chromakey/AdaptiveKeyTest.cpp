@@ -1,13 +1,17 @@
 // The adaptive key: likeness of a pixel to the keys, tiles far from any key
-// kept whole, pixels equal to their local key removed.
+// kept whole, pixels equal to their local key removed, and the three passes
+// against a model.
 #include "masking/chromakey/AdaptiveKey.h"
 
 #include "ChromaTestSupport.h"
+#include "processing/PlaneBlur.h"
 #include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace ChromaTest;
 using Orvik::ns_ChromaKey::keyLikeness;
@@ -107,4 +111,58 @@ TEST(AdaptiveKey, NearTheBackdropAPixelIsMeasuredAgainstTheBackdropsColour)
     const auto v = readAll<std::uint8_t>(alpha);
     for (const int x : {101, 104})
         EXPECT_NEAR(v[std::size_t(10 * 200 + x)], want, 1.0) << x;
+}
+
+TEST(AdaptiveKey, EqualsTheThreePassModel)
+{
+    // A lit two-key backdrop with drifting L behind a soft-edged object,
+    // measured by the passes written out: likeness from A and B, the
+    // likeness-weighted blur over a fifth of the short side, then each pixel
+    // against its local key with L weighted in.
+    const auto p = kernelParams({kGreen, kRed}, 3, 30);
+    const int w = 150, h = 90;
+    const PixelPlane lab = labPlane(w, h, [](int x, int y) {
+        const int dx = x - 100, dy = y - 45;
+        const double r = std::sqrt(double(dx * dx + dy * dy));
+        const double o = std::clamp((30.0 - r) / 6.0, 0.0, 1.0); // object coverage
+        const Lab16 back = y < 45 ? kGreen : kRed;
+        const double l = back.l + x * 40.0 - y * 25.0, a = back.a + (x % 7) * 90.0, b = back.b - (y % 5) * 120.0;
+        const Lab16 obj{52000, 36000, 26000};
+        return Lab16{std::uint16_t(o * obj.l + (1 - o) * l + 0.5), std::uint16_t(o * obj.a + (1 - o) * a + 0.5),
+                     std::uint16_t(o * obj.b + (1 - o) * b + 0.5)};
+    });
+    DataChannel alpha({w, h}, kTypeUInt16);
+    ASSERT_TRUE(runAdaptiveAlpha(p, lab, alpha, nullptr));
+
+    const auto a = readAll<std::uint16_t>(*lab.getChannel(kChA)), b = readAll<std::uint16_t>(*lab.getChannel(kChB));
+    std::vector<std::uint16_t> like(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        double best = 1e30;
+        for (const Lab16& k : {kGreen, kRed})
+            best = std::min(best, std::pow(a[i] - double(k.a), 2) + std::pow(b[i] - double(k.b), 2));
+        const double f = std::min(1.0, std::sqrt(best) / p.highLevel);
+        like[i] = std::uint16_t(std::clamp((0.5 - f) * 1.4 + 0.5, 0.0, 1.0) * 65535.0 + 0.5);
+    }
+    DataChannel likeness({w, h}, kTypeUInt16);
+    writeAll(likeness, like);
+    PixelPlane keys(lab);
+    keys.setChannel(kChAlpha, likeness);
+    blurPlane(keys, keys, float(std::min(w, h)) / 5.0f, nullptr, false, true);
+
+    const auto l = readAll<std::uint16_t>(*lab.getChannel(kChL));
+    const auto kl = readAll<std::uint16_t>(*keys.getChannel(kChL)), ka = readAll<std::uint16_t>(*keys.getChannel(kChA)),
+               kb = readAll<std::uint16_t>(*keys.getChannel(kChB)), kk = readAll<std::uint16_t>(*keys.getChannel(kChAlpha));
+    const auto got = readAll<std::uint16_t>(alpha);
+    int partial = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        double t = 1.0;
+        if (kk[i] / 65535.0 >= 1e-4) {
+            const double dl = double(l[i]) - kl[i], da = double(a[i]) - ka[i], db = double(b[i]) - kb[i];
+            const double d = std::sqrt((dl * dl / 6.5025 + da * da + db * db) * 0.8);
+            t = std::clamp((d - p.lowLevel) / (p.highLevel - p.lowLevel), 0.0, 1.0);
+        }
+        partial += t > 0.05 && t < 0.95 ? 1 : 0;
+        ASSERT_NEAR(got[i], t * 65535.0, 2.0) << i % w << "," << i / w;
+    }
+    EXPECT_GT(partial, 100); // the ramp is exercised, not only its ends
 }

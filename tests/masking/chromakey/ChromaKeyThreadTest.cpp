@@ -1,12 +1,17 @@
 // The calculation thread: no keys, equal records, the colour pass and its
-// undoing, key compaction, and the settings check.
+// undoing, key compaction, the kernel block, the Gradient mode, and the
+// settings check.
 #include "masking/chromakey/ChromaKernelParams.h"
 
 #include "ChromaThreadSupport.h"
+#include "masking/chromakey/AdaptiveKey.h"
 #include "masking/chromakey/SmartBlur.h"
 #include "processing/ChannelBlur.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 using namespace ChromaThreadTest;
 using Orvik::ns_ChromaKey::buildKernelParams;
@@ -94,6 +99,27 @@ TEST(ChromaKeyThread, AlphaBlursRunWithTheirRadii)
     }
 }
 
+TEST(ChromaKeyThread, GradientBackgroundTakesTheLocalKeys)
+{
+    // "Gradient" measures every pixel against its blurred local key, not
+    // against the picked key.
+    ThreadFixture f;
+    ChromaKeyParams p = greenKey();
+    p.useLumen = 2;
+    f.thread.request(p);
+    runToEnd(f.thread);
+    ASSERT_TRUE(f.thread.resultReady.load());
+    const PixelPlane& lab = f.thread.labPlane;
+    DataChannel want(f.thread.alphaChannel.size(), kTypeUInt8);
+    ASSERT_TRUE(Orvik::ns_ChromaKey::runAdaptiveAlpha(
+        buildKernelParams(p, PixelFormat(Orvik::ns_ChromaKey::kLabChannels, kTypeUInt16)), lab, want, nullptr));
+    EXPECT_EQ(readAll<std::uint8_t>(f.thread.alphaChannel), readAll<std::uint8_t>(want));
+    ThreadFixture uniform;
+    uniform.thread.request(greenKey());
+    runToEnd(uniform.thread);
+    EXPECT_NE(readAll<std::uint8_t>(uniform.thread.alphaChannel), readAll<std::uint8_t>(want));
+}
+
 TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
 {
     ThreadFixture f;
@@ -138,6 +164,57 @@ TEST(ChromaKeyThread, TransparentMiddleKeyIsSkipped)
     EXPECT_LT(k.keyA[0], 32767.0f); // green: negative a*
 }
 
+TEST(ChromaKeyThread, KernelFieldsFollowTheRecord)
+{
+    registerColorServices();
+    const PixelFormat lab(Orvik::ns_ChromaKey::kLabChannels, kTypeUInt16);
+    ChromaKeyParams p;
+    p.key[0] = QColor(0, 0, 0, 0);
+    p.key[1] = QColor(0, 255, 0, 1); // nearly transparent, still a key
+    p.threshold = 7;
+    p.transition = 41;
+    p.decontame = 30;
+    p.desaturate = 1;
+    p.useLumen = 2;
+    const auto k = buildKernelParams(p, lab);
+    EXPECT_EQ(k.keyCount, 1);
+    EXPECT_FLOAT_EQ(k.lowLevel, 0.07f * 65535.0f / 4.0f);
+    EXPECT_FLOAT_EQ(k.highLevel, 0.41f * 65535.0f / 4.0f);
+    EXPECT_FLOAT_EQ(k.decontamination, 0.30f);
+    EXPECT_FLOAT_EQ(k.desaturation, 0.01f);
+    EXPECT_EQ(k.mode, 2);
+    ASSERT_FALSE(k.desatTable.empty());
+    EXPECT_NEAR(k.desatTable[k.desatTable.size() / 2], std::pow(0.5, 1.05), 2e-3);
+    p.desaturate = 0;
+    EXPECT_TRUE(buildKernelParams(p, lab).desatTable.empty());
+}
+
+TEST(ChromaKeyParams, OnlyTheColourStrengthsLeaveTheAlphaAlone)
+{
+    const ChromaKeyParams base;
+    const struct {
+        const char* what;
+        void (*change)(ChromaKeyParams&);
+        bool alpha;
+    } cases[] = {
+        {"decontame", [](ChromaKeyParams& p) { p.decontame = 40; }, false},
+        {"desaturate", [](ChromaKeyParams& p) { p.desaturate = 40; }, false},
+        {"key", [](ChromaKeyParams& p) { p.key[2] = QColor(1, 2, 3); }, true},
+        {"threshold", [](ChromaKeyParams& p) { p.threshold = 9; }, true},
+        {"transition", [](ChromaKeyParams& p) { p.transition = 60; }, true},
+        {"blurRadius", [](ChromaKeyParams& p) { p.blurRadius = 15; }, true},
+        {"smartBlur", [](ChromaKeyParams& p) { p.smartBlur = 2; }, true},
+        {"useLumen", [](ChromaKeyParams& p) { p.useLumen = 0; }, true},
+    };
+    for (const auto& c : cases) {
+        ChromaKeyParams changed = base;
+        c.change(changed);
+        EXPECT_EQ(ChromaKeyParams::alphaParamsDiffer(changed, base), c.alpha) << c.what;
+        EXPECT_EQ(ChromaKeyParams::alphaParamsDiffer(base, changed), c.alpha) << c.what;
+        EXPECT_NE(changed, base) << c.what;
+    }
+}
+
 TEST(ChromaKeyParams, CheckedTable)
 {
     struct Case {
@@ -157,5 +234,10 @@ TEST(ChromaKeyParams, CheckedTable)
         EXPECT_EQ(q.threshold, c.wantThreshold) << c.threshold << "/" << c.transition;
         EXPECT_EQ(q.transition, c.wantTransition) << c.threshold << "/" << c.transition;
         EXPECT_EQ(q.useLumen, c.wantLumen);
+    }
+    for (const auto& [smart, want] : {std::pair{5, 5}, std::pair{9, 5}, std::pair{-2, 0}}) {
+        ChromaKeyParams p;
+        p.smartBlur = smart;
+        EXPECT_EQ(p.checked().smartBlur, want) << smart;
     }
 }

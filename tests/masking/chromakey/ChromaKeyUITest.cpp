@@ -196,6 +196,7 @@ TEST_F(PanelFixture, SettingsRoundTripWithoutDocument)
     set("Decontame", 55);
     set("Desaturate", 12);
     set("SmartBlur", 3);
+    set("BlurRadius", 100); // the row's end, 10.0 pixels
     set("UseLumen", 2);
     set("ViewMode", 7); // no background: starts in Original
     Document::WorkSpace empty(3, false);
@@ -215,6 +216,7 @@ TEST_F(PanelFixture, SettingsRoundTripWithoutDocument)
     EXPECT_EQ(p.decontame, 55);
     EXPECT_EQ(p.desaturate, 12);
     EXPECT_EQ(p.smartBlur, 3);
+    EXPECT_EQ(p.blurRadius, 100);
     EXPECT_EQ(p.useLumen, 2);
     EXPECT_EQ(ui().cbViewMode->currentData().toInt(), 0);
 
@@ -228,6 +230,8 @@ TEST_F(PanelFixture, SettingsRoundTripWithoutDocument)
     EXPECT_EQ(stored("Decontame").toInt(), 30);
     EXPECT_EQ(stored("Transition").toInt(), 41);
     EXPECT_EQ(stored("UseLumen").toInt(), 2);
+    EXPECT_EQ(stored("BlurRadius").toInt(), 100);
+    EXPECT_EQ(stored("SmartBlur").toInt(), 3);
     EXPECT_EQ(stored("ViewMode").toInt(), 4);
     EXPECT_EQ(panel->viewMode(), 0);
     EXPECT_FALSE(panel->isConnected());
@@ -281,6 +285,35 @@ TEST_F(PanelFixture, BlurAndSmartBlurExcludeEachOther)
     edit(ui().vBlurRadius, 10);
     EXPECT_EQ(shown().blurRadius, 10);
     EXPECT_EQ(shown().smartBlur, 0);
+    // The least values exclude the other as well.
+    edit(ui().vSmartBlur, 1);
+    EXPECT_EQ(shown().blurRadius, 0);
+    edit(ui().vBlurRadius, 1);
+    EXPECT_EQ(shown().smartBlur, 0);
+}
+
+TEST_F(PanelFixture, RowsReachTheirEndsAndKeepTheDropRangeThreeApart)
+{
+    ChromaKeyParams ends;
+    ends.threshold = 0;
+    ends.transition = 100;
+    ends.decontame = 100;
+    ends.desaturate = 100;
+    ends.smartBlur = 5;
+    ends.useLumen = 2;
+    panel->toScreenFrom(ends);
+    EXPECT_EQ(shown(), ends);
+    ends.threshold = 97;
+    ends.blurRadius = 100;
+    ends.smartBlur = 0;
+    panel->toScreenFrom(ends);
+    EXPECT_EQ(shown(), ends);
+
+    ChromaKeyParams close;
+    close.threshold = 40;
+    close.transition = 41;
+    panel->toScreenFrom(close);
+    EXPECT_GE(shown().transition - shown().threshold, 3);
 }
 
 TEST_F(PanelFixture, UnknownBackgroundKindLeavesNoCurrentItem)

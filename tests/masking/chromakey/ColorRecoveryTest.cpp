@@ -100,6 +100,13 @@ TEST(ColorRecovery, TakesOutTheRightKey)
     PixelPlane byLocal(lab);
     ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, &local, byLocal, nullptr));
     EXPECT_EQ(channel16(byLocal, kChB)[0], kForeground.b);
+
+    // An index left from a run with more keys names the last used key.
+    const std::uint8_t two = 2;
+    index.fillRect(index.rect(), &two);
+    PixelPlane stale(lab);
+    ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, nullptr, stale, nullptr));
+    EXPECT_EQ(channel16(stale, kChA)[0], kForeground.a);
 }
 
 TEST(ColorRecovery, AlphaIsReadByItsOwnType)
@@ -115,6 +122,17 @@ TEST(ColorRecovery, AlphaIsReadByItsOwnType)
         // The 8-bit sample is the nearest level, not the one below.
         EXPECT_EQ(readAll<std::uint8_t>(*color.getChannel(kChA))[0], std::lround(kForeground.a / 257.0)) << type;
     }
+    // A bright foreground over the key at half alpha: every 8-bit channel
+    // takes its 16-bit level / 257, to the nearest.
+    const std::uint16_t bright[3] = {60000, 20000, 60000};
+    const PixelPlane over = labPlane(1, 1, [&](int, int) {
+        return Lab16{std::uint16_t((bright[0] + kKeyK.l) / 2), std::uint16_t((bright[1] + kKeyK.a) / 2),
+                     std::uint16_t((bright[2] + kKeyK.b) / 2)};
+    });
+    PixelPlane color(ChannelSet(0xE00u), kTypeUInt8, {1, 1});
+    ASSERT_TRUE(runColorRecovery(p, over, af, nullptr, nullptr, color, nullptr));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(readAll<std::uint8_t>(*color.getChannel(kChL + c))[0], std::lround(bright[c] / 257.0)) << c;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The guided smoothing of the alpha: flat guide, uniform alpha, edges that
-// the guide shows, radius clipping and cancel.
+// the guide shows, the whole guided filter, radius clipping and cancel.
 #include "masking/chromakey/SmartBlur.h"
 
 #include "ChromaTestSupport.h"
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace ChromaTest;
 using Orvik::ns_ChromaKey::smartBlurAlpha;
@@ -110,4 +112,40 @@ TEST(SmartBlur, CancelLeavesAlphaUntouched)
     progress.cancel();
     EXPECT_FALSE(smartBlurAlpha(alpha, guide, 2, 0.01f, &progress));
     EXPECT_EQ(readAll<std::uint8_t>(alpha), before);
+}
+
+TEST(SmartBlur, EqualsTheGuidedFilterOverAVaryingGuide)
+{
+    // The local linear fit written out with plain box means: a soft guide
+    // ramp with a step, an alpha that only partly follows it.
+    const int w = 70, h = 30, r = 2;
+    for (const float eps : {0.01f, 0.1f}) {
+        DataChannel alpha = alphaPattern(w, h, kTypeFloat);
+        const auto p = readAll<float>(alpha);
+        std::vector<std::uint16_t> g16(std::size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                g16[std::size_t(y * w + x)] = std::uint16_t(x * 300 + y * 500 + (x >= 35 ? 30000 : 0));
+        DataChannel guide({w, h}, kTypeUInt16);
+        writeAll(guide, g16);
+        std::vector<float> I(g16.size()), pI(g16.size()), II(g16.size());
+        for (std::size_t i = 0; i < I.size(); ++i) {
+            I[i] = float(g16[i] / 65535.0);
+            pI[i] = p[i] * I[i];
+            II[i] = I[i] * I[i];
+        }
+        const auto mP = naiveBoxMean(p, w, h, r), mI = naiveBoxMean(I, w, h, r);
+        const auto mIP = naiveBoxMean(pI, w, h, r), mII = naiveBoxMean(II, w, h, r);
+        std::vector<float> a(I.size()), b(I.size());
+        for (std::size_t i = 0; i < I.size(); ++i) {
+            const double var = std::max(0.0, double(mII[i]) - double(mI[i]) * mI[i]) + eps;
+            a[i] = float((double(mIP[i]) - double(mI[i]) * mP[i]) / var);
+            b[i] = float(mP[i] - a[i] * mI[i]);
+        }
+        const auto mA = naiveBoxMean(a, w, h, r), mB = naiveBoxMean(b, w, h, r);
+        ASSERT_TRUE(smartBlurAlpha(alpha, guide, r, eps, nullptr));
+        const auto got = readAll<float>(alpha);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR(got[i], std::clamp(mA[i] * I[i] + mB[i], 0.0f, 1.0f), 2e-4) << eps << " " << i;
+    }
 }

@@ -154,6 +154,21 @@ TEST(BackgroundEstimate, RefusesWithoutTouchingTheOutput)
     const float halfValue = 0.5f;
     mask.fillRect(mask.rect(), &halfValue);
     EXPECT_TRUE(makeBackgr<float>(0, 1, full, mask, band, strokes, out));
+    // The integer members: the half value itself lies on side 0, one above on side 1.
+    for (const int v : {127, 128}) {
+        DataChannel m8(size, kTypeUInt8);
+        const auto v8 = std::uint8_t(v);
+        m8.fillRect(m8.rect(), &v8);
+        WarningCapture quiet;
+        EXPECT_EQ(makeBackgr<std::uint8_t>(0, 1, full, m8, band, strokes, out), v == 127) << v;
+    }
+    for (const int v : {32767, 32768}) {
+        DataChannel m16(size, kTypeUInt16);
+        const auto v16 = std::uint16_t(v);
+        m16.fillRect(m16.rect(), &v16);
+        WarningCapture quiet;
+        EXPECT_EQ(makeBackgr<std::uint16_t>(0, 1, full, m16, band, strokes, out), v == 32767) << v;
+    }
     // Sizes that disagree, a reduced plane of the wrong size.
     DataChannel small({80, 59}, kTypeUInt16);
     EXPECT_FALSE(makeBackgr<float>(0, 1, full, mask, small, strokes, out));

@@ -88,9 +88,9 @@ TEST(Decontame, DesaturatesByOpacityForEveryMaskType)
     EXPECT_NEAR(params.tableAt(0.5f), std::pow(0.5f, 3.5f), 1e-3f);
     struct Case {
         int type;
-        double half;
+        double opacity;
     };
-    for (const Case c : {Case{kTypeFloat, 0.5}, Case{kTypeUInt16, 32767.5}, Case{kTypeUInt8, 127.5}}) {
+    for (const Case c : {Case{kTypeFloat, 0.5}, Case{kTypeUInt16, 32768.0 / 65535.0}, Case{kTypeUInt8, 128.0 / 255.0}}) {
         DataChannel mask(size, c.type);
         if (c.type == kTypeFloat) {
             const float v = 0.5f;
@@ -106,6 +106,9 @@ TEST(Decontame, DesaturatesByOpacityForEveryMaskType)
         ASSERT_TRUE(runDecontame(lab, mask, out, params, mask.rect()));
         EXPECT_EQ(sampleAt<std::uint16_t>(out, kChL, 2, 2), 40000) << c.type;
         EXPECT_NEAR(sampleAt<std::uint16_t>(out, kChL + 1, 2, 2), 34290, 60) << c.type;
+        // Grey plus the chroma kept by opacity^(1 + 5 x 0.5), to the nearest level.
+        const double kept = 32767.5 + (50000 - 32767.5) * std::pow(c.opacity, 3.5);
+        EXPECT_NEAR(sampleAt<std::uint16_t>(out, kChL + 1, 2, 2), kept, 1.0) << c.type;
         // Alpha 0 in a mixed tile: untouched.
         EXPECT_EQ(sampleAt<std::uint16_t>(out, kChL + 1, 15, 2), 0) << c.type;
     }

@@ -142,15 +142,19 @@ TEST(EdgeBand, InsideThresholdPerType)
 
 TEST(EdgeBand, BlocksSeeTheSeedsJustBeyondTheirEdge)
 {
-    // 1024 columns cut into two blocks at x = 512. The object's right edge
+    // 1024 columns cut into two blocks at x = 512. One object's right edge
     // lies d - 2 columns past the cut, so its seeds there lie d - 1 from the
-    // left block's last column and still reach into it.
+    // left block's last column and still reach into it; the other's left
+    // edge lies d - 1 columns before the cut and reaches into the right block.
     const int w = 1024, h = 40, d = 4;
     std::vector<std::uint8_t> m(std::size_t(w) * h, 0);
     m[0] = 255;
     m[m.size() - 1] = 255;
-    for (int y = 5; y < 35; ++y)
+    for (int y = 5; y < 15; ++y)
         for (int x = 482; x <= 512 + d - 2; ++x)
+            m[std::size_t(y) * w + x] = 255;
+    for (int y = 25; y < 35; ++y)
+        for (int x = 512 - d + 1; x < 540; ++x)
             m[std::size_t(y) * w + x] = 255;
     DataChannel mask({w, h}, kTypeUInt8);
     setData(mask, mask.rect(), m.data(), 0);

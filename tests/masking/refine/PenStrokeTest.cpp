@@ -1,5 +1,6 @@
 // The refine pens' rasterisation: dab spacing, the carried distance, split
-// diagonals, and how coverage blends the two mark planes from their start.
+// diagonals, segment boxes, and how coverage blends the two mark planes
+// from their start.
 #include "masking/refine/PenStroke.h"
 
 #include "storage/DataChannel.h"
@@ -192,4 +193,31 @@ TEST(PenStroke, MarksDependOnlyOnStartAndFinalCoverage)
     EXPECT_GT(after[55 * 200 + 55], 200);
     EXPECT_EQ(after[55 * 200 + 55], penPixels<std::uint8_t>(red)[55 * 200 + 55]);
     EXPECT_EQ(after[150 * 200 + 150], 0);
+}
+
+TEST(PenStroke, SegmentDabsCoverWhatTheSameStampsCover)
+{
+    // Odd and even tips, whole and fractional starts, every direction; the
+    // straight moves are whole numbers of steps, so a dab lands on the end
+    // point. The segment's box must hold every row and column its dabs reach.
+    const ISize size{160, 120};
+    const float moves[][2] = {{27.5f, 0.0f}, {0.0f, 27.5f}, {-27.5f, 0.0f}, {0.0f, -27.5f}, {30.0f, 7.0f},
+                              {-30.0f, -7.0f}};
+    for (const float tipSize : {10.0f, 11.0f}) // steps 2.5 and 2.75
+        for (const float y0 : {60.0f, 60.7f, 60.4f})
+            for (const auto& move : moves) {
+                const StrokeRecord r = penRecord(3, tipSize, 0.0f);
+                const float x0 = 80.7f, x1 = x0 + move[0], y1 = y0 + move[1];
+                PenStroke p = freshPen(size, r);
+                ASSERT_TRUE(p.strokeSegment(r, x0, y0, x1, y1));
+                PenStroke q = freshPen(size, r);
+                const float s = PenStroke::step(r.radius, r.hardness, 1.0f);
+                const float dx = x1 - x0, dy = y1 - y0, length = std::sqrt(dx * dx + dy * dy);
+                for (int n = 1; float(n) * s <= length; ++n) {
+                    const float t = float(n) * s / length;
+                    q.stamp(x0 + dx * t, y0 + dy * t);
+                }
+                EXPECT_EQ(penPixels<std::uint16_t>(p.mask), penPixels<std::uint16_t>(q.mask))
+                    << tipSize << " " << y0 << " " << move[0] << "," << move[1];
+            }
 }

@@ -76,3 +76,53 @@ TEST(RefineEdgeParams, SettingsRoundTripWithClampsAndViewMode)
     EXPECT_EQ(panel.readParams().transDrop, 50);
     EXPECT_EQ(panel.readParams().feather, 0);
 }
+
+TEST(RefineEdgeParams, EveryRowReachesItsEndsAndIsStoredUnderItsOwnKey)
+{
+    const auto record = [](int thres, int trans, int radius, int smooth, int feather, int contrast, int shift,
+                           int desaturate) {
+        calcParams p;
+        p.thresDrop = thres;
+        p.transDrop = trans;
+        p.edgeRadius = radius;
+        p.smooth = smooth;
+        p.feather = feather;
+        p.contrast = contrast;
+        p.shift = shift;
+        p.desaturate = desaturate;
+        p.maskMode = 1;
+        return p;
+    };
+    const struct {
+        const char* key;
+        int calcParams::*field;
+    } keys[] = {{"ThresDrop", &calcParams::thresDrop}, {"TransDrop", &calcParams::transDrop},
+                {"EdgeRadius", &calcParams::edgeRadius}, {"Smooth", &calcParams::smooth},
+                {"Feather", &calcParams::feather},     {"Contrast", &calcParams::contrast},
+                {"Shift", &calcParams::shift},         {"Desaturate", &calcParams::desaturate}};
+    // The far ends of the rows, then values that differ from one another.
+    for (const calcParams& want : {record(-10, 100, 250, 100, 1000, 100, -100, 100),
+                                   record(0, 5, 0, 0, 0, 0, 100, 0), record(7, 33, 41, 12, 57, 23, -44, 66)}) {
+        RefineEdgeUI panel;
+        panel.form().btnUseMask->setChecked(true);
+        panel.setParams(want);
+        const calcParams got = panel.readParams();
+        SettingsMap map;
+        SettingsGroupRW group(&map, "RefineEdge");
+        panel.writeSettings(&group);
+        RefineEdgeUI reopened;
+        reopened.form().btnUseMask->setChecked(true);
+        reopened.readSettings(&group);
+        const calcParams back = reopened.readParams();
+        for (const auto& k : keys) {
+            EXPECT_EQ(got.*k.field, want.*k.field) << k.key;
+            EXPECT_EQ(group.value(k.key).toInt(), want.*k.field) << k.key;
+            EXPECT_EQ(back.*k.field, want.*k.field) << k.key;
+        }
+    }
+    // Threshold and transition stay at least five apart.
+    RefineEdgeUI panel;
+    panel.setParams(record(10, 12, 0, 0, 0, 0, 0, 0));
+    const calcParams close = panel.readParams();
+    EXPECT_GE(close.transDrop - close.thresDrop, 5);
+}

@@ -179,6 +179,15 @@ TEST(RefineReference, SmoothingEqualsTheModel)
                 << s.scene.name << " smooth " << strength;
         }
     }
+    // Wide enough to be smoothed in two blocks: each reads its neighbour's pixels.
+    const int w = 1100, h = 20;
+    std::vector<std::uint8_t> wide(std::size_t(w) * h);
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = std::uint8_t((int(i % w) + int((i * 2654435761u) >> 28)) % 23 < 11 ? 255 : 0);
+    const DataChannel src = channelFrom(wide, w, h, kTypeUInt8);
+    DataChannel out({w, h}, kTypeUInt8);
+    ASSERT_TRUE(Refine::smoothMask(src, out, 6, src.rect()));
+    EXPECT_EQ(samples<std::uint8_t>(out), smooth(wide, w, h, 6));
 }
 
 TEST(RefineReference, ContrastCurveEqualsTheModel)

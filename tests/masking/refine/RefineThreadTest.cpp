@@ -1,5 +1,6 @@
 // The refinement thread's passes: which stages a change repeats, what an
-// unchanged or empty request gives, and the Lab planes it keeps.
+// unchanged or empty request gives, the feather's scale, and the Lab planes
+// it keeps.
 #include "RefineThreadSupport.h"
 
 #include "color/ColorXForm.h"
@@ -181,6 +182,34 @@ TEST(RefineThread, UniformAlphaOnlyTakesTheCurve)
               stageList(stageBit(eStageContrast)));
     // round((128 - 2.55) / 0.7 + 2.55) = 182
     EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), std::vector<std::uint8_t>(64 * 48, 182));
+}
+
+TEST(RefineThread, FeatherIsTakenInTenthsOfAPixel)
+{
+    // Feather 10 is a one-pixel blur: the hard disc's rim softens, yet a
+    // pixel six pixels from the other side keeps its value.
+    const int w = 96, h = 96, reach = 6;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    const auto hard = refineSamples<std::uint8_t>(alpha);
+    calcParams p;
+    p.feather = 10;
+    const auto soft = quietRefine(image, alpha, p);
+    ASSERT_EQ(soft.size(), hard.size());
+    int softened = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t v = hard[std::size_t(y) * w + x];
+            bool far = true;
+            for (int yy = std::max(0, y - reach); yy <= std::min(h - 1, y + reach) && far; ++yy)
+                for (int xx = std::max(0, x - reach); xx <= std::min(w - 1, x + reach) && far; ++xx)
+                    far = hard[std::size_t(yy) * w + xx] == v;
+            const std::uint8_t got = soft[std::size_t(y) * w + x];
+            if (far)
+                ASSERT_EQ(got, v) << x << "," << y;
+            softened += got != 0 && got != 255 ? 1 : 0;
+        }
+    EXPECT_GT(softened, 100);
 }
 
 TEST(RefineThread, LabPlanesFollowTheReductionFactorAndTheImage)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -111,6 +112,15 @@ TEST(SmoothMask, IsolatedPixelGoesEdgeStaysAndUniformIsUntouched)
     std::uint8_t u = 0;
     ASSERT_TRUE(flat.isUniform(&u));
     EXPECT_EQ(u, 90);
+
+    // A patch of NaN in a float mask counts as clear.
+    DataChannel nan({40, 30}, kTypeFloat);
+    const float bad = std::numeric_limits<float>::quiet_NaN();
+    nan.fillRect({10, 10, 20, 20}, &bad);
+    ASSERT_TRUE(smoothMask(nan, nan, 1, nan.rect()));
+    std::vector<float> cleared(40 * 30, 1.0f);
+    getData(nan, nan.rect(), cleared.data(), 0);
+    EXPECT_EQ(cleared, std::vector<float>(40 * 30, 0.0f));
 }
 
 TEST(SmoothMask, InPlaceAndWiderTypesFollowTheEightBitResult)
