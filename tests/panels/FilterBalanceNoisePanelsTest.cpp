@@ -39,6 +39,8 @@ TEST(PhotoFilterPanel, DensityTypedTurnsWhiteWarmAndOkKeepsOneStep)
     shown.readRecorded = [&](SettingsGroupRO& p) {
         recorded = p.value("PhotoFilter/coef_lightness", -1).toInt();
     };
+    EXPECT_EQ(shown.panel->form().vCoefLightness->minimum(), 1);
+    EXPECT_EQ(shown.panel->form().vCoefLightness->maximum(), 100);
     typeInto(shown.panel->form().vCoefLightness, "50");
     ASSERT_TRUE(until([&] { return shown.panel->params().coef_lightness == 50; }));
     EXPECT_EQ(shown.presetText(), "Custom");

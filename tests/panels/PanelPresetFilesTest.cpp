@@ -103,6 +103,7 @@ std::vector<Kind> kinds()
                 p.params.smoothness = 40;
                 p.params.useAlpha = true;
                 p.params.gradient.stops[1].position = 0.75f;
+                p.params.gradient.stops[1].opacity = 40;
             }),
         kindOf<Presets_SelectiveColorUI, SelectiveColorUI::sPreset>("SelectiveColor",
                                                                     [](auto& p) {

@@ -125,6 +125,8 @@ TEST(SimplePanels, ThresholdSplitsAtItsValueAndKeepsItsHistogram)
     const auto histogram = shown.panel->histograms().back().bins;
     ASSERT_TRUE(!shown.panel->form().vImage->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(shown.panel->form().vImage->pixmap(Qt::ReturnByValue).size(), QSize(256, 128));
+    EXPECT_EQ(shown.panel->form().vThreshold->minimum(), 0);
+    EXPECT_EQ(shown.panel->form().vThreshold->maximum(), 100);
 
     typeInto(shown.panel->form().vThreshold, "50");
     ASSERT_TRUE(until([&] { return shown.panel->threshold() == 50; }));
