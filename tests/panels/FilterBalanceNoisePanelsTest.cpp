@@ -130,6 +130,20 @@ TEST(ColorBalancePanel, MidtonesCyanRedTypedShiftsGreyTowardsRed)
     EXPECT_EQ(s.samples(), fixture);
 }
 
+TEST(ColorBalancePanel, StoredValuesAndPreserveLuminosityAreShown)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_ColorBalance;
+    start->params.preserveLuminosity = true;
+    start->params.highlights[1] = -30;
+    AdjScene s(start);
+    AdjShown<ColorBalanceUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    EXPECT_TRUE(shown.panel->form().chbPerserveLuminocity->isChecked());
+    EXPECT_EQ(shown.panel->form().sliders[2][1]->value(), -30);
+    shown.host->cancelButton()->click();
+}
+
 TEST(ColorBalancePanel, LabHidesCyanRedAndOneRowStoresAllNine)
 {
     PresetFolders folders;

@@ -82,6 +82,7 @@ std::vector<Kind> kinds()
                                                                   p.params._IsFilter = false;
                                                                   p.params.color1 = QColor(255, 0, 0);
                                                                   p.params.coef_lightness = 77;
+                                                                  p.params.filterColor = 5;
                                                               }),
         kindOf<Presets_ColorBalanceUI, ColorBalanceUI::sPreset>("ColorBalance",
                                                                 [](auto& p) {
