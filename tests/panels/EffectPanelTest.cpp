@@ -716,7 +716,8 @@ TEST(EffectPanels, EveryOwnRowShowsAndEditsItsOwnFieldWithinItsRange)
     using IG = InnerGlowUI;
     // Stored values differ from each other and from the defaults; typed
     // values reach each row's ends (percent 0..100, range 1..100, size
-    // 0..250, shadow distance 0..3000, satin distance 0..250; relief smooth
+    // 0..250, shadow distance 0..3000, satin distance 0..250; stroke size
+    // 1..250 and smooth 0..50; relief smooth
     // 0..50, size 1..250, altitude 0..90, depth 1..150, border 1..99).
     const std::vector<Kind> kinds = {
         {"drop shadow", [] { return new DropShadow; },
@@ -742,6 +743,11 @@ TEST(EffectPanels, EveryOwnRowShowsAndEditsItsOwnFieldWithinItsRange)
           ownRow<IG, InnerGlow>("size", &IG::Form::slSize, &InnerGlow::EffectParams::size, 13, 0, 0),
           ownRow<IG, InnerGlow>("range", &IG::Form::slRange, &InnerGlow::EffectParams::range, 70, 0, 1),
           noiseRow<InnerGlow>(4, 100, 100)}},
+        {"colour stroke", [] { return new ColorStroke; },
+         {ownRow<ColorStrokeUI, ColorStroke>("size", &ColorStrokeUI::Form::slSize, &ColorStroke::EffectParams::size, 5,
+                                             0, 1),
+          ownRow<ColorStrokeUI, ColorStroke>("smooth", &ColorStrokeUI::Form::slSmooth,
+                                             &ColorStroke::EffectParams::smooth, 6, 51, 50)}},
         {"bevel", [] { return new Bevel; },
          {ownRow<EmbossUI, BaseEmboss>("smooth", &EmbossUI::Form::slSmooth, &BaseEmboss::EffectParams::smooth, 4, 51, 50),
           ownRow<EmbossUI, BaseEmboss>("size", &EmbossUI::Form::slSize, &BaseEmboss::EffectParams::size, 9, 0, 1),

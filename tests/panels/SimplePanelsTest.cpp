@@ -216,6 +216,23 @@ TEST(SimplePanels, PosterizeOffersTwoTo255AndDefaultsAtFourDoNothing)
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"Posterize/Levels", 2}});
 }
 
+TEST(SimplePanels, DefaultsOnValuesTypedBackToTheDefaultsChangeNothing)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_Posterize);
+    AdjShown<Adj_PosterizeUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    typeInto(shown.panel->form().vSample, "5");
+    ASSERT_TRUE(until([&] { return shown.panel->levels() == 5; }));
+    typeInto(shown.panel->form().vSample, "4");
+    ASSERT_TRUE(until([&] { return shown.panel->levels() == 4; }));
+    EXPECT_EQ(shown.presetText(), "Custom");
+    ASSERT_TRUE(shown.defaultsButton());
+    shown.defaultsButton()->click();
+    EXPECT_EQ(shown.presetText(), "Custom");
+    shown.host->cancelButton()->click();
+}
+
 TEST(SimplePanels, BlackAndWhiteDefaultsTurnRedToMidGreyAndKeepNothingOfTheTint)
 {
     PresetFolders folders;
