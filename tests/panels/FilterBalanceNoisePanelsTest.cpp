@@ -230,12 +230,19 @@ TEST(NoiseMapPanel, ModelSeedRoughnessAndTheRandomButton)
     EXPECT_FLOAT_EQ(shown.panel->params().roughness, 43.f);
     EXPECT_EQ(shown.presetText(), "Custom");
 
+    typeInto(f.vRoughness, "100");
+    ASSERT_TRUE(until([&] { return shown.panel->params().roughness != 43.f; }));
+    EXPECT_FLOAT_EQ(shown.panel->params().roughness, 100.f);
+
+    // The runtime's generator: state × 214013 + 2531011, bits 16..30.
+    const auto firstRand = [](std::uint32_t s) { return int(((s * 214013u + 2531011u) >> 16) & 0x7FFF); };
     for (unsigned seed : {1u, 77u, 12345u}) {
         Platform::crtSrand(seed);
         f.btnSeed->click();
         EXPECT_GE(shown.panel->params().seed, 1);
         EXPECT_LE(shown.panel->params().seed, 1000);
         EXPECT_EQ(shown.panel->params().seed, f.sBoxSeed->value());
+        EXPECT_EQ(shown.panel->params().seed, firstRand(seed) % 1000 + 1) << seed;
     }
     shown.host->cancelButton()->click();
     list->remove("Odd");
