@@ -231,8 +231,8 @@ TEST(NoiseMapPanel, ModelSeedRoughnessAndTheRandomButton)
     EXPECT_EQ(shown.presetText(), "Custom");
 
     typeInto(f.vRoughness, "100");
-    ASSERT_TRUE(until([&] { return shown.panel->params().roughness != 43.f; }));
-    EXPECT_FLOAT_EQ(shown.panel->params().roughness, 100.f);
+    EXPECT_TRUE(until([&] { return shown.panel->params().roughness == 100.f; }))
+        << shown.panel->params().roughness;
 
     // The runtime's generator: state × 214013 + 2531011, bits 16..30.
     const auto firstRand = [](std::uint32_t s) { return int(((s * 214013u + 2531011u) >> 16) & 0x7FFF); };

@@ -119,8 +119,9 @@ TEST(HueSaturationPanel, ColorizeRowsReachTheirEndsAndEditTheirOwnField)
     typeInto(shown.panel->form().paramSaturationColorize, "100");
     ASSERT_TRUE(until([&] { return shown.panel->params().saturationColorize == 1.f; }));
     typeInto(shown.panel->form().paramLightnessColorize, "-40");
-    ASSERT_TRUE(until([&] { return shown.panel->params().lightnessColorize != 0.f; }));
-    EXPECT_FLOAT_EQ(shown.panel->params().lightnessColorize, -0.4f);
+    // Waited for whole: the row may announce "-4" on the way.
+    EXPECT_TRUE(until([&] { return std::fabs(shown.panel->params().lightnessColorize + 0.4f) < 1e-6f; }))
+        << shown.panel->params().lightnessColorize;
     EXPECT_FLOAT_EQ(shown.panel->params().saturationColorize, 1.f);
     shown.host->cancelButton()->click();
 }
