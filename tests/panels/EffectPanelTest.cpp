@@ -623,6 +623,7 @@ TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
 
     auto* bevel = new Bevel;
     bevel->params.highlightCombiner.data()->SetOpacity(0.804f);
+    bevel->params.shadowCombiner.data()->SetOpacity(0.29f);
     bevel->params.position = 2;
     EffectScene s(bevel);
     EffectShown shown(s);
@@ -630,6 +631,7 @@ TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
     const EmbossUI& panel = *shown.as<EmbossUI>();
     auto params = [&] { return static_cast<const BaseEmboss&>(*panel.currentEffect()).params; };
     EXPECT_EQ(panel.form().slHighlightOpacity->value(), 80);
+    EXPECT_EQ(panel.form().slShadowOpacity->value(), 29); // 0.29f × 100 rounded, not cut to 28
     EXPECT_FALSE(panel.form().framePosition->isVisibleTo(shown.panel));
     EXPECT_FALSE(panel.form().wContour->isVisibleTo(shown.panel));
     EXPECT_EQ(panel.form().cbPosition->currentData().toInt(), 2);

@@ -285,6 +285,26 @@ TEST(SimplePanels, BlackAndWhiteMixerIsAlwaysCustomAndRendersOnlyOnARealChange)
     shown.host->cancelButton()->click();
 }
 
+TEST(SimplePanels, BlackAndWhiteStoredWeightsShowInOrderAndComeBackUnchanged)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_BlackAndWhite;
+    const float stored[6] = {0.1f, 0.2f, 0.3f, 0.6f, 0.7f, 0.9f};
+    for (int i = 0; i < 6; ++i)
+        start->params.weights[i] = stored[i];
+    AdjScene s(start);
+    AdjShown<Adj_BlackAndWhiteUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    const GUI::GrayMixer::Values shownWeights = shown.panel->form().vGrayMixer->values();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(shownWeights[std::size_t(i)], stored[i]) << i;
+    emit shown.panel->form().vGrayMixer->changed();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(shown.panel->params().weights[i], stored[i]) << i;
+    EXPECT_EQ(shown.panel->editedAdjustment(), nullptr);
+    shown.host->cancelButton()->click();
+}
+
 TEST(SimplePanels, CancelLeavesNoStateAndNoCommand)
 {
     PresetFolders folders;
