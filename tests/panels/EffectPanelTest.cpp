@@ -554,6 +554,12 @@ TEST(EffectPanels, StrokeRowsPositionsAndDefaultOnPress)
     EXPECT_EQ(panel.editedLayer(), nullptr);
     panel.form().cbPosition->setCurrentIndex(panel.form().cbPosition->findData(LayerEffect::Inside));
     EXPECT_EQ(static_cast<const ColorStroke&>(*panel.currentEffect()).params.position, LayerEffect::Inside);
+    // Chosen by what the user reads.
+    for (const auto& [text, position] : {std::pair{"Center", LayerEffect::Centre}, std::pair{"Outer", LayerEffect::Outside},
+                                         std::pair{"Inner", LayerEffect::Inside}}) {
+        panel.form().cbPosition->setCurrentIndex(panel.form().cbPosition->findText(text));
+        EXPECT_EQ(static_cast<const ColorStroke&>(*panel.currentEffect()).params.position, position) << text;
+    }
     // Default acts as the button goes down.
     QTest::mousePress(panel.frame().btnDefault, Qt::LeftButton);
     EXPECT_TRUE(static_cast<const ColorStroke&>(*panel.currentEffect()).params == ColorStroke::EffectParams());

@@ -358,6 +358,8 @@ TEST(ExposurePanel, TheHostRetranslatesAndAcceptsOnceEvenWhenItsPopupIsDeleted)
     shown.panel->setWindowTitle("stale");
     emit OrvikApplication::instance()->languageChanged(QStringLiteral("en"));
     EXPECT_EQ(shown.panel->windowTitle(), "Exposure");
+    EXPECT_EQ(shown.host->okButton()->text(), "OK");
+    EXPECT_EQ(shown.host->cancelButton()->text(), "Cancel");
 
     shown.typeOffset(0.25);
     ASSERT_TRUE(s.ws.IsInTransaction());

@@ -274,6 +274,9 @@ TEST(ShapesPanel, StrokePageCustomDashesStylesAndDefaults)
     QMetaObject::invokeMethod(&page, "OnStrokeWidthChanged", Q_ARG(int, int(stroke.width)));
     EXPECT_EQ(stroke.mode, 1);
     EXPECT_EQ(updates.count(), 1);
+    // The stroke's opacity row stores whole percent.
+    ShapesShown::type(page.colourForm().opacity, 40);
+    EXPECT_EQ(stroke.opacity, 40u);
     // The narrowest stroke is one pixel.
     ShapesShown::type(page.form().vStrokeWidth, 0);
     EXPECT_EQ(stroke.width, 1);
