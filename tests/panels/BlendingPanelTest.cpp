@@ -349,3 +349,35 @@ TEST(BlendingPanel, ChangesLeaveTheCombinerAndRangesARenderHoldsAlone)
         shown.host->okButton()->click();
     }
 }
+
+TEST(BlendingPanel, StoredValuesShowAndEachControlEditsItsOwnField)
+{
+    BlendScene s([](Layer& l) {
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetOpacity(0.37f);
+        c.data()->SetFillOpacity(0.6f);
+        l.SetCombiner(c);
+    });
+    BlendShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    const CombinerUI::Form& form = shown.panel->form();
+    EXPECT_EQ(form.slOpacity->value(), 37);
+    EXPECT_EQ(form.slFill->value(), 60);
+
+    BlendShown::type(form.slFill, 25);
+    ASSERT_TRUE(shown.panel->editedLayer());
+    const LayerCombiner* edited = shown.panel->editedLayer()->GetCombiner().get();
+    ASSERT_TRUE(edited);
+    EXPECT_FLOAT_EQ(edited->fillOpacity, 0.25f);
+    EXPECT_FLOAT_EQ(edited->opacity, 0.37f);
+
+    // Handles out of order are kept from the top down: 200 falls to the upper start 120.
+    shown.moveRange(form.slUnderLayer, {10, 200, 120, 255});
+    EXPECT_EQ(form.vUnderLayerMin->text(), "10 / 120");
+    EXPECT_EQ(form.vUnderLayerMax->text(), "120 / 255");
+    const LayerCombinerFilter* filter = shown.panel->editedLayer()->GetCombinerFilter().get();
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(std::vector<int>(filter->underlying, filter->underlying + 4), (std::vector<int>{10, 120, 120, 255}));
+    EXPECT_EQ(std::vector<int>(filter->thisLayer, filter->thisLayer + 4), (std::vector<int>{0, 0, 255, 255}));
+    shown.host->cancelButton()->click();
+}

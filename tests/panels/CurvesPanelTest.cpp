@@ -299,3 +299,22 @@ TEST(CurvesPanel, PresetsSaveAndLoadBackThroughTheUserFile)
     EXPECT_EQ(s->map, map);
     EXPECT_FALSE(s->IsDefault());
 }
+
+TEST(CurvesPanel, TheRangeHandlesMoveTheFirstAndTheLastPoint)
+{
+    const Points three{{0.f, 0.f}, {0.5f, 0.6f}, {1.f, 1.f}};
+    Scene s(curvesWith({{0, three}}));
+    CurvesShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    const auto& form = shown.panel->form();
+    ASSERT_EQ(form.slRange->handleCount(), 2);
+    form.slRange->setHandle(0, 0.2f);
+    form.slRange->setHandle(1, 0.8f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.panel->curves().at(0).points.back().first < 1.f; }, 3000));
+    const Points& points = shown.panel->curves().at(0).points;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points.front().first, 0.2f, 1e-6);
+    EXPECT_NEAR(points.back().first, 0.8f, 1e-6);
+    EXPECT_NEAR(points[1].first, 0.5f, 1e-6);
+    shown.host->cancelButton()->click();
+}

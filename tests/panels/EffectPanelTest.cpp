@@ -18,6 +18,7 @@
 #include "document/effects/Satin.h"
 #include "gui/PopupDialog.h"
 #include "gui/widgets/ColorWidget.h"
+#include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/OrvikAngle.h"
 #include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/Param.h"
@@ -531,6 +532,10 @@ TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
     ASSERT_TRUE(shown.panel);
     EXPECT_EQ(dropShadowOf(shown).form().slSpread->suffix(), QString());
     EXPECT_EQ(dropShadowOf(shown).form().slDistance->maximum(), 3000);
+    // The distance slider's middle reads 50 px.
+    GUI::GeneralSlider* slider = dropShadowOf(shown).form().slDistance->slider();
+    slider->setValue((slider->minimum() + slider->maximum()) / 2);
+    EXPECT_EQ(dropShadowOf(shown).form().slDistance->value(), 50);
     shown.host->cancelButton()->click();
 }
 
@@ -549,6 +554,12 @@ TEST(EffectPanels, StrokeRowsPositionsAndDefaultOnPress)
     EXPECT_EQ(panel.editedLayer(), nullptr);
     panel.form().cbPosition->setCurrentIndex(panel.form().cbPosition->findData(LayerEffect::Inside));
     EXPECT_EQ(static_cast<const ColorStroke&>(*panel.currentEffect()).params.position, LayerEffect::Inside);
+    // Chosen by what the user reads.
+    for (const auto& [text, position] : {std::pair{"Center", LayerEffect::Centre}, std::pair{"Outer", LayerEffect::Outside},
+                                         std::pair{"Inner", LayerEffect::Inside}}) {
+        panel.form().cbPosition->setCurrentIndex(panel.form().cbPosition->findText(text));
+        EXPECT_EQ(static_cast<const ColorStroke&>(*panel.currentEffect()).params.position, position) << text;
+    }
     // Default acts as the button goes down.
     QTest::mousePress(panel.frame().btnDefault, Qt::LeftButton);
     EXPECT_TRUE(static_cast<const ColorStroke&>(*panel.currentEffect()).params == ColorStroke::EffectParams());
@@ -618,6 +629,7 @@ TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
 
     auto* bevel = new Bevel;
     bevel->params.highlightCombiner.data()->SetOpacity(0.804f);
+    bevel->params.shadowCombiner.data()->SetOpacity(0.29f);
     bevel->params.position = 2;
     EffectScene s(bevel);
     EffectShown shown(s);
@@ -625,6 +637,7 @@ TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
     const EmbossUI& panel = *shown.as<EmbossUI>();
     auto params = [&] { return static_cast<const BaseEmboss&>(*panel.currentEffect()).params; };
     EXPECT_EQ(panel.form().slHighlightOpacity->value(), 80);
+    EXPECT_EQ(panel.form().slShadowOpacity->value(), 29); // 0.29f × 100 rounded, not cut to 28
     EXPECT_FALSE(panel.form().framePosition->isVisibleTo(shown.panel));
     EXPECT_FALSE(panel.form().wContour->isVisibleTo(shown.panel));
     EXPECT_EQ(panel.form().cbPosition->currentData().toInt(), 2);
@@ -664,4 +677,118 @@ TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
     EXPECT_TRUE(static_cast<const BaseEmboss&>(*p2.currentEffect()).params == Bevel().params);
     again.host->okButton()->click();
     EXPECT_TRUE(again.commands.isEmpty());
+}
+
+namespace {
+
+// One integer row of a style panel and the effect field it edits.
+struct OwnRow {
+    const char* name;
+    std::function<GUI::Param*(EffectPanel&)> row;
+    std::function<int(const LayerEffect&)> get;
+    std::function<void(LayerEffect&, int)> set;
+    int stored;   // in the effect when the panel opens
+    int typed;    // typed into the row
+    int expected; // the field afterwards: the row's range holds it
+};
+
+template <class Panel, class Effect>
+OwnRow ownRow(const char* name, GUI::Param* Panel::Form::*row, std::int32_t Effect::EffectParams::*field, int stored,
+              int typed, int expected)
+{
+    return {name, [row](EffectPanel& p) { return static_cast<Panel&>(p).form().*row; },
+            [field](const LayerEffect& e) { return int(static_cast<const Effect&>(e).params.*field); },
+            [field](LayerEffect& e, int v) { static_cast<Effect&>(e).params.*field = v; }, stored, typed, expected};
+}
+
+template <class Effect> OwnRow noiseRow(int stored, int typed, int expected)
+{
+    return {"noise", [](EffectPanel& p) { return p.frame().slNoise; },
+            [](const LayerEffect& e) { return int(static_cast<const Effect&>(e).params.contour.Noise); },
+            [](LayerEffect& e, int v) { static_cast<Effect&>(e).params.contour.Noise = v; }, stored, typed, expected};
+}
+
+} // namespace
+
+TEST(EffectPanels, EveryOwnRowShowsAndEditsItsOwnFieldWithinItsRange)
+{
+    struct Kind {
+        const char* name;
+        std::function<LayerEffect*()> make;
+        std::vector<OwnRow> rows;
+    };
+    using DS = DropShadowUI;
+    using IS = InnerShadowUI;
+    using SA = SatinUI;
+    using OG = OuterGlowUI;
+    using IG = InnerGlowUI;
+    // Stored values differ from each other and from the defaults; typed
+    // values reach each row's ends (percent 0..100, range 1..100, size
+    // 0..250, shadow distance 0..3000, satin distance 0..250; stroke size
+    // 1..250 and smooth 0..50; relief smooth
+    // 0..50, size 1..250, altitude 0..90, depth 1..150, border 1..99).
+    const std::vector<Kind> kinds = {
+        {"drop shadow", [] { return new DropShadow; },
+         {ownRow<DS, DropShadow>("distance", &DS::Form::slDistance, &DropShadow::EffectParams::distance, 40, 3000, 3000),
+          ownRow<DS, DropShadow>("spread", &DS::Form::slSpread, &DropShadow::EffectParams::spread, 31, 100, 100),
+          ownRow<DS, DropShadow>("size", &DS::Form::slSize, &DropShadow::EffectParams::size, 12, 251, 250),
+          noiseRow<DropShadow>(7, 100, 100)}},
+        {"inner shadow", [] { return new InnerShadow; },
+         {ownRow<IS, InnerShadow>("distance", &IS::Form::slDistance, &InnerShadow::EffectParams::distance, 25, 3001, 3000),
+          ownRow<IS, InnerShadow>("choke", &IS::Form::slChoke, &InnerShadow::EffectParams::choke, 35, 100, 100),
+          ownRow<IS, InnerShadow>("size", &IS::Form::slSize, &InnerShadow::EffectParams::size, 14, 250, 250),
+          noiseRow<InnerShadow>(9, 100, 100)}},
+        {"satin", [] { return new Satin; },
+         {ownRow<SA, Satin>("distance", &SA::Form::slDistance, &Satin::EffectParams::distance, 44, 251, 250),
+          ownRow<SA, Satin>("size", &SA::Form::slSize, &Satin::EffectParams::size, 16, 250, 250)}},
+        {"outer glow", [] { return new OuterGlow; },
+         {ownRow<OG, OuterGlow>("spread", &OG::Form::slSpread, &OuterGlow::EffectParams::spread, 20, 100, 100),
+          ownRow<OG, OuterGlow>("size", &OG::Form::slSize, &OuterGlow::EffectParams::size, 11, 250, 250),
+          ownRow<OG, OuterGlow>("range", &OG::Form::slRange, &OuterGlow::EffectParams::range, 60, 0, 1),
+          noiseRow<OuterGlow>(3, 100, 100)}},
+        {"inner glow", [] { return new InnerGlow; },
+         {ownRow<IG, InnerGlow>("choke", &IG::Form::slChoke, &InnerGlow::EffectParams::choke, 22, 100, 100),
+          ownRow<IG, InnerGlow>("size", &IG::Form::slSize, &InnerGlow::EffectParams::size, 13, 0, 0),
+          ownRow<IG, InnerGlow>("range", &IG::Form::slRange, &InnerGlow::EffectParams::range, 70, 0, 1),
+          noiseRow<InnerGlow>(4, 100, 100)}},
+        {"colour stroke", [] { return new ColorStroke; },
+         {ownRow<ColorStrokeUI, ColorStroke>("size", &ColorStrokeUI::Form::slSize, &ColorStroke::EffectParams::size, 5,
+                                             0, 1),
+          ownRow<ColorStrokeUI, ColorStroke>("smooth", &ColorStrokeUI::Form::slSmooth,
+                                             &ColorStroke::EffectParams::smooth, 6, 51, 50)}},
+        {"bevel", [] { return new Bevel; },
+         {ownRow<EmbossUI, BaseEmboss>("smooth", &EmbossUI::Form::slSmooth, &BaseEmboss::EffectParams::smooth, 4, 51, 50),
+          ownRow<EmbossUI, BaseEmboss>("size", &EmbossUI::Form::slSize, &BaseEmboss::EffectParams::size, 9, 0, 1),
+          ownRow<EmbossUI, BaseEmboss>("altitude", &EmbossUI::Form::slAltitude, &BaseEmboss::EffectParams::altitude,
+                                       7, 91, 90),
+          ownRow<EmbossUI, BaseEmboss>("depth", &EmbossUI::Form::slDepth, &BaseEmboss::EffectParams::depth, 30, 151,
+                                       150),
+          ownRow<EmbossUI, BaseEmboss>("border", &EmbossUI::Form::slBorder, &BaseEmboss::EffectParams::border, 51, 0,
+                                       1)}},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        LayerEffect* effect = kind.make();
+        for (const OwnRow& r : kind.rows)
+            r.set(*effect, r.stored);
+        EffectScene s(effect);
+        EffectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        for (const OwnRow& r : kind.rows)
+            EXPECT_EQ(r.row(*shown.panel)->value(), r.stored) << r.name;
+        std::vector<int> now;
+        for (const OwnRow& r : kind.rows)
+            now.push_back(r.stored);
+        for (std::size_t i = 0; i < kind.rows.size(); ++i) {
+            SCOPED_TRACE(kind.rows[i].name);
+            EffectShown::type(kind.rows[i].row(*shown.panel), kind.rows[i].typed);
+            now[i] = kind.rows[i].expected;
+            const LayerEffect* edited = shown.panel->currentEffect();
+            ASSERT_TRUE(edited);
+            for (std::size_t j = 0; j < kind.rows.size(); ++j)
+                EXPECT_EQ(kind.rows[j].get(*edited), now[j]) << kind.rows[j].name;
+        }
+        shown.host->cancelButton()->click();
+        QCoreApplication::processEvents();
+    }
 }

@@ -9,6 +9,7 @@
 #include "document/LayerKinds.h"
 #include "document/WorkSpace.h"
 #include "gui/PopupDialog.h"
+#include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/ParamDbl.h"
 #include "gui/widgets/OrvikSpinBox.h"
 #include "panels/PanelHost.h"
@@ -172,6 +173,21 @@ TEST(ExposurePanel, TypedOffsetShowsLiveAndOkKeepsOneNamedStateAndCommand)
 
     s.ws.Undo();
     EXPECT_EQ(s.row(), ramp);
+}
+
+TEST(ExposurePanel, OffsetReachesHalfAndTheGammaSliderMiddleIsOne)
+{
+    ExposureScene s;
+    Shown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.typeOffset(0.5);
+    EXPECT_FLOAT_EQ(shown.panel->params().offset, 0.5f);
+    GUI::GeneralSlider* slider = shown.panel->form().vGamma->slider();
+    slider->setValue(slider->minimum());
+    slider->setValue((slider->minimum() + slider->maximum()) / 2);
+    EXPECT_NEAR(shown.panel->form().vGamma->value(), 1.0, 1e-9);
+    shown.host->cancelButton()->click();
+    QCoreApplication::processEvents();
 }
 
 TEST(ExposurePanel, CancelOrAChangeTakenBackLeavesNoStateAndNoCommand)
@@ -342,6 +358,8 @@ TEST(ExposurePanel, TheHostRetranslatesAndAcceptsOnceEvenWhenItsPopupIsDeleted)
     shown.panel->setWindowTitle("stale");
     emit OrvikApplication::instance()->languageChanged(QStringLiteral("en"));
     EXPECT_EQ(shown.panel->windowTitle(), "Exposure");
+    EXPECT_EQ(shown.host->okButton()->text(), "OK");
+    EXPECT_EQ(shown.host->cancelButton()->text(), "Cancel");
 
     shown.typeOffset(0.25);
     ASSERT_TRUE(s.ws.IsInTransaction());

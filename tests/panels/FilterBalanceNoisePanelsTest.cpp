@@ -39,6 +39,8 @@ TEST(PhotoFilterPanel, DensityTypedTurnsWhiteWarmAndOkKeepsOneStep)
     shown.readRecorded = [&](SettingsGroupRO& p) {
         recorded = p.value("PhotoFilter/coef_lightness", -1).toInt();
     };
+    EXPECT_EQ(shown.panel->form().vCoefLightness->minimum(), 1);
+    EXPECT_EQ(shown.panel->form().vCoefLightness->maximum(), 100);
     typeInto(shown.panel->form().vCoefLightness, "50");
     ASSERT_TRUE(until([&] { return shown.panel->params().coef_lightness == 50; }));
     EXPECT_EQ(shown.presetText(), "Custom");
@@ -128,6 +130,20 @@ TEST(ColorBalancePanel, MidtonesCyanRedTypedShiftsGreyTowardsRed)
     EXPECT_EQ(s.samples(), fixture);
 }
 
+TEST(ColorBalancePanel, StoredValuesAndPreserveLuminosityAreShown)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_ColorBalance;
+    start->params.preserveLuminosity = true;
+    start->params.highlights[1] = -30;
+    AdjScene s(start);
+    AdjShown<ColorBalanceUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    EXPECT_TRUE(shown.panel->form().chbPerserveLuminocity->isChecked());
+    EXPECT_EQ(shown.panel->form().sliders[2][1]->value(), -30);
+    shown.host->cancelButton()->click();
+}
+
 TEST(ColorBalancePanel, LabHidesCyanRedAndOneRowStoresAllNine)
 {
     PresetFolders folders;
@@ -214,12 +230,19 @@ TEST(NoiseMapPanel, ModelSeedRoughnessAndTheRandomButton)
     EXPECT_FLOAT_EQ(shown.panel->params().roughness, 43.f);
     EXPECT_EQ(shown.presetText(), "Custom");
 
+    typeInto(f.vRoughness, "100");
+    EXPECT_TRUE(until([&] { return shown.panel->params().roughness == 100.f; }))
+        << shown.panel->params().roughness;
+
+    // The runtime's generator: state × 214013 + 2531011, bits 16..30.
+    const auto firstRand = [](std::uint32_t s) { return int(((s * 214013u + 2531011u) >> 16) & 0x7FFF); };
     for (unsigned seed : {1u, 77u, 12345u}) {
         Platform::crtSrand(seed);
         f.btnSeed->click();
         EXPECT_GE(shown.panel->params().seed, 1);
         EXPECT_LE(shown.panel->params().seed, 1000);
         EXPECT_EQ(shown.panel->params().seed, f.sBoxSeed->value());
+        EXPECT_EQ(shown.panel->params().seed, firstRand(seed) % 1000 + 1) << seed;
     }
     shown.host->cancelButton()->click();
     list->remove("Odd");

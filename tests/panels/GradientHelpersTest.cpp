@@ -10,6 +10,7 @@
 #include "gui/widgets/PopupSlider.h"
 #include "panels/GradientController.h"
 #include "panels/GradientTopPanel.h"
+#include "view/DecoShape.h"
 #include "view/Decoration.h"
 #include "view/FastViewport.h"
 
@@ -112,6 +113,11 @@ TEST(GradientHelpers, TopPanelFollowsWithoutEchoing)
     EXPECT_FALSE(w.dither->isChecked());
     EXPECT_EQ(w.dither->text(), "Dither");
     EXPECT_FALSE(w.angle->signalsBlocked());
+    // Full opacity fits both the row and the pop-up.
+    geometry.opacity = 100;
+    panel.PropertyUpdated();
+    EXPECT_EQ(w.opacity->value(), 100);
+    EXPECT_EQ(w.opacityPopup->value(), 100);
 }
 
 struct ControllerScene {
@@ -157,6 +163,16 @@ TEST(GradientHelpers, ControllerShowsTheAxisAndHandlesByTheRules)
     EXPECT_NEAR(s.placed(0).x, end.x, 1e-9);
     EXPECT_NEAR(s.placed(2).x, start.x, 1e-9);
     EXPECT_NEAR(s.placed(1).x, end.x + (start.x - end.x) * 0.25, 1e-6);
+    // Each handle's disc takes its own stop's colour.
+    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    for (int i = 0; i < 3; ++i)
+        c.gradient().stops[std::size_t(i)].color = DataStorage::ColorExchange(colours[i]);
+    c.updateDecorations(false);
+    for (int i = 0; i < 3; ++i) {
+        const GPU::cDecoShape* disc = c.stopDecoration(i)->FindShape(0, 2);
+        ASSERT_TRUE(disc) << i;
+        EXPECT_EQ(disc->color(), colours[i]) << i;
+    }
 
     // Ends closer than 20·s view pixels: the axis only.
     const double scale = Style::scale();

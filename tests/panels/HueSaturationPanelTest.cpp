@@ -108,6 +108,24 @@ TEST(HueSaturationPanel, ColorizeOnThenOffRollsBackOnOk)
     EXPECT_TRUE(shown.commands.isEmpty());
 }
 
+TEST(HueSaturationPanel, ColorizeRowsReachTheirEndsAndEditTheirOwnField)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_HueSaturation);
+    AdjShown<HS> shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->form().paramChbColorize->click();
+    ASSERT_TRUE(shown.panel->params().colorize);
+    typeInto(shown.panel->form().paramSaturationColorize, "100");
+    ASSERT_TRUE(until([&] { return shown.panel->params().saturationColorize == 1.f; }));
+    typeInto(shown.panel->form().paramLightnessColorize, "-40");
+    // Waited for whole: the row may announce "-4" on the way.
+    EXPECT_TRUE(until([&] { return std::fabs(shown.panel->params().lightnessColorize + 0.4f) < 1e-6f; }))
+        << shown.panel->params().lightnessColorize;
+    EXPECT_FLOAT_EQ(shown.panel->params().saturationColorize, 1.f);
+    shown.host->cancelButton()->click();
+}
+
 TEST(HueSaturationPanel, SaturationGradientFollowsTheHueRow)
 {
     PresetFolders folders;

@@ -168,6 +168,11 @@ TEST(LevelsPanel, HandleRulesAndGammaRange)
     LevelsShown shown(s);
     ASSERT_TRUE(shown.panel);
     const auto& form = shown.panel->form();
+    // A typed white point sits at v/255 on the slider; gamma goes up to 9.9.
+    form.srcLight->spinBox()->setValue(200);
+    EXPECT_FLOAT_EQ(form.sliderIn->handlePosition(2), 200.f / 255.f);
+    EXPECT_DOUBLE_EQ(form.srcGamma->maximum(), 9.9);
+    form.srcLight->spinBox()->setValue(255);
     // The black handle dropped within 0.01 of the white one stays 0.01 further left.
     form.sliderIn->setHandle(1, 0.999f); // ordered handles: the gamma one out of the way first
     form.sliderIn->setHandle(0, 0.995f);

@@ -82,6 +82,7 @@ std::vector<Kind> kinds()
                                                                   p.params._IsFilter = false;
                                                                   p.params.color1 = QColor(255, 0, 0);
                                                                   p.params.coef_lightness = 77;
+                                                                  p.params.filterColor = 5;
                                                               }),
         kindOf<Presets_ColorBalanceUI, ColorBalanceUI::sPreset>("ColorBalance",
                                                                 [](auto& p) {
@@ -103,6 +104,7 @@ std::vector<Kind> kinds()
                 p.params.smoothness = 40;
                 p.params.useAlpha = true;
                 p.params.gradient.stops[1].position = 0.75f;
+                p.params.gradient.stops[1].opacity = 40;
             }),
         kindOf<Presets_SelectiveColorUI, SelectiveColorUI::sPreset>("SelectiveColor",
                                                                     [](auto& p) {

@@ -131,6 +131,25 @@ TEST(PresetSelector, SavingATypedNameStoresItAndAnotherRowFollows)
     EXPECT_EQ(a.ui.mode(), PresetsUI::None);
 }
 
+TEST(PresetSelector, ABuiltInsNameSavedAgainIsNumbered)
+{
+    PresetFolders folders;
+    BoxAnswers boxes;
+    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false));
+    Presets_ExposureUI list;
+    list.loadFile(true);
+    ASSERT_TRUE(list.find(".Soft"));
+    Row a(&list);
+    a.panel.exposure = 2.f;
+    boxes.answers = {QMessageBox::Yes};
+    a.saveAs("Soft");
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(a.current(), "Soft1");
+    ASSERT_TRUE(list.find("Soft1"));
+    EXPECT_FLOAT_EQ(exposureOf(list.find("Soft1")), 2.f);
+    EXPECT_FLOAT_EQ(exposureOf(list.find(".Soft")), 1.5f);
+}
+
 TEST(PresetSelector, ReservedNamesAreRefusedAndNamingGoesOn)
 {
     PresetFolders folders;

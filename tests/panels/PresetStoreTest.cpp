@@ -80,6 +80,24 @@ TEST(PresetStore, SignalsTellAddedReplacedAndRemoved)
     EXPECT_EQ(spy[2][1].toInt(), Presets::Removed);
 }
 
+TEST(PresetStore, ARemovedPresetIsGoneFromTheUserFile)
+{
+    PresetFolders folders;
+    {
+        Presets_ExposureUI list;
+        list.setPreset("A", exposure(1));
+        list.setPreset("B", exposure(2));
+        ASSERT_TRUE(list.flush());
+    }
+    {
+        auto list = loadedList();
+        ASSERT_EQ(list->keys(), (QStringList{"A", "B"}));
+        list->remove("A");
+        EXPECT_TRUE(list->flush());
+    }
+    EXPECT_EQ(loadedList()->keys(), QStringList{"B"});
+}
+
 TEST(PresetStore, ImportRenamesReplacesAndDeletesOnlyUserPresets)
 {
     PresetFolders folders;

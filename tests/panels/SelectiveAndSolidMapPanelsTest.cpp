@@ -98,10 +98,25 @@ TEST(SolidMapPanel, SmoothnessTypedChangesMidGreyAndOkKeepsOneStep)
     EXPECT_EQ(shown.panel->form().vSmoothness->value(), 100);
     typeInto(shown.panel->form().vSmoothness, "0");
     ASSERT_TRUE(until([&] { return shown.panel->params().smoothness == 0.f; }));
+    EXPECT_EQ(shown.panel->params().gradient.smoothness, 0); // the gradient's own follows
     EXPECT_EQ(s.pixel(127, 0).r, 159);
     EXPECT_EQ(s.pixel(128, 0).r, 160);
     EXPECT_EQ(shown.presetText(), "Custom");
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"GradientMapSolid/Smoothness", 0}});
+}
+
+TEST(SolidMapPanel, TheAlphaBoxTicksUseAlpha)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_GradientMapSolid);
+    AdjShown<GradientMapSolidUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    ASSERT_FALSE(shown.panel->params().useAlpha);
+    shown.panel->form().cbUseAlpha->click();
+    EXPECT_TRUE(shown.panel->params().useAlpha);
+    shown.panel->form().cbUseAlpha->click();
+    EXPECT_FALSE(shown.panel->params().useAlpha);
+    shown.host->cancelButton()->click();
 }
 
 TEST(SolidMapPanel, DefaultsAfterAChangeTakenBackShowsDefaultAndUpdates)

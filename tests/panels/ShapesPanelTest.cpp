@@ -240,7 +240,7 @@ TEST(ShapesPanel, FillPageModeSwitchingHexAndScale)
         EXPECT_EQ(fill.color.toQColor(), h.colour) << h.text;
     }
 
-    for (const auto& [v, x] : {std::pair{5, 0.10}, std::pair{200, 1.50}}) {
+    for (const auto& [v, x] : {std::pair{5, 0.10}, std::pair{200, 1.50}, std::pair{29, 0.29}}) {
         QMetaObject::invokeMethod(&page, "OnGrScale", Q_ARG(int, v));
         EXPECT_DOUBLE_EQ(fill.layout.scale, x);
         page.UpdateControls();
@@ -274,6 +274,12 @@ TEST(ShapesPanel, StrokePageCustomDashesStylesAndDefaults)
     QMetaObject::invokeMethod(&page, "OnStrokeWidthChanged", Q_ARG(int, int(stroke.width)));
     EXPECT_EQ(stroke.mode, 1);
     EXPECT_EQ(updates.count(), 1);
+    // The stroke's opacity row stores whole percent.
+    ShapesShown::type(page.colourForm().opacity, 40);
+    EXPECT_EQ(stroke.opacity, 40u);
+    // The narrowest stroke is one pixel.
+    ShapesShown::type(page.form().vStrokeWidth, 0);
+    EXPECT_EQ(stroke.width, 1);
     page.form().bnDefaultsStroke->click();
     EXPECT_EQ(stroke.mode, 0);
     EXPECT_TRUE(stroke.dashes.empty());

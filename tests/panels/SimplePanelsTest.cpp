@@ -125,6 +125,8 @@ TEST(SimplePanels, ThresholdSplitsAtItsValueAndKeepsItsHistogram)
     const auto histogram = shown.panel->histograms().back().bins;
     ASSERT_TRUE(!shown.panel->form().vImage->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(shown.panel->form().vImage->pixmap(Qt::ReturnByValue).size(), QSize(256, 128));
+    EXPECT_EQ(shown.panel->form().vThreshold->minimum(), 0);
+    EXPECT_EQ(shown.panel->form().vThreshold->maximum(), 100);
 
     typeInto(shown.panel->form().vThreshold, "50");
     ASSERT_TRUE(until([&] { return shown.panel->threshold() == 50; }));
@@ -214,6 +216,23 @@ TEST(SimplePanels, PosterizeOffersTwoTo255AndDefaultsAtFourDoNothing)
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"Posterize/Levels", 2}});
 }
 
+TEST(SimplePanels, DefaultsOnValuesTypedBackToTheDefaultsChangeNothing)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_Posterize);
+    AdjShown<Adj_PosterizeUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    typeInto(shown.panel->form().vSample, "5");
+    ASSERT_TRUE(until([&] { return shown.panel->levels() == 5; }));
+    typeInto(shown.panel->form().vSample, "4");
+    ASSERT_TRUE(until([&] { return shown.panel->levels() == 4; }));
+    EXPECT_EQ(shown.presetText(), "Custom");
+    ASSERT_TRUE(shown.defaultsButton());
+    shown.defaultsButton()->click();
+    EXPECT_EQ(shown.presetText(), "Custom");
+    shown.host->cancelButton()->click();
+}
+
 TEST(SimplePanels, BlackAndWhiteDefaultsTurnRedToMidGreyAndKeepNothingOfTheTint)
 {
     PresetFolders folders;
@@ -263,6 +282,26 @@ TEST(SimplePanels, BlackAndWhiteMixerIsAlwaysCustomAndRendersOnlyOnARealChange)
     ASSERT_TRUE(shown.panel->editedAdjustment());
     EXPECT_FLOAT_EQ(shown.panel->params().hue, 0.25f);
     EXPECT_FLOAT_EQ(shown.panel->params().saturation, 0.5f);
+    shown.host->cancelButton()->click();
+}
+
+TEST(SimplePanels, BlackAndWhiteStoredWeightsShowInOrderAndComeBackUnchanged)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_BlackAndWhite;
+    const float stored[6] = {0.1f, 0.2f, 0.3f, 0.6f, 0.7f, 0.9f};
+    for (int i = 0; i < 6; ++i)
+        start->params.weights[i] = stored[i];
+    AdjScene s(start);
+    AdjShown<Adj_BlackAndWhiteUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    const GUI::GrayMixer::Values shownWeights = shown.panel->form().vGrayMixer->values();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(shownWeights[std::size_t(i)], stored[i]) << i;
+    emit shown.panel->form().vGrayMixer->changed();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(shown.panel->params().weights[i], stored[i]) << i;
+    EXPECT_EQ(shown.panel->editedAdjustment(), nullptr);
     shown.host->cancelButton()->click();
 }
 
