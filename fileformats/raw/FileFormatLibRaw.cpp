@@ -330,20 +330,22 @@ bool FileFormatLibRaw::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRe
         const auto stage = ProgressData::scopedStage(progress);
         const DataStorage::ProgressWeights weights = rawStageWeights();
         const QByteArray bytes = rawFileBytes(device);
+        // Every failure leaves a message for the window's box: LibRaw's own
+        // codes go to the log.
         if (bytes.isEmpty()) {
             qCCritical(fileFormatLog) << "LoadPlane: Bad buffer size";
-            return false;
+            throwFileFormatError("Read error!");
         }
         throwIfCanceled(progress);
         RawPtr raw = newRaw();
         if (!libRawSucceeded(LibRawCompat::openBuffer(*raw, bytes), "LoadPlane: rawProcessor->open_buffer: "))
-            return false;
+            throwFileFormatError("Bad File Format");
         throwIfCanceled(progress);
         beginRawStage(progress, weights, "unpack");
         const int unpacked = raw->unpack();
         endRawStage(progress);
         if (!libRawSucceeded(unpacked, "LoadPlane: rawProcessor->unpack: "))
-            return false;
+            throwFileFormatError("Read error!");
         throwIfCanceled(progress);
         ContainerNode root;
         FillRawMetaData(root, *raw);
@@ -365,7 +367,7 @@ bool FileFormatLibRaw::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRe
         };
         bool rawKept = false;
         if (!developRawImage(view, sensor, *plane, progress, weights, keepRaw, rawKept))
-            return false;
+            throwFileFormatError("Bad File Format");
         sensor.WriteFilterRecord(root, rawKept);
         if (metadata && *metadata)
             mergeIntoRoot(*metadata, root);

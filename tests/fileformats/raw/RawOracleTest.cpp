@@ -385,8 +385,8 @@ TEST(RawOracle, BlackAndClippedWhiteTakeTheEndsOfSixteenBits)
 TEST(RawOracle, CutFilesAreRefused)
 {
     // Pixel data running past the end of the file, and a file cut before
-    // its directories: refused, nothing developed, the way dcraw_emu
-    // refuses them too.
+    // its directories: refused with a message, nothing developed, the way
+    // dcraw_emu refuses them too.
     const DngContent s = bandScene(64, 4095);
     const QByteArray whole = dngFile(s);
     const QByteArray strip = TiffBuilder::u16({273, 4}) + TiffBuilder::u32({1, 8});
@@ -403,6 +403,9 @@ TEST(RawOracle, CutFilesAreRefused)
         PixelPlane plane;
         EXPECT_FALSE(format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr));
         EXPECT_EQ(plane.width(), 0);
+        // The window's box says why.
+        EXPECT_TRUE(format.m_LastError == "Read error!" || format.m_LastError == "Bad File Format")
+            << format.m_LastError.toStdString();
         ImageInfo info;
         EXPECT_FALSE(format.GetImageInfo(&device, &info, nullptr));
     }
