@@ -8,11 +8,13 @@
 #include "gui/widgets/ColorDialogHook.h"
 #include "gui/widgets/ColorPickers.h"
 #include "gui/widgets/ColorWidget.h"
+#include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/SliderAndSpinBox.h"
 #include "platform/ScreenGrab.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +90,63 @@ TEST(ColorDialog, ModesShowTheirRows)
     EXPECT_EQ(dialog.mode(), ColorDialog::ModeCMYK);
 }
 
+TEST(ColorDialog, RowsTakeTheirModelsLabelAndRange)
+{
+    ColorDialog dialog;
+    struct Row {
+        const char* label;
+        int minimum, maximum;
+    };
+    const std::pair<const char*, std::vector<Row>> cases[] = {
+        {"setColorModeRGB", {{"R", 0, 255}, {"G", 0, 255}, {"B", 0, 255}}},
+        {"setColorModeLAB", {{"L", 0, 100}, {"A", -128, 127}, {"B", -128, 127}}},
+        {"setColorModeHSL", {{"H", 0, 359}, {"S", 0, 100}, {"L", 0, 100}}},
+        {"setColorModeCMYK", {{"C", 0, 100}, {"M", 0, 100}, {"Y", 0, 100}, {"K", 0, 100}}},
+    };
+    for (const auto& [slot, rows] : cases) {
+        invokeSlot(dialog, slot);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto* row = dialog.slider(int(i) + 1);
+            EXPECT_EQ(row->label()->text(), QLatin1String(rows[i].label)) << slot << " row " << i + 1;
+            EXPECT_EQ(row->spinBox()->minimum(), rows[i].minimum) << slot << " row " << i + 1;
+            EXPECT_EQ(row->spinBox()->maximum(), rows[i].maximum) << slot << " row " << i + 1;
+        }
+    }
+}
+
+// Each CMYK row shows its own ink: blue is mostly cyan and magenta, yellow mostly yellow.
+TEST(ColorDialog, CmykRowsShowTheirOwnInks)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(0, 0, 255)));
+    invokeSlot(dialog, "setColorModeCMYK");
+    EXPECT_GT(sliderValue(dialog, 2), sliderValue(dialog, 3) + 40);
+    dialog.setColor(ColorExchange(QColor(255, 255, 0)));
+    EXPECT_GT(sliderValue(dialog, 3), sliderValue(dialog, 2) + 40);
+    EXPECT_GT(sliderValue(dialog, 3), sliderValue(dialog, 1) + 40);
+}
+
+// The HSL rows against QColor's own conversion, both ways.
+TEST(ColorDialog, HslRowsFollowQColorsConversion)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(Qt::white)));
+    invokeSlot(dialog, "setColorModeHSL");
+    EXPECT_EQ(sliderValue(dialog, 3), 100);
+    for (const QColor& colour : {QColor(Qt::white), QColor(200, 40, 90), QColor(10, 250, 130)}) {
+        dialog.setColor(ColorExchange(colour));
+        const int lightness = colour.lightness() * 100 / 255;
+        EXPECT_EQ(sliderValue(dialog, 1), std::max(colour.hslHue(), 0)) << colour.name().toStdString();
+        EXPECT_EQ(sliderValue(dialog, 2), colour.hslSaturation() * 100 / 255) << colour.name().toStdString();
+        EXPECT_EQ(sliderValue(dialog, 3), lightness) << colour.name().toStdString();
+    }
+    dialog.slider(1)->setValue(120);
+    dialog.slider(2)->setValue(100);
+    dialog.slider(3)->setValue(25);
+    emit dialog.slider(3)->valueChanged(25);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsl(120, 255, 25 * 255 / 100).rgb());
+}
+
 TEST(ColorDialog, GrayInHslShowsHueAndSaturationZero)
 {
     ColorDialog dialog;
@@ -117,6 +176,8 @@ TEST(ColorDialog, SlidersHexAndFieldFollowEachOther)
     emit dialog.form().colorLuminancePicker->newHsv(240, 255, 255);
     EXPECT_EQ(dialog.currentColor().toQColor(), QColor(0, 0, 255));
     EXPECT_EQ(sliderValue(dialog, 3), 255);
+    emit dialog.form().colorLuminancePicker->newHsv(0, 255, 128);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(0, 255, 128).rgb());
 }
 
 TEST(ColorDialog, CustomCellsWrapAndRestartAtAClickedCell)
@@ -252,6 +313,7 @@ TEST(ColorFromHue, RampsThroughTheSixSegments)
     const std::pair<int, QColor> table[] = {
         {0, QColor(255, 0, 0)},   {30, QColor(255, 127, 0)}, {60, QColor(255, 255, 0)}, {90, QColor(127, 255, 0)},
         {180, QColor(0, 255, 255)}, {240, QColor(0, 0, 255)}, {330, QColor(255, 0, 127)}, {360, QColor(255, 0, 0)},
+        {165, QColor(0, 255, 191)}, {195, QColor(0, 191, 255)}, {285, QColor(191, 0, 255)},
         {420, QColor(255, 255, 0)},
     };
     for (const auto& [hue, colour] : table)

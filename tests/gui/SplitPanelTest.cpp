@@ -147,6 +147,10 @@ TEST(SplitPanel, ButtonsDriveTheWindow)
     EXPECT_TRUE(f.window->swapped);
     f.panel.colorButtonNumber(3)->click();
     EXPECT_EQ(f.window->background, QColor(Qt::black));
+    f.panel.colorButtonNumber(1)->click();
+    EXPECT_EQ(f.window->background, QColor(Qt::white));
+    f.panel.colorButtonNumber(2)->click();
+    EXPECT_EQ(f.window->background, f.panel.grayColor());
 }
 
 TEST(SplitPanel, ACancelledDialogKeepsTheColour)
