@@ -147,6 +147,52 @@ TEST(ColorDialog, HslRowsFollowQColorsConversion)
     EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsl(120, 255, 25 * 255 / 100).rgb());
 }
 
+// What the user sets on the rows is what the rows show when the model is entered again.
+TEST(ColorDialog, EnteredValuesReadBackInEveryModel)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"setColorModeRGB", {10, 200, 30}},
+        {"setColorModeLAB", {50, 20, -30}},
+        {"setColorModeGRAY", {0, 0, 50}},
+        {"setColorModeCMYK", {30, 60, 10, 5}},
+    };
+    for (const auto& [slot, values] : cases) {
+        ColorDialog dialog;
+        invokeSlot(dialog, slot);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (dialog.slider(int(i) + 1)->isVisibleTo(&dialog))
+                dialog.slider(int(i) + 1)->setValue(values[i]);
+        emit dialog.slider(3)->valueChanged(values[2]);
+        invokeSlot(dialog, slot);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (dialog.slider(int(i) + 1)->isVisibleTo(&dialog))
+                EXPECT_EQ(sliderValue(dialog, int(i) + 1), values[i]) << slot << " row " << i + 1;
+    }
+}
+
+// White is L 100 with neutral a and b, when entered and when the colour changes.
+TEST(ColorDialog, WhiteInLabIsNeutral)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(Qt::white)));
+    invokeSlot(dialog, "setColorModeLAB");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(sliderValue(dialog, 1), 100) << pass;
+        EXPECT_EQ(sliderValue(dialog, 2), 0) << pass;
+        EXPECT_EQ(sliderValue(dialog, 3), 0) << pass;
+        dialog.setColor(ColorExchange(QColor(Qt::black)));
+        dialog.setColor(ColorExchange(QColor(Qt::white)));
+    }
+    // And the rows at (100, 0, 0) make white.
+    dialog.setColor(ColorExchange(QColor(Qt::black)));
+    dialog.slider(1)->setValue(100);
+    dialog.slider(2)->setValue(0);
+    dialog.slider(3)->setValue(0);
+    emit dialog.slider(1)->valueChanged(100);
+    const QColor made = dialog.currentColor().toQColor();
+    EXPECT_GE(std::min({made.red(), made.green(), made.blue()}), 253) << made.name().toStdString();
+}
+
 TEST(ColorDialog, GrayInHslShowsHueAndSaturationZero)
 {
     ColorDialog dialog;
