@@ -228,3 +228,19 @@ TEST(RecursiveBlur, FlatStaysFlatAndAPointSpreadsSymmetrically)
     EXPECT_NEAR(at(10, 16), at(22, 16), 2);
     EXPECT_NEAR(at(16, 10), at(16, 22), 2);
 }
+
+// Each end of a line is held at its own value: a step keeps its far ends.
+TEST(RecursiveBlur, EachEndHoldsItsOwnValue)
+{
+    const int n = 64;
+    std::vector<std::uint8_t> step(n * 2, 0);
+    for (int y = 0; y < 2; ++y)
+        std::fill_n(step.begin() + y * n, n / 2, std::uint8_t(255));
+    Orvik::GUI::recursiveGaussianBlur(step.data(), n, 2, 3);
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_GE(int(step[std::size_t(y * n)]), 254) << y;
+        EXPECT_LE(int(step[std::size_t(y * n + n - 1)]), 1) << y;
+        EXPECT_GT(int(step[std::size_t(y * n + n / 2)]), 0) << y; // the step itself is softened
+        EXPECT_LT(int(step[std::size_t(y * n + n / 2 - 1)]), 255) << y;
+    }
+}
