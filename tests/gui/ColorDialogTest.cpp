@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -272,6 +273,44 @@ TEST(ColorDialog, CancelKeepsTheHistoryButStoresTheCells)
     EXPECT_EQ(chosen.toQColor(), QColor(30, 40, 50));
     EXPECT_EQ(settings.value(QStringLiteral("LastColor")).toUInt(), 0xFF1E2832u);
     EXPECT_EQ(settings.value(QStringLiteral("PrelastColor")).toUInt(), 0xFF010203u);
+}
+
+TEST(ColorDialog, CellsStartWithTheirStoredColours)
+{
+    auto settings = dialogSettings();
+    for (int k = 0; k < 16; ++k)
+        settings.setValue(QStringLiteral("CustomColors/%1").arg(k), 0xFF000000u | quint32(k * 10 + 5));
+    ColorDialog dialog;
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(dialog.customCells()[std::size_t(k)]->color().toQColor(), QColor(0, 0, k * 10 + 5)) << k;
+}
+
+// Shown, the dialog stands below the middle of its shadow frame, kept two pixels inside the screen.
+TEST(ColorDialog, ShownBelowTheMiddleOfItsFrameInsideTheScreen)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    // Far left the middle of the frame may still lie on the screen, so the half width counts.
+    for (const QPoint& at : {avail.topLeft() + QPoint(20, 10), avail.bottomRight() - QPoint(60, 40),
+                             avail.topLeft() + QPoint(-340, 10)}) {
+        ColorDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.move(at);
+        // The frame surrounds the dialog by its margins once the dialog is placed.
+        const QMargins m = dialog.parentWidget()->contentsMargins();
+        const QSize size = dialog.frameGeometry().size();
+        const QRect frame(at - QPoint(m.left(), m.top()), size.grownBy(m));
+        int x = frame.left() + frame.width() / 2, y = frame.top() + frame.height();
+        if (x + size.width() + 2 > avail.right())
+            x = avail.right() - size.width() - 2;
+        if (y + size.height() + 2 > avail.bottom())
+            y = avail.bottom() - size.height() - 2;
+        x = std::max(x, avail.left() + 2);
+        y = std::max(y, avail.top() + 2);
+        dialog.show();
+        EXPECT_EQ(dialog.pos(), QPoint(x, y)) << at.x() << "," << at.y() << " size " << size.width() << "x"
+                                               << size.height();
+        dialog.hide();
+    }
 }
 
 TEST(ColorDialog, EyedropperPicksTheScreenPixelOnAnyRelease)
