@@ -8,13 +8,16 @@
 #include "gui/widgets/ColorDialogHook.h"
 #include "gui/widgets/ColorPickers.h"
 #include "gui/widgets/ColorWidget.h"
+#include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/SliderAndSpinBox.h"
 #include "platform/ScreenGrab.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,6 +91,109 @@ TEST(ColorDialog, ModesShowTheirRows)
     EXPECT_EQ(dialog.mode(), ColorDialog::ModeCMYK);
 }
 
+TEST(ColorDialog, RowsTakeTheirModelsLabelAndRange)
+{
+    ColorDialog dialog;
+    struct Row {
+        const char* label;
+        int minimum, maximum;
+    };
+    const std::pair<const char*, std::vector<Row>> cases[] = {
+        {"setColorModeRGB", {{"R", 0, 255}, {"G", 0, 255}, {"B", 0, 255}}},
+        {"setColorModeLAB", {{"L", 0, 100}, {"A", -128, 127}, {"B", -128, 127}}},
+        {"setColorModeHSL", {{"H", 0, 359}, {"S", 0, 100}, {"L", 0, 100}}},
+        {"setColorModeCMYK", {{"C", 0, 100}, {"M", 0, 100}, {"Y", 0, 100}, {"K", 0, 100}}},
+    };
+    for (const auto& [slot, rows] : cases) {
+        invokeSlot(dialog, slot);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto* row = dialog.slider(int(i) + 1);
+            EXPECT_EQ(row->label()->text(), QLatin1String(rows[i].label)) << slot << " row " << i + 1;
+            EXPECT_EQ(row->spinBox()->minimum(), rows[i].minimum) << slot << " row " << i + 1;
+            EXPECT_EQ(row->spinBox()->maximum(), rows[i].maximum) << slot << " row " << i + 1;
+        }
+    }
+}
+
+// Each CMYK row shows its own ink: blue is mostly cyan and magenta, yellow mostly yellow.
+TEST(ColorDialog, CmykRowsShowTheirOwnInks)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(0, 0, 255)));
+    invokeSlot(dialog, "setColorModeCMYK");
+    EXPECT_GT(sliderValue(dialog, 2), sliderValue(dialog, 3) + 40);
+    dialog.setColor(ColorExchange(QColor(255, 255, 0)));
+    EXPECT_GT(sliderValue(dialog, 3), sliderValue(dialog, 2) + 40);
+    EXPECT_GT(sliderValue(dialog, 3), sliderValue(dialog, 1) + 40);
+}
+
+// The HSL rows against QColor's own conversion, both ways.
+TEST(ColorDialog, HslRowsFollowQColorsConversion)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(Qt::white)));
+    invokeSlot(dialog, "setColorModeHSL");
+    EXPECT_EQ(sliderValue(dialog, 3), 100);
+    for (const QColor& colour : {QColor(Qt::white), QColor(200, 40, 90), QColor(10, 250, 130)}) {
+        dialog.setColor(ColorExchange(colour));
+        const int lightness = colour.lightness() * 100 / 255;
+        EXPECT_EQ(sliderValue(dialog, 1), std::max(colour.hslHue(), 0)) << colour.name().toStdString();
+        EXPECT_EQ(sliderValue(dialog, 2), colour.hslSaturation() * 100 / 255) << colour.name().toStdString();
+        EXPECT_EQ(sliderValue(dialog, 3), lightness) << colour.name().toStdString();
+    }
+    dialog.slider(1)->setValue(120);
+    dialog.slider(2)->setValue(100);
+    dialog.slider(3)->setValue(25);
+    emit dialog.slider(3)->valueChanged(25);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsl(120, 255, 25 * 255 / 100).rgb());
+}
+
+// What the user sets on the rows is what the rows show when the model is entered again.
+TEST(ColorDialog, EnteredValuesReadBackInEveryModel)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"setColorModeRGB", {10, 200, 30}},
+        {"setColorModeLAB", {50, 20, -30}},
+        {"setColorModeGRAY", {0, 0, 50}},
+        {"setColorModeCMYK", {30, 60, 10, 5}},
+    };
+    for (const auto& [slot, values] : cases) {
+        ColorDialog dialog;
+        invokeSlot(dialog, slot);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (dialog.slider(int(i) + 1)->isVisibleTo(&dialog))
+                dialog.slider(int(i) + 1)->setValue(values[i]);
+        emit dialog.slider(3)->valueChanged(values[2]);
+        invokeSlot(dialog, slot);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (dialog.slider(int(i) + 1)->isVisibleTo(&dialog))
+                EXPECT_EQ(sliderValue(dialog, int(i) + 1), values[i]) << slot << " row " << i + 1;
+    }
+}
+
+// White is L 100 with neutral a and b, when entered and when the colour changes.
+TEST(ColorDialog, WhiteInLabIsNeutral)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(Qt::white)));
+    invokeSlot(dialog, "setColorModeLAB");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(sliderValue(dialog, 1), 100) << pass;
+        EXPECT_EQ(sliderValue(dialog, 2), 0) << pass;
+        EXPECT_EQ(sliderValue(dialog, 3), 0) << pass;
+        dialog.setColor(ColorExchange(QColor(Qt::black)));
+        dialog.setColor(ColorExchange(QColor(Qt::white)));
+    }
+    // And the rows at (100, 0, 0) make white.
+    dialog.setColor(ColorExchange(QColor(Qt::black)));
+    dialog.slider(1)->setValue(100);
+    dialog.slider(2)->setValue(0);
+    dialog.slider(3)->setValue(0);
+    emit dialog.slider(1)->valueChanged(100);
+    const QColor made = dialog.currentColor().toQColor();
+    EXPECT_GE(std::min({made.red(), made.green(), made.blue()}), 253) << made.name().toStdString();
+}
+
 TEST(ColorDialog, GrayInHslShowsHueAndSaturationZero)
 {
     ColorDialog dialog;
@@ -117,6 +223,8 @@ TEST(ColorDialog, SlidersHexAndFieldFollowEachOther)
     emit dialog.form().colorLuminancePicker->newHsv(240, 255, 255);
     EXPECT_EQ(dialog.currentColor().toQColor(), QColor(0, 0, 255));
     EXPECT_EQ(sliderValue(dialog, 3), 255);
+    emit dialog.form().colorLuminancePicker->newHsv(0, 255, 128);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(0, 255, 128).rgb());
 }
 
 TEST(ColorDialog, CustomCellsWrapAndRestartAtAClickedCell)
@@ -165,6 +273,44 @@ TEST(ColorDialog, CancelKeepsTheHistoryButStoresTheCells)
     EXPECT_EQ(chosen.toQColor(), QColor(30, 40, 50));
     EXPECT_EQ(settings.value(QStringLiteral("LastColor")).toUInt(), 0xFF1E2832u);
     EXPECT_EQ(settings.value(QStringLiteral("PrelastColor")).toUInt(), 0xFF010203u);
+}
+
+TEST(ColorDialog, CellsStartWithTheirStoredColours)
+{
+    auto settings = dialogSettings();
+    for (int k = 0; k < 16; ++k)
+        settings.setValue(QStringLiteral("CustomColors/%1").arg(k), 0xFF000000u | quint32(k * 10 + 5));
+    ColorDialog dialog;
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(dialog.customCells()[std::size_t(k)]->color().toQColor(), QColor(0, 0, k * 10 + 5)) << k;
+}
+
+// Shown, the dialog stands below the middle of its shadow frame, kept two pixels inside the screen.
+TEST(ColorDialog, ShownBelowTheMiddleOfItsFrameInsideTheScreen)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    // Far left the middle of the frame may still lie on the screen, so the half width counts.
+    for (const QPoint& at : {avail.topLeft() + QPoint(20, 10), avail.bottomRight() - QPoint(60, 40),
+                             avail.topLeft() + QPoint(-340, 10)}) {
+        ColorDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.move(at);
+        // The frame surrounds the dialog by its margins once the dialog is placed.
+        const QMargins m = dialog.parentWidget()->contentsMargins();
+        const QSize size = dialog.frameGeometry().size();
+        const QRect frame(at - QPoint(m.left(), m.top()), size.grownBy(m));
+        int x = frame.left() + frame.width() / 2, y = frame.top() + frame.height();
+        if (x + size.width() + 2 > avail.right())
+            x = avail.right() - size.width() - 2;
+        if (y + size.height() + 2 > avail.bottom())
+            y = avail.bottom() - size.height() - 2;
+        x = std::max(x, avail.left() + 2);
+        y = std::max(y, avail.top() + 2);
+        dialog.show();
+        EXPECT_EQ(dialog.pos(), QPoint(x, y)) << at.x() << "," << at.y() << " size " << size.width() << "x"
+                                               << size.height();
+        dialog.hide();
+    }
 }
 
 TEST(ColorDialog, EyedropperPicksTheScreenPixelOnAnyRelease)
@@ -252,6 +398,7 @@ TEST(ColorFromHue, RampsThroughTheSixSegments)
     const std::pair<int, QColor> table[] = {
         {0, QColor(255, 0, 0)},   {30, QColor(255, 127, 0)}, {60, QColor(255, 255, 0)}, {90, QColor(127, 255, 0)},
         {180, QColor(0, 255, 255)}, {240, QColor(0, 0, 255)}, {330, QColor(255, 0, 127)}, {360, QColor(255, 0, 0)},
+        {165, QColor(0, 255, 191)}, {195, QColor(0, 191, 255)}, {285, QColor(191, 0, 255)},
         {420, QColor(255, 255, 0)},
     };
     for (const auto& [hue, colour] : table)

@@ -131,6 +131,44 @@ TEST(FileOptionsDialog, LeftBorderDragStopsAtTheMinimumWidth)
     QApplication::sendEvent(&dialog, &release);
 }
 
+// A border drag moves the dragged edges by the pointer's travel; the others stay.
+TEST(FileOptionsDialog, BorderDragsMoveOnlyTheDraggedEdges)
+{
+    struct {
+        QPoint press, travel;
+        QMargins moved; // left, top, right, bottom edge travel
+    } cases[] = {
+        {{100, 2}, {0, 20}, {0, 20, 0, 0}},
+        {{100, 97}, {0, 15}, {0, 0, 0, 15}},
+        {{196, 50}, {30, 0}, {0, 0, 30, 0}},
+        {{2, 97}, {-10, 15}, {-10, 0, 0, 15}},
+        {{197, 2}, {12, -7}, {0, -7, 12, 0}},
+    };
+    for (const auto& c : cases) {
+        FileOptionsDialog dialog(nullptr, 0x1F);
+        dialog.resize(200, 100);
+        dialog.show();
+        dialog.move(300, 200);
+        const QRect before = dialog.geometry();
+        const QPoint start = dialog.mapToGlobal(c.press);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(c.press), QPointF(start), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &press);
+        const QPoint to = start + c.travel;
+        QMouseEvent move(QEvent::MouseMove, QPointF(dialog.mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &move);
+        const QRect after = dialog.geometry();
+        EXPECT_EQ(after.left() - before.left(), c.moved.left()) << c.press.x() << "," << c.press.y();
+        EXPECT_EQ(after.top() - before.top(), c.moved.top()) << c.press.x() << "," << c.press.y();
+        EXPECT_EQ(after.right() - before.right(), c.moved.right()) << c.press.x() << "," << c.press.y();
+        EXPECT_EQ(after.bottom() - before.bottom(), c.moved.bottom()) << c.press.x() << "," << c.press.y();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(c.press), QPointF(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &release);
+    }
+}
+
 TEST(FileOptionsDialog, ShadowIsTheParentAndFollowsTheDialog)
 {
     QWidget owner;
@@ -189,4 +227,20 @@ TEST(RecursiveBlur, FlatStaysFlatAndAPointSpreadsSymmetrically)
     // Symmetric up to the truncation of each pass.
     EXPECT_NEAR(at(10, 16), at(22, 16), 2);
     EXPECT_NEAR(at(16, 10), at(16, 22), 2);
+}
+
+// Each end of a line is held at its own value: a step keeps its far ends.
+TEST(RecursiveBlur, EachEndHoldsItsOwnValue)
+{
+    const int n = 64;
+    std::vector<std::uint8_t> step(n * 2, 0);
+    for (int y = 0; y < 2; ++y)
+        std::fill_n(step.begin() + y * n, n / 2, std::uint8_t(255));
+    Orvik::GUI::recursiveGaussianBlur(step.data(), n, 2, 3);
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_GE(int(step[std::size_t(y * n)]), 254) << y;
+        EXPECT_LE(int(step[std::size_t(y * n + n - 1)]), 1) << y;
+        EXPECT_GT(int(step[std::size_t(y * n + n / 2)]), 0) << y; // the step itself is softened
+        EXPECT_LT(int(step[std::size_t(y * n + n / 2 - 1)]), 255) << y;
+    }
 }

@@ -104,6 +104,19 @@ TEST_F(LineDockTest, FixedLastWidgetLeavesTheSpareLengthUnused)
     EXPECT_EQ(dock.lineLayout()->handles().count(1), 0u);
 }
 
+// Only a fixed widget goes without a handle: one at its maximum can still shrink.
+TEST_F(LineDockTest, AWidgetAtItsMaximumKeepsItsHandle)
+{
+    LineDock dock(0x2);
+    QWidget* full = lineWidget(false, 60, 20, 60);
+    QWidget* last = lineWidget(false, 50, 20, 400);
+    dock.addWidget(full);
+    dock.addWidget(last);
+    layOut(dock, QSize(100, 300));
+    EXPECT_EQ(full->height(), 60);
+    EXPECT_EQ(dock.lineLayout()->handles().count(0), 1u);
+}
+
 TEST_F(LineDockTest, ShrinkingStopsAtTheMinimumThenScrolls)
 {
     LineDock dock(0x2);
@@ -270,6 +283,30 @@ TEST_F(LineDockTest, InsertBeyondTheEndAppends)
     EXPECT_EQ(dock.insertWidget(99, b, true, false), 1);
     EXPECT_EQ(dock.insertWidget(0, c, true, false), 0);
     EXPECT_EQ(dock.lineLayout()->indexOf(b), 2);
+}
+
+// Another line dock dropped on a zone hands over its widgets there, in their order.
+TEST_F(LineDockTest, ADroppedLineDocksWidgetsGoInAtTheZoneInTheirOrder)
+{
+    for (const int at : {1, -1}) {
+        LineDock dock(0x2), source(0x2);
+        QWidget* mine[2];
+        QWidget* theirs[3];
+        for (QWidget*& w : mine)
+            dock.addWidget(w = lineWidget(false, 40, 20, 400));
+        for (QWidget*& w : theirs)
+            source.addWidget(w = lineWidget(false, 40, 20, 400));
+        auto zone = std::make_shared<LineDock::Options>();
+        zone->index = at;
+        dock.takeDock(&source, zone);
+        const std::vector<QWidget*> expected = at == 1
+                                                   ? std::vector<QWidget*>{mine[0], theirs[0], theirs[1], theirs[2], mine[1]}
+                                                   : std::vector<QWidget*>{mine[0], mine[1], theirs[0], theirs[1], theirs[2]};
+        ASSERT_EQ(dock.lineLayout()->count(), 5) << at;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(dock.lineLayout()->indexOf(expected[std::size_t(i)]), i) << at;
+        EXPECT_EQ(source.lineLayout()->count(), 0) << at;
+    }
 }
 
 TEST_F(LineDockTest, SavedSizeRoundTripsThroughSettings)

@@ -54,6 +54,14 @@ TEST(MeasureUnits, Conversions)
         {100, pr, mm, 72, 72, 25.4},
         {1, in, pr, 72, 144, 50},
         {0.0000001, pr, px, 72, 200, 0},
+        // 300 px at 300 dpi in every physical unit; points and picas use the
+        // stored 0.35277 and 4.23333 mm, not 25.4 / 72 and 25.4 / 6.
+        {300, px, in, 300, 0, 1},
+        {300, px, cm, 300, 0, 2.54},
+        {300, px, pt, 300, 0, 72.002},
+        {300, px, pc, 300, 0, 6},
+        {1, pt, px, 25.4, 0, 0.35277},
+        {1, pc, px, 25.4, 0, 4.23333},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(convertUnits(c.value, c.from, c.to, c.dpi, c.base), c.expected, 1e-9)

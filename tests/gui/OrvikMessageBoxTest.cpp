@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,6 +76,38 @@ TEST(OrvikMessageBox, KindsShowTheirIconAndLongTextWrapsInsideTheMinimumWidth)
     EXPECT_GT(box.textLabel()->height(), box.textLabel()->fontMetrics().height() * 2);
     // The content starts under the title bar.
     EXPECT_GE(box.iconLabel()->geometry().top(), int(27 * Orvik::Style::scale()));
+}
+
+// Each kind function opens a box with the style's picture of its own kind.
+TEST(OrvikMessageBox, KindFunctionsShowTheirKindsIcon)
+{
+    using Run = int (*)(QWidget*, const QString&, const QString&, int);
+    const std::pair<Run, QStyle::StandardPixmap> kinds[] = {
+        {&OrvikMessageBox::information, QStyle::SP_MessageBoxInformation},
+        {&OrvikMessageBox::warning, QStyle::SP_MessageBoxWarning},
+        {&OrvikMessageBox::critical, QStyle::SP_MessageBoxCritical},
+        {&OrvikMessageBox::question, QStyle::SP_MessageBoxQuestion},
+    };
+    std::vector<QImage> seen;
+    for (const auto& [run, picture] : kinds) {
+        QImage shown;
+        answerModal([&shown](QWidget* w) {
+            auto* box = qobject_cast<OrvikMessageBox*>(w);
+            shown = box->iconLabel()->pixmap(Qt::ReturnByValue).toImage();
+            box->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_EQ(run(nullptr, QStringLiteral("T"), QStringLiteral("x"), QMessageBox::Ok), int(QMessageBox::Ok));
+        const QImage expected = QApplication::style()
+                                    ->standardIcon(picture)
+                                    .pixmap(QSize(31, 31))
+                                    .scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .toImage()
+                                    .convertToFormat(shown.format());
+        EXPECT_EQ(shown, expected) << picture;
+        for (const QImage& before : seen)
+            EXPECT_NE(shown, before) << picture; // the kinds' pictures are told apart
+        seen.push_back(shown);
+    }
 }
 
 TEST(AskSaveChanges, AnswersByButtonKeyOrClose)

@@ -131,6 +131,8 @@ TEST(PopupDialog, FitToScreenKeepsThePopupInsideTheAvailableArea)
         {avail.topLeft() - QPoint(30, 30), 100, avail.topLeft() + QPoint(2, 2)},
         // Wider than the screen: starts two pixels right of the left edge.
         {avail.topLeft() + QPoint(10, 30), avail.width() + 50, avail.topLeft() + QPoint(2, 30)},
+        // Near the bottom: the last row ends two pixels inside.
+        {QPoint(avail.left() + 30, avail.bottom() - 10), 100, QPoint(avail.left() + 30, avail.bottom() - 1 - 40)},
     };
     for (const Case& c : cases) {
         QWidget w;
@@ -139,5 +141,11 @@ TEST(PopupDialog, FitToScreenKeepsThePopupInsideTheAvailableArea)
         EXPECT_EQ(r.topLeft(), c.expected) << c.pos.x() << "," << c.pos.y();
         EXPECT_EQ(r.size(), QSize(c.width, 40));
     }
+    // A size hint past the maximum size is cut to it.
+    struct Hinted : QWidget {
+        QSize sizeHint() const override { return {300, 200}; }
+    } hinted;
+    hinted.setMaximumSize(150, 60);
+    EXPECT_EQ(PopupDialog::fitToScreen(avail.topLeft() + QPoint(40, 30), &hinted).size(), QSize(150, 60));
     EXPECT_TRUE(PopupDialog::fitToScreen(QPoint(5, 5), nullptr).isNull());
 }

@@ -125,6 +125,13 @@ TEST(SplitPanel, StoredStateReachesTheWindow)
         EXPECT_EQ(f.panel.backgroundButton()->palette().color(QPalette::Window), QColor(28, 12, 88));
         EXPECT_EQ(f.iconKey(f.panel.backgroundButton()), f.iconKey(f.panel.colorButtonNumber(4)));
     }
+    // The other stored backgrounds: 1 white, 3 black.
+    for (const auto& [number, colour] : {std::pair<int, QColor>{1, Qt::white}, {3, Qt::black}}) {
+        PanelFixture f(number == 1 ? "white" : "black", {{"splitColored", number}});
+        f.panel.loadSettings();
+        EXPECT_EQ(f.window->background, colour) << number;
+        EXPECT_TRUE(f.panel.colorButtonNumber(number)->isChecked()) << number;
+    }
 }
 
 TEST(SplitPanel, ButtonsDriveTheWindow)
@@ -147,6 +154,10 @@ TEST(SplitPanel, ButtonsDriveTheWindow)
     EXPECT_TRUE(f.window->swapped);
     f.panel.colorButtonNumber(3)->click();
     EXPECT_EQ(f.window->background, QColor(Qt::black));
+    f.panel.colorButtonNumber(1)->click();
+    EXPECT_EQ(f.window->background, QColor(Qt::white));
+    f.panel.colorButtonNumber(2)->click();
+    EXPECT_EQ(f.window->background, f.panel.grayColor());
 }
 
 TEST(SplitPanel, ACancelledDialogKeepsTheColour)

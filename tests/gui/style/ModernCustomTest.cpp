@@ -215,6 +215,18 @@ TEST(DropShadow, FadesOutsideTheRightAndBottomEdges)
         EXPECT_LE(qAlpha(image.pixel(x, 25)), previous) << x;
         previous = qAlpha(image.pixel(x, 25));
     }
+    // Between the stops (0, 1), (0.2, 0.9), (0.8, 0.1), (1, 0) of the opacity, sampled at pixel
+    // centres 2.5 and 8.5 of the 10 pixels of size + radius.
+    const auto stops = [](double t) {
+        const double at[] = {0, 0.2, 0.8, 1}, of[] = {1, 0.9, 0.1, 0};
+        int i = 0;
+        while (t > at[i + 1])
+            ++i;
+        return of[i] + (of[i + 1] - of[i]) * (t - at[i]) / (at[i + 1] - at[i]);
+    };
+    EXPECT_NEAR(qAlpha(image.pixel(36, 25)), 0.3 * 255 * stops(0.25), 3);
+    EXPECT_NEAR(qAlpha(image.pixel(42, 25)), 0.3 * 255 * stops(0.85), 3);
+    EXPECT_NEAR(qAlpha(image.pixel(25, 42)), 0.3 * 255 * stops(0.85), 3);
     EXPECT_EQ(qAlpha(image.pixel(44, 25)), 0);
     EXPECT_EQ(qAlpha(image.pixel(25, 44)), 0);
     EXPECT_GT(qAlpha(image.pixel(25, 41)), 0);
