@@ -458,13 +458,17 @@ TEST(SettingsXML, TextXmlCannotHoldIsSkippedNotWritten)
         SettingsXML xml(&bytes, false);
         xml.setValue("G/lone", QString(QChar(0xD800)));
         xml.setValue("G/control", QStringLiteral("a\x01b"));
+        xml.setValue("G/unit", QStringLiteral("a\x1f" "b"));
+        xml.setValue("G/nonchar", QStringLiteral("a") + QChar(0xFFFE));
+        xml.setValue("G/space", QStringLiteral("a\tb\nc\rd")); // the three controls XML keeps
         xml.setValue(QString(QChar(0xDC00)) + QStringLiteral("/x"), 1);
         xml.setValue("G/pair", QString::fromUcs4(U"\U0001F600"));
         xml.setValue("G/good", 3);
     }
     SettingsXML back(&bytes, true);
     EXPECT_EQ(back.status(), 0);
-    EXPECT_EQ(back.allKeys(), QStringList({"G/good", "G/pair"}));
+    EXPECT_EQ(back.allKeys(), QStringList({"G/good", "G/pair", "G/space"}));
+    EXPECT_EQ(back.value("G/space").toString(), QStringLiteral("a\tb\nc\rd"));
     EXPECT_EQ(back.value("G/pair").toString(), QString::fromUcs4(U"\U0001F600"));
 }
 
