@@ -190,7 +190,7 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
         QVariant(std::numeric_limits<double>::infinity()), QVariant(float(0.1f)),
         QVariant::fromValue(short(-3)), QVariant::fromValue(quint8(200)), QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))),
         QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)), QVariant(QUrl("https://example.com/a b")),
-        QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)),
+        QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)), QVariant(QVariantList({QVariant(1.5f)})),
         // Corners at the ends of the integer range: width and height beyond it.
         QVariant(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))),
         QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))), QVariant(QRect(INT_MIN, 0, 5, 5)),

@@ -5,7 +5,9 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +28,12 @@ TEST(ParameterText, DirectivesAreRefusedWhereverTheParserWouldSeeThem)
         SCOPED_TRACE(text);
         EXPECT_THROW(readParameterText(text), boost::property_tree::info_parser_error);
     }
+    // An indented include of a file that is there is refused too, not read in.
+    const std::string included = testing::TempDir() + "parameter_include.info";
+    std::ofstream(included) << "secret 1\n";
+    EXPECT_THROW(readParameterText("a 1\n  #include \"" + included + "\"\n"),
+                 boost::property_tree::info_parser_error);
+    std::remove(included.c_str());
     // A '#' inside a value is no directive.
     EXPECT_EQ(readParameterText("a \"#include x\"\n").get<std::string>("a"), "#include x");
 }
@@ -93,6 +101,24 @@ TEST(RunRecord, SidesUpToTwoToTheTwentieth)
     }
 }
 
+TEST(RunRecord, FileNameProfileAndParametersFollowTheRecordInsideTheMessage)
+{
+    // Laid out by hand: lengths little-endian at bytes 8, 12 and 16, the blocks right after the 80 bytes.
+    std::vector<std::uint8_t> message(80, 0);
+    message[8] = 1;
+    message[12] = 2;
+    message[16] = 3;
+    for (const char c : std::string("fppxyz"))
+        message.push_back(std::uint8_t(c));
+    const RunRequest request = parseRunRequest(message.data(), std::uint32_t(message.size()));
+    EXPECT_EQ(request.fileName, "f");
+    EXPECT_EQ(request.profile, "pp");
+    EXPECT_EQ(request.parameters, "xyz");
+    // One byte short, or only the record: the blocks would be read past the message.
+    EXPECT_THROW(parseRunRequest(message.data(), std::uint32_t(message.size() - 1)), std::runtime_error);
+    EXPECT_THROW(parseRunRequest(message.data(), 80), std::runtime_error);
+}
+
 TEST(RunRecord, ProductNamesStayTerminated)
 {
     RunRecord r;
@@ -118,6 +144,12 @@ TEST(RunRecord, ImageSizeAgainstMemory)
     r.hasAlpha = 1;
     r.hasSelection = 1;
     EXPECT_EQ(hostImageBytes(r), 5 * tile);
+    // Channels per mode: grey one, RGB and Lab three, CMYK four.
+    for (const auto& [mode, channels] : {std::pair<std::int8_t, int>{HostGray, 1}, {HostLab, 3}, {HostCMYK, 4}}) {
+        r.colorMode = mode;
+        EXPECT_EQ(hostImageBytes(r), (channels + 2) * tile) << int(mode);
+    }
+    r.colorMode = HostRGB;
     r.width = 65; // a second column of tiles
     EXPECT_EQ(hostImageBytes(r), 10 * tile);
     r.sampleSize = 3; // no such size: counted as the largest
