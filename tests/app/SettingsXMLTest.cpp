@@ -332,6 +332,7 @@ TEST(SettingsXML, ReadErrors)
         const char* message;
     } cases[] = {
         {"<aitem idx=\"1\" v=\"2\"/>", "Invalid Array item"},
+        {"<array name=\"L\" size=\"1\"><aitem idx=\"1\" v=\"2\" w=\"3\"/></array>", "Invalid Array item"},
         {"<array name=\"L\" size=\"0\"/>", "Invalid Array Size"},
         {"<array size=\"2\"/>", "Expectied Array Name"},
         {"<group/>", "Expectied Attributes"},
