@@ -117,6 +117,9 @@ TEST(RunRecord, FileNameProfileAndParametersFollowTheRecordInsideTheMessage)
     // One byte short, or only the record: the blocks would be read past the message.
     EXPECT_THROW(parseRunRequest(message.data(), std::uint32_t(message.size() - 1)), std::runtime_error);
     EXPECT_THROW(parseRunRequest(message.data(), 80), std::runtime_error);
+    // A product name filling its field but for the final zero is whole.
+    std::memset(message.data() + 36, 'q', 43);
+    EXPECT_EQ(parseRunRequest(message.data(), std::uint32_t(message.size())).record.product(), std::string(43, 'q'));
 }
 
 TEST(RunRecord, ProductNamesStayTerminated)
