@@ -203,6 +203,9 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
     for (const QVariant& v : values) {
         const QString text = SettingsValueCodec::encode(v);
         const QVariant back = SettingsValueCodec::decode(text);
+        // Padded Base64 comes in groups of four characters.
+        if (text.startsWith(QLatin1String("@Variant(")))
+            EXPECT_EQ((text.size() - 10) % 4, 0) << text.toStdString();
         if (v.userType() == QMetaType::Double || v.userType() == QMetaType::Float) {
             EXPECT_EQ(back.userType(), int(QMetaType::Double)) << text.toStdString();
             EXPECT_EQ(back.toDouble(), v.toDouble()) << text.toStdString();

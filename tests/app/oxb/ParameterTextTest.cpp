@@ -71,6 +71,7 @@ TEST(ParameterText, WhatIsWrittenReadsBackEqual)
     tree.put_child("outer.#inner", boost::property_tree::ptree("x"));
     tree.put("outer.tab\tkey", "\\");
     tree.put("outer.back\\slash", "a\\b");
+    tree.put("outer.zero", std::string("a\0b", 3));
     const std::string text = writeParameterText(tree);
     EXPECT_EQ(text.find("\n#"), std::string::npos) << text;
     EXPECT_EQ(readParameterText(text), tree) << text;
