@@ -73,11 +73,21 @@ TEST(ProductInfo, OpenUrlOpensOnlyWebPagesAndHelpFiles)
     EXPECT_FALSE(openUrl(QUrl::fromLocalFile(outside.fileName())));
     EXPECT_FALSE(openUrl(QUrl::fromLocalFile(help + QStringLiteral("/../../orvik-outside.html"))));
     EXPECT_FALSE(openUrl(QUrl::fromLocalFile(QStringLiteral("/usr/bin/env"))));
+    // A sibling folder whose name merely begins like the help folder's, and a link out of it.
+    const QString sibling = help + QStringLiteral("x/page.html");
+    QDir().mkpath(help + QStringLiteral("x"));
+    QFile(sibling).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(openUrl(QUrl::fromLocalFile(sibling)));
+    const QString link = help + QStringLiteral("/link.html");
+    ASSERT_TRUE(QFile::link(outside.fileName(), link));
+    EXPECT_FALSE(openUrl(QUrl::fromLocalFile(link)));
     Platform::setUrlHandler({});
 
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened[2], QUrl::fromLocalFile(page));
     outside.remove();
+    QFile::remove(link);
+    QDir(help + QStringLiteral("x")).removeRecursively();
     QFile::remove(page);
     if (madeHelp)
         QDir().rmdir(help);

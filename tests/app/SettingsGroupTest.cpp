@@ -54,6 +54,11 @@ TEST(SettingsGroup, KeyListsCompareThePrefixWithoutCase)
     EXPECT_EQ(tools.childKeys(), QStringList({"Mode"}));
     EXPECT_EQ(tools.childGroups(), QStringList({"Brush", "Pen"}));
     EXPECT_EQ(SettingsGroupRO(&map, "").allKeys().size(), 5);
+
+    // An empty component right below the group names no child group.
+    SettingsMap stray;
+    stray.setValue("Tools//Size", 1);
+    EXPECT_EQ(SettingsGroupRO(&stray, "Tools").childGroups(), QStringList());
 }
 
 TEST(SettingsGroup, ArraysUseNumberedGroupsAndSize)
@@ -115,6 +120,7 @@ TEST(SettingsGroup, ColourText)
     EXPECT_EQ(colorFromString("RGB(0.5/0.25)"), QColor(Qt::white));
     EXPECT_EQ(colorFromString("blue"), QColor(Qt::white));
     EXPECT_EQ(colorFromString("#FF8000"), QColor(255, 128, 0, 255));
+    EXPECT_EQ(colorFromString("#123456"), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(colorFromString("(x/0/1)"), QColor(0, 0, 255));
     // Out-of-range components saturate instead of giving an invalid colour.
     EXPECT_EQ(colorFromString("RGB(2/-1/nan)"), QColor(255, 0, 0));

@@ -190,7 +190,7 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
         QVariant(std::numeric_limits<double>::infinity()), QVariant(float(0.1f)),
         QVariant::fromValue(short(-3)), QVariant::fromValue(quint8(200)), QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))),
         QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)), QVariant(QUrl("https://example.com/a b")),
-        QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)),
+        QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)), QVariant(QVariantList({QVariant(1.5f)})),
         // Corners at the ends of the integer range: width and height beyond it.
         QVariant(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))),
         QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))), QVariant(QRect(INT_MIN, 0, 5, 5)),
@@ -203,6 +203,9 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
     for (const QVariant& v : values) {
         const QString text = SettingsValueCodec::encode(v);
         const QVariant back = SettingsValueCodec::decode(text);
+        // Padded Base64 comes in groups of four characters.
+        if (text.startsWith(QLatin1String("@Variant(")))
+            EXPECT_EQ((text.size() - 10) % 4, 0) << text.toStdString();
         if (v.userType() == QMetaType::Double || v.userType() == QMetaType::Float) {
             EXPECT_EQ(back.userType(), int(QMetaType::Double)) << text.toStdString();
             EXPECT_EQ(back.toDouble(), v.toDouble()) << text.toStdString();
@@ -332,6 +335,7 @@ TEST(SettingsXML, ReadErrors)
         const char* message;
     } cases[] = {
         {"<aitem idx=\"1\" v=\"2\"/>", "Invalid Array item"},
+        {"<array name=\"L\" size=\"1\"><aitem idx=\"1\" v=\"2\" w=\"3\"/></array>", "Invalid Array item"},
         {"<array name=\"L\" size=\"0\"/>", "Invalid Array Size"},
         {"<array size=\"2\"/>", "Expectied Array Name"},
         {"<group/>", "Expectied Attributes"},
@@ -458,13 +462,17 @@ TEST(SettingsXML, TextXmlCannotHoldIsSkippedNotWritten)
         SettingsXML xml(&bytes, false);
         xml.setValue("G/lone", QString(QChar(0xD800)));
         xml.setValue("G/control", QStringLiteral("a\x01b"));
+        xml.setValue("G/unit", QStringLiteral("a\x1f" "b"));
+        xml.setValue("G/nonchar", QStringLiteral("a") + QChar(0xFFFE));
+        xml.setValue("G/space", QStringLiteral("a\tb\nc\rd")); // the three controls XML keeps
         xml.setValue(QString(QChar(0xDC00)) + QStringLiteral("/x"), 1);
         xml.setValue("G/pair", QString::fromUcs4(U"\U0001F600"));
         xml.setValue("G/good", 3);
     }
     SettingsXML back(&bytes, true);
     EXPECT_EQ(back.status(), 0);
-    EXPECT_EQ(back.allKeys(), QStringList({"G/good", "G/pair"}));
+    EXPECT_EQ(back.allKeys(), QStringList({"G/good", "G/pair", "G/space"}));
+    EXPECT_EQ(back.value("G/space").toString(), QStringLiteral("a\tb\nc\rd"));
     EXPECT_EQ(back.value("G/pair").toString(), QString::fromUcs4(U"\U0001F600"));
 }
 

@@ -5,7 +5,9 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +28,12 @@ TEST(ParameterText, DirectivesAreRefusedWhereverTheParserWouldSeeThem)
         SCOPED_TRACE(text);
         EXPECT_THROW(readParameterText(text), boost::property_tree::info_parser_error);
     }
+    // An indented include of a file that is there is refused too, not read in.
+    const std::string included = testing::TempDir() + "parameter_include.info";
+    std::ofstream(included) << "secret 1\n";
+    EXPECT_THROW(readParameterText("a 1\n  #include \"" + included + "\"\n"),
+                 boost::property_tree::info_parser_error);
+    std::remove(included.c_str());
     // A '#' inside a value is no directive.
     EXPECT_EQ(readParameterText("a \"#include x\"\n").get<std::string>("a"), "#include x");
 }
@@ -63,6 +71,7 @@ TEST(ParameterText, WhatIsWrittenReadsBackEqual)
     tree.put_child("outer.#inner", boost::property_tree::ptree("x"));
     tree.put("outer.tab\tkey", "\\");
     tree.put("outer.back\\slash", "a\\b");
+    tree.put("outer.zero", std::string("a\0b", 3));
     const std::string text = writeParameterText(tree);
     EXPECT_EQ(text.find("\n#"), std::string::npos) << text;
     EXPECT_EQ(readParameterText(text), tree) << text;
@@ -93,6 +102,27 @@ TEST(RunRecord, SidesUpToTwoToTheTwentieth)
     }
 }
 
+TEST(RunRecord, FileNameProfileAndParametersFollowTheRecordInsideTheMessage)
+{
+    // Laid out by hand: lengths little-endian at bytes 8, 12 and 16, the blocks right after the 80 bytes.
+    std::vector<std::uint8_t> message(80, 0);
+    message[8] = 1;
+    message[12] = 2;
+    message[16] = 3;
+    for (const char c : std::string("fppxyz"))
+        message.push_back(std::uint8_t(c));
+    const RunRequest request = parseRunRequest(message.data(), std::uint32_t(message.size()));
+    EXPECT_EQ(request.fileName, "f");
+    EXPECT_EQ(request.profile, "pp");
+    EXPECT_EQ(request.parameters, "xyz");
+    // One byte short, or only the record: the blocks would be read past the message.
+    EXPECT_THROW(parseRunRequest(message.data(), std::uint32_t(message.size() - 1)), std::runtime_error);
+    EXPECT_THROW(parseRunRequest(message.data(), 80), std::runtime_error);
+    // A product name filling its field but for the final zero is whole.
+    std::memset(message.data() + 36, 'q', 43);
+    EXPECT_EQ(parseRunRequest(message.data(), std::uint32_t(message.size())).record.product(), std::string(43, 'q'));
+}
+
 TEST(RunRecord, ProductNamesStayTerminated)
 {
     RunRecord r;
@@ -118,6 +148,12 @@ TEST(RunRecord, ImageSizeAgainstMemory)
     r.hasAlpha = 1;
     r.hasSelection = 1;
     EXPECT_EQ(hostImageBytes(r), 5 * tile);
+    // Channels per mode: grey one, RGB and Lab three, CMYK four.
+    for (const auto& [mode, channels] : {std::pair<std::int8_t, int>{HostGray, 1}, {HostLab, 3}, {HostCMYK, 4}}) {
+        r.colorMode = mode;
+        EXPECT_EQ(hostImageBytes(r), (channels + 2) * tile) << int(mode);
+    }
+    r.colorMode = HostRGB;
     r.width = 65; // a second column of tiles
     EXPECT_EQ(hostImageBytes(r), 10 * tile);
     r.sampleSize = 3; // no such size: counted as the largest
