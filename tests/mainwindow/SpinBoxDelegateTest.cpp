@@ -158,7 +158,7 @@ TEST(SpinBoxDelegate, ValuesAreDrawnAfterTheIndent)
     int first = image.width();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 1; x < image.width(); ++x) // column 0 holds the separator
-            if (image.pixelColor(x, y) != QColor(Qt::white))
+            if (image.pixelColor(x, y).lightness() < 128) // the text, not a style's row frame
                 first = std::min(first, x);
     EXPECT_LT(first, image.width()) << "nothing drawn";
     EXPECT_GE(first, 20); // the indent at the tests' interface scale of 1
