@@ -324,3 +324,24 @@ TEST(MegatileProcessing, WindowMeanDividesExactly)
         for (int sum = 0; sum <= 13 * 255; ++sum)
             ASSERT_EQ(Orvik::roundedWindowMean(sum, k), (sum + k / 2) / k) << sum << " / " << k;
 }
+
+TEST_F(DataUtilsLab, TheLabCopyIsOfTheSmoothedImage)
+{
+    // Two halves 67 apart: under the edge threshold, so the filter blends
+    // them near the seam; the copy is that blend in Lab, not the source.
+    const ISize size{48, 24};
+    Pixels src(std::size_t(size.width) * size.height * 3, 100);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = size.width / 2; x < size.width; ++x) {
+            src[(std::size_t(y) * size.width + x) * 3] = 160;
+            src[(std::size_t(y) * size.width + x) * 3 + 2] = 130;
+        }
+    const Pixels smoothed = labReferenceFilter(src, size);
+    ASSERT_NE(smoothed, src);
+    ::DataUtils data(nullptr);
+    ASSERT_TRUE(data.makeSrcLab(labRgbPlane(size, src), nullptr));
+    const ChannelSet lab((1u << kChL) | (1u << kChA) | (1u << kChB));
+    PixelPlane expected(lab, kTypeUInt8, size);
+    copyData(expected, labRgbPlane(size, smoothed), expected.rect(), Orvik::IPoint{0, 0});
+    EXPECT_TRUE(labPixelsOf(data.srcLab(), lab) == labPixelsOf(expected, lab));
+}

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -318,14 +319,24 @@ TEST(HostImage, SelectionsAndTheirBoundingBoxes)
         for (auto [x, y] : c.set)
             selection[(std::size_t(y) * 200 + x) * c.sampleSize + c.sampleSize - 1] = 0x3f;
         probeRun(withImage(image), [&] {
-            DataChannel mask;
-            OXB::RectT<int> box;
-            ASSERT_TRUE(OXB::getMask(mask, OXB::hostImageRect(), box, true));
-            EXPECT_EQ(box.left, c.box.left);
-            EXPECT_EQ(box.top, c.box.top);
-            EXPECT_EQ(box.right, c.box.right);
-            EXPECT_EQ(box.bottom, c.box.bottom);
-            EXPECT_EQ(mask.size(), (ISize{box.width(), box.height()}));
+            // The window reads without resize: the mask keeps the image's size and places.
+            for (bool resize : {true, false}) {
+                SCOPED_TRACE(resize);
+                DataChannel mask;
+                OXB::RectT<int> box;
+                ASSERT_TRUE(OXB::getMask(mask, OXB::hostImageRect(), box, resize));
+                EXPECT_EQ(box.left, c.box.left);
+                EXPECT_EQ(box.top, c.box.top);
+                EXPECT_EQ(box.right, c.box.right);
+                EXPECT_EQ(box.bottom, c.box.bottom);
+                const int dx = resize ? c.box.left : 0, dy = resize ? c.box.top : 0;
+                ASSERT_EQ(mask.size(), (resize ? ISize{c.box.width(), c.box.height()} : ISize{200, 200}));
+                for (auto [x, y] : c.set) {
+                    std::uint8_t got[8] = {};
+                    getData(mask, IRect{x - dx, y - dy, x - dx + 1, y - dy + 1}, got, unsigned(mask.elementSize()));
+                    EXPECT_TRUE(std::any_of(got, got + 8, [](std::uint8_t b) { return b != 0; })) << x << ',' << y;
+                }
+            }
         });
     }
     probeRun(withImage(grayImage(10, 10, 1, true)), [] {
@@ -403,6 +414,8 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
         {HostSim::HostMode::Lab, "", kSigLabData, Working, working(DataStorage::ColorSpace_LAB), false},
         // A profile naming a built-in one is exchanged for the manager's own.
         {HostSim::HostMode::RGB, srgb, kSigRgbData, Working, working(DataStorage::ColorSpace_RGB), false},
+        {HostSim::HostMode::RGB, named(working(DataStorage::ColorSpace_RGB), "sRGB IEC61966-2.1"), kSigRgbData,
+         Working, working(DataStorage::ColorSpace_RGB), false},
         {HostSim::HostMode::Gray, named(working(DataStorage::ColorSpace_Gray), "Gray D50 virtual profile"),
          kSigGrayData, Working, working(DataStorage::ColorSpace_Gray), false},
         {HostSim::HostMode::CMYK, named(working(DataStorage::ColorSpace_CMYK), "CMYK virtual profile"), kSigCmykData,

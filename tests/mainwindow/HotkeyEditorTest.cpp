@@ -137,6 +137,8 @@ TEST(HotkeyEditor, CaptureTakesModifiersAndLeavesTheViewItsKeys)
          "Shift+K"},
         {"Escape", {{true, Qt::Key_J, Qt::NoModifier}, {true, Qt::Key_Escape, Qt::NoModifier}}, "Ctrl+Y"},
         {"Return alone", {{true, Qt::Key_Return, Qt::NoModifier}}, "Ctrl+Y"},
+        {"keypad 5, keypad Enter", {{true, Qt::Key_5, Qt::KeypadModifier}, {true, Qt::Key_Enter, Qt::KeypadModifier}},
+         "5"},
     };
     for (const Case& c : cases) {
         EditorBench bench;

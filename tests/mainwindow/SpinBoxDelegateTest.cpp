@@ -4,6 +4,8 @@
 #include "mainwindow/SpinBoxDelegate.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QSpinBox>
@@ -137,6 +139,29 @@ TEST(SpinBoxDelegate, SelectedWeightCellIsHighlightedWithSeparator)
         EXPECT_EQ(image.pixelColor(5, 2), highlight) << "the indent is highlighted too";
         EXPECT_EQ(image.pixelColor(0, 10), column == 2 ? text : highlight);
     }
+}
+
+TEST(SpinBoxDelegate, ValuesAreDrawnAfterTheIndent)
+{
+    KeepTree keep(true);
+    c_SpinBoxDelegate delegate(20, true, nullptr);
+    QImage image(80, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.state = QStyle::State_Enabled | QStyle::State_Active;
+    option.palette.setColor(QPalette::Text, Qt::black);
+    {
+        QPainter painter(&image);
+        delegate.paint(&painter, option, keep.tree.model()->index(0, 2)); // "100"
+    }
+    int first = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 1; x < image.width(); ++x) // column 0 holds the separator
+            if (image.pixelColor(x, y).lightness() < 128) // the text, not a style's row frame
+                first = std::min(first, x);
+    EXPECT_LT(first, image.width()) << "nothing drawn";
+    EXPECT_GE(first, 20); // the indent at the tests' interface scale of 1
 }
 
 } // namespace SpinBoxDelegateTest
