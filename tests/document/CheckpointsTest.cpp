@@ -131,6 +131,10 @@ TEST(Checkpoints, CreateStampsACopyAndMakesItCurrent)
     EXPECT_EQ(tree.CreateCheckpoint("back", 4, false), 4);
     EXPECT_EQ(tree.CurrentState().name, "K");
     EXPECT_EQ(tree.CreateCheckpoint("beyond", 6, false), -1);
+    // At the current state's own index: it too moves down.
+    EXPECT_EQ(tree.CreateCheckpoint("at", 3, false), 3);
+    EXPECT_EQ(tree.ActiveRoot()->position, 4);
+    EXPECT_EQ(tree.CurrentState().name, "K");
 }
 
 TEST(Checkpoints, Rename)

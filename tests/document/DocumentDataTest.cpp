@@ -249,6 +249,13 @@ TEST(DocumentData, ActiveLayersAcrossInsertsAndRemovals)
     active.editTarget = ActiveLayers::EditMask; // no mask
     EXPECT_FALSE(active.IsValid(doc));
     active.editTarget = 0;
+    // An effect index must name one of the layer's effects, and it has none.
+    active.subItemKind = ActiveLayers::SubEffects;
+    active.subItemIndices = {0};
+    EXPECT_FALSE(active.IsValid(doc));
+    active.subItemIndices.clear();
+    EXPECT_TRUE(active.IsValid(doc));
+    active.subItemKind = ActiveLayers::SubNone;
 
     // Removing the active layer leaves an id that names nothing.
     doc.RootForEdit().detach();

@@ -194,3 +194,20 @@ TEST(LayerTree, PlaneForEditMarksThePosition)
     EXPECT_EQ(slot.get(), layer.GetPixels().get());
     EXPECT_EQ(layer.GetFlags() & Layer::PositionChanged, std::uint32_t(Layer::PositionChanged));
 }
+
+// Each child's content rectangle moved by the floor of its offset, by hand:
+// (10,10)-(20,20) at (-100.5, 3.5) lands on (-91,13)-(-81,23); the other at
+// (0,0) keeps (0,0)-(5,5).
+TEST(LayerTree, GroupBoundsUniteChildrenAtTheirOffsets)
+{
+    Layer::ptr_t g = group(1), moved = rasterLayer(2), still = rasterLayer(3);
+    for (auto [slot, content] : {std::pair{&moved, IRect(10, 10, 20, 20)}, std::pair{&still, IRect(0, 0, 5, 5)}}) {
+        auto* layer = static_cast<RasterLayer*>(slot->data());
+        layer->SetPixels(TestSupport::rgbaPlane(32, 32, content));
+        layer->SetFlags(layer->GetFlags() | 0x40);
+    }
+    moved.data()->SetOffset(-100.5, 3.5);
+    asGroup(g)->ChildrenForEdit() = {moved, still};
+    asGroup(g)->CalcBounds(nullptr);
+    EXPECT_EQ(g->CachedBounds(), IRect(-91, 0, 5, 23));
+}

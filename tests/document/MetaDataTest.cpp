@@ -152,3 +152,20 @@ TEST(MetaData, CopySharesRoot)
     b.SectionForEdit("/STD").data()->SetValue("k", 1);
     EXPECT_FALSE(a.GetSection("/STD")->HasValue("k"));
 }
+
+// The history keeps the document before a removal: the copy loses the
+// section, the original keeps it, at any depth.
+TEST(MetaData, RemovalFromACopyLeavesTheOriginal)
+{
+    MetaData a;
+    a.SectionForEdit("/A/B/C");
+    a.SectionForEdit("/D");
+    MetaData b(a);
+    EXPECT_TRUE(b.RemoveSection("/a/b"));
+    EXPECT_TRUE(b.RemoveSection("/D"));
+    EXPECT_TRUE(b.HasSection("/A"));
+    EXPECT_FALSE(b.HasSection("/A/B"));
+    EXPECT_FALSE(b.HasSection("/D"));
+    EXPECT_TRUE(a.HasSection("/A/B/C"));
+    EXPECT_TRUE(a.HasSection("/D"));
+}

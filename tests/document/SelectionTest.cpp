@@ -86,9 +86,13 @@ TEST(Selection, CopySharesChannel)
     Selection::ptr_t a(new Selection);
     a.data()->SetChannel(channelWith(64, 64, {0, 0, 8, 8}));
     a.data()->SetName(QStringLiteral("s"));
+    a.data()->SetOffset(3.5, -2.0);
+    a.data()->GetBounds(); // the copy takes the bounds as computed
     Selection::ptr_t b = a;
     Selection* copy = b.detach();
     EXPECT_EQ(copy->Channel().get(), a->Channel().get());
     EXPECT_EQ(copy->GetName(), QStringLiteral("s"));
+    EXPECT_EQ(copy->GetOffset(), (DPoint{3.5, -2.0}));
+    EXPECT_EQ(copy->CurrentBounds(), IRect(0, 0, 8, 8));
     EXPECT_EQ(copy->GetBounds(), IRect(0, 0, 8, 8));
 }

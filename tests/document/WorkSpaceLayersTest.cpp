@@ -102,6 +102,7 @@ TEST_F(WorkSpaceLayers, NextActiveLayerTable)
         {"below", {{1}, {2}, {3}}, {2}, {3}},
         {"above when it was the bottom", {{1}, {2}, {3}}, {3}, {2}},
         {"the group when it was the only child", {{10, 0, {}, true}, {11, 10}, {4}}, {11}, {10}},
+        {"above inside a group when it was the bottom", {{10, 0, {}, true}, {11, 10}, {12, 10}, {4}}, {12}, {11}},
         {"none when the root is left empty", {{1}}, {1}, {}},
         {"several: the unlisted one below the first", {{1}, {2}, {3}, {4}}, {1, 3}, {2}},
         {"several at the bottom: the unlisted one above", {{1}, {2}, {3}}, {2, 3}, {1}},

@@ -156,6 +156,19 @@ TEST_F(WorkSpaceUndoTest, CancelAfterAnEditRestoresTheDocumentAndKeepsAValidSele
     EXPECT_EQ(int(ws.UndoTree().CurrentNode()->states.size()), 1);
 }
 
+TEST_F(WorkSpaceUndoTest, CancelDropsAnActiveLayerTheRestoredDocumentLacks)
+{
+    const std::vector<std::uint32_t> before = ws.GetActiveLayers().ids;
+    ws.BeginTransaction(QStringLiteral("Add"), QString(), WorkSpace::BusyEdit);
+    Layer::ptr_t added = rasterLayer(7, QStringLiteral("added"));
+    ws.EditDocument().data()->AddLayer(added, 0, 0, 1);
+    ws.ActiveLayersForEdit().Set(7);
+    ws.CancelTransaction();
+    EXPECT_FALSE(ws.GetDocument()->FindLayer(7));
+    EXPECT_EQ(ws.GetActiveLayers().ids, before);
+    EXPECT_TRUE(ws.GetActiveLayers().IsValid(*ws.GetDocument()));
+}
+
 TEST_F(WorkSpaceUndoTest, EndingTheRootAsAGroupIsRefusedBeforeAnythingChanges)
 {
     ws.BeginTransaction(QStringLiteral("Edit"), QString(), WorkSpace::BusyEdit);
