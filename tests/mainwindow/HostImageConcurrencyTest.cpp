@@ -206,6 +206,50 @@ TEST(HostImage, ReadingAndWritingPlanesAndLockedAlpha)
     EXPECT_TRUE(report.image->channels.at(HostSim::kHostAlpha) == image.channels.at(HostSim::kHostAlpha));
 }
 
+// A channel of another depth reaches the host in the host's depth:
+// 8 to 16 bits is v * 257, 8 bits to float v / 255, 16 to 8 bits v / 257.
+TEST(HostImage, APutOfAnotherDepthIsConvertedToTheHosts)
+{
+    struct Case {
+        int sourceType;
+        int hostSampleSize;
+    };
+    for (const Case& c : {Case{kTypeUInt8, 2}, Case{kTypeUInt8, 4}, Case{kTypeUInt16, 1}}) {
+        SCOPED_TRACE(c.hostSampleSize);
+        const HostImage image = grayImage(9, 3, c.hostSampleSize, false);
+        const HostSim::HostReport report = probeRun(withImage(image), [&] {
+            DataChannel source(ISize{9, 3}, c.sourceType);
+            for (int x = 0; x < 9; ++x) {
+                const std::uint8_t v8 = std::uint8_t(x * 31);
+                const std::uint16_t v16 = std::uint16_t(v8 * 257);
+                for (int y = 0; y < 3; ++y)
+                    setData(source, IRect{x, y, x + 1, y + 1},
+                            c.sourceType == kTypeUInt8 ? static_cast<const void*>(&v8) : &v16,
+                            c.sourceType == kTypeUInt8 ? 1u : 2u);
+            }
+            EXPECT_TRUE(OXB::putChannel(source, kChGray, OXB::hostImageRect()));
+        });
+        ASSERT_TRUE(report.image);
+        const std::vector<std::uint8_t>& gray = report.image->channels.at(HostSim::kHostGray);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const std::uint8_t* at = &gray[(std::size_t(y) * 9 + x) * c.hostSampleSize];
+                const int v8 = x * 31;
+                if (c.hostSampleSize == 1) {
+                    EXPECT_EQ(at[0], v8) << x;
+                } else if (c.hostSampleSize == 2) {
+                    std::uint16_t v;
+                    std::memcpy(&v, at, 2);
+                    EXPECT_EQ(v, v8 * 257) << x;
+                } else {
+                    float v;
+                    std::memcpy(&v, at, 4);
+                    EXPECT_NEAR(v, v8 / 255.0f, 1e-6f) << x;
+                }
+            }
+    }
+}
+
 // Every colour mode reads its own channels under the host's numbers and
 // puts them back there; a put writes only the samples its source holds and
 // the image has room for.
