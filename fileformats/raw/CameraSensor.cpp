@@ -170,12 +170,12 @@ void CameraSensor::FillFromLibRaw(const LibRawView& raw)
         // a letter (the two greens of RGBG) share their mean.
         const std::vector<double> blacks = libRawBlacks(raw);
         const bool any = std::any_of(blacks.begin(), blacks.end(), [](double b) { return b != 0.0; });
+        const int ours = isRGBG && colors == 4 ? 3 : std::max(colors, 0);
         if (!any && raw.dngVersion != 0 && !blacks.empty()) {
             // A DNG states its black, 0 when it has no BlackLevel: nothing
             // to guess from the darkest samples.
-            blackLevels.assign(std::size_t(isRGBG && colors == 4 ? 3 : std::max(colors, 0)), 0);
+            blackLevels.assign(std::size_t(ours), 0);
         } else if (any) {
-            const int ours = isRGBG && colors == 4 ? 3 : std::max(colors, 0);
             std::vector<double> sum(std::size_t(ours), 0.0);
             std::vector<int> count(std::size_t(ours), 0);
             for (std::size_t c = 0; c < blacks.size(); ++c) {
