@@ -236,6 +236,17 @@ TEST(TiffFloatPlanes, FloatingPointLabAndPalette)
                                   1.0f, 3 / 65535.0f, 103 / 65535.0f, 0.0f, 1.0f}));
 }
 
+// Associated alpha in floats: straight colour is c / a, capped at 1 where
+// the colour exceeds its alpha, and 0 under a zero alpha.
+TEST(TiffFloatPlanes, AssociatedAlphaBecomesStraightColour)
+{
+    const Row row{32, 3, 2, kGray,
+                  {bitsOf(0.25f), bitsOf(0.5f), bitsOf(0.75f), bitsOf(0.5f), bitsOf(0.5f), bitsOf(0.0f)},
+                  false,
+                  {{338, {1}}}};
+    EXPECT_EQ(readRow(row), (std::vector<float>{0.5f, 0.5f, 1.0f, 0.5f, 0.0f, 0.0f}));
+}
+
 TEST(TiffFloatPlanes, ARowOneByteShortOfItsLastItem)
 {
     const std::pair<unsigned, std::uint32_t> members[] = {{16, 3}, {24, 3}, {32, 3}, {64, 3}, {24, 1}, {32, 1}, {64, 1}};
