@@ -1,10 +1,11 @@
 #pragma once
 // Everything that depends on the LibRaw version in use (Debian 12 ships
 // 0.20, later releases 0.21 and up): the thumbnail list, the names of the
-// thumbnail formats, open_buffer's pointer, and the view of imgdata the
-// development reads. No other file tests the version.
+// thumbnail formats, open_buffer's pointer and what it must not be given,
+// and the view of imgdata the development reads. No other file tests the version.
 
 #include "fileformats/raw/LibRawView.h"
+#include "fileformats/raw/RawTiffCheck.h"
 
 #include <libraw/libraw.h>
 
@@ -47,9 +48,12 @@ inline const char* thumbnailFormatName(int format)
 }
 
 // The bytes stay the caller's and outlive the object; 0.20 takes a
-// non-const pointer but does not write through it.
+// non-const pointer but does not write through it. A layout that crashes
+// 0.20 is refused before LibRaw sees it.
 inline int openBuffer(LibRaw& raw, const QByteArray& bytes)
 {
+    if (cfaPatternWithoutItsDimensions(bytes))
+        return LIBRAW_FILE_UNSUPPORTED;
     return raw.open_buffer(const_cast<char*>(bytes.constData()), std::size_t(bytes.size()));
 }
 

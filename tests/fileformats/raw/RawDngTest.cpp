@@ -105,6 +105,49 @@ TEST(RawFormat, FileCheck)
     EXPECT_FALSE(format.CreateSaveOptions(2, -2, Orvik::ISize{1, 1}, 0, 0, {}));
 }
 
+// A 36-value CFAPattern without a 6 x 6 CFARepeatPatternDim before it is
+// malformed (TIFF/EP: the count is the product of the dimensions) and ends
+// the process inside LibRaw 0.20 (its own raw-identify crashes on these
+// files): refused with the file check's message, never handed on.
+TEST(RawFormat, AnXTransPatternWithoutItsDimensionsIsRefused)
+{
+    const QByteArray good = dngFile(content(Layout::XTrans6x6));
+    // CFARepeatPatternDim, SHORT, 2 values: 6, 6 (little-endian entry).
+    const QByteArray dim = QByteArray::fromHex("8d8203000200000006000600");
+    const int at = good.indexOf(dim);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(good.mid(at + 12, 2), QByteArray::fromHex("8e82")) << "the pattern follows its dimensions";
+    QByteArray renamed = good, twoByTwo = good, patternFirst = good;
+    renamed[at + 1] = char(0x2A);
+    twoByTwo.replace(at + 8, 4, QByteArray::fromHex("02000200"));
+    patternFirst.replace(at, 24, good.mid(at + 12, 12) + dim);
+    for (const QByteArray& bytes : {renamed, twoByTwo, patternFirst}) {
+        FileFormatLibRaw format;
+        QBuffer device;
+        device.setData(bytes);
+        EXPECT_FALSE(format.CheckFile(&device));
+        EXPECT_EQ(format.m_LastError, "Bad File Format");
+        PixelPlane plane;
+        EXPECT_FALSE(format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_FALSE(format.m_LastError.isEmpty());
+        ImageInfo info;
+        EXPECT_FALSE(format.GetImageInfo(&device, &info, nullptr));
+        EXPECT_TRUE(format.GetThumbnailSizes(&device).isEmpty());
+    }
+    // The well-formed file, and a 2 x 2 pattern whose dimensions are gone
+    // (older files name none), still open.
+    QByteArray bayer = dngFile(content(Layout::Bayer2x2));
+    const int b = bayer.indexOf(QByteArray::fromHex("8d8203000200000002000200"));
+    ASSERT_GT(b, 0);
+    bayer[b + 1] = char(0x2A);
+    for (const QByteArray& bytes : {good, bayer}) {
+        FileFormatLibRaw format;
+        QBuffer device;
+        device.setData(bytes);
+        EXPECT_TRUE(format.CheckFile(&device));
+    }
+}
+
 TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
 {
     registerFileFormatLibRaw();
