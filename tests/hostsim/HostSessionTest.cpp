@@ -335,6 +335,26 @@ TEST(HostSession, PicturesBecomeHostImagesAndBack)
     EXPECT_EQ(image.channels.at(HostSim::kHostGray)[0], 124); // 124.2 from (200, 100, 50)
     EXPECT_EQ(image.channels.at(HostSim::kHostGray)[5], 151); // 150.8 from (0, 255, 10)
     EXPECT_THROW(HostSim::setSelectionFromQImage(image, mask), std::runtime_error);
+    // A selection keeps the mask's levels at the host's depth.
+    QImage levels(3, 2, QImage::Format_Grayscale8);
+    levels.fill(0);
+    levels.setPixel(1, 0, qRgb(128, 128, 128));
+    levels.setPixel(2, 1, qRgb(255, 255, 255));
+    for (int depth : {1, 2}) {
+        HostSim::HostImage selected = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, depth, false);
+        HostSim::setSelectionFromQImage(selected, levels);
+        const std::vector<std::uint8_t>& sel = selected.channels.at(HostSim::kHostSelection);
+        auto at = [&](int i) {
+            std::uint16_t v = sel[std::size_t(i * depth)];
+            if (depth == 2)
+                std::memcpy(&v, sel.data() + i * 2, 2);
+            return int(v);
+        };
+        const int scale = depth == 1 ? 1 : 257; // 8 to 16 bits
+        EXPECT_EQ(at(0), 0) << depth;
+        EXPECT_EQ(at(1), 128 * scale) << depth;
+        EXPECT_EQ(at(5), 255 * scale) << depth;
+    }
 }
 
 namespace {
@@ -546,6 +566,14 @@ TEST(HostSession, DeepPicturesRoundToTheHostsLevels)
         {HostSim::kHostRed, 40000}, {HostSim::kHostGreen, 1000}, {HostSim::kHostBlue, 65535}, {HostSim::kHostAlpha, 30000}};
     for (const auto& [id, v] : expected)
         EXPECT_EQ(host.channels.at(id)[0], std::lround(v / 65535.0 * 255.0)) << id;
+    // A 16-bit host comes back as a 16-bit picture, every level kept.
+    const QImage back =
+        HostSim::hostImageToQImage(HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 2, true));
+    const QRgba64 p = reinterpret_cast<const QRgba64*>(back.convertToFormat(QImage::Format_RGBA64).constScanLine(0))[0];
+    EXPECT_EQ(p.red(), 40000);
+    EXPECT_EQ(p.green(), 1000);
+    EXPECT_EQ(p.blue(), 65535);
+    EXPECT_EQ(p.alpha(), 30000);
 }
 
 namespace {
