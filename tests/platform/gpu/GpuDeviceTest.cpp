@@ -606,3 +606,49 @@ TEST(GpuDevice, AlphaTestComparesTheTexelAlphaWithTheReference)
             t->release();
         }
 }
+
+TEST(GpuDevice, TextureCoordinatesComeFromTheChosenSetThroughTheTransform)
+{
+    // One row of eight texels over eight pixels; the second coordinate set
+    // is four texels on. A translation moves the pattern (marching ants),
+    // a scale repeats it.
+    struct Case {
+        const char* name;
+        std::uint32_t set;
+        float scale, shift; // u' = scale · u + shift, when a transform is on
+        std::function<int(int)> texelAt;
+    };
+    const Case cases[] = {
+        {"set 0", 0, 0, 0, [](int x) { return x; }},
+        {"set 1", 1, 0, 0, [](int x) { return (x + 4) % 8; }},
+        {"shifted", 0, 1, 0.25f, [](int x) { return (x + 2) % 8; }},
+        {"scaled", 0, 2, 0, [](int x) { return (2 * x + 1) % 8; }},
+    };
+    auto texel = [](int x, int) { return 0xFF000000u | std::uint32_t(x * 30 + 10) << 16 | std::uint32_t(x) << 8; };
+    for (const Case& c : cases)
+        for (int fast = 0; fast < 2; ++fast) {
+            SCOPED_TRACE(testing::Message() << c.name << (fast ? " fast" : ""));
+            DeviceFixture f(8, 1);
+            Texture* t = f.argbTexture(8, 1, texel);
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::TexCoordIndex, c.set);
+            if (c.scale != 0) {
+                Matrix m = Matrix::identity();
+                m.m[0][0] = c.scale;
+                m.m[2][0] = c.shift;
+                f.dev->setTransform(Xform::Texture0, m);
+                f.dev->setTextureStageState(0, TSS::TextureTransformFlags, TTFF::Count2);
+            }
+            f.dev->setFastPaths(fast == 1);
+            auto v = [](float x, float y, float u) { return Vertex{x, y, 0.0f, 0xFFFFFFFFu, u, y < 0 ? 0.0f : 1.0f, u + 0.5f, 0.0f}; };
+            f.draw(Prim::TriangleStrip, {v(-0.5f, -0.5f, 0), v(7.5f, -0.5f, 1), v(-0.5f, 0.5f, 0), v(7.5f, 0.5f, 1)}, 2);
+            EXPECT_EQ(f.dev->counters().fastTiles, fast);
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(f.px(x, 0), texel(c.texelAt(x), 0)) << x;
+            t->release();
+        }
+}
