@@ -331,7 +331,30 @@ TEST(HostSession, PicturesBecomeHostImagesAndBack)
     QImage mask(3, 3, QImage::Format_Grayscale8);
     HostSim::HostImage image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::Gray, 1, false);
     EXPECT_FALSE(image.hasAlpha());
+    // Grey is the luma of Rec. 601: 0.299 R + 0.587 G + 0.114 B.
+    EXPECT_EQ(image.channels.at(HostSim::kHostGray)[0], 124); // 124.2 from (200, 100, 50)
+    EXPECT_EQ(image.channels.at(HostSim::kHostGray)[5], 151); // 150.8 from (0, 255, 10)
     EXPECT_THROW(HostSim::setSelectionFromQImage(image, mask), std::runtime_error);
+    // A selection keeps the mask's levels at the host's depth.
+    QImage levels(3, 2, QImage::Format_Grayscale8);
+    levels.fill(0);
+    levels.setPixel(1, 0, qRgb(128, 128, 128));
+    levels.setPixel(2, 1, qRgb(255, 255, 255));
+    for (int depth : {1, 2}) {
+        HostSim::HostImage selected = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, depth, false);
+        HostSim::setSelectionFromQImage(selected, levels);
+        const std::vector<std::uint8_t>& sel = selected.channels.at(HostSim::kHostSelection);
+        auto at = [&](int i) {
+            std::uint16_t v = sel[std::size_t(i * depth)];
+            if (depth == 2)
+                std::memcpy(&v, sel.data() + i * 2, 2);
+            return int(v);
+        };
+        const int scale = depth == 1 ? 1 : 257; // 8 to 16 bits
+        EXPECT_EQ(at(0), 0) << depth;
+        EXPECT_EQ(at(1), 128 * scale) << depth;
+        EXPECT_EQ(at(5), 255 * scale) << depth;
+    }
 }
 
 namespace {
@@ -491,6 +514,9 @@ TEST(HostSession, PutBandsLandWhereTheWorkerSentThem)
         {{0, 2, 5, 3, HostSim::kHostAlpha}, false, true},
         {{0, 0, 5, 3, HostSim::kHostAlpha}, true, false},
         {{0, 0, 5, 3, HostSim::kHostMask}, true, false},
+        {{0, 1, 5, 4, HostSim::kHostRed}, false, false}, // one row past the image
+        {{1, 0, 6, 3, HostSim::kHostRed}, false, false}, // one column past
+        {{0, -1, 5, 2, HostSim::kHostRed}, false, false}, // one row above
     };
     QImage picture(5, 3, QImage::Format_ARGB32);
     for (int y = 0; y < 3; ++y)
@@ -498,7 +524,9 @@ TEST(HostSession, PutBandsLandWhereTheWorkerSentThem)
             picture.setPixel(x, y, qRgba(10 + x, 20 + y, 30, 40 + x + 5 * y));
     const std::uint8_t put = 200;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.band.channel) + (c.locked ? " locked" : ""));
+        SCOPED_TRACE(std::to_string(c.band.channel) + (c.locked ? " locked" : "") + " [" + std::to_string(c.band.left) +
+                     "," + std::to_string(c.band.top) + "," + std::to_string(c.band.right) + "," +
+                     std::to_string(c.band.bottom) + "]");
         UniqueLink link;
         HostSim::HostOptions o;
         o.linkName = link.name;
@@ -538,4 +566,75 @@ TEST(HostSession, DeepPicturesRoundToTheHostsLevels)
         {HostSim::kHostRed, 40000}, {HostSim::kHostGreen, 1000}, {HostSim::kHostBlue, 65535}, {HostSim::kHostAlpha, 30000}};
     for (const auto& [id, v] : expected)
         EXPECT_EQ(host.channels.at(id)[0], std::lround(v / 65535.0 * 255.0)) << id;
+    // A 16-bit host comes back as a 16-bit picture, every level kept.
+    const QImage back =
+        HostSim::hostImageToQImage(HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 2, true));
+    const QRgba64 p = reinterpret_cast<const QRgba64*>(back.convertToFormat(QImage::Format_RGBA64).constScanLine(0))[0];
+    EXPECT_EQ(p.red(), 40000);
+    EXPECT_EQ(p.green(), 1000);
+    EXPECT_EQ(p.blue(), 65535);
+    EXPECT_EQ(p.alpha(), 30000);
+}
+
+namespace {
+
+// A stand-in worker that answers one run by getting one band into `got`.
+void getBandWorker(const std::string& link, const PutBand& b, std::vector<std::uint8_t>& got)
+{
+    try {
+        OXB::Broker broker(link, false, std::string(), quickLink());
+        if (broker.msg_id() != OXB::M2S_Run)
+            return;
+        std::uint8_t request[20] = {};
+        const std::int32_t edges[4] = {b.left, b.top, b.right, b.bottom};
+        std::memcpy(request, edges, sizeof edges);
+        request[16] = std::uint8_t(b.channel);
+        got.assign(std::size_t((b.right - b.left) * (b.bottom - b.top)), 0);
+        if (!broker.send_message(OXB::S2M_GetChannel, request, sizeof request) ||
+            !broker.receive_data_block(got.data(), got.size())) {
+            got.clear();
+            return;
+        }
+        const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), 0, "", "");
+        broker.send_final_message(OXB::S2M_Done, size);
+    } catch (...) {
+        got.clear();
+    }
+}
+
+} // namespace
+
+TEST(HostSession, GetBandsCarryTheSamplesOfTheirRectangle)
+{
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, y, qRgba(10 + x, 20 + y, 30 + x * y, 40 + x + 5 * y));
+    struct Case {
+        PutBand band;
+        std::function<int(QRgb)> sample;
+    };
+    const Case cases[] = {
+        {{1, 1, 4, 3, HostSim::kHostGreen}, [](QRgb p) { return qGreen(p); }},
+        {{0, 2, 5, 3, HostSim::kHostAlpha}, [](QRgb p) { return qAlpha(p); }},
+        {{2, 0, 3, 3, HostSim::kHostBlue}, [](QRgb p) { return qBlue(p); }},
+        {{0, 0, 5, 3, HostSim::kHostRed}, [](QRgb p) { return qRed(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.band.channel);
+        UniqueLink link;
+        HostSim::HostOptions o;
+        o.linkName = link.name;
+        o.broker = quickLink();
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        o.runs = 1;
+        std::vector<std::uint8_t> got;
+        const HostSim::HostReport report = runWithWorker(o, [&] { getBandWorker(link.name, c.band, got); });
+        ASSERT_TRUE(report.ok) << report.error;
+        std::vector<std::uint8_t> want;
+        for (int y = c.band.top; y < c.band.bottom; ++y)
+            for (int x = c.band.left; x < c.band.right; ++x)
+                want.push_back(std::uint8_t(c.sample(picture.pixel(x, y))));
+        EXPECT_EQ(got, want);
+    }
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+
+#include <sys/stat.h>
 
 using Orvik::Platform::KnownFolder;
 using Orvik::Platform::knownFolderPath;
@@ -48,4 +52,25 @@ TEST(KnownFolders, XdgVariablesAreHonouredAndRelativeOnesIgnored)
     EXPECT_EQ(knownFolderPath(KnownFolder::LocalAppData), QStringLiteral("/x/data"));
     EXPECT_EQ(knownFolderPath(KnownFolder::CommonAppData), QStringLiteral("/x/data/orvik-common"));
     EXPECT_TRUE(knownFolderPath(KnownFolder::CommonDocuments).endsWith(QLatin1String("/.local/state")));
+}
+
+TEST(KnownFolders, UserFoldersAreMadeForTheUserOnly)
+{
+    const QString root = qEnvironmentVariable(Orvik::Platform::kRootOverrideVariable);
+    ASSERT_FALSE(root.isEmpty());
+    const QString top = root + QStringLiteral("/user-folder");
+    QDir(top).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const mode_t saved = ::umask(022); // a usual umask would leave group and others reading
+    const bool made = Orvik::Platform::makeUserFolder(top + QStringLiteral("/a/b"));
+    ::umask(saved);
+    ASSERT_TRUE(made);
+    for (const QString& path : {top, top + QStringLiteral("/a"), top + QStringLiteral("/a/b")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << path.toStdString();
+    }
+    EXPECT_TRUE(Orvik::Platform::makeUserFolder(top + QStringLiteral("/a"))); // already there
+    EXPECT_FALSE(Orvik::Platform::makeUserFolder(QString()));
+    QDir(top).removeRecursively();
 }

@@ -1,10 +1,14 @@
 #include "platform/KnownFolders.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
+#include "platform/ThreadPriority.h"
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
+
+#include <algorithm>
+#include <thread>
 
 using namespace Orvik::Platform;
 
@@ -35,4 +39,20 @@ TEST(SystemInfo, MemoryLine)
     // Any machine this runs on has more than 64 MiB and less than 64 TiB.
     EXPECT_GT(physicalMemoryBytes(), 64ull << 20);
     EXPECT_LT(physicalMemoryBytes(), 64ull << 40);
+}
+
+TEST(ThreadPriority, AWorkThreadGoesOneNiceStepDownOnce)
+{
+    int before = 0, after = 0, again = 0;
+    std::thread worker([&] {
+        before = currentThreadNice();
+        lowerCurrentThreadPriority();
+        after = currentThreadNice();
+        lowerCurrentThreadPriority();
+        again = currentThreadNice();
+    });
+    worker.join();
+    EXPECT_EQ(after, std::min(before + 1, 19)); // 19 is the lowest there is
+    EXPECT_EQ(again, after);
+    EXPECT_EQ(currentThreadNice(), before); // other threads keep theirs
 }

@@ -100,6 +100,14 @@ TEST(GpuPixel, ProductsRoundToNearestAndSumsSaturate)
     // Half of white over black is 128 (127.5 rounds up), over white stays white.
     EXPECT_EQ(Pixel::blendOver(0x80FFFFFFu, 0xFF000000u), 0xFF808080u);
     EXPECT_EQ(Pixel::blendOver(0x80FFFFFFu, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    // The stage lerp rounds a1·t + a2·(255 − t) over 255 once, on every channel.
+    for (std::uint32_t t = 0; t < 256; ++t)
+        for (std::uint32_t x = 0; x < 256; ++x)
+            for (std::uint32_t y = 0; y < 256; y += 3) {
+                const auto want = std::uint32_t(std::lround((double(x) * t + double(y) * (255 - t)) / 255.0));
+                ASSERT_EQ(Pixel::lerp255(x * 0x01010101u, y * 0x01010101u, t), want * 0x01010101u)
+                    << x << "," << y << " by " << t;
+            }
     // The row version gives the same bits, vector body and tail alike.
     std::vector<std::uint32_t> src(1027), dst(1027), want(1027);
     std::uint32_t seed = 12345;
@@ -137,6 +145,11 @@ TEST(GpuDevice, ResetFailsWhileDefaultPoolObjectsLiveAndFollowsTheScriptedStates
 {
     DeviceFixture f(8, 8);
     f.dev->endScene();
+    Viewport inset;
+    inset.x = 2;
+    inset.y = 1;
+    inset.width = inset.height = 4;
+    ASSERT_EQ(f.dev->setViewport(inset), Res::Ok);
     f.dev->scriptCooperativeLevel({Res::DeviceLost, Res::DeviceNotReset});
     PresentParameters pp = f.dev->presentParameters();
     pp.backBufferWidth = 16;
@@ -149,6 +162,10 @@ TEST(GpuDevice, ResetFailsWhileDefaultPoolObjectsLiveAndFollowsTheScriptedStates
     EXPECT_EQ(f.dev->reset(&pp), Res::Ok);
     EXPECT_EQ(f.dev->testCooperativeLevel(), Res::Ok);
     EXPECT_EQ(f.dev->backBuffer().width(), 16);
+    // The viewport is the whole new back buffer: a clear reaches both corners.
+    f.dev->clear(0, nullptr, ClearFlag::Target, 0xFFFFFFFFu, 1.0f, 0);
+    EXPECT_EQ(f.px(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(f.px(15, 7), 0xFFFFFFFFu);
     f.dev->createVertexBuffer(64, 0, Misc::VertexFormat, Pool::Default, &f.vb);
     f.dev->beginScene();
 }
@@ -329,25 +346,40 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
 
 TEST(GpuDevice, DepthTestMasksLaterDrawing)
 {
-    DeviceFixture f(6, 6, true);
-    f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 0.0f, 0);
-    f.dev->setRenderState(RS::ZEnable, 1);
-    f.dev->setRenderState(RS::ZWriteEnable, 1);
-    f.dev->setRenderState(RS::ZFunc, Cmp::NotEqual);
-    f.dev->setRenderState(RS::ColorWriteEnable, 0);
-    auto q = quad(1.5f, 1.5f, 3.5f, 4.5f, 0);
-    for (auto& v : q)
-        v.z = 1.0f;
-    f.draw(Prim::TriangleStrip, q, 2);
-    f.dev->setRenderState(RS::ZFunc, Cmp::Equal);
-    f.dev->setRenderState(RS::ColorWriteEnable, 15);
-    f.dev->setRenderState(RS::ZWriteEnable, 0);
-    f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 5.5f, 5.5f, 0xFFFFFFFFu), 2);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const bool marked = x >= 2 && x < 4 && y >= 2 && y < 5;
-            EXPECT_EQ(f.px(x, y), marked ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+    // Untextured, and as a point-sampled tile the fast path would take.
+    for (bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "textured" : "untextured");
+        DeviceFixture f(6, 6, true);
+        f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 0.0f, 0);
+        f.dev->setRenderState(RS::ZEnable, 1);
+        f.dev->setRenderState(RS::ZWriteEnable, 1);
+        f.dev->setRenderState(RS::ZFunc, Cmp::NotEqual);
+        f.dev->setRenderState(RS::ColorWriteEnable, 0);
+        auto q = quad(1.5f, 1.5f, 3.5f, 4.5f, 0);
+        for (auto& v : q)
+            v.z = 1.0f;
+        f.draw(Prim::TriangleStrip, q, 2);
+        f.dev->setRenderState(RS::ZFunc, Cmp::Equal);
+        f.dev->setRenderState(RS::ColorWriteEnable, 15);
+        f.dev->setRenderState(RS::ZWriteEnable, 0);
+        Texture* t = nullptr;
+        if (textured) {
+            t = f.argbTexture(6, 6, [](int, int) { return 0xFFFFFFFFu; });
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
         }
+        f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 5.5f, 5.5f, 0xFFFFFFFFu), 2);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool marked = x >= 2 && x < 4 && y >= 2 && y < 5;
+                EXPECT_EQ(f.px(x, y), marked ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+            }
+        if (t)
+            t->release();
+    }
 }
 
 TEST(GpuDevice, ResultNames)
@@ -397,4 +429,226 @@ TEST(GpuDevice, FastStippledLinesAndClearsEqualTheGenericPath)
     }
     EXPECT_TRUE(results[0] == results[1]);
     EXPECT_NE(results[1].pixel(2, 2), 0xFF000000u);
+}
+
+TEST(GpuDevice, BlendFactorsAndTheWriteMaskPerChannel)
+{
+    // A flat colour over a cleared background; each product rounded to
+    // nearest, the sum saturated, masked channels kept.
+    struct Case {
+        int src, dst;
+        std::uint32_t mask;
+    };
+    const Case cases[] = {
+        {Blend::One, Blend::Zero, 15},          {Blend::DestColor, Blend::One, 15},
+        {Blend::Zero, Blend::DestColor, 15},    {Blend::InvDestColor, Blend::SrcColor, 15},
+        {Blend::SrcAlpha, Blend::InvSrcAlpha, 15}, {Blend::InvSrcColor, Blend::InvDestAlpha, 15},
+        {Blend::One, Blend::Zero, 1 | 4},       {Blend::One, Blend::Zero, 2},
+    };
+    const std::uint32_t src = 0xA0C06030u, bg = 0xFF408020u;
+    auto factor = [&](int f, int shift) -> double {
+        const double s = (src >> shift) & 0xFF, d = (bg >> shift) & 0xFF, sa = src >> 24, da = bg >> 24;
+        switch (f) {
+        case Blend::Zero: return 0;
+        case Blend::One: return 255;
+        case Blend::SrcColor: return s;
+        case Blend::InvSrcColor: return 255 - s;
+        case Blend::SrcAlpha: return sa;
+        case Blend::InvSrcAlpha: return 255 - sa;
+        case Blend::DestAlpha: return da;
+        case Blend::InvDestAlpha: return 255 - da;
+        case Blend::DestColor: return d;
+        case Blend::InvDestColor: return 255 - d;
+        }
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.src << "/" << c.dst << " mask " << c.mask);
+        DeviceFixture f(3, 2);
+        f.dev->clear(0, nullptr, ClearFlag::Target, bg, 1.0f, 0);
+        f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+        f.dev->setRenderState(RS::SrcBlend, std::uint32_t(c.src));
+        f.dev->setRenderState(RS::DestBlend, std::uint32_t(c.dst));
+        f.dev->setRenderState(RS::ColorWriteEnable, c.mask);
+        f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 2.5f, 1.5f, src), 2);
+        std::uint32_t want = 0xFF000000u;
+        const int maskBit[3] = {4, 2, 1}; // blue, green, red
+        for (int k = 0; k < 3; ++k) {
+            const int shift = 8 * k;
+            const double s = (src >> shift) & 0xFF, d = (bg >> shift) & 0xFF;
+            long v = std::lround(s * factor(c.src, shift) / 255) + std::lround(d * factor(c.dst, shift) / 255);
+            v = std::min(v, 255L);
+            if (!(c.mask & std::uint32_t(maskBit[k])))
+                v = long(d);
+            want |= std::uint32_t(v) << shift;
+        }
+        EXPECT_EQ(f.px(0, 0), want);
+        EXPECT_EQ(f.px(2, 1), want);
+    }
+}
+
+TEST(GpuDevice, ScissorLimitsDrawingNotClears)
+{
+    // A flat quad (generic path) and a point-sampled tile (fast path).
+    for (int textured = 0; textured < 2; ++textured) {
+        SCOPED_TRACE(textured);
+        DeviceFixture f(8, 6);
+        Texture* t = f.argbTexture(8, 6, [](int, int) { return 0xFFFFFFFFu; });
+        if (textured) {
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+        }
+        f.dev->setScissorRect(Rect{2, 1, 5, 4});
+        f.dev->setRenderState(RS::ScissorTestEnable, 1);
+        f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF102030u, 1.0f, 0);
+        f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 7.5f, 5.5f, 0xFFFFFFFFu), 2);
+        EXPECT_EQ(f.dev->counters().fastTiles, textured);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= 2 && x < 5 && y >= 1 && y < 4;
+                EXPECT_EQ(f.px(x, y), inside ? 0xFFFFFFFFu : 0xFF102030u) << x << "," << y;
+            }
+        t->release();
+    }
+}
+
+TEST(GpuDevice, TextureFormatsDecodeToEightBitsPerChannel)
+{
+    // Two raw texels per format, alternating over a 3x3 texture written one
+    // texel at a time through locked sub-rectangles, drawn 1:1 over white.
+    // 5- and 6-bit fields widen by repeating their top bits, 4-bit ones by 17.
+    struct Case {
+        int format, bytes;
+        std::uint32_t raw[2], argb[2];
+    };
+    const Case cases[] = {
+        {Fmt::A8, 1, {0x80, 0x33}, {0x80000000u, 0x33000000u}},
+        {Fmt::L8, 1, {0x80, 0x33}, {0xFF808080u, 0xFF333333u}},
+        {Fmt::A8L8, 2, {0x40C0, 0xC011}, {0x40C0C0C0u, 0xC0111111u}},
+        {Fmt::R5G6B5, 2, {0xB4A9, 0x07E0}, {0xFFB5964Au, 0xFF00FF00u}},
+        {Fmt::A1R5G5B5, 2, {0xDA23, 0x7C00}, {0xFFB58C18u, 0x00FF0000u}},
+        {Fmt::A4R4G4B4, 2, {0x8C3A, 0xF0A5}, {0x88CC33AAu, 0xFF00AA55u}},
+        {Fmt::X8R8G8B8, 4, {0x00123456u, 0x80ABCDEFu}, {0xFF123456u, 0xFFABCDEFu}},
+        {Fmt::A8R8G8B8, 4, {0x80123456u, 0x40ABCDEFu}, {0x80123456u, 0x40ABCDEFu}},
+    };
+    for (const Case& c : cases)
+        for (int fast = 0; fast < 2; ++fast) {
+            SCOPED_TRACE(testing::Message() << "format " << c.format << (fast ? " fast" : ""));
+            DeviceFixture f(3, 3);
+            f.dev->clear(0, nullptr, ClearFlag::Target, 0xFFFFFFFFu, 1.0f, 0);
+            Texture* t = nullptr;
+            ASSERT_EQ(f.dev->createTexture(3, 3, 1, 0, c.format, Pool::Managed, &t), Res::Ok);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x) {
+                    const Rect one{x, y, x + 1, y + 1};
+                    int pitch = 0;
+                    void* bits = nullptr;
+                    ASSERT_EQ(t->lockRect(0, &pitch, &bits, &one, 0), Res::Ok);
+                    std::memcpy(bits, &c.raw[(x + y) % 2], std::size_t(c.bytes)); // little-endian
+                    t->unlockRect(0);
+                }
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+            f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+            f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
+            f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
+            f.dev->setFastPaths(fast == 1);
+            f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 2.5f, 2.5f, 0xFFFFFFFFu), 2);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(f.px(x, y), Pixel::blendOver(c.argb[(x + y) % 2], 0xFFFFFFFFu)) << x << "," << y;
+            t->release();
+        }
+}
+
+TEST(GpuDevice, AlphaTestComparesTheTexelAlphaWithTheReference)
+{
+    const std::uint32_t alphas[] = {0, 1, 39, 40, 41, 127, 128, 199, 200, 201, 254, 255};
+    const int n = int(std::size(alphas));
+    struct Case {
+        int func;
+        std::uint32_t ref;
+        std::function<bool(std::uint32_t)> passes;
+    };
+    const Case cases[] = {
+        {Cmp::Greater, 40, [](std::uint32_t a) { return a > 40; }},
+        {Cmp::Greater, 200, [](std::uint32_t a) { return a > 200; }},
+        {Cmp::GreaterEqual, 128, [](std::uint32_t a) { return a >= 128; }},
+        {Cmp::Less, 128, [](std::uint32_t a) { return a < 128; }},
+        {Cmp::LessEqual, 0, [](std::uint32_t a) { return a == 0; }},
+        {Cmp::Equal, 255, [](std::uint32_t a) { return a == 255; }},
+        {Cmp::NotEqual, 0, [](std::uint32_t a) { return a != 0; }},
+    };
+    for (const Case& c : cases)
+        for (int fast = 0; fast < 2; ++fast) {
+            SCOPED_TRACE(testing::Message() << "func " << c.func << " ref " << c.ref << (fast ? " fast" : ""));
+            DeviceFixture f(n, 1);
+            Texture* t = f.argbTexture(n, 1, [&](int x, int) { return alphas[x] << 24 | 0x00C08040u; });
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+            f.dev->setRenderState(RS::AlphaTestEnable, 1);
+            f.dev->setRenderState(RS::AlphaFunc, std::uint32_t(c.func));
+            f.dev->setRenderState(RS::AlphaRef, c.ref);
+            f.dev->setFastPaths(fast == 1);
+            f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, n - 0.5f, 0.5f, 0xFFFFFFFFu), 2);
+            EXPECT_EQ(f.dev->counters().fastTiles, fast);
+            for (int x = 0; x < n; ++x)
+                EXPECT_EQ(f.px(x, 0), c.passes(alphas[x]) ? 0xFFC08040u : 0xFF000000u) << "alpha " << alphas[x];
+            t->release();
+        }
+}
+
+TEST(GpuDevice, TextureCoordinatesComeFromTheChosenSetThroughTheTransform)
+{
+    // One row of eight texels over eight pixels; the second coordinate set
+    // is four texels on. A translation moves the pattern (marching ants),
+    // a scale repeats it.
+    struct Case {
+        const char* name;
+        std::uint32_t set;
+        float scale, shift; // u' = scale · u + shift, when a transform is on
+        std::function<int(int)> texelAt;
+    };
+    const Case cases[] = {
+        {"set 0", 0, 0, 0, [](int x) { return x; }},
+        {"set 1", 1, 0, 0, [](int x) { return (x + 4) % 8; }},
+        {"shifted", 0, 1, 0.25f, [](int x) { return (x + 2) % 8; }},
+        {"scaled", 0, 2, 0, [](int x) { return (2 * x + 1) % 8; }},
+    };
+    auto texel = [](int x, int) { return 0xFF000000u | std::uint32_t(x * 30 + 10) << 16 | std::uint32_t(x) << 8; };
+    for (const Case& c : cases)
+        for (int fast = 0; fast < 2; ++fast) {
+            SCOPED_TRACE(testing::Message() << c.name << (fast ? " fast" : ""));
+            DeviceFixture f(8, 1);
+            Texture* t = f.argbTexture(8, 1, texel);
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::TexCoordIndex, c.set);
+            if (c.scale != 0) {
+                Matrix m = Matrix::identity();
+                m.m[0][0] = c.scale;
+                m.m[2][0] = c.shift;
+                f.dev->setTransform(Xform::Texture0, m);
+                f.dev->setTextureStageState(0, TSS::TextureTransformFlags, TTFF::Count2);
+            }
+            f.dev->setFastPaths(fast == 1);
+            auto v = [](float x, float y, float u) { return Vertex{x, y, 0.0f, 0xFFFFFFFFu, u, y < 0 ? 0.0f : 1.0f, u + 0.5f, 0.0f}; };
+            f.draw(Prim::TriangleStrip, {v(-0.5f, -0.5f, 0), v(7.5f, -0.5f, 1), v(-0.5f, 0.5f, 0), v(7.5f, 0.5f, 1)}, 2);
+            EXPECT_EQ(f.dev->counters().fastTiles, fast);
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(f.px(x, 0), texel(c.texelAt(x), 0)) << x;
+            t->release();
+        }
 }
