@@ -270,6 +270,8 @@ TEST(PngDecode, ChromaticitiesAndGammaBuildTheProfile)
     auto srgbCurve = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     QByteArray linear;
     put32(linear, 100000); // gamma 1
+    QByteArray encoded;
+    put32(encoded, 45455); // samples are light to the power 0.45455
     struct Case {
         const char* name;
         QByteArray chunks;
@@ -278,6 +280,8 @@ TEST(PngDecode, ChromaticitiesAndGammaBuildTheProfile)
     } cases[] = {
         {"wide primaries, gamma 1", chrm(adobe) + chunk("gAMA", linear), adobe, [](double v) { return v; }},
         {"wide primaries, no gamma", chrm(adobe), adobe, +srgbCurve},
+        {"wide primaries, gamma 0.45455", chrm(adobe) + chunk("gAMA", encoded), adobe,
+         [](double v) { return std::pow(v, 1 / 0.45455); }},
         {"sRGB primaries", chrm(srgb) + chunk("gAMA", linear), srgb, +srgbCurve},
     };
     // Two pixels: red and a mid grey.
