@@ -75,11 +75,11 @@ TEST(PsdDeflate, RowsRoundTripOnABigEndianStream)
 TEST(PsdDeflate, PredictionCodesDeltas)
 {
     MemoryStream out;
+    const std::uint16_t shortsWritten[] = {0x0100, 0x0101, 0x00FF};
     {
         Codecs::ZipPredCodec writer(out.get());
         writer.writeBytes(bytes({10, 12, 12, 9}).constData(), 4);
-        const std::uint16_t shorts[] = {0x0100, 0x0101, 0x00FF};
-        writer.writeArray(shorts, 3);
+        writer.writeArray(shortsWritten, 3);
         const float f[] = {1.0f, 2.0f}; // 3F 80 00 00, 40 00 00 00
         writer.writeArray(f, 2);
         writer.finish();
@@ -92,6 +92,14 @@ TEST(PsdDeflate, PredictionCodesDeltas)
     QByteArray row(4, 0);
     EXPECT_EQ(reader.readBytes(row.data(), 4), 4);
     EXPECT_EQ(row, bytes({10, 12, 12, 9}));
+    std::int16_t back[3] = {};
+    EXPECT_EQ(reader.readArray(back, 3), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::uint16_t(back[i]), shortsWritten[i]) << i;
+    std::uint32_t floats[2] = {};
+    EXPECT_EQ(reader.readArray(floats, 2), 2);
+    EXPECT_EQ(floats[0], 0x3F800000u);
+    EXPECT_EQ(floats[1], 0x40000000u);
 }
 
 TEST(PsdDeflate, StopsRightBehindItsStream)

@@ -5,6 +5,7 @@
 #include "fileformats/bmp/RasterTestSupport.h"
 
 #include "color/ColorXForm.h"
+#include "color/Profile.h"
 
 #include "fileformats/BaseBehaviours.h"
 #include "document/DocumentData.h"
@@ -177,6 +178,37 @@ TEST(BmpRead, OutsideFilesMatchTheirDecoders)
             EXPECT_EQ(firstDifference(mine, netpbm, false), "");
         }
     }
+}
+
+// ImageMagick's version 5 file with an embedded profile loads with that
+// profile; 16-bit rows without masks are 5-5-5, as the same rows with the
+// 5-5-5 masks decode in ImageMagick.
+TEST(BmpRead, EmbeddedProfileAndSixteenBitRowsWithoutMasks)
+{
+    QTemporaryDir dir;
+    auto path = [&](const char* name) { return dir.filePath(name); };
+    const QString icc = "/usr/share/color/icc/LStar-RGB.icc";
+    ASSERT_TRUE(runTool("convert", {"-seed", "3", "-size", "29x13", "plasma:", "-depth", "8", path("rgb.ppm")}));
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-profile", icc, "BMP:" + path("p.bmp")}));
+    QByteArray description;
+    ASSERT_TRUE(runTool("exiftool", {"-s3", "-ProfileDescription", icc}, &description));
+    const Loaded p = loadWith<FileFormatBMP>(readFile(path("p.bmp")));
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    const auto* profile = dynamic_cast<const Orvik::CMM::cProfile*>(p.profile.data());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getDescription().toStdString(), description.trimmed().toStdString());
+    EXPECT_FALSE(metaValue(p, "/TMP/FileHints", "MissingProfile").toBool());
+
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-define", "bmp:subtype=RGB555", "BMP:" + path("m.bmp")}));
+    QByteArray file = readFile(path("m.bmp"));
+    ASSERT_EQ(u32At(file, 30), 3u);
+    ASSERT_EQ(u32At(file, 54), 0x7C00u);
+    // Compression 0 and the mask words cleared: the rows stay as they are.
+    for (int at : {30, 54, 58, 62, 66})
+        file.replace(at, 4, QByteArray(4, '\0'));
+    const Loaded plain = loadWith<FileFormatBMP>(file);
+    ASSERT_TRUE(plain.ok) << plain.error.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(plain.plane), magickDecode(path("m.bmp"), dir.path())), "");
 }
 
 // Our files in every form the writer makes, read by both outside readers.

@@ -690,6 +690,45 @@ TEST(JpegRead, EveryOrientationAsImageMagickTurnsIt)
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(l.plane.width(), orientation > 4 ? 11 : 19);
         EXPECT_EQ(firstDifference(planeRgba(l.plane), upright), "");
+        // The file's size as told before loading is the upright one too.
+        FileFormatJpeg format;
+        QBuffer device;
+        device.setData(readFile(path));
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&device, &info, nullptr));
+        EXPECT_EQ(int(info.width), upright.width);
+        EXPECT_EQ(info.height, upright.height);
+    }
+}
+
+// Exif resolutions per inch and per centimetre reach the metadata as
+// exiftool reads them back.
+TEST(JpegRead, ExifResolutionInEitherUnit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.jpg");
+    const struct {
+        const char* unit;
+        const char* x;
+        const char* y;
+    } cases[] = {{"inches", "300", "150"}, {"cm", "118", "59"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ASSERT_TRUE(writeFile(path, makeJpeg({})));
+        ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QStringLiteral("-EXIF:XResolution=") + c.x,
+                                         QStringLiteral("-EXIF:YResolution=") + c.y,
+                                         QStringLiteral("-EXIF:ResolutionUnit=") + c.unit, path}));
+        QByteArray out;
+        ASSERT_TRUE(runTool("exiftool", {"-n", "-s3", "-EXIF:XResolution", "-EXIF:YResolution", "-EXIF:ResolutionUnit",
+                                         path},
+                            &out));
+        const QList<QByteArray> told = out.trimmed().split('\n');
+        ASSERT_EQ(told.size(), 3) << out.constData();
+        const Loaded l = loadJpeg(readFile(path));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(metaValue(l, "/STD", "XResolution").toDouble(), told[0].toDouble());
+        EXPECT_EQ(metaValue(l, "/STD", "YResolution").toDouble(), told[1].toDouble());
+        EXPECT_EQ(metaValue(l, "/STD", "ResolutionUnit").toUInt(), told[2].toUInt());
     }
 }
 

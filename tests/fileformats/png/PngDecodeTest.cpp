@@ -270,6 +270,8 @@ TEST(PngDecode, ChromaticitiesAndGammaBuildTheProfile)
     auto srgbCurve = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     QByteArray linear;
     put32(linear, 100000); // gamma 1
+    QByteArray encoded;
+    put32(encoded, 45455); // samples are light to the power 0.45455
     struct Case {
         const char* name;
         QByteArray chunks;
@@ -278,6 +280,8 @@ TEST(PngDecode, ChromaticitiesAndGammaBuildTheProfile)
     } cases[] = {
         {"wide primaries, gamma 1", chrm(adobe) + chunk("gAMA", linear), adobe, [](double v) { return v; }},
         {"wide primaries, no gamma", chrm(adobe), adobe, +srgbCurve},
+        {"wide primaries, gamma 0.45455", chrm(adobe) + chunk("gAMA", encoded), adobe,
+         [](double v) { return std::pow(v, 1 / 0.45455); }},
         {"sRGB primaries", chrm(srgb) + chunk("gAMA", linear), srgb, +srgbCurve},
     };
     // Two pixels: red and a mid grey.
@@ -326,6 +330,15 @@ TEST(PngDecode, ColourKeysPalettesAndBackground)
     put16(rgbBg, 1), put16(rgbBg, 1), put16(rgbBg, 1);
     Loaded wrongBg = loadPng(pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key) + chunk("bKGD", rgbBg), row));
     EXPECT_EQ(planeRgba(wrongBg.plane).px, planeRgba(plain.plane).px);
+    // 8-bit RGB key (10, 20, 30) with bKGD (40, 50, 60): the key pixel takes
+    // each background sample in its own channel.
+    QByteArray rgbKey, rgbBack;
+    put16(rgbKey, 10), put16(rgbKey, 20), put16(rgbKey, 30);
+    put16(rgbBack, 40), put16(rgbBack, 50), put16(rgbBack, 60);
+    Loaded rgb = loadPng(pngFile(ihdr(2, 1, 8, 2), chunk("tRNS", rgbKey) + chunk("bKGD", rgbBack),
+                                 QByteArray::fromHex("000a141e010203")));
+    ASSERT_TRUE(rgb.ok) << rgb.error.toStdString();
+    EXPECT_EQ(planeRgba(rgb.plane).px, (std::vector<std::uint16_t>{40, 50, 60, 255, 1, 2, 3, 255}));
     // 1-bit grey with key 1: white transparent, black opaque.
     QByteArray key1;
     put16(key1, 1);

@@ -136,6 +136,23 @@ TEST(TgaRead, OriginsMapsAndPackets)
     s.mapFirst = 5;
     s.pixels = QByteArray("\x05\x06\x00", 3);
     EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{255, 132, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255}));
+    // 32-bit map entries carry their alpha, as ImageMagick reads them.
+    s = TgaSpec();
+    s.imageType = 1;
+    s.mapType = 1;
+    s.mapLength = 2;
+    s.entrySize = 32;
+    s.depth = 8;
+    s.width = 2;
+    s.descriptor = 8;
+    s.map = QByteArray("\x10\x20\x30\x40\x50\x60\x70\xC0", 8);
+    s.pixels = QByteArray("\x00\x01", 2);
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("map32.tga");
+        ASSERT_TRUE(writeFile(path, tgaFile(s)));
+        EXPECT_EQ(pixels(tgaFile(s)), magickTga(path, dir.path()).px);
+    }
     s = TgaSpec();
     s.depth = 16;
     s.pixels = QByteArray("\x00\x7E", 2);

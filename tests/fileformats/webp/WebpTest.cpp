@@ -242,6 +242,15 @@ TEST(WebpRead, CwebpVariantsMatchDwebp)
                 const Loaded l = loadWith<FileFormatWebp>(readFile(f));
                 ASSERT_TRUE(l.ok) << l.error.toStdString();
                 EXPECT_EQ(firstDifference(planeRgba(l.plane), dwebpDecode(f, dir)), "") << f.toStdString();
+                // The channel count told before loading follows the file's alpha as ImageMagick sees it.
+                QByteArray told;
+                ASSERT_TRUE(runTool("identify", {"-format", "%A", f}, &told));
+                FileFormatWebp format;
+                QBuffer buffer;
+                buffer.setData(readFile(f));
+                ImageInfo info;
+                ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+                EXPECT_EQ(info.channelCount, told.trimmed() == "True" ? 4u : 3u) << told.constData();
             }
         }
     }
