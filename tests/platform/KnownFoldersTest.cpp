@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -56,11 +57,12 @@ TEST(KnownFolders, XdgVariablesAreHonouredAndRelativeOnesIgnored)
 
 TEST(KnownFolders, UserFoldersAreMadeForTheUserOnly)
 {
-    const QString root = qEnvironmentVariable(Orvik::Platform::kRootOverrideVariable);
-    ASSERT_FALSE(root.isEmpty());
+    EnvGuard guard(Orvik::Platform::kRootOverrideVariable);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    qputenv(Orvik::Platform::kRootOverrideVariable, QFile::encodeName(root));
     const QString top = root + QStringLiteral("/user-folder");
-    QDir(top).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(root));
     const mode_t saved = ::umask(022); // a usual umask would leave group and others reading
     const bool made = Orvik::Platform::makeUserFolder(top + QStringLiteral("/a/b"));
     ::umask(saved);
