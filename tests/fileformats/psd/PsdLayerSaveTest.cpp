@@ -569,6 +569,53 @@ TextLayer* wordsLayer(ISize documentSize)
     return text;
 }
 
+// Every blend mode a layer record can carry, saved one layer each: psd-tools
+// names each layer's mode as the table (the format's own keys, written
+// apart) says, and our reader gives each layer its mode back.
+TEST(PsdLayerSavePeers, EveryLayerBlendModeAsPsdToolsNamesIt)
+{
+    const std::pair<int, const char*> modes[] = {
+        {3, "DISSOLVE"},       {10, "DARKEN"},       {11, "MULTIPLY"},      {12, "COLOR_BURN"},
+        {13, "LINEAR_BURN"},   {14, "DARKER_COLOR"}, {20, "LIGHTEN"},       {21, "SCREEN"},
+        {22, "COLOR_DODGE"},   {23, "LINEAR_DODGE"}, {24, "LIGHTER_COLOR"}, {30, "OVERLAY"},
+        {31, "SOFT_LIGHT"},    {32, "HARD_LIGHT"},   {33, "LINEAR_LIGHT"},  {34, "VIVID_LIGHT"},
+        {35, "PIN_LIGHT"},     {36, "HARD_MIX"},     {40, "DIFFERENCE"},    {41, "EXCLUSION"},
+        {42, "SUBTRACT"},      {43, "DIVIDE"},       {51, "HUE"},           {52, "SATURATION"},
+        {53, "COLOR"},         {54, "LUMINOSITY"},   {2, "NORMAL"}};
+    DocumentData* doc = rgbDocument(8, 8);
+    for (const auto& m : modes) {
+        RasterLayer* l = raster(QString::number(m.first), opaquePlane({2, 2}, m.first));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.detach()->SetMode(m.first);
+        l->SetCombiner(c);
+        add(*doc, l);
+    }
+    const QByteArray file = saveDocument(listOf(doc));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("modes.psd");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const QJsonArray tree = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, path})).array();
+    ASSERT_EQ(tree.size(), int(std::size(modes)));
+    Doc back;
+    loadDoc(file, back);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    const auto& layers = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
+    ASSERT_EQ(layers.size(), std::size(modes));
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.second);
+        EXPECT_EQ(findByName(tree, QString::number(m.first))["mode"].toString(), QString::fromLatin1(m.second));
+        const auto it = std::find_if(layers.begin(), layers.end(),
+                                     [&](const Layer::ptr_t& l) { return l->GetName() == QString::number(m.first); });
+        ASSERT_NE(it, layers.end());
+        EXPECT_EQ((*it)->GetCombiner()->mode, m.first);
+    }
+}
+
 TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
 {
     QTemporaryDir dir;
