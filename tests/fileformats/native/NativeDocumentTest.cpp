@@ -51,6 +51,9 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     DocumentData* first = generatedDocument(shape, 1);
     DocumentData* second = generatedDocument(DocShape{ChannelSet(0x2), kTypeUInt8, {70, 65}}, 9);
     DocumentList list = listOf({first, second}, 0);
+    // The project's own settings (the window's colours and tools) beside the documents.
+    list.privateData = MetaData::ptr_t(new MetaData);
+    list.privateData.detach()->SectionForEdit("/PROJECT/BackParams").detach()->SetValue("viewMode", 2);
     FileFormatOrvik format;
     QString error;
     const QByteArray bytes = saveList(format, list, firstContent(*first), &error);
@@ -63,6 +66,8 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     EXPECT_EQ(loaded.snapshots.documents[0].second, QStringLiteral("Doc 1"));
     expectDocumentsEqual(*first, *DocumentData::FromHistory(loaded.snapshots.documents[0].first));
     expectDocumentsEqual(*second, *DocumentData::FromHistory(loaded.snapshots.documents[1].first));
+    ASSERT_TRUE(loaded.privateData && loaded.privateData->GetSection("/PROJECT/BackParams"));
+    EXPECT_EQ(loaded.privateData->GetSection("/PROJECT/BackParams")->GetValue("viewMode"), QVariant(2));
 
     // Selections keep only their visible bit, so the first save of a loaded
     // document is the reference: saving what it loads again changes nothing.
@@ -521,9 +526,11 @@ TEST(NativeDamaged, ADocumentWiderThanTheLargestSideIsDamaged)
         bytes.replace(at + header.size() - 4, 4, u32Bytes(width));
         DocumentList loaded;
         EXPECT_EQ(loadList(format, bytes, loaded), width == 300000) << width;
-        if (width > 300000)
+        if (width > 300000) {
             EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
-        else
+        } else {
+            ASSERT_NE(loaded.current(), nullptr);
             EXPECT_EQ(loaded.current()->GetSize().width, 300000);
+        }
     }
 }
