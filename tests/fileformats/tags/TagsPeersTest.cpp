@@ -102,7 +102,36 @@ QByteArray sampleIptc()
     return TagsFileStruct::writeIptc(md);
 }
 
+// A tool's standard output and error together (warnings go to either).
+QString toolMessages(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    return QString::fromUtf8(p.readAll());
+}
+
 } // namespace
+
+// Entries given out of tag order (the sample's IFD0 and EXIF directories
+// are) reach the file sorted: libtiff and exiftool's validation both check.
+TEST(TagPeers, EveryDirectoryIsInAscendingTagOrder)
+{
+    QTemporaryDir dir;
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "MM" : "II");
+        const QString path = dir.filePath(big ? "mm.tif" : "ii.tif");
+        writeTiff(path, sampleTree(), QByteArray(), big);
+        const QString info = toolMessages("tiffinfo", {path});
+        EXPECT_TRUE(info.contains("Make: Maker")) << info.toStdString();
+        EXPECT_FALSE(info.contains("not sorted")) << info.toStdString();
+        const QString validation = toolMessages("exiftool", {"-validate", "-warning", "-a", path});
+        EXPECT_TRUE(validation.contains("Validate")) << validation.toStdString();
+        EXPECT_FALSE(validation.contains("out of sequence") || validation.contains("out of order"))
+            << validation.toStdString();
+    }
+}
 
 TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
 {
