@@ -279,8 +279,11 @@ inline void expectDocumentsEqual(const DocumentData& a, const DocumentData& b)
     };
     EXPECT_EQ(pathName(a), pathName(b));
     ASSERT_EQ(a.Paths().size(), b.Paths().size());
-    for (std::size_t i = 0; i < a.Paths().size(); ++i)
+    for (std::size_t i = 0; i < a.Paths().size(); ++i) {
         EXPECT_EQ(a.Paths()[i]->name, b.Paths()[i]->name);
+        // Path 1 is the special one and keeps its id; the others are renumbered.
+        EXPECT_EQ(a.Paths()[i]->id == 1, b.Paths()[i]->id == 1) << i;
+    }
     if (a.GetMetaData() && a.GetMetaData()->GetSection("/STD")) {
         ASSERT_TRUE(b.GetMetaData() && b.GetMetaData()->GetSection("/STD"));
         EXPECT_EQ(b.GetMetaData()->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
