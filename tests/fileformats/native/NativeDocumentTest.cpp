@@ -50,7 +50,8 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     const DocShape shape = GetParam().shape;
     DocumentData* first = generatedDocument(shape, 1);
     DocumentData* second = generatedDocument(DocShape{ChannelSet(0x2), kTypeUInt8, {70, 65}}, 9);
-    DocumentList list = listOf({first, second}, 0);
+    // The second document is the active one: the index is no default.
+    DocumentList list = listOf({first, second}, 1);
     // The project's own settings (the window's colours and tools) beside the documents.
     list.privateData = MetaData::ptr_t(new MetaData);
     list.privateData.detach()->SectionForEdit("/PROJECT/BackParams").detach()->SetValue("viewMode", 2);
@@ -62,10 +63,22 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     DocumentList loaded;
     ASSERT_TRUE(loadList(format, bytes, loaded)) << format.m_LastError.toStdString();
     ASSERT_EQ(loaded.snapshots.documents.size(), 2u);
-    EXPECT_EQ(loaded.snapshots.current, 0);
+    EXPECT_EQ(loaded.snapshots.current, 1);
     EXPECT_EQ(loaded.snapshots.documents[0].second, QStringLiteral("Doc 1"));
     expectDocumentsEqual(*first, *DocumentData::FromHistory(loaded.snapshots.documents[0].first));
     expectDocumentsEqual(*second, *DocumentData::FromHistory(loaded.snapshots.documents[1].first));
+    // Layer pixels are shown through their document's profile.
+    const DocumentData& read = *DocumentData::FromHistory(loaded.snapshots.documents[0].first);
+    ASSERT_TRUE(read.GetProfile());
+    int rasters = 0;
+    for (const auto& layer : static_cast<const LayerGroup&>(*read.Root()).Children()) {
+        if (const auto* raster = dynamic_cast<const RasterLayer*>(layer.get())) {
+            ASSERT_TRUE(raster->GetPixels());
+            EXPECT_EQ(raster->GetPixels()->profile(), read.GetProfile()) << raster->GetName().toStdString();
+            ++rasters;
+        }
+    }
+    EXPECT_EQ(rasters, 1);
     ASSERT_TRUE(loaded.privateData && loaded.privateData->GetSection("/PROJECT/BackParams"));
     EXPECT_EQ(loaded.privateData->GetSection("/PROJECT/BackParams")->GetValue("viewMode"), QVariant(2));
 
