@@ -130,6 +130,8 @@ TEST(TagPeers, EveryDirectoryIsInAscendingTagOrder)
         EXPECT_TRUE(validation.contains("Validate")) << validation.toStdString();
         EXPECT_FALSE(validation.contains("out of sequence") || validation.contains("out of order"))
             << validation.toStdString();
+        // Each entry in the type its tag's definition names.
+        EXPECT_FALSE(validation.contains("Non-standard format")) << validation.toStdString();
     }
 }
 
@@ -199,12 +201,14 @@ TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
     const QString path = dir.filePath("tool.tif");
     writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), false);
     OrvikTest::toolOutput(
-        "exiftool", {"-overwrite_original", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
+        "exiftool", {"-overwrite_original", "-Orientation#=6", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
                      "-FNumber=5.6", "-ISO=400", "-DateTimeOriginal=2020:01:02 03:04:05", "-GPSLatitude=10.5",
                      "-GPSLatitudeRef=S", "-GPSAltitude=12.5", "-GPSVersionID=2.2.0.0", "-Keywords=one",
                      "-Keywords=two", "-Caption-Abstract=Hello", "-Province-State=Tyrol", path});
     const auto root = readFile(path);
     const auto ifd0 = root->getChild(QByteArray("TMP"))->getChild(0);
+    ASSERT_TRUE(ifd0->getData(QByteArray("Orientation")));
+    EXPECT_EQ(ifd0->getData(QByteArray("Orientation"))->valueAt(0).toInt(), 6);
     EXPECT_EQ(ifd0->getData(QByteArray("Artist"))->valueAt(0).toString(), "Ann Example");
     EXPECT_EQ(ifd0->getData(QByteArray("Copyright"))->valueAt(0).toString(), "(c) Ann");
     const auto exif = root->getChild(QByteArray("EXIF"));
