@@ -33,6 +33,37 @@ protected:
     FileFormatsTest::SignatureFormat png{FormatPNG, "X"};
 };
 
+// Nothing stored yet: every key answers the default of the settings table.
+TEST_F(SaveOptionsPages, FreshSettingsGiveTheTableDefaults)
+{
+    const FileSaveOptionsJpeg jpeg(&png, 2, -1, 0, 0, QString(), false);
+    EXPECT_EQ(jpeg.m_Quality, 90);
+    const FileSaveOptionsPNG pngOptions(&png, 2, -1, 0, 0, QString(), false);
+    EXPECT_FALSE(pngOptions.m_Interlaced);
+    EXPECT_TRUE(pngOptions.m_Resolution);
+    EXPECT_EQ(pngOptions.m_Compression, 6);
+    const FileSaveOptionsWebp webp(&png, 2, -1, 0, 0, QString(), false);
+    EXPECT_FALSE(webp.m_Lossless);
+    EXPECT_EQ(webp.m_Quality, 75);
+    const FileSaveOptionsBMP bmp(&png, 1, -1, 0, 0, QString(), false);
+    EXPECT_FALSE(bmp.m_Compress || bmp.m_Flipped);
+    const FileSaveOptionsTGA tga(&png, 1, -1, 0, 0, QString(), false);
+    EXPECT_FALSE(tga.m_Compress || tga.m_Flipped || tga.m_Packed);
+    // The used bits: the "Used..." keys default to true, beside each class's fixed bits.
+    const FileSaveOptionsPSD psd(&png, 2, -1, 0, 0, QString(), 1, false);
+    const FileSaveOptionsOrvik native(&png, 2, -1, 0, 0, QString(), false);
+    const struct {
+        const char* name;
+        const FileSaveOptionsBase* options;
+        int bits;
+    } used[] = {
+        {"JPEG", &jpeg, 0x18}, {"PNG", &pngOptions, 0xC}, {"WebP", &webp, 0x1C},  {"BMP", &bmp, 0x4},
+        {"TGA", &tga, 0x4},    {"PSD", &psd, 0x25C},      {"native", &native, 0xE5C},
+    };
+    for (const auto& u : used)
+        EXPECT_EQ(u.options->m_UsedFeatures, u.bits) << u.name;
+}
+
 TEST_F(SaveOptionsPages, StoredValuesAreBroughtIntoRange)
 {
     struct Case {

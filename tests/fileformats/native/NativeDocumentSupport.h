@@ -144,6 +144,9 @@ inline DocumentData* generatedDocument(const DocShape& shape, unsigned seed)
     Selection::ptr_t sel(new Selection);
     sel.detach()->SetName(QStringLiteral("Sel"));
     sel.detach()->SetChannel(ChannelPtr(new DataChannel(patternChannel(shape.size, kTypeUInt8, seed + 99))));
+    // Shown, and moved away from the origin.
+    sel.detach()->SetVisible(true);
+    sel.detach()->SetOffset(IPoint{-3, 7});
     doc->AddSelection(sel, 0, 2);
     Selection::ptr_t second(new Selection);
     second.detach()->SetName(QStringLiteral("Second"));
@@ -254,6 +257,10 @@ inline void expectDocumentsEqual(const DocumentData& a, const DocumentData& b)
     ASSERT_EQ(a.Selections().size(), b.Selections().size());
     for (std::size_t i = 0; i < a.Selections().size(); ++i) {
         EXPECT_EQ(a.Selections()[i]->GetName(), b.Selections()[i]->GetName());
+        const std::uint32_t shown = Selection::Visible;
+        EXPECT_EQ(a.Selections()[i]->GetFlags() & shown, b.Selections()[i]->GetFlags() & shown);
+        EXPECT_EQ(a.Selections()[i]->GetOffset().x, b.Selections()[i]->GetOffset().x);
+        EXPECT_EQ(a.Selections()[i]->GetOffset().y, b.Selections()[i]->GetOffset().y);
         ASSERT_EQ(bool(a.Selections()[i]->Channel()), bool(b.Selections()[i]->Channel()));
         if (a.Selections()[i]->Channel())
             expectChannelsEqual(*a.Selections()[i]->Channel(), *b.Selections()[i]->Channel(), "selection");
@@ -272,8 +279,11 @@ inline void expectDocumentsEqual(const DocumentData& a, const DocumentData& b)
     };
     EXPECT_EQ(pathName(a), pathName(b));
     ASSERT_EQ(a.Paths().size(), b.Paths().size());
-    for (std::size_t i = 0; i < a.Paths().size(); ++i)
+    for (std::size_t i = 0; i < a.Paths().size(); ++i) {
         EXPECT_EQ(a.Paths()[i]->name, b.Paths()[i]->name);
+        // Path 1 is the special one and keeps its id; the others are renumbered.
+        EXPECT_EQ(a.Paths()[i]->id == 1, b.Paths()[i]->id == 1) << i;
+    }
     if (a.GetMetaData() && a.GetMetaData()->GetSection("/STD")) {
         ASSERT_TRUE(b.GetMetaData() && b.GetMetaData()->GetSection("/STD"));
         EXPECT_EQ(b.GetMetaData()->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);

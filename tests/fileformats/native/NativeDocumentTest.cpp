@@ -50,7 +50,11 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     const DocShape shape = GetParam().shape;
     DocumentData* first = generatedDocument(shape, 1);
     DocumentData* second = generatedDocument(DocShape{ChannelSet(0x2), kTypeUInt8, {70, 65}}, 9);
-    DocumentList list = listOf({first, second}, 0);
+    // The second document is the active one: the index is no default.
+    DocumentList list = listOf({first, second}, 1);
+    // The project's own settings (the window's colours and tools) beside the documents.
+    list.privateData = MetaData::ptr_t(new MetaData);
+    list.privateData.detach()->SectionForEdit("/PROJECT/BackParams").detach()->SetValue("viewMode", 2);
     FileFormatOrvik format;
     QString error;
     const QByteArray bytes = saveList(format, list, firstContent(*first), &error);
@@ -59,10 +63,24 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     DocumentList loaded;
     ASSERT_TRUE(loadList(format, bytes, loaded)) << format.m_LastError.toStdString();
     ASSERT_EQ(loaded.snapshots.documents.size(), 2u);
-    EXPECT_EQ(loaded.snapshots.current, 0);
+    EXPECT_EQ(loaded.snapshots.current, 1);
     EXPECT_EQ(loaded.snapshots.documents[0].second, QStringLiteral("Doc 1"));
     expectDocumentsEqual(*first, *DocumentData::FromHistory(loaded.snapshots.documents[0].first));
     expectDocumentsEqual(*second, *DocumentData::FromHistory(loaded.snapshots.documents[1].first));
+    // Layer pixels are shown through their document's profile.
+    const DocumentData& read = *DocumentData::FromHistory(loaded.snapshots.documents[0].first);
+    ASSERT_TRUE(read.GetProfile());
+    int rasters = 0;
+    for (const auto& layer : static_cast<const LayerGroup&>(*read.Root()).Children()) {
+        if (const auto* raster = dynamic_cast<const RasterLayer*>(layer.get())) {
+            ASSERT_TRUE(raster->GetPixels());
+            EXPECT_EQ(raster->GetPixels()->profile(), read.GetProfile()) << raster->GetName().toStdString();
+            ++rasters;
+        }
+    }
+    EXPECT_EQ(rasters, 1);
+    ASSERT_TRUE(loaded.privateData && loaded.privateData->GetSection("/PROJECT/BackParams"));
+    EXPECT_EQ(loaded.privateData->GetSection("/PROJECT/BackParams")->GetValue("viewMode"), QVariant(2));
 
     // Selections keep only their visible bit, so the first save of a loaded
     // document is the reference: saving what it loads again changes nothing.
@@ -521,9 +539,11 @@ TEST(NativeDamaged, ADocumentWiderThanTheLargestSideIsDamaged)
         bytes.replace(at + header.size() - 4, 4, u32Bytes(width));
         DocumentList loaded;
         EXPECT_EQ(loadList(format, bytes, loaded), width == 300000) << width;
-        if (width > 300000)
+        if (width > 300000) {
             EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
-        else
+        } else {
+            ASSERT_NE(loaded.current(), nullptr);
             EXPECT_EQ(loaded.current()->GetSize().width, 300000);
+        }
     }
 }

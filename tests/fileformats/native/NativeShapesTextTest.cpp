@@ -399,6 +399,24 @@ TEST(NativeShapesText, WarpsWithoutValuesAndEmptyTextsWriteNoBlock)
               (std::vector<std::uint32_t>{31, 32, 38}));
 }
 
+// Styles 1 to 15 are the named warps; any other number is no warp.
+TEST(NativeShapesText, WarpStylesOneToFifteenTravel)
+{
+    const std::pair<int, int> cases[] = {{1, 1}, {9, 9}, {14, 14}, {15, 15}, {16, 0}, {-1, 0}};
+    for (const auto& [style, read] : cases) {
+        MemoryFile file;
+        OrvikFileStruct s(&file.buffer);
+        const int n = writeTextWarp(s, sWarpParams{style, 1, 40, 10, 5});
+        ASSERT_EQ(n, 14);
+        BlockFileStruct w(s, 0, n);
+        sWarpParams back{};
+        readTextWarp(w, back);
+        EXPECT_EQ(back.style, read) << style;
+        EXPECT_EQ(back.bend, 40);
+        EXPECT_EQ(back.verticalDistortion, 5);
+    }
+}
+
 TEST(NativeShapesText, RichTextLengthsAreCheckedAgainstTheBlock)
 {
     // 4 GB of text announced in a block of a few bytes.

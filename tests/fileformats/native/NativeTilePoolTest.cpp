@@ -70,6 +70,34 @@ TEST(NativeTilePool, UniformPlanesAndEmptyPlanesWriteNoItem)
     EXPECT_EQ(back.defaultType(), kTypeFloat);
 }
 
+// Older channel records have no form byte: a record of the element size + 9
+// bytes is one value for the whole channel.
+TEST(NativeTilePool, OlderUniformChannelRecordsHoldOneValue)
+{
+    const std::pair<int, QByteArray> cases[] = {{kTypeUInt8, QByteArray("\xC8", 1)},
+                                                {kTypeUInt16, QByteArray("\x34\x12", 2)}};
+    for (const auto& [type, value] : cases) {
+        QByteArray record;
+        for (const std::uint32_t side : {70u, 65u})
+            for (int i = 0; i < 4; ++i)
+                record.append(char(side >> (8 * i)));
+        record.append(char(type));
+        record.append(value);
+        MemoryFile f(record);
+        OrvikFileStruct s(&f.buffer);
+        TilePool pool(&s);
+        BlockFileStruct w(s, 0, record.size());
+        DataChannel back;
+        readChannelV1(w, pool, back, nullptr);
+        ASSERT_EQ(back.size(), (ISize{70, 65})) << type;
+        ASSERT_EQ(back.type(), type);
+        for (int k = 0; k < back.tileCount(); ++k) {
+            DataChannel::TileReadOnly tile(&back, k);
+            EXPECT_EQ(0, std::memcmp(tile.data(), value.constData(), std::size_t(value.size()))) << type << " " << k;
+        }
+    }
+}
+
 // Sizes from the file are checked against what the window holds before any
 // tile slot is made; indices past u32 or 5 bytes are damaged.
 TEST(NativeTilePool, SizesAndIndicesFromTheFileAreChecked)

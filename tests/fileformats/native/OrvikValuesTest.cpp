@@ -322,10 +322,14 @@ void expectSamePath(const DataStorage::VPath& a, const DataStorage::VPath& b)
 
 TEST(OrvikValues, VPathRoundTrip)
 {
-    const auto path = samplePath();
-    const QByteArray bytes = written([&](BaseReadWrite& s) { return writeVPath(s, *path); });
-    EXPECT_EQ(bytes.size(), 4 + 4 + 16 + 3 + 4 + int(path->nodes().size()) * 17 + 8);
-    readAll(bytes, [&](BlockFileStruct& w) { expectSamePath(*readVPath(w), *path); });
+    for (const auto mode : {DataStorage::VPath::Add, DataStorage::VPath::Subtract, DataStorage::VPath::Intersect}) {
+        SCOPED_TRACE(int(mode));
+        auto path = samplePath();
+        path.data()->setMode(mode);
+        const QByteArray bytes = written([&](BaseReadWrite& s) { return writeVPath(s, *path); });
+        EXPECT_EQ(bytes.size(), 4 + 4 + 16 + 3 + 4 + int(path->nodes().size()) * 17 + 8);
+        readAll(bytes, [&](BlockFileStruct& w) { expectSamePath(*readVPath(w), *path); });
+    }
 }
 
 TEST(OrvikValues, VPathNamesReadBackWhole)

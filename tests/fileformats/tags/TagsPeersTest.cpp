@@ -102,7 +102,38 @@ QByteArray sampleIptc()
     return TagsFileStruct::writeIptc(md);
 }
 
+// A tool's standard output and error together (warnings go to either).
+QString toolMessages(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    return QString::fromUtf8(p.readAll());
+}
+
 } // namespace
+
+// Entries given out of tag order (the sample's IFD0 and EXIF directories
+// are) reach the file sorted: libtiff and exiftool's validation both check.
+TEST(TagPeers, EveryDirectoryIsInAscendingTagOrder)
+{
+    QTemporaryDir dir;
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "MM" : "II");
+        const QString path = dir.filePath(big ? "mm.tif" : "ii.tif");
+        writeTiff(path, sampleTree(), QByteArray(), big);
+        const QString info = toolMessages("tiffinfo", {path});
+        EXPECT_TRUE(info.contains("Make: Maker")) << info.toStdString();
+        EXPECT_FALSE(info.contains("not sorted")) << info.toStdString();
+        const QString validation = toolMessages("exiftool", {"-validate", "-warning", "-a", path});
+        EXPECT_TRUE(validation.contains("Validate")) << validation.toStdString();
+        EXPECT_FALSE(validation.contains("out of sequence") || validation.contains("out of order"))
+            << validation.toStdString();
+        // Each entry in the type its tag's definition names.
+        EXPECT_FALSE(validation.contains("Non-standard format")) << validation.toStdString();
+    }
+}
 
 TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
 {
@@ -170,12 +201,14 @@ TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
     const QString path = dir.filePath("tool.tif");
     writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), false);
     OrvikTest::toolOutput(
-        "exiftool", {"-overwrite_original", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
+        "exiftool", {"-overwrite_original", "-Orientation#=6", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
                      "-FNumber=5.6", "-ISO=400", "-DateTimeOriginal=2020:01:02 03:04:05", "-GPSLatitude=10.5",
                      "-GPSLatitudeRef=S", "-GPSAltitude=12.5", "-GPSVersionID=2.2.0.0", "-Keywords=one",
                      "-Keywords=two", "-Caption-Abstract=Hello", "-Province-State=Tyrol", path});
     const auto root = readFile(path);
     const auto ifd0 = root->getChild(QByteArray("TMP"))->getChild(0);
+    ASSERT_TRUE(ifd0->getData(QByteArray("Orientation")));
+    EXPECT_EQ(ifd0->getData(QByteArray("Orientation"))->valueAt(0).toInt(), 6);
     EXPECT_EQ(ifd0->getData(QByteArray("Artist"))->valueAt(0).toString(), "Ann Example");
     EXPECT_EQ(ifd0->getData(QByteArray("Copyright"))->valueAt(0).toString(), "(c) Ann");
     const auto exif = root->getChild(QByteArray("EXIF"));

@@ -119,6 +119,8 @@ TEST(TagWrite, EntriesByTable)
          bytes({0, 0, 0, 0, 1, 0, 0, 0})},
         {"GPS", node("GPSVersionID", {QString("2.2.0.0")}), bytes({0, 0, 1, 0, 4, 0, 0, 0, 2, 2, 0, 0}), {}},
         {"GPS", node("GPSVersionID", {QString("2.3")}), bytes({0, 0, 1, 0, 4, 0, 0, 0, 2, 3, 0, 0}), {}},
+        // Four numbers, as WebP's reader keeps the bytes.
+        {"GPS", node("GPSVersionID", {2, 3, 1, 0}), bytes({0, 0, 1, 0, 4, 0, 0, 0, 2, 3, 1, 0}), {}},
         // BYTE fields kept as bytes (a file's) or as numbers (WebP's reader).
         {"GPS", node("GPSAltitudeRef", {QByteArray(1, '\1')}), bytes({5, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0}), {}},
         {"GPS", node("GPSAltitudeRef", {0}), bytes({5, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0}), {}},
