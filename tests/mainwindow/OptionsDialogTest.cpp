@@ -150,6 +150,20 @@ TEST(OptionsDialog, DefaultResetsTheGeneralPageAndOkWritesIt)
     }
 }
 
+TEST(OptionsDialog, NothingStoredShowsAndWritesTheDefaults)
+{
+    FakeHost host;
+    OptionsUI dialog(nullptr);
+    EXPECT_EQ(dialog.hintsCombo->currentData().toString(), QStringLiteral("right"));
+    EXPECT_TRUE(dialog.btnZoomFit->isChecked());
+    EXPECT_TRUE(dialog.chkLockTopPanel->isChecked());
+    dialog.btnOk->click();
+    const std::map<QString, QVariant> stored = optionsInStore();
+    EXPECT_EQ(stored.at(QStringLiteral("showHints")).toString(), QStringLiteral("right"));
+    EXPECT_FALSE(stored.at(QStringLiteral("InitZoom")).toBool());
+    EXPECT_TRUE(stored.at(QStringLiteral("Topbar/LockPanel")).toBool());
+}
+
 TEST(OptionsDialog, DefaultOnTheHotKeysPageLeavesTheGeneralPage)
 {
     FakeHost host;

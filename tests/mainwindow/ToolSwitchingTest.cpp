@@ -7,6 +7,7 @@
 #include "document/WorkSpace.h"
 #include "gui/widgets/RollupBox.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/ToolRegistry.h"
 #include "tools/brushes/BrushTool.h"
 #include "tools/eyedropper/EyeDropperTool.h"
@@ -323,4 +324,29 @@ TEST(ToolSwitching, SelectionCommandsActOnlyWhileInteractive)
     EXPECT_TRUE(ws.CanUndo());
     ws.Undo();
     EXPECT_FALSE(ws.CanUndo());
+}
+
+TEST(ToolSwitching, NextSelectionToolCyclesTheFourShapes)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    const auto currentId = [&] {
+        const int active = window->activeToolIndex();
+        return active < 0 ? -1 : window->toolRegistry().tools()[active].tool->toolId();
+    };
+    QAction* next = Orvik::MainWindow::findHotkeyAction("Next Selection Tool");
+    ASSERT_TRUE(next);
+    // From a brush the key brings the menu's selection tool.
+    window->selectToolById(6);
+    next->trigger();
+    const int first = currentId();
+    EXPECT_GE(first, 14);
+    EXPECT_LE(first, 17);
+    window->selectToolById(14);
+    for (int expected : {15, 16, 17, 14, 15}) {
+        next->trigger();
+        EXPECT_EQ(currentId(), expected);
+    }
 }
