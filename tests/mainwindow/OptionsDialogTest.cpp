@@ -69,6 +69,7 @@ TEST(OptionsDialog, CancelWritesOnlyTheBoxStates)
         // The window manager draws its frame and title bar.
         EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(dialog.hintsCombo->currentData().toString(), QStringLiteral("left"));
+        EXPECT_EQ(dialog.hintsCombo->currentText(), QStringLiteral("Under Image Window"));
         EXPECT_TRUE(dialog.btnZoom100->isChecked());
         EXPECT_FALSE(dialog.chkLockTopPanel->isChecked());
         dialog.hintsCombo->setCurrentIndex(2);
@@ -155,6 +156,7 @@ TEST(OptionsDialog, NothingStoredShowsAndWritesTheDefaults)
     FakeHost host;
     OptionsUI dialog(nullptr);
     EXPECT_EQ(dialog.hintsCombo->currentData().toString(), QStringLiteral("right"));
+    EXPECT_EQ(dialog.hintsCombo->currentText(), QStringLiteral("Under Settings Panel"));
     EXPECT_TRUE(dialog.btnZoomFit->isChecked());
     EXPECT_TRUE(dialog.chkLockTopPanel->isChecked());
     dialog.btnOk->click();

@@ -243,16 +243,20 @@ TEST(ToolSwitching, ClosingWithChangesAsksWhetherToApply)
         bool modified;
         bool closes;
         bool sent;
+        bool sendFails = false;
     };
     const Case cases[] = {
         {"&Apply", true, true, true},
+        // The host took nothing: the work stays open.
+        {"&Apply", true, false, false, true},
         {"&Don't apply", true, true, false},
         {"Cancel", true, false, false},
         {nullptr, false, true, false}, // nothing to apply: no question
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer ? c.answer : "unmodified");
+        SCOPED_TRACE(std::string(c.answer ? c.answer : "unmodified") + (c.sendFails ? ", send fails" : ""));
         FakeHost host;
+        host.failSend = c.sendFails;
         std::uint16_t code = 0;
         std::unique_ptr<PluginUI> window = host.openShown(&code);
         ASSERT_TRUE(window);
