@@ -180,6 +180,10 @@ TEST(HotkeyEditor, AnEnteredKeyLeavesEveryCellInItsScope)
         // Group 4 is unique within itself and against groups 1 to 3.
         {"Magic Brush", 1, "E", {{"Magic Brush", 0, "W"}, {"Magic Brush", 1, "E"}, {"Erase Brush", 0, ""}}},
         {"Magic Brush", 1, "H", {{"Magic Brush", 1, "H"}, {"Hand Tool", 0, ""}}},
+        {"Magic Brush", 1, "Ctrl+D", {{"Magic Brush", 1, "Ctrl+D"}, {"Deselect", 0, ""}}},
+        // Within one table: the same column of another row, another column of the same row.
+        {"Undo", 0, "Ctrl+Y", {{"Undo", 0, "Ctrl+Y"}, {"Redo", 0, ""}}},
+        {"Zoom In", 1, "+", {{"Zoom In", 0, ""}, {"Zoom In", 1, "+"}, {"Zoom In", 2, "="}}},
         // Re-entering a cell's own key keeps it there and clears it elsewhere.
         {"Undo", 0, "Ctrl+Z", {{"Undo", 0, "Ctrl+Z"}, {"Redo", 0, "Ctrl+Y"}}},
     };

@@ -320,3 +320,74 @@ TEST(Hotkeys, ABusySpellInsideADialogKeepsTheDialogsKeys)
     EXPECT_EQ(keysOfAction("Undo"), Keys{hk("Ctrl+Z")});
     EXPECT_EQ(keysOfAction("Deselect"), Keys{hk("Ctrl+D")});
 }
+
+TEST(Hotkeys, TheWindowsEntriesFollowTheShortcutTable)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    auto window = host.open(&code);
+    PluginUI& w = *window;
+    const Keys save = QKeySequence::keyBindings(QKeySequence::Save);
+    const Keys help = QKeySequence::keyBindings(QKeySequence::HelpContents);
+    struct Row {
+        const char* name;
+        int group;
+        QToolButton* button; // the target; null for a slot of the window
+        const char* slot;    // the window's slot, or null
+        Keys keys;
+    };
+    const Row rows[] = {
+        {"Apply Image", 1, w.btnOK, nullptr, save},
+        {"Open Project", 1, w.btnOrvikLoad, nullptr, {}},
+        {"Save Project", 1, w.btnOrvikSave, nullptr, {}},
+        {"Undo", 1, w.btnUndo, nullptr, {hk("Ctrl+Z")}},
+        {"Redo", 1, w.btnRedo, nullptr, {hk("Ctrl+Y")}},
+        {"Help", 1, w.btnHelp, nullptr, help},
+        {"Preferences", 1, w.btnOption, nullptr, {}},
+        {"Hand Tool", 2, w.btnHandTool, nullptr, {hk("H")}},
+        {"Zoom Tool", 2, w.btnZoomTool, nullptr, {hk("Z")}},
+        {"Zoom In", 3, nullptr, "zoomIn()", {hk("+"), hk("Ctrl++"), hk("="), hk("Ctrl+=")}},
+        {"Zoom Out", 3, nullptr, "zoomOut()", {hk("-"), hk("Ctrl+-"), hk("_"), hk("Ctrl+_")}},
+        {"Brush Size Decrement", 3, nullptr, "hotBrushDec()", {hk("[")}},
+        {"Brush Size Increment", 3, nullptr, "hotBrushInc()", {hk("]")}},
+        {"Clear select", 3, nullptr, "delInnerSelect()", {hk("Del")}},
+        {"Clear out of select", 3, nullptr, "delOuterSelect()", {hk("Ctrl+Del")}},
+        {"Deselect", 3, nullptr, "DeSelect()", {hk("Ctrl+D")}},
+        {"All select", 3, nullptr, "AllSelect()", {hk("Ctrl+A")}},
+        {"Inverse select", 3, nullptr, "InverseSelect()", {hk("Ctrl+I")}},
+        {"Object Selection", 4, w.btnObjSelect, nullptr, {hk("A")}},
+        {"Quick Selection", 4, w.btnQuickBrush, nullptr, {hk("Q")}},
+        {"Next Selection Tool", 4, nullptr, "RotateSelectTool()", {hk("V")}},
+        {"Magic Brush", 4, w.btnMagicBrush, nullptr, {hk("W")}},
+        {"Restore Brush", 4, w.btnRestoreBrush, nullptr, {hk("R")}},
+        {"Erase Brush", 4, w.btnEraseBrush, nullptr, {hk("E")}},
+        {"Blur Brush", 4, w.btnBlurBrush, nullptr, {hk("B")}},
+        {"Desaturate Brush", 4, w.btnDesatBrush, nullptr, {hk("G")}},
+        {"Keep Eyedropper", 4, w.btnEyeKeep, nullptr, {hk("K")}},
+        {"Drop Eyedropper", 4, w.btnEyeDrop, nullptr, {hk("D")}},
+        {"Switch Eyedropper", 4, nullptr, "RotateDrops()", {hk("I")}},
+    };
+    const QList<HotkeyEntry>& entries = MainWindow::hotkeyEntries();
+    ASSERT_EQ(entries.size(), int(std::size(rows)));
+    for (int i = 0; i < entries.size(); ++i) {
+        const Row& row = rows[i];
+        const HotkeyEntry& e = entries[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(e.name, row.name);
+        EXPECT_EQ(e.group, row.group);
+        EXPECT_EQ(e.keys, row.keys);
+        EXPECT_EQ(e.defaultKeys, row.keys);
+        ASSERT_TRUE(e.action);
+        EXPECT_EQ(e.action->shortcuts(), row.keys);
+        if (row.button) {
+            EXPECT_EQ(e.target, row.button);
+            // Keys live on the window's actions; a second copy on the button would make them ambiguous.
+            EXPECT_TRUE(row.button->shortcut().isEmpty());
+        } else {
+            EXPECT_EQ(e.target, nullptr);
+            EXPECT_EQ(e.receiver, &w);
+            ASSERT_TRUE(e.member);
+            EXPECT_EQ(QByteArray(e.member).mid(1), QByteArray(row.slot));
+        }
+    }
+}

@@ -64,6 +64,8 @@ public:
             return false;
         };
         link.putChannel = [this](const DataStorage::DataChannel&, int id, Orvik::Detail::RectT<int>) {
+            if (failSend)
+                return false;
             sent.push_back(id);
             return true;
         };
@@ -115,6 +117,7 @@ public:
     std::vector<int> sent;
     int reads = 0;
     bool failRead = false;
+    bool failSend = false;
 };
 
 // Processes events until the window's start-up calculation has ended.

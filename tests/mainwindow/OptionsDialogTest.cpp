@@ -69,6 +69,7 @@ TEST(OptionsDialog, CancelWritesOnlyTheBoxStates)
         // The window manager draws its frame and title bar.
         EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(dialog.hintsCombo->currentData().toString(), QStringLiteral("left"));
+        EXPECT_EQ(dialog.hintsCombo->currentText(), QStringLiteral("Under Image Window"));
         EXPECT_TRUE(dialog.btnZoom100->isChecked());
         EXPECT_FALSE(dialog.chkLockTopPanel->isChecked());
         dialog.hintsCombo->setCurrentIndex(2);
@@ -148,6 +149,21 @@ TEST(OptionsDialog, DefaultResetsTheGeneralPageAndOkWritesIt)
         EXPECT_EQ(stored.at(QStringLiteral("InitZoom")).toBool(), !c.pressDefault);
         EXPECT_EQ(stored.at(QStringLiteral("Topbar/LockPanel")).toBool(), c.pressDefault);
     }
+}
+
+TEST(OptionsDialog, NothingStoredShowsAndWritesTheDefaults)
+{
+    FakeHost host;
+    OptionsUI dialog(nullptr);
+    EXPECT_EQ(dialog.hintsCombo->currentData().toString(), QStringLiteral("right"));
+    EXPECT_EQ(dialog.hintsCombo->currentText(), QStringLiteral("Under Settings Panel"));
+    EXPECT_TRUE(dialog.btnZoomFit->isChecked());
+    EXPECT_TRUE(dialog.chkLockTopPanel->isChecked());
+    dialog.btnOk->click();
+    const std::map<QString, QVariant> stored = optionsInStore();
+    EXPECT_EQ(stored.at(QStringLiteral("showHints")).toString(), QStringLiteral("right"));
+    EXPECT_FALSE(stored.at(QStringLiteral("InitZoom")).toBool());
+    EXPECT_TRUE(stored.at(QStringLiteral("Topbar/LockPanel")).toBool());
 }
 
 TEST(OptionsDialog, DefaultOnTheHotKeysPageLeavesTheGeneralPage)

@@ -7,6 +7,7 @@
 #include "document/WorkSpace.h"
 #include "gui/widgets/RollupBox.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/ToolRegistry.h"
 #include "tools/brushes/BrushTool.h"
 #include "tools/eyedropper/EyeDropperTool.h"
@@ -242,16 +243,20 @@ TEST(ToolSwitching, ClosingWithChangesAsksWhetherToApply)
         bool modified;
         bool closes;
         bool sent;
+        bool sendFails = false;
     };
     const Case cases[] = {
         {"&Apply", true, true, true},
+        // The host took nothing: the work stays open.
+        {"&Apply", true, false, false, true},
         {"&Don't apply", true, true, false},
         {"Cancel", true, false, false},
         {nullptr, false, true, false}, // nothing to apply: no question
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer ? c.answer : "unmodified");
+        SCOPED_TRACE(std::string(c.answer ? c.answer : "unmodified") + (c.sendFails ? ", send fails" : ""));
         FakeHost host;
+        host.failSend = c.sendFails;
         std::uint16_t code = 0;
         std::unique_ptr<PluginUI> window = host.openShown(&code);
         ASSERT_TRUE(window);
@@ -323,4 +328,29 @@ TEST(ToolSwitching, SelectionCommandsActOnlyWhileInteractive)
     EXPECT_TRUE(ws.CanUndo());
     ws.Undo();
     EXPECT_FALSE(ws.CanUndo());
+}
+
+TEST(ToolSwitching, NextSelectionToolCyclesTheFourShapes)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    const auto currentId = [&] {
+        const int active = window->activeToolIndex();
+        return active < 0 ? -1 : window->toolRegistry().tools()[active].tool->toolId();
+    };
+    QAction* next = Orvik::MainWindow::findHotkeyAction("Next Selection Tool");
+    ASSERT_TRUE(next);
+    // From a brush the key brings the menu's selection tool.
+    window->selectToolById(6);
+    next->trigger();
+    const int first = currentId();
+    EXPECT_GE(first, 14);
+    EXPECT_LE(first, 17);
+    window->selectToolById(14);
+    for (int expected : {15, 16, 17, 14, 15}) {
+        next->trigger();
+        EXPECT_EQ(currentId(), expected);
+    }
 }

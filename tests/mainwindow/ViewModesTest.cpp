@@ -4,6 +4,7 @@
 
 #include "document/DocumentData.h"
 #include "document/Layer.h"
+#include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/ColorButton.h"
@@ -93,6 +94,8 @@ TEST(ViewModes, EachModeSetsWorkingChannelsLayersAndButton)
         const std::uint32_t working = window->workSpace().WorkingChannelsSnapshot();
         if (row.maskShown) {
             EXPECT_NE(working & kMaskBit, 0u);
+            // Halftone: grey shades for partial values; three-level: one grey for all of them.
+            EXPECT_EQ(window->workSpace().SceneGraph()->MaskStyle(), row.mode == 2 ? 4 : 5);
         } else {
             EXPECT_EQ(working, colourChannels);
             EXPECT_EQ(layerShown(*window, data.backgroundColorId), row.colourLayer);
