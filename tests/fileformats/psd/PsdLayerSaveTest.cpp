@@ -639,6 +639,7 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
     EXPECT_EQ(a["mode"].toString(), QStringLiteral("MULTIPLY"));
     EXPECT_EQ(a["opacity"].toInt(), 153);
     EXPECT_EQ(a["fill"].toInt(), 102);
+    EXPECT_TRUE(a["lockAlpha"].toBool()) << "GIMP reads a locked transparency from the record's flags alone";
     EXPECT_TRUE(a["mask"].toBool());
     const QJsonArray effects = a["effects"].toArray();
     ASSERT_EQ(effects.size(), 2);

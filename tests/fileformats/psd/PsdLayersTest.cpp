@@ -597,6 +597,7 @@ void compareTree(const std::vector<Layer::ptr_t>& ours, const QJsonArray& theirs
         EXPECT_NEAR(l.GetCombiner()->opacity * 255.0, o["opacity"].toDouble(), 0.01);
         EXPECT_EQ(l.GetCombiner()->mode, modeCode(o["mode"].toString())) << o["mode"].toString().toStdString();
         EXPECT_EQ(bool(l.GetMask()), o["mask"].toBool());
+        EXPECT_EQ(bool(l.GetLocks() & Layer::LockTransparency), o["lockAlpha"].toBool());
         if (l.IsGroup()) {
             compareTree(static_cast<const LayerGroup&>(l).Children(), o["children"].toArray(), name);
             continue;
@@ -611,7 +612,8 @@ void compareTree(const std::vector<Layer::ptr_t>& ours, const QJsonArray& theirs
 
 } // namespace
 
-// GIMP's layered file: a masked group, a mask, a hidden layer, opacity and modes.
+// GIMP's layered file: a masked group, a mask, a hidden layer, opacity, modes and
+// a layer's locked transparency (GIMP keeps it in the record's flags alone).
 TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
 {
     QTemporaryDir dir;
@@ -638,6 +640,7 @@ TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
         "  (gimp-context-set-foreground '(250 250 10))\n"
         "  (gimp-drawable-fill top FILL-FOREGROUND)\n"
         "  (gimp-layer-set-offsets top 4 3)\n"
+        "  (gimp-layer-set-lock-alpha top TRUE)\n"
         "  (gimp-layer-add-mask top (car (gimp-layer-create-mask top ADD-MASK-BLACK)))\n"
         "  (gimp-image-insert-layer img hidden 0 -1)\n"
         "  (gimp-drawable-fill hidden FILL-FOREGROUND)\n"

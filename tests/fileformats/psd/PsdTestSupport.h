@@ -441,6 +441,7 @@ def walk(group):
         item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
                 'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
                 'bbox': list(layer.bbox), 'clipping': layer.clipping_layer, 'mask': layer.has_mask(), 'kind': layer.kind,
+                'lockAlpha': bool(layer._record.flags.transparency_protected),
                 'fill': layer.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) if layer.tagged_blocks else 255,
                 'effects': [[type(e).__name__, bool(e.enabled)] for e in layer.effects]}
         if layer.kind == 'type':
