@@ -16,6 +16,7 @@
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <csignal>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -393,6 +394,21 @@ HostSim::HostReport runWithWorker(HostSim::HostOptions& o, const std::function<v
     return report;
 }
 
+struct PutBand {
+    int left, top, right, bottom, channel;
+};
+
+// A band request as a worker sends it: the rectangle's edges, then the channel.
+using BandRequest = std::array<std::uint8_t, 20>;
+BandRequest bandRequest(const PutBand& b)
+{
+    BandRequest request{};
+    const std::int32_t edges[4] = {b.left, b.top, b.right, b.bottom};
+    std::memcpy(request.data(), edges, sizeof edges);
+    request[16] = std::uint8_t(b.channel);
+    return request;
+}
+
 // The worker's side of the bridge on a thread of this process, playing runs
 // in turn over an image of width x height.
 void fakeWorker(const std::string& link, const std::vector<FakeRun>& runs, int width, int height)
@@ -402,12 +418,9 @@ void fakeWorker(const std::string& link, const std::vector<FakeRun>& runs, int w
         if (broker.msg_id() != OXB::M2S_Run)
             return;
         if (run.red != 0) {
-            std::uint8_t request[20] = {};
-            const std::int32_t edges[4] = {0, 0, width, height};
-            std::memcpy(request, edges, sizeof edges);
-            request[16] = std::uint8_t(HostSim::kHostRed);
+            const BandRequest request = bandRequest({0, 0, width, height, HostSim::kHostRed});
             const std::vector<std::uint8_t> band(std::size_t(width * height), run.red);
-            if (!broker.send_message(OXB::S2M_PutChannel, request, sizeof request) ||
+            if (!broker.send_message(OXB::S2M_PutChannel, request.data(), request.size()) ||
                 !broker.send_data_block(band.data(), band.size()))
                 return;
         }
@@ -473,10 +486,6 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
 
 namespace {
 
-struct PutBand {
-    int left, top, right, bottom, channel;
-};
-
 // A stand-in worker that answers one run by putting one band of `value`.
 void putBandWorker(const std::string& link, const PutBand& b, std::uint8_t value, const OXB::BrokerOptions& options)
 {
@@ -484,12 +493,9 @@ void putBandWorker(const std::string& link, const PutBand& b, std::uint8_t value
         OXB::Broker broker(link, false, std::string(), options);
         if (broker.msg_id() != OXB::M2S_Run)
             return;
-        std::uint8_t request[20] = {};
-        const std::int32_t edges[4] = {b.left, b.top, b.right, b.bottom};
-        std::memcpy(request, edges, sizeof edges);
-        request[16] = std::uint8_t(b.channel);
+        const BandRequest request = bandRequest(b);
         const std::vector<std::uint8_t> band(std::size_t((b.right - b.left) * (b.bottom - b.top)), value);
-        if (!broker.send_message(OXB::S2M_PutChannel, request, sizeof request) ||
+        if (!broker.send_message(OXB::S2M_PutChannel, request.data(), request.size()) ||
             !broker.send_data_block(band.data(), band.size()))
             return;
         const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), 0, "", "");
@@ -585,12 +591,9 @@ void getBandWorker(const std::string& link, const PutBand& b, std::vector<std::u
         OXB::Broker broker(link, false, std::string(), quickLink());
         if (broker.msg_id() != OXB::M2S_Run)
             return;
-        std::uint8_t request[20] = {};
-        const std::int32_t edges[4] = {b.left, b.top, b.right, b.bottom};
-        std::memcpy(request, edges, sizeof edges);
-        request[16] = std::uint8_t(b.channel);
+        const BandRequest request = bandRequest(b);
         got.assign(std::size_t((b.right - b.left) * (b.bottom - b.top)), 0);
-        if (!broker.send_message(OXB::S2M_GetChannel, request, sizeof request) ||
+        if (!broker.send_message(OXB::S2M_GetChannel, request.data(), request.size()) ||
             !broker.receive_data_block(got.data(), got.size())) {
             got.clear();
             return;
