@@ -1,5 +1,7 @@
 #include "fileformats/raw/RawTiffCheck.h"
 
+#include <QtEndian>
+
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -18,12 +20,13 @@ public:
     bool has(std::uint64_t at, std::uint64_t n) const { return at + n <= std::uint64_t(m_Bytes.size()); }
     std::uint32_t u16(std::uint64_t at) const
     {
-        const auto b = [&](std::uint64_t i) { return std::uint32_t(std::uint8_t(m_Bytes[int(at + i)])); };
-        return m_Little ? b(0) | b(1) << 8 : b(0) << 8 | b(1);
+        const char* p = m_Bytes.constData() + at;
+        return m_Little ? qFromLittleEndian<std::uint16_t>(p) : qFromBigEndian<std::uint16_t>(p);
     }
     std::uint32_t u32(std::uint64_t at) const
     {
-        return m_Little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+        const char* p = m_Bytes.constData() + at;
+        return m_Little ? qFromLittleEndian<std::uint32_t>(p) : qFromBigEndian<std::uint32_t>(p);
     }
 
 private:
