@@ -23,6 +23,7 @@ using Rules::u8;
 
 // Every plane 8-bit: the even/odd byte working form.
 template <class... T> constexpr bool kAllBytes = (std::is_same_v<T, u8> && ...);
+template <class... T> constexpr bool kAllWords = (std::is_same_v<T, u16> && ...);
 
 template <class D, class S1, class S2, class W> struct LerpFn {
     using P = Rules::WorkingType<S1, S2>;
@@ -97,6 +98,9 @@ void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* 
     if constexpr (LerpDetail::kAllBytes<D, S1, S2, W>)
         if (step == 16 && !streamingStores() && avx2Available())
             return lerpU8Avx2(width, height, dst, a, b, w);
+    if constexpr (LerpDetail::kAllWords<D, S1, S2, W>)
+        if (step == 16 && !streamingStores() && avx2Available())
+            return lerpU16Avx2(width, height, dst, a, b, w);
     Frame::run(width, height, step, LerpDetail::LerpFn<D, S1, S2, W>{}, dst, a, b, w);
 }
 
@@ -108,6 +112,9 @@ void lerpScaledKernel(int width, int height, int step, Rules::WorkingType<S1, S2
     if constexpr (LerpDetail::kAllBytes<D, S1, S2, W>)
         if (step == 16 && !streamingStores() && avx2Available())
             return lerpScaledU8Avx2(width, height, o, dst, a, b, w);
+    if constexpr (LerpDetail::kAllWords<D, S1, S2, W>)
+        if (step == 16 && !streamingStores() && avx2Available())
+            return lerpScaledU16Avx2(width, height, o, dst, a, b, w);
     if constexpr (Rules::isFloat<typename Fn::M>)
         Frame::run(width, height, step, Fn{_mm_set1_ps(o)}, dst, a, b, w);
     else

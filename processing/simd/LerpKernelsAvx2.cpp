@@ -1,10 +1,13 @@
 // The all-8-bit two-way interpolation in AVX2: 32 elements a step where the
 // SSE2 form takes 16, on the same even and odd bytes in 16-bit lanes with
-// the same exact integer steps, so every byte equals the SSE2 form's. Only
+// the same exact integer steps, so every byte equals the SSE2 form's. The
+// all-16-bit one: sixteen elements a step where the SSE2 form takes eight,
+// with its exact steps (WordsAvx2.h). Only
 // these functions are built for AVX2; callers take them when avx2Available().
 
 #include "processing/simd/LerpKernelsAvx2.h"
 #include "processing/simd/TileAhead.h"
+#include "processing/simd/WordsAvx2.h"
 
 #include <immintrin.h>
 
@@ -136,6 +139,33 @@ __attribute__((target("avx2"))) void lerpScaledPlanesU8Avx2(int count, std::uint
                                                             const std::uint8_t* const* b, const std::uint8_t* w)
 {
     planes(count, dst, a, b, w, ScaledBy{_mm256_set1_epi16(short(o))});
+}
+
+__attribute__((target("avx2"))) void lerpU16Avx2(int width, int height, std::uint16_t* dst, const std::uint16_t* a,
+                                                 const std::uint16_t* b, const std::uint16_t* w)
+{
+    struct Mix {
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y, __m256i t) const
+        {
+            return mixWordsAvx2(x, y, t);
+        }
+    };
+    walkWordsAvx2(width, height, dst, Mix{}, a, b, w);
+}
+
+// The weight times o rounded by 65535 first, as the SSE2 form scales it.
+__attribute__((target("avx2"))) void lerpScaledU16Avx2(int width, int height, std::uint16_t o, std::uint16_t* dst,
+                                                       const std::uint16_t* a, const std::uint16_t* b,
+                                                       const std::uint16_t* w)
+{
+    struct Mix {
+        __m256i o;
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y, __m256i t) const
+        {
+            return mixWordsAvx2(x, y, productWordsAvx2(o, t));
+        }
+    };
+    walkWordsAvx2(width, height, dst, Mix{_mm256_set1_epi16(short(o))}, a, b, w);
 }
 
 } // namespace Orvik::DataStorage::Simd

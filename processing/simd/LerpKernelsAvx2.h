@@ -1,7 +1,8 @@
 #pragma once
-// Private to the lerp kernels: the AVX2 forms of the all-8-bit two-way
-// interpolation with a weight plane, at full opacity and with the weight
-// scaled by an 8-bit opacity (the frame's block shape, step 16).
+// Private to the lerp kernels: the AVX2 forms of the all-8-bit and
+// all-16-bit two-way interpolation with a weight plane, at full opacity and
+// with the weight scaled by an opacity of the planes' depth (the frame's
+// block shape, step 16).
 
 #include <cstdint>
 
@@ -11,6 +12,10 @@ void lerpU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* a,
                 const std::uint8_t* w);
 void lerpScaledU8Avx2(int width, int height, std::uint8_t o, std::uint8_t* dst, const std::uint8_t* a,
                       const std::uint8_t* b, const std::uint8_t* w);
+void lerpU16Avx2(int width, int height, std::uint16_t* dst, const std::uint16_t* a, const std::uint16_t* b,
+                 const std::uint16_t* w);
+void lerpScaledU16Avx2(int width, int height, std::uint16_t o, std::uint16_t* dst, const std::uint16_t* a,
+                       const std::uint16_t* b, const std::uint16_t* w);
 
 } // namespace Orvik::DataStorage::Simd
 

@@ -73,12 +73,19 @@ template <class D, class S1, class S2, class S3> struct Mul3Fn {
 template <class D, class S1, class S2, class S3>
 void mul3Kernel(int width, int height, int step, D* dst, const S1* s1, const S2* s2, const S3* s3)
 {
-    // All 8-bit: the AVX2 form where there is one (same bytes; it has no
-    // streaming stores).
+    // All 8-bit or all 16-bit: the AVX2 form where there is one (same
+    // values; it has no streaming stores).
     if constexpr (std::is_same_v<D, Rules::u8> && std::is_same_v<S1, Rules::u8> && std::is_same_v<S2, Rules::u8> &&
                   std::is_same_v<S3, Rules::u8>) {
         if (step == 16 && !streamingStores() && avx2Available()) {
             mul3U8Avx2(width, height, dst, s1, s2, s3);
+            return;
+        }
+    }
+    if constexpr (std::is_same_v<D, Rules::u16> && std::is_same_v<S1, Rules::u16> && std::is_same_v<S2, Rules::u16> &&
+                  std::is_same_v<S3, Rules::u16>) {
+        if (step == 16 && !streamingStores() && avx2Available()) {
+            mul3U16Avx2(width, height, dst, s1, s2, s3);
             return;
         }
     }

@@ -1,11 +1,13 @@
 // The all-8-bit three-plane multiplication in AVX2: the SSE2 form's exact
 // 16-bit steps, 32 elements a step, so every element equals its. The byte
 // unpacks and the pack stay inside each 128-bit half, which keeps the
-// order. Only this file is built for AVX2; the kernel takes it when
-// avx2Available().
+// order. The all-16-bit one: the SSE2 form's two rounded products, sixteen
+// elements a step (WordsAvx2.h). Only this file is built for AVX2; the
+// kernel takes it when avx2Available().
 
 #include "processing/simd/Mul3KernelsAvx2.h"
 #include "processing/simd/ByteWalkAvx2.h"
+#include "processing/simd/WordsAvx2.h"
 
 #include <immintrin.h>
 
@@ -49,6 +51,18 @@ __attribute__((target("avx2"))) void mul3U8Avx2(int width, int height, std::uint
         }
     };
     walkBytesAvx2(width, height, dst, Product{}, a, b, c);
+}
+
+__attribute__((target("avx2"))) void mul3U16Avx2(int width, int height, std::uint16_t* dst, const std::uint16_t* a,
+                                                 const std::uint16_t* b, const std::uint16_t* c)
+{
+    struct Product {
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y, __m256i z) const
+        {
+            return productWordsAvx2(productWordsAvx2(x, y), z);
+        }
+    };
+    walkWordsAvx2(width, height, dst, Product{}, a, b, c);
 }
 
 } // namespace Orvik::DataStorage::Simd

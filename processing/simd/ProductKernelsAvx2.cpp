@@ -1,10 +1,12 @@
 // The all-8-bit multiply and the all-8-bit and all-16-bit constant-weight
 // mixes in AVX2: twice the elements a step of the SSE2 forms, with the same
-// exact integer steps, so every element equals theirs. Only these
+// exact integer steps (the 16-bit ones in WordsAvx2.h), so every element
+// equals theirs. Only these
 // functions are built for AVX2; callers take them when avx2Available().
 
 #include "processing/simd/ProductKernelsAvx2.h"
 #include "processing/simd/ByteWalkAvx2.h"
+#include "processing/simd/WordsAvx2.h"
 
 #include <immintrin.h>
 
@@ -42,32 +44,6 @@ __attribute__((target("avx2"))) inline __m256i mixBytes(__m256i x, __m256i y, __
     return _mm256_or_si256(lo, _mm256_slli_epi16(hi, 8));
 }
 
-// (x * y + 32767) / 65535 per 16-bit lane, the 32-bit product kept as its
-// halves: t = H * 65536 + L below 0xFFFF0000 is H * 65535 + (H + L), so the
-// quotient is H, plus 1 where H + L >= 65535.
-__attribute__((target("avx2"))) inline __m256i productWords(__m256i x, __m256i y)
-{
-    const __m256i pl = _mm256_mullo_epi16(x, y), ph = _mm256_mulhi_epu16(x, y);
-    const __m256i low = _mm256_add_epi16(pl, _mm256_set1_epi16(32767));
-    // pl + 32767 carries where pl is above 32768 unsigned.
-    const __m256i carry =
-        _mm256_cmpgt_epi16(_mm256_xor_si256(pl, _mm256_set1_epi16(short(0x8000))), _mm256_setzero_si256());
-    const __m256i high = _mm256_sub_epi16(ph, carry);
-    return _mm256_sub_epi16(high, _mm256_cmpeq_epi16(_mm256_adds_epu16(low, high), _mm256_set1_epi16(-1)));
-}
-
-// ((65535 - k) * x + k * y + 32767) / 65535 as the lower of x and y plus
-// the rounded product of their distance and the weight toward the higher:
-// the SSE2 form's identity taken from whichever end is lower (the rule is
-// the same with x, y swapped and k complemented), one select fewer.
-__attribute__((target("avx2"))) inline __m256i mixWords(__m256i x, __m256i y, __m256i k)
-{
-    const __m256i low = _mm256_min_epu16(x, y), high = _mm256_max_epu16(x, y);
-    // Where y is the lower (or both are equal, a zero distance), 65535 - k.
-    const __m256i toward = _mm256_xor_si256(k, _mm256_cmpeq_epi16(low, y));
-    return _mm256_add_epi16(low, productWords(_mm256_sub_epi16(high, low), toward));
-}
-
 } // namespace
 
 __attribute__((target("avx2"))) void mulU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* a,
@@ -92,22 +68,11 @@ __attribute__((target("avx2"))) void mixU8Avx2(int width, int height, std::uint8
 __attribute__((target("avx2"))) void mixU16Avx2(int width, int height, std::uint16_t k, std::uint16_t* dst,
                                                 const std::uint16_t* a, const std::uint16_t* b)
 {
-    // A whole tile is two pages a plane: a line of each next-tile plane per
-    // 64 bytes read (32 elements) covers it as this one is read.
-    const TileAhead& ahead = tileAhead();
-    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
-    const __m256i w = _mm256_set1_epi16(short(k));
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * 64;
-        for (int x = 0; x + 16 <= width; x += 16) {
-            const long i = row + x;
-            if (fetch && (i & 31) == 0)
-                fetchAhead(ahead, 2 * i);
-            const __m256i m = mixWords(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
-                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), w);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), m);
-        }
-    }
+    struct Mix {
+        __m256i w;
+        __attribute__((target("avx2"))) __m256i operator()(__m256i x, __m256i y) const { return mixWordsAvx2(x, y, w); }
+    };
+    walkWordsAvx2(width, height, dst, Mix{_mm256_set1_epi16(short(k))}, a, b);
 }
 
 } // namespace Orvik::DataStorage::Simd

@@ -3,7 +3,7 @@
 // (4096 elements) and an 8192 x 8192 plane, walked as runs of 4096. Modes:
 // 0 the portable form, 1 the kernel with streaming stores, 2 the kernel
 // with plain stores (the default), 3 the kernel with every plane shifted
-// by one element, 4 (the mixes, the 8-bit three-plane multiply) the kernel
+// by one element, 4 (the mixes, the three-plane multiplies) the kernel
 // held to its SSE2 form. Bytes are read plus written.
 
 #include "processing/simd/CpuLevel.h"
@@ -214,10 +214,10 @@ BENCHMARK_TEMPLATE(BM_product, Op::LerpConst, u16, u16, u16)->Apply(mixArgs);
 BENCHMARK_TEMPLATE(BM_invert, u8, u16)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_invert, u16, float)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_three, Op3::Mul3, u8, u8, u8, u8)->Apply(mixArgs);
-BENCHMARK_TEMPLATE(BM_three, Op3::Mul3, u16, u16, u16, u16)->Apply(kernelArgs);
-BENCHMARK_TEMPLATE(BM_three, Op3::Lerp, u16, u16, u16, u16)->Apply(kernelArgs);
+BENCHMARK_TEMPLATE(BM_three, Op3::Mul3, u16, u16, u16, u16)->Apply(mixArgs);
+BENCHMARK_TEMPLATE(BM_three, Op3::Lerp, u16, u16, u16, u16)->Apply(mixArgs);
 BENCHMARK_TEMPLATE(BM_three, Op3::LerpScaled, u8, u8, u8, u8)->Apply(kernelArgs);
-BENCHMARK_TEMPLATE(BM_three, Op3::LerpScaled, u16, u16, u16, u16)->Apply(kernelArgs);
+BENCHMARK_TEMPLATE(BM_three, Op3::LerpScaled, u16, u16, u16, u16)->Apply(mixArgs);
 #if ORVIK_BENCH_OPENCV
 BENCHMARK_TEMPLATE(BM_opencv, Cv::Multiply, CV_8U)->Args({kRun})->Args({kLarge});
 BENCHMARK_TEMPLATE(BM_opencv, Cv::Multiply, CV_16U)->Args({kRun})->Args({kLarge});

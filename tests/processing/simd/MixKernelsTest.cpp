@@ -3,6 +3,7 @@
 // exhaustive 8-bit triples, 16-bit edges, float specials, random tiles
 // for every member, a full-width run and the frame's shapes.
 
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/VectorKernels.h"
 #include "platform/Sanitizers.h"
@@ -239,6 +240,72 @@ TEST(MixKernels, FrameShapesAlignmentAndStores)
                 compareMembers<float>(sh.width, sh.height, c, c, a, u8(200), shift, where);
                 setStreamingStores(false);
             }
+}
+
+// All 16-bit planes take their own wide form where the processor has one:
+// both it and the form held to SSE2 against the portable forms, on the
+// crossed edges, random tiles and runs, the frame's shapes off 16 bytes,
+// and in place (the result over the first source).
+TEST(MixKernels, SixteenBitPlanesInBothForms)
+{
+    const std::vector<u16> e = specials<u16>();
+    const std::size_t m = e.size();
+    const int edges = int(m * m * m + 15) / 16 * 16;
+    struct Shape {
+        int width, height;
+    };
+    std::mt19937 rng(77);
+    for (int avx2 : {0, -1}) {
+        setAvx2Override(avx2);
+        const std::string form = avx2 ? " wide" : " held to sse2";
+        Buffer<u16> a(edges), b(edges), c(edges);
+        for (int i = 0; i < edges; ++i) {
+            a[i] = e[std::size_t(i) % m];
+            b[i] = e[std::size_t(i) / m % m];
+            c[i] = e[std::size_t(i) / m / m % m];
+        }
+        for (u16 o : {u16(0), u16(1), u16(32768), u16(65534), u16(65535)})
+            compareMembers<u16>(edges, 1, a, b, c, o, 0, " edges" + form);
+        for (const Shape sh : {Shape{64, 64}, Shape{4096, 1}, Shape{16, 1}, Shape{48, 5}, Shape{128, 1}, Shape{16, 0}})
+            for (int shift : {0, 1}) {
+                Buffer<u16> x(4096, shift), y(4096, shift), w(4096, shift);
+                fillRandom(x, rng);
+                fillRandom(y, rng);
+                fillRandom(w, rng);
+                const std::string where = " " + std::to_string(sh.width) + "x" + std::to_string(sh.height) +
+                                          " shift " + std::to_string(shift) + form;
+                const u16 o = randomOpacity<u16>(rng);
+                compareMembers<u16>(sh.width, sh.height, x, y, w, o, shift, where);
+                // In place: each kernel's result written over its first source.
+                Buffer<u16> expected(4096, shift), actual(4096, shift);
+                const auto inPlace = [&](const char* name, auto plain, auto kernel) {
+                    plain(expected.data);
+                    std::memcpy(actual.store.data(), x.store.data(), x.store.size() * sizeof(u16));
+                    actual.data = actual.store.data() + (x.data - x.store.data());
+                    kernel(actual.data);
+                    // Outside the block the first source stays as it was.
+                    for (long i = -Buffer<u16>::kPad / 2; i < 4096 + Buffer<u16>::kPad / 2; ++i) {
+                        const bool inside = i >= 0 && sh.height > 0 &&
+                                            (sh.width > 64 ? i < sh.width : i / 64 < sh.height && i % 64 < sh.width);
+                        const u16 want = inside ? expected[i] : x[i];
+                        if (actual[i] != want) {
+                            ADD_FAILURE() << name << " in place" << where << " differs at " << i;
+                            return;
+                        }
+                    }
+                };
+                inPlace("lerp",
+                        [&](u16* d) { Plain::lerp(sh.width, sh.height, 16, d, x.data, y.data, w.data); },
+                        [&](u16* d) { lerpKernel(sh.width, sh.height, 16, d, d, y.data, w.data); });
+                inPlace("lerpScaled",
+                        [&](u16* d) { Plain::lerpScaled(sh.width, sh.height, 16, o, d, x.data, y.data, w.data); },
+                        [&](u16* d) { lerpScaledKernel(sh.width, sh.height, 16, o, d, d, y.data, w.data); });
+                inPlace("mul3",
+                        [&](u16* d) { Plain::mul3(sh.width, sh.height, 16, d, x.data, y.data, w.data); },
+                        [&](u16* d) { mul3Kernel(sh.width, sh.height, 16, d, d, y.data, w.data); });
+            }
+    }
+    setAvx2Override(-1);
 }
 
 template <class D, class A, class B, class C> double mul3One(A a, B b, C c)
