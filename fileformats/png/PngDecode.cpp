@@ -1,5 +1,5 @@
 // Image data to planes: row reconstruction, Adam7 passes, sample unpacking,
-// palette, colour key and background.
+// palette and colour key.
 
 #include "fileformats/png/PngFileStruct.h"
 
@@ -59,7 +59,6 @@ template <int D, class T> struct Converter {
     int n = 1;          // samples per pixel in the file
     int colours = 1;    // colour elements written
     bool alpha = false; // an alpha element is written
-    bool background = false;
     const PngFileStruct* s = nullptr;
     static constexpr std::uint32_t k = D == 1 ? 255 : D == 2 ? 85 : D == 4 ? 17 : 1;
     static constexpr std::uint32_t opaque = D == 16 ? 65535 : 255;
@@ -98,15 +97,10 @@ template <int D, class T> struct Converter {
                 const std::uint16_t key = colours == 1 ? s->transparentGray : s->transparentRgb[std::size_t(ch)];
                 match = match && v == key;
             }
-            if (!match) {
-                out[colours] = T(opaque);
-            } else if (background) {
-                for (int ch = 0; ch < colours; ++ch)
-                    out[ch] = T(std::uint32_t(colours == 1 ? s->backgroundGray : s->backgroundRgb[std::size_t(ch)]) * k);
-                out[colours] = T(opaque);
-            } else {
-                out[colours] = T(0);
-            }
+            // A key pixel stays transparent with its own colour, bKGD or
+            // not: the background is only a viewer's suggestion, and
+            // painting it in would lose the image's transparency.
+            out[colours] = T(match ? 0 : opaque);
             return;
         }
         for (int ch = 0; ch < n; ++ch)
@@ -207,10 +201,8 @@ void PngFileStruct::decode(PixelPlane* full, PixelPlane& reduced, std::uint32_t 
     conv.s = this;
     if (colorType & 1)
         conv.mode = Converter<D, T>::Palette;
-    else if (alpha && !(colorType & 4)) {
+    else if (alpha && !(colorType & 4))
         conv.mode = Converter<D, T>::Key;
-        conv.background = readBackground();
-    }
     const ChannelSet set = ChannelSet(colours == 1 ? 0x2u : 0x1Cu) | (alpha ? ChannelSet(0x2000u) : ChannelSet(0u));
     const PixelFormat format(set, elementType);
     const int rw = reduced.width();

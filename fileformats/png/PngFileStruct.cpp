@@ -35,7 +35,6 @@ constexpr std::uint32_t kPLTE = code("PLTE");
 constexpr std::uint32_t kCgBI = code("CgBI");
 constexpr std::uint32_t kpHYs = code("pHYs");
 constexpr std::uint32_t ktIME = code("tIME");
-constexpr std::uint32_t kbKGD = code("bKGD");
 constexpr std::uint32_t ktRNS = code("tRNS");
 constexpr std::uint32_t kiCCP = code("iCCP");
 constexpr std::uint32_t ksRGB = code("sRGB");
@@ -250,25 +249,6 @@ bool PngFileStruct::readModificationTime()
         return false;
     // The chunk holds universal time; the rest of the system speaks local.
     modificationTime = QDateTime(date, time, Qt::UTC).toLocalTime();
-    return true;
-}
-
-bool PngFileStruct::readBackground()
-{
-    if (!chunks.count(kbKGD))
-        return false;
-    const Chunk c = fetch(kbKGD, true);
-    const char* d = c.data.constData();
-    // A length that does not fit the colour type counts as absent.
-    const int expected = (colorType & 1) ? 1 : (colorType & 2) ? 6 : 2;
-    if (c.data.size() != expected || !c.crcOk)
-        return false;
-    if (expected == 1)
-        backgroundIndex = std::uint8_t(d[0]);
-    else if (expected == 2)
-        backgroundGray = be16(d);
-    else
-        backgroundRgb = {be16(d), be16(d + 2), be16(d + 4)};
     return true;
 }
 

@@ -36,7 +36,6 @@ public:
     void readPalette();
     bool readResolution();
     bool readModificationTime();
-    bool readBackground();
     bool readTransparency();
     // Leaves profile as it was when the file names none.
     void readColorProfile(DataStorage::ProfileRef& profile);
@@ -83,10 +82,7 @@ public:
     double xResolution = 72.0;
     double yResolution = 72.0;
     std::uint8_t resolutionUnit = 2;
-    std::uint8_t backgroundIndex = 0;
-    std::uint16_t backgroundGray = 0;
     std::uint16_t transparentGray = 0;
-    std::array<std::uint16_t, 3> backgroundRgb{};
     std::array<std::uint16_t, 3> transparentRgb{};
     std::vector<std::uint8_t> paletteAlpha;
     std::int32_t colorModel = 0;

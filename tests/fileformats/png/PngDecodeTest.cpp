@@ -41,6 +41,10 @@ const MagickCase kMagickCases[] = {
     {"greyA16", "-colorspace gray -alpha set -channel A -fx i/w +channel -define png:color-type=4 -define png:bit-depth=16"},
     {"rgba8", "-alpha set -channel A -fx j/h +channel -define png:color-type=6 -define png:bit-depth=8"},
     {"rgba16", "-alpha set -channel A -fx j/h +channel -define png:color-type=6 -define png:bit-depth=16"},
+    // Colour keys, each written with a bKGD as ImageMagick writes one.
+    {"greyKey8", "-colorspace gray -fuzz 20% -transparent white -define png:color-type=0 -define png:bit-depth=8"},
+    {"greyKey16", "-colorspace gray -fuzz 20% -transparent white -define png:color-type=0 -define png:bit-depth=16"},
+    {"rgbKey16", "-fuzz 8% -transparent srgb(86.0563%,96.762%,84.8051%) -define png:color-type=2 -define png:bit-depth=16"},
 };
 
 class PngMagick : public ::testing::Test {
@@ -60,7 +64,7 @@ protected:
         const QString out = dir->filePath(name + (interlaced ? "-i.png" : ".png"));
         QStringList list = {dir->filePath("src.png")};
         list += args.split(' ', Qt::SkipEmptyParts);
-        list += {"-define", "png:exclude-chunks=bKGD", "-interlace", interlaced ? "PNG" : "none", out};
+        list += {"-interlace", interlaced ? "PNG" : "none", out};
         if (!runTool("convert", list))
             return {};
         return readFile(out);
@@ -313,7 +317,9 @@ TEST(PngDecode, ChromaticitiesAndGammaBuildTheProfile)
 
 TEST(PngDecode, ColourKeysPalettesAndBackground)
 {
-    // 2-bit grey, 4 pixels 0..3, key 3: with bKGD 1 the key pixel becomes 85.
+    // 2-bit grey, 4 pixels 0..3, key 3: the key pixel is transparent white,
+    // with a bKGD too (a background is a viewer's suggestion; libpng and
+    // every editor keep the transparency).
     const QByteArray row = QByteArray::fromHex("001B");
     QByteArray key, bg;
     put16(key, 3);
@@ -322,23 +328,21 @@ TEST(PngDecode, ColourKeysPalettesAndBackground)
     ASSERT_TRUE(plain.ok);
     EXPECT_EQ(planeRgba(plain.plane).px, (std::vector<std::uint16_t>{0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255,
                                                                      255, 255, 255, 0}));
-    Loaded withBg = loadPng(pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key) + chunk("bKGD", bg), row));
-    EXPECT_EQ(planeRgba(withBg.plane).px, (std::vector<std::uint16_t>{0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170,
-                                                                      255, 85, 85, 85, 255}));
-    // A bKGD of the RGB length in a grey file counts as absent.
-    QByteArray rgbBg;
-    put16(rgbBg, 1), put16(rgbBg, 1), put16(rgbBg, 1);
-    Loaded wrongBg = loadPng(pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key) + chunk("bKGD", rgbBg), row));
-    EXPECT_EQ(planeRgba(wrongBg.plane).px, planeRgba(plain.plane).px);
-    // 8-bit RGB key (10, 20, 30) with bKGD (40, 50, 60): the key pixel takes
-    // each background sample in its own channel.
+    const QByteArray greyWithBg = pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key) + chunk("bKGD", bg), row);
+    Loaded withBg = loadPng(greyWithBg);
+    EXPECT_EQ(planeRgba(withBg.plane).px, planeRgba(plain.plane).px);
+    EXPECT_EQ(planeRgba(withBg.plane).px, libpngDecode(greyWithBg).px);
+    // 8-bit RGB key (10, 20, 30) with bKGD (40, 50, 60): the key pixel keeps
+    // its colour, transparent.
     QByteArray rgbKey, rgbBack;
     put16(rgbKey, 10), put16(rgbKey, 20), put16(rgbKey, 30);
     put16(rgbBack, 40), put16(rgbBack, 50), put16(rgbBack, 60);
-    Loaded rgb = loadPng(pngFile(ihdr(2, 1, 8, 2), chunk("tRNS", rgbKey) + chunk("bKGD", rgbBack),
-                                 QByteArray::fromHex("000a141e010203")));
+    const QByteArray rgbFile = pngFile(ihdr(2, 1, 8, 2), chunk("tRNS", rgbKey) + chunk("bKGD", rgbBack),
+                                       QByteArray::fromHex("000a141e010203"));
+    Loaded rgb = loadPng(rgbFile);
     ASSERT_TRUE(rgb.ok) << rgb.error.toStdString();
-    EXPECT_EQ(planeRgba(rgb.plane).px, (std::vector<std::uint16_t>{40, 50, 60, 255, 1, 2, 3, 255}));
+    EXPECT_EQ(planeRgba(rgb.plane).px, (std::vector<std::uint16_t>{10, 20, 30, 0, 1, 2, 3, 255}));
+    EXPECT_EQ(planeRgba(rgb.plane).px, libpngDecode(rgbFile).px);
     // 1-bit grey with key 1: white transparent, black opaque.
     QByteArray key1;
     put16(key1, 1);
