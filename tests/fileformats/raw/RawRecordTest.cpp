@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -246,6 +247,11 @@ TEST(RawColor, WhitePointMultipliers)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(s.camMul[k], c.mul[k], 1e-4) << k;
         EXPECT_EQ(s.cameraToPCS.rows, 3);
+        // D50 just reaches 1 in the strongest channel: the inverse of the
+        // diagonal divided by the largest response.
+        const double top = std::max({c.response[0], c.response[1], c.response[2]});
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(s.cameraToPCS[k][k], top * xyz[std::size_t(k)] / c.response[k], 1e-9) << k;
     }
     // Four colours: a 3 x 4 camera-to-PCS.
     CameraSensor four;
@@ -298,6 +304,27 @@ TEST(RawLevels, PatternShiftAndRounding)
     s.leftMargin = 1;
     s.ShiftCfaPattern();
     EXPECT_EQ(s.cfaPattern, QByteArray("\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01", 16));
+    // 4 x 4 and 6 x 6 patterns of distinct entries, shifted down and right.
+    CameraSensor grid;
+    grid.cfaLayout = 2;
+    grid.cfaPattern.resize(16);
+    for (int i = 0; i < 16; ++i)
+        grid.cfaPattern[i] = char(i);
+    grid.topMargin = 1;
+    grid.leftMargin = 2;
+    grid.ShiftCfaPattern();
+    EXPECT_EQ(grid.cfaPattern, QByteArray("\x06\x07\x04\x05\x0a\x0b\x08\x09\x0e\x0f\x0c\x0d\x02\x03\x00\x01", 16));
+    CameraSensor six;
+    six.isXTrans = true;
+    six.cfaPattern.resize(36);
+    for (int i = 0; i < 36; ++i)
+        six.cfaPattern[i] = char(i);
+    six.topMargin = 7;
+    six.leftMargin = 4;
+    six.ShiftCfaPattern();
+    // Row 0 is old row 1 from column 4 on, wrapping; row 5 is old row 0.
+    EXPECT_EQ(six.cfaPattern.left(6), QByteArray("\x0a\x0b\x06\x07\x08\x09", 6));
+    EXPECT_EQ(six.cfaPattern.mid(30, 6), QByteArray("\x04\x05\x00\x01\x02\x03", 6));
 
     EXPECT_EQ(roundTemperature(5000.5), 5001);
     EXPECT_EQ(roundTemperature(70000.0), 65535) << "saturates";
