@@ -162,10 +162,11 @@ TEST(RawReaders, BlackTotalsPerLayout)
     // GMCY: a quarter of the visible size for each colour. Filter bytes
     // 0xe4 and 0xe1 give rows 0 1 / 2 3 / 1 0 / 2 3.
     Sensor gmcy(64, 32, "GMCY", 4);
-    for (std::size_t i = 0; i < gmcy.samples.size(); ++i)
-        gmcy.samples[i] = std::uint16_t(i);
     gmcy.view.filters = 0xE1E4E1E4u;
     const int rows[4][2] = {{0, 1}, {2, 3}, {1, 0}, {2, 3}};
+    // Yellow at half the level, so its multiplier is about 2.
+    for (std::size_t i = 0; i < gmcy.samples.size(); ++i)
+        gmcy.samples[i] = std::uint16_t(rows[(i / 64) % 4][i % 2] == 3 ? i / 2 : i);
     CameraSensor g;
     g.FillFromLibRaw(gmcy.view);
     ASSERT_TRUE(ReadGMCYImage(g, plane, gmcy.view));
@@ -174,6 +175,9 @@ TEST(RawReaders, BlackTotalsPerLayout)
         EXPECT_EQ(g.blackLevels[std::size_t(c)],
                   kthOfColour(gmcy.samples, 64, 2, [&](int px, int py) { return rows[py % 4][px % 2] == c; }))
             << c;
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ(g.camMul[k], float(1.0 / g.asShotNeutral[k])) << k;
+    EXPECT_NEAR(g.camMul[3], 2.0f, 0.05f);
 
     // Full colour: green on half the positions, red and blue on a quarter.
     Sensor full(64, 32, "RGB", 3);
@@ -275,8 +279,7 @@ TEST(RawReaders, DirectRafGmcyAndFullColour)
     EXPECT_EQ(plane.getChannels(), ChannelSet((1u << kChGreen) | (1u << kChCyan) | (1u << kChMagenta) | (1u << kChYellow)));
     EXPECT_EQ(g.blackLevels.size(), 4u);
     EXPECT_EQ(g.asShotNeutral, g.autoNeutral);
-    for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_FLOAT_EQ(g.camMul[k], float(1.0 / g.asShotNeutral[k])) << k;
+    EXPECT_FLOAT_EQ(g.camMul[0], float(1.0 / g.asShotNeutral[0]));
 
     Sensor full(4, 3, "RGB", 3);
     full.view.filters = 0;
