@@ -78,7 +78,7 @@ TEST(RawPipeline, OrientationAndAspectTables)
         int w, h;
         float sx, sy;
     } cases[] = {{0.5f, 3000, 2000, 1, 2}, {0.5f, 2000, 3000, 2, 1}, {2.0f, 3000, 2000, 1, 1},
-                 {0.0f, 3000, 2000, 1, 1}, {0.5f, 0, 2000, 1, 1}};
+                 {0.0f, 3000, 2000, 1, 1}, {0.5f, 0, 2000, 1, 1}, {0.5f, 2000, 2000, 1, 2}};
     for (const Case& c : cases) {
         CameraSensor s;
         s.pixelAspect = c.aspect;
