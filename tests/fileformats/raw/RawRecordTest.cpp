@@ -76,6 +76,13 @@ TEST(RawRecord, FlagsFromTheView)
     EXPECT_FALSE(s.isRaf);
     EXPECT_TRUE(s.isDirectRaf);
     EXPECT_EQ(s.fNumber, 0.0f);
+    // The f-number is focal length over aperture; ISO truncates.
+    raf.aperture = 4;
+    raf.isoSpeed = 199.7f;
+    CameraSensor lens;
+    lens.FillFromLibRaw(raf);
+    EXPECT_FLOAT_EQ(lens.fNumber, 12.5f);
+    EXPECT_EQ(lens.isoSpeed, 199);
 }
 
 TEST(RawRecord, BlackLevelsFromThePattern)
@@ -120,6 +127,7 @@ TEST(RawRecord, ExtendedDataMatrices)
     EXPECT_EQ(s.colorMatrix1.rows, 4);
     EXPECT_EQ(s.colorMatrix1.cols, 3);
     EXPECT_EQ(s.cameraToPCS.rows, 4);
+    EXPECT_EQ(s.defaultCropOrigin, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(s.defaultCropSize, (std::vector<std::int32_t>{30, 20}));
 
     CameraSensor empty;
@@ -363,6 +371,11 @@ TEST(RawFilterRecord, KeysByConditionAndReload)
     s.FillToneTable();
     s.asShotTemperature = std::int16_t(std::uint16_t(40000));
     s.asShotTint = -12;
+    s.autoTemperature = 6500;
+    s.scaleY = 2.0f;
+    s.defaultCropOrigin = {3, 5};
+    s.defaultCropSize = {30, 20};
+    s.cfaPattern = QByteArray("\x00\x01\x01\x02", 4);
     const auto record = [](const ContainerNode& root) { return root.findPath("/TMP/FILTER_Raw"); };
 
     ContainerNode kept;
@@ -381,6 +394,14 @@ TEST(RawFilterRecord, KeysByConditionAndReload)
     EXPECT_EQ(r->getData("CameraToPCS_Size")->valueAt(1).toInt(), 4);
     EXPECT_NE(r->getData("WhiteBalance3")->name(), QByteArray("WhiteBalance3"));
     EXPECT_NE(r->getData("ShutterCount")->name(), QByteArray("ShutterCount"));
+    EXPECT_EQ(r->getData("ColorTempAuto")->valueAt(0).toInt(), 6500);
+    EXPECT_EQ(r->getData("DefaultScaleH")->valueAt(0).toFloat(), 1.0f);
+    EXPECT_EQ(r->getData("DefaultScaleV")->valueAt(0).toFloat(), 2.0f);
+    EXPECT_EQ(r->getData("DefaultCropOrigin")->valueAt(1).toUInt(), 5u);
+    EXPECT_EQ(r->getData("DefaultCropSize")->valueAt(1).toUInt(), 20u);
+    // Mosaic type 0: no pattern keys.
+    EXPECT_NE(r->getData("CFAPattern")->name(), QByteArray("CFAPattern"));
+    EXPECT_NE(r->getData("CFARepeatPatternDIM")->name(), QByteArray("CFARepeatPatternDIM"));
 
     ContainerNode bare;
     s.WriteFilterRecord(bare, false);
