@@ -107,6 +107,30 @@ TEST(RawRecord, BlackLevelsFromThePattern)
         s.FillFromLibRaw(v);
         EXPECT_EQ(s.blackLevels, c.expected) << c.what;
     }
+    // A 6 x 6 black pattern whose entries follow the colours of the 6 x 6
+    // filter: each colour's mean is its own level.
+    const char xt[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
+                           {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
+    LibRawView six = viewWith("RGBG", 3, 9);
+    six.cblack[4] = six.cblack[5] = 6;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+            six.xtrans[std::size_t(r)][std::size_t(c)] = xt[r][c];
+            six.cblack[std::size_t(6 + r * 6 + c)] = 1000u + 100u * std::uint32_t(xt[r][c]);
+        }
+    CameraSensor x;
+    x.FillFromLibRaw(six);
+    EXPECT_EQ(x.blackLevels, (std::vector<std::uint16_t>{1000, 1100, 1200}));
+    // Without a filter pattern every entry belongs to every colour.
+    LibRawView full = viewWith("RGB", 3, 0);
+    full.cblack[4] = 1;
+    full.cblack[5] = 2;
+    full.cblack[6] = 40;
+    full.cblack[7] = 60;
+    CameraSensor f;
+    f.FillFromLibRaw(full);
+    EXPECT_EQ(f.blackLevels, (std::vector<std::uint16_t>{50, 50, 50}));
+
     LibRawView gmcy = viewWith("GMCY", 4);
     gmcy.black = 50;
     CameraSensor g;
