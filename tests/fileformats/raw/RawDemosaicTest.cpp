@@ -791,6 +791,18 @@ TEST(RawDemosaic, PlanePassesEqualKernels)
     ImageRows bayerRows(b);
     demosaicBayerRows(bayerRows, 70, 150, kRggb);
     EXPECT_TRUE(imageOf(q).v == b.v);
+    // Four colours: component k of the kernel is LibRaw colour k, held in
+    // green, cyan, magenta and yellow in that order.
+    const PixelFormat gmcyFloat(std::vector<int>{3, 5, 6, 7}, -3);
+    Image g = randomMosaic(70, 150, 4, [](int x, int y) { return kGmcy[(y & 7) * 2 + (x & 1)]; }, 12);
+    PixelPlane four(ChannelSet((1u << 3) | (1u << 5) | (1u << 6) | (1u << 7)), -3, ISize{70, 150});
+    Orvik::DataStorage::tSetData(four, four.rect(), g.v.data(), 0, gmcyFloat);
+    DemosaicGMCY(four, pattern16(kGmcy), nullptr);
+    ImageRows gmcyRows(g);
+    demosaicGmcyRows(gmcyRows, 70, 150, kGmcy);
+    Image fourOut(70, 150, 4);
+    Orvik::DataStorage::tGetData(four, four.rect(), fourOut.v.data(), 0, gmcyFloat);
+    EXPECT_TRUE(fourOut.v == g.v);
 }
 
 TEST(RawDemosaic, BayerEdgeDirections)

@@ -60,6 +60,9 @@ TEST(RawPasses, HighlightThreshold)
     PixelPlane kept = filledRgb(ISize{70, 3}, 1.0f, 0.5f, 0.5f);
     HighlightPass(sensor, kept, nullptr);
     EXPECT_EQ(pixelAt(kept, 69, 2), (std::vector<float>{1.0f, 0.5f, 0.5f}));
+    PixelPlane dim = filledRgb(ISize{4, 4}, 0.8f, 0.5f, 0.5f); // s = 1.14
+    HighlightPass(sensor, dim, nullptr);
+    EXPECT_EQ(pixelAt(dim, 3, 3), (std::vector<float>{0.8f, 0.5f, 0.5f}));
 
     PixelPlane bright = filledRgb(ISize{70, 3}, 1.0f, 1.0f, 1.0f);
     HighlightPass(sensor, bright, nullptr);
@@ -99,12 +102,19 @@ TEST(RawPasses, FourColoursBecomeRgbAndAlpha)
     PixelPlane gmcy(ChannelSet((1u << 3) | (1u << 5) | (1u << 6) | (1u << 7)), -3, ISize{9, 4});
     const float v[4] = {0.5f, 0.25f, 0.25f, 0.5f};
     gmcy.fillRect(gmcy.rect(), v, PixelFormat(std::vector<int>{3, 5, 6, 7}, -3));
-    MatrixDynamic<double> camera(4, 3);
+    // Camera to XYZ through ProPhoto, so the pass applies k alone.
+    MatrixDynamic<double> k(4, 3);
+    const double rows[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0.5}};
     for (int r = 0; r < 3; ++r)
-        camera[r][r] = 1.0;
-    ToProPhoto(gmcy, camera, nullptr);
+        for (int c = 0; c < 4; ++c)
+            k[r][c] = rows[r][c];
+    ToProPhoto(gmcy, ColorSpace_ProPhoto::Instance().toXYZ * k, nullptr);
     EXPECT_EQ(gmcy.getChannels(), ChannelSet((1u << 2) | (1u << 3) | (1u << 4) | (1u << 13)));
     EXPECT_EQ(gmcy.getChannelType(2), -3);
+    const std::vector<float> p = pixelAt(gmcy, 8, 3);
+    EXPECT_NEAR(p[0], 0.5 + 0.5, 1e-5);
+    EXPECT_NEAR(p[1], 0.25, 1e-5);
+    EXPECT_NEAR(p[2], 0.25 + 0.5 * 0.5, 1e-5);
 }
 
 TEST(RawPasses, CancelStopsBetweenTiles)
@@ -120,10 +130,15 @@ TEST(RawPasses, CancelStopsBetweenTiles)
 
 TEST(RawPasses, ScaleSizesChannelsAndLimits)
 {
-    PixelPlane plane(ChannelSet((1u << 2) | (1u << 20)), -3, ISize{3000, 2000});
+    PixelPlane plane(ChannelSet((1u << 2) | (1u << 13) | (1u << 17) | (1u << 20)), -3, ISize{3000, 2000});
     ScaleRaw(plane, 1.0f, 0.5f, nullptr);
     EXPECT_EQ(plane.size(), (ISize{3000, 1000}));
-    EXPECT_EQ(plane.getChannels(), ChannelSet(1u << 2)); // ids above 17 are dropped
+    // Ids up to 17 (alpha among them) are carried, those above dropped.
+    EXPECT_EQ(plane.getChannels(), ChannelSet((1u << 2) | (1u << 13) | (1u << 17)));
+    // Sizes round to nearest: 3 x 1.5 = 4.5 gives 5.
+    PixelPlane three = filledRgb(ISize{3, 3}, 0.5f, 0.5f, 0.5f);
+    ScaleRaw(three, 1.5f, 1.5f, nullptr);
+    EXPECT_EQ(three.size(), (ISize{5, 5}));
 
     PixelPlane small = filledRgb(ISize{30, 20}, 0.5f, 0.5f, 0.5f);
     ScaleRaw(small, 1.5f, 1.0f, nullptr);

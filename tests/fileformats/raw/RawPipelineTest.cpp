@@ -78,7 +78,7 @@ TEST(RawPipeline, OrientationAndAspectTables)
         int w, h;
         float sx, sy;
     } cases[] = {{0.5f, 3000, 2000, 1, 2}, {0.5f, 2000, 3000, 2, 1}, {2.0f, 3000, 2000, 1, 1},
-                 {0.0f, 3000, 2000, 1, 1}, {0.5f, 0, 2000, 1, 1}};
+                 {0.0f, 3000, 2000, 1, 1}, {0.5f, 0, 2000, 1, 1}, {0.5f, 2000, 2000, 1, 2}};
     for (const Case& c : cases) {
         CameraSensor s;
         s.pixelAspect = c.aspect;
@@ -164,6 +164,11 @@ TEST(RawPipeline, MonochromeAndKeptRawData)
     EXPECT_STREQ(kept.typeName(), "Orvik::DataStorage::PixelPlane");
     const PixelPlane linear = kept.value<PixelPlane>();
     EXPECT_EQ(linear.getChannelType(2), -3);
+    // The kept plane is opaque everywhere, before the tone curve sets alpha.
+    float alpha = 0;
+    ASSERT_TRUE(linear.hasChannel(13));
+    EXPECT_TRUE(linear.getChannel(13)->isUniform(&alpha));
+    EXPECT_EQ(alpha, 1.0f);
     // Grey in, grey out.
     std::vector<std::uint16_t> px(3);
     tGetData(mono.plane, Orvik::IRect{20, 15, 21, 16}, px.data(), 0, PixelFormat(ChannelSet(0x1Cu), -2));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -123,6 +124,78 @@ TEST(RawReaders, ExrMeasuresBlackOnEightTimesTheBase)
     }
 }
 
+// The measured black is the lowest sample of its colour with at least
+// total / 256 samples at or below it. Samples rise with the position, so
+// with 64 x 32 positions it is the colour's k-th sample in raster order,
+// k = total / 256 rounded up.
+std::uint16_t kthOfColour(const std::vector<std::uint16_t>& samples, int width, int k,
+                          const std::function<bool(int, int)>& isColour)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (isColour(int(i) % width, int(i) / width) && --k == 0)
+            return samples[i];
+    return 0;
+}
+
+TEST(RawReaders, BlackTotalsPerLayout)
+{
+    // 6 x 6: red and blue on half the sensor size, green on all of it.
+    const char xt[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
+                           {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
+    Sensor six(64, 32);
+    for (std::size_t i = 0; i < six.samples.size(); ++i)
+        six.samples[i] = std::uint16_t(i);
+    six.view.filters = 9;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            six.view.xtrans[std::size_t(r)][std::size_t(c)] = xt[r][c];
+    CameraSensor x;
+    x.FillFromLibRaw(six.view);
+    PixelPlane plane;
+    ASSERT_TRUE(x.ReadBayerImage(plane, six.view));
+    ASSERT_EQ(x.blackLevels.size(), 3u);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(x.blackLevels[std::size_t(c)],
+                  kthOfColour(six.samples, 64, c == 1 ? 8 : 4, [&](int px, int py) { return xt[py % 6][px % 6] == c; }))
+            << c;
+
+    // GMCY: a quarter of the visible size for each colour. Filter bytes
+    // 0xe4 and 0xe1 give rows 0 1 / 2 3 / 1 0 / 2 3.
+    Sensor gmcy(64, 32, "GMCY", 4);
+    gmcy.view.filters = 0xE1E4E1E4u;
+    const int rows[4][2] = {{0, 1}, {2, 3}, {1, 0}, {2, 3}};
+    // Yellow at half the level, so its multiplier is about 2.
+    for (std::size_t i = 0; i < gmcy.samples.size(); ++i)
+        gmcy.samples[i] = std::uint16_t(rows[(i / 64) % 4][i % 2] == 3 ? i / 2 : i);
+    CameraSensor g;
+    g.FillFromLibRaw(gmcy.view);
+    ASSERT_TRUE(ReadGMCYImage(g, plane, gmcy.view));
+    ASSERT_EQ(g.blackLevels.size(), 4u);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(g.blackLevels[std::size_t(c)],
+                  kthOfColour(gmcy.samples, 64, 2, [&](int px, int py) { return rows[py % 4][px % 2] == c; }))
+            << c;
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ(g.camMul[k], float(1.0 / g.asShotNeutral[k])) << k;
+    EXPECT_NEAR(g.camMul[3], 2.0f, 0.05f);
+
+    // Full colour: green on half the positions, red and blue on a quarter.
+    Sensor full(64, 32, "RGB", 3);
+    full.view.filters = 0;
+    std::vector<std::uint16_t> c3(std::size_t(64 * 32) * 3);
+    for (std::size_t i = 0; i < c3.size(); ++i)
+        c3[i] = std::uint16_t(i);
+    full.view.color3Image = reinterpret_cast<const std::uint16_t(*)[3]>(c3.data());
+    CameraSensor f;
+    f.FillFromLibRaw(full.view);
+    ASSERT_TRUE(ReadFullColorImage(f, plane, full.view));
+    ASSERT_EQ(f.blackLevels.size(), 3u);
+    // Colour c of position i holds 3 i + c.
+    EXPECT_EQ(f.blackLevels[0], 3 * 1 + 0);
+    EXPECT_EQ(f.blackLevels[1], 3 * 3 + 1);
+    EXPECT_EQ(f.blackLevels[2], 3 * 1 + 2);
+}
+
 TEST(RawReaders, RafStraighteningAndItsGuard)
 {
     // Higher than wide: the sensor's own geometry.
@@ -147,6 +220,16 @@ TEST(RawReaders, RafStraighteningAndItsGuard)
     EXPECT_EQ(sum(2, 0), in.samples[1]);
     EXPECT_EQ(sum(1, 0), in.samples[4]);
     EXPECT_EQ(sum(0, 1), in.samples[8]);
+    // The reading pattern's rows are red and blue, greens, blue and red,
+    // greens: source (0, 0) is red, (1, 0) blue, (0, 1) green, (0, 2) blue.
+    const auto component = [&](int x, int y) {
+        const std::size_t i = std::size_t(y * 8 + x) * 3;
+        return rgb[i] ? 0 : rgb[i + 1] ? 1 : rgb[i + 2] ? 2 : -1;
+    };
+    EXPECT_EQ(component(0, 0), 0);
+    EXPECT_EQ(component(2, 0), 2);
+    EXPECT_EQ(component(1, 0), 1);
+    EXPECT_EQ(component(0, 1), 2);
 
     // Wider than high: the fixed 1472 x 2168 geometry reads past small data.
     Sensor wide(8, 4);
@@ -171,6 +254,16 @@ TEST(RawReaders, DirectRafGmcyAndFullColour)
     ASSERT_TRUE(d.ReadDirectRafImage(plane, direct.view));
     EXPECT_EQ(plane.width(), 6);
     EXPECT_EQ(plane.height(), 4);
+    // Filter bytes 0xc6: B = cdesc[2], C = cdesc[1], A = cdesc[0], D = cdesc[3];
+    // the rows read A B C D, C D A B.
+    Sensor lettered(8, 6);
+    lettered.view.fujiWidth = 4;
+    lettered.view.camId = 392001;
+    lettered.view.filters = 0xC6C6C6C6u;
+    CameraSensor l;
+    l.FillFromLibRaw(lettered.view);
+    ASSERT_TRUE(l.ReadDirectRafImage(plane, lettered.view));
+    EXPECT_EQ(l.cfaPattern, QByteArray("\x00\x02\x01\x01\x01\x01\x00\x02\x00\x02\x01\x01\x01\x01\x00\x02", 16));
 
     Sensor gmcy(8, 6, "GMCY", 4);
     gmcy.view.filters = 0xE1E4E1E4u;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -75,6 +76,13 @@ TEST(RawRecord, FlagsFromTheView)
     EXPECT_FALSE(s.isRaf);
     EXPECT_TRUE(s.isDirectRaf);
     EXPECT_EQ(s.fNumber, 0.0f);
+    // The f-number is focal length over aperture; ISO truncates.
+    raf.aperture = 4;
+    raf.isoSpeed = 199.7f;
+    CameraSensor lens;
+    lens.FillFromLibRaw(raf);
+    EXPECT_FLOAT_EQ(lens.fNumber, 12.5f);
+    EXPECT_EQ(lens.isoSpeed, 199);
 }
 
 TEST(RawRecord, BlackLevelsFromThePattern)
@@ -99,6 +107,30 @@ TEST(RawRecord, BlackLevelsFromThePattern)
         s.FillFromLibRaw(v);
         EXPECT_EQ(s.blackLevels, c.expected) << c.what;
     }
+    // A 6 x 6 black pattern whose entries follow the colours of the 6 x 6
+    // filter: each colour's mean is its own level.
+    const char xt[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
+                           {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
+    LibRawView six = viewWith("RGBG", 3, 9);
+    six.cblack[4] = six.cblack[5] = 6;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+            six.xtrans[std::size_t(r)][std::size_t(c)] = xt[r][c];
+            six.cblack[std::size_t(6 + r * 6 + c)] = 1000u + 100u * std::uint32_t(xt[r][c]);
+        }
+    CameraSensor x;
+    x.FillFromLibRaw(six);
+    EXPECT_EQ(x.blackLevels, (std::vector<std::uint16_t>{1000, 1100, 1200}));
+    // Without a filter pattern every entry belongs to every colour.
+    LibRawView full = viewWith("RGB", 3, 0);
+    full.cblack[4] = 1;
+    full.cblack[5] = 2;
+    full.cblack[6] = 40;
+    full.cblack[7] = 60;
+    CameraSensor f;
+    f.FillFromLibRaw(full);
+    EXPECT_EQ(f.blackLevels, (std::vector<std::uint16_t>{50, 50, 50}));
+
     LibRawView gmcy = viewWith("GMCY", 4);
     gmcy.black = 50;
     CameraSensor g;
@@ -119,6 +151,7 @@ TEST(RawRecord, ExtendedDataMatrices)
     EXPECT_EQ(s.colorMatrix1.rows, 4);
     EXPECT_EQ(s.colorMatrix1.cols, 3);
     EXPECT_EQ(s.cameraToPCS.rows, 4);
+    EXPECT_EQ(s.defaultCropOrigin, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(s.defaultCropSize, (std::vector<std::int32_t>{30, 20}));
 
     CameraSensor empty;
@@ -246,6 +279,11 @@ TEST(RawColor, WhitePointMultipliers)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(s.camMul[k], c.mul[k], 1e-4) << k;
         EXPECT_EQ(s.cameraToPCS.rows, 3);
+        // D50 just reaches 1 in the strongest channel: the inverse of the
+        // diagonal divided by the largest response.
+        const double top = std::max({c.response[0], c.response[1], c.response[2]});
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(s.cameraToPCS[k][k], top * xyz[std::size_t(k)] / c.response[k], 1e-9) << k;
     }
     // Four colours: a 3 x 4 camera-to-PCS.
     CameraSensor four;
@@ -298,6 +336,27 @@ TEST(RawLevels, PatternShiftAndRounding)
     s.leftMargin = 1;
     s.ShiftCfaPattern();
     EXPECT_EQ(s.cfaPattern, QByteArray("\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01", 16));
+    // 4 x 4 and 6 x 6 patterns of distinct entries, shifted down and right.
+    CameraSensor grid;
+    grid.cfaLayout = 2;
+    grid.cfaPattern.resize(16);
+    for (int i = 0; i < 16; ++i)
+        grid.cfaPattern[i] = char(i);
+    grid.topMargin = 1;
+    grid.leftMargin = 2;
+    grid.ShiftCfaPattern();
+    EXPECT_EQ(grid.cfaPattern, QByteArray("\x06\x07\x04\x05\x0a\x0b\x08\x09\x0e\x0f\x0c\x0d\x02\x03\x00\x01", 16));
+    CameraSensor six;
+    six.isXTrans = true;
+    six.cfaPattern.resize(36);
+    for (int i = 0; i < 36; ++i)
+        six.cfaPattern[i] = char(i);
+    six.topMargin = 7;
+    six.leftMargin = 4;
+    six.ShiftCfaPattern();
+    // Row 0 is old row 1 from column 4 on, wrapping; row 5 is old row 0.
+    EXPECT_EQ(six.cfaPattern.left(6), QByteArray("\x0a\x0b\x06\x07\x08\x09", 6));
+    EXPECT_EQ(six.cfaPattern.mid(30, 6), QByteArray("\x04\x05\x00\x01\x02\x03", 6));
 
     EXPECT_EQ(roundTemperature(5000.5), 5001);
     EXPECT_EQ(roundTemperature(70000.0), 65535) << "saturates";
@@ -336,6 +395,11 @@ TEST(RawFilterRecord, KeysByConditionAndReload)
     s.FillToneTable();
     s.asShotTemperature = std::int16_t(std::uint16_t(40000));
     s.asShotTint = -12;
+    s.autoTemperature = 6500;
+    s.scaleY = 2.0f;
+    s.defaultCropOrigin = {3, 5};
+    s.defaultCropSize = {30, 20};
+    s.cfaPattern = QByteArray("\x00\x01\x01\x02", 4);
     const auto record = [](const ContainerNode& root) { return root.findPath("/TMP/FILTER_Raw"); };
 
     ContainerNode kept;
@@ -354,6 +418,14 @@ TEST(RawFilterRecord, KeysByConditionAndReload)
     EXPECT_EQ(r->getData("CameraToPCS_Size")->valueAt(1).toInt(), 4);
     EXPECT_NE(r->getData("WhiteBalance3")->name(), QByteArray("WhiteBalance3"));
     EXPECT_NE(r->getData("ShutterCount")->name(), QByteArray("ShutterCount"));
+    EXPECT_EQ(r->getData("ColorTempAuto")->valueAt(0).toInt(), 6500);
+    EXPECT_EQ(r->getData("DefaultScaleH")->valueAt(0).toFloat(), 1.0f);
+    EXPECT_EQ(r->getData("DefaultScaleV")->valueAt(0).toFloat(), 2.0f);
+    EXPECT_EQ(r->getData("DefaultCropOrigin")->valueAt(1).toUInt(), 5u);
+    EXPECT_EQ(r->getData("DefaultCropSize")->valueAt(1).toUInt(), 20u);
+    // Mosaic type 0: no pattern keys.
+    EXPECT_NE(r->getData("CFAPattern")->name(), QByteArray("CFAPattern"));
+    EXPECT_NE(r->getData("CFARepeatPatternDIM")->name(), QByteArray("CFARepeatPatternDIM"));
 
     ContainerNode bare;
     s.WriteFilterRecord(bare, false);

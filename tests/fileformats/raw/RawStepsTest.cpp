@@ -154,6 +154,14 @@ TEST(RawSteps, ToneCurveClampsAndFillsAlpha)
     EXPECT_EQ(alpha, 1.0f);
     setChannel<float>(plane, kChRed, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0});
     EXPECT_THROW(SetToneCurve(plane, sensor.toneCurve, nullptr), std::runtime_error);
+    // A 16-bit alpha beside float colours comes out float and 1.0 too.
+    PixelPlane wide(ChannelSet(0x1Cu), -3, ISize{5, 1});
+    wide.addChannel(kChAlpha, -2);
+    SetToneCurve(wide, sensor.toneCurve, nullptr);
+    EXPECT_EQ(wide.getChannelType(kChAlpha), -3);
+    alpha = 0;
+    EXPECT_TRUE(wide.getChannel(kChAlpha)->isUniform(&alpha));
+    EXPECT_EQ(alpha, 1.0f);
 }
 
 } // namespace
