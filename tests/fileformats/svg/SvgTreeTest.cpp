@@ -262,7 +262,7 @@ TEST(SvgStyleSheets, SelectorMatchAndWeightTable)
         {&rect, "#logo", true, 100},   {&rect, "rect.big", true, 10}, {&rect, ".x", true, 10},
         {&rect, "circle", false, 0},   {&rect, "a:hover", false, 10}, {&ab, "p#a.b", true, 110},
         {&ab, ".a.b", true, 20},       {&rect, "#", true, 0},         {&ab, "#a.b", true, 110},
-        {&rect, "g > rect", false, 0},
+        {&rect, "g > rect", false, 0}, {&rect, ".small", false, 10}, {&ab, ".a", false, 10},
     };
     EXPECT_EQ(rect.classes, (QList<QByteArray>{"big", "x"}));
     for (const auto& row : rows) {
@@ -330,7 +330,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
              "<g fill='red'><rect fill='blue'/><rect/></g>"
              "<g opacity='0.5'><g><rect/></g></g>"
              "<rect letter-spacing='normal'/><rect/>"
-             "<g style='font-style:italic'><text font-style='normal'/><text/></g></svg>");
+             "<g style='font-style:italic'><text font-style='normal'/><text/></g>"
+             "<g style='font-size:10px'><text font-size='40px'/><text/></g></svg>");
     const auto root = readTree(r);
     const auto& c = root->children;
     // What an ancestor declares is only inherited: the element's own attribute wins.
@@ -348,6 +349,12 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
     EXPECT_EQ(colorName(SvgNodeData::styleProperty(nullptr, "fill")), "#000000");
     EXPECT_EQ(c[5]->children[0]->fontStyle(), 0);
     EXPECT_EQ(c[5]->children[1]->fontStyle(), 1);
+    const auto sizeOf = [](const SvgNodeData::Ptr& n) {
+        const auto l = n->fontSize().value<SVG::Length>();
+        return QString("%1:%2").arg(l.unit).arg(l.value);
+    };
+    EXPECT_EQ(sizeOf(c[6]->children[0]), "1:40");
+    EXPECT_EQ(sizeOf(c[6]->children[1]), "1:10");
 }
 
 TEST(SvgTransforms, AccumulatedTransformOfNestedGroups)
