@@ -52,6 +52,10 @@ TEST(SvgDocumentSize, SizeAndScaleTable)
         {"<svg width='64pt' height='64pt' viewBox='0 0 64 64'/>", 85, 85, 85.0 / 64},
         {"<svg width='30' height='40'/>", 30, 40, 1},
         {"<svg viewBox='0,0,120,60'/>", 120, 60, 1},
+        // A view box's fractional sides are cut, never rounded up.
+        {"<svg viewBox='0 0 120.7 60.5'/>", 120, 60, 1},
+        // A view box without height is no view box.
+        {"<svg width='30' height='40' viewBox='0 0 100 0'/>", 30, 40, 1},
     };
     for (const Row& row : rows) {
         Reader r(row.svg);
