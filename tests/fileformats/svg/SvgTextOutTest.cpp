@@ -282,6 +282,9 @@ TEST(SvgTextOut, TextOnPathLayers)
     EXPECT_EQ(attr(path(*middle), "xlink:href"), "#SVG::Path0");
     EXPECT_EQ(attr(*middle->element(), "transform"), "translate(10 50)");
     EXPECT_EQ(attr(*middle->element(), "font-size"), "12pt");
+    // Set at 192 dots per inch, the points grow by 192 / 96 at SVG's 96.
+    auto fine = written(record([](auto& d) { d.resolutionX = d.resolutionY = 192; }), state);
+    EXPECT_EQ(attr(*fine->element(), "font-size"), "24pt");
 
     auto end = written(record([](auto& d) {
                            d.alignment = 2;
