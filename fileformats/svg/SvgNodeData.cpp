@@ -144,37 +144,34 @@ QVariant fontSizeFrom(const QVariant& base, const QVariant& v)
     return parsed.isValid() ? parsed : base;
 }
 
-// One pass from the root down: each level's "font-size" property is the
-// nearest declaration at or above it, else the nearest presentation
-// attribute, which the walk carries along instead of looking them up
-// again from every level (that made each call quadratic in the depth).
-QVariant resolvedFontSize(const SvgNodeData& n, const QVariant*& declared, const QVariant*& presented)
+// One pass from the root down: each level's "font-size" property is what
+// the nearest element giving one gives, its declaration before its
+// presentation attribute (as styleProperty decides), which the walk
+// carries along instead of looking it up again from every level (that
+// made each call quadratic in the depth).
+QVariant resolvedFontSize(const SvgNodeData& n, const QVariant*& nearest)
 {
     static const QByteArray key = QByteArrayLiteral("font-size");
     static const QVariant tableDefault = svgStyleDefault(key);
     QVariant base = tableDefault;
-    if (n.parent) {
-        base = resolvedFontSize(*n.parent, declared, presented);
-    } else {
-        declared = nullptr;
-        presented = nullptr;
-    }
+    if (n.parent)
+        base = resolvedFontSize(*n.parent, nearest);
+    else
+        nearest = nullptr;
     if (const auto it = n.declaredStyle.find(key); it != n.declaredStyle.end())
-        declared = &it->second;
-    if (const auto it = n.styleAttributes.find(key); it != n.styleAttributes.end())
-        presented = &it->second;
-    const QVariant* v = declared && declared->isValid() ? declared : presented;
+        nearest = &it->second;
+    else if (const auto at = n.styleAttributes.find(key); at != n.styleAttributes.end())
+        nearest = &at->second;
     // Neither: the table default, a length without text, which gives base.
-    return v ? fontSizeFrom(base, *v) : base;
+    return nearest ? fontSizeFrom(base, *nearest) : base;
 }
 
 } // namespace
 
 QVariant SvgNodeData::fontSize() const
 {
-    const QVariant* declared = nullptr;
-    const QVariant* presented = nullptr;
-    return resolvedFontSize(*this, declared, presented);
+    const QVariant* nearest = nullptr;
+    return resolvedFontSize(*this, nearest);
 }
 
 QVariant SvgNodeData::fontSize(const Ptr& node)

@@ -329,6 +329,7 @@ TEST(SvgContentBounds, Rows)
         // A shape defining one axis only adds nothing.
         {"<line x1='0' x2='500'/><polygon points=''/><rect x='1' y='2' width='3' height='4'/>", 1, 2, 4, 6},
         {"<rect x='0' y='0' width='50%' height='10'/>", 0, 0, 50, 10},
+        {"<ellipse cx='50' cy='40' rx='30' ry='20'/>", 20, 20, 80, 60},
     };
     for (const auto& row : rows) {
         SvgTest::Reader r(QByteArray("<svg>") + row.body + "</svg>");

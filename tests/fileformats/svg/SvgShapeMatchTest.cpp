@@ -149,6 +149,15 @@ TEST(SvgShapeMatch, PathsIntoElements)
          }},
          {0, 0},
          "path d=M0 0 L10 0 C10 5 5 10 0 10 M20 0 L30 0 L30 10"},
+        // Back at its start: closed, so that a stroke joins there.
+        {"closed curve",
+         {[](VPath& p) {
+             p.moveTo(0, 0);
+             p.lineTo(10, 0);
+             p.cubicTo({10, 5}, {5, 10}, {0, 0});
+         }},
+         {0, 0},
+         "path d=M0 0 L10 0 C10 5 5 10 0 0Z"},
         {"no nodes", {[](VPath&) {}}, {0, 0}, "none"},
         {"no paths", {}, {0, 0}, "none"},
     };
@@ -187,6 +196,10 @@ TEST(SvgShapeMatch, TransformItems)
              n.appendRotate(45);
          },
          "translate(3) rotate(45)"},
+        // Rows act on (x, y, 1): the first two columns are SVG's a b, c d, e f.
+        {[](SVG::Node& n) { n.appendMatrix(Orvik::Detail::Matrix3x3(1, 2, 0, 3, 4, 0, 5, 6, 1)); },
+         "matrix(1 2 3 4 5 6)"},
+        {[](SVG::Node& n) { n.appendMatrix(Orvik::Detail::Matrix3x3()); }, ""},
     };
     for (const Row& r : rows) {
         SVG::Node n("rect");

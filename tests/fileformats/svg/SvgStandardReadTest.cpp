@@ -65,6 +65,9 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
                                        "<rect x='1' y='1' width='8' height='8' fill='#c06000'/></svg>"},
         {"nested svg, aspect kept", "<svg x='0' y='0' width='80' height='40' viewBox='0 0 10 10'>"
                                     "<rect width='10' height='10' fill='#006060'/></svg>"},
+        {"rounded corners from ry alone", "<rect x='5' y='5' width='60' height='45' ry='18' fill='#206020'/>"},
+        {"nested svg stretched", "<svg width='80' height='40' viewBox='0 0 10 10' preserveAspectRatio='none'>"
+                                 "<rect width='10' height='10' fill='#600060'/></svg>"},
         {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
         {"currentColor from the nearest color",
          "<g color='#30a060'><rect x='5' y='5' width='30' height='30'"
@@ -247,6 +250,8 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
          "<radialGradient id='g' gradientUnits='userSpaceOnUse' r='40%'>", "</radialGradient>",
          "<rect x='20' y='20' width='250' height='160' fill='url(#g)'/>"},
         {"a second defs element", "</defs><defs><linearGradient id='g'>", "</linearGradient>"},
+        {"radial in a square box, by its defaults", "<radialGradient id='g'>", "</radialGradient>",
+         "<rect x='20' y='20' width='160' height='160' fill='url(#g)'/>"},
     };
     for (const auto& row : rows) {
         const bool single = std::string(row.name) == "a named gradient's single stop";

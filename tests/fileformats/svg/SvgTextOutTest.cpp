@@ -128,6 +128,16 @@ TEST(SvgTextOut, TextLayers)
     EXPECT_EQ(attr(*t2.children[1], "font-weight"), "bold");
     EXPECT_EQ(attr(*t2.children[1], "text-decoration"), "line-through");
     EXPECT_EQ(attr(*t2.children[2], "fill"), "red");
+    auto styled = written(textRecord([](auto&, QTextCursor& c) {
+        QTextCharFormat f = sized(10);
+        f.setFontUnderline(true);
+        f.setFontItalic(true);
+        c.insertText("Styled", f);
+    }));
+    const auto& t3 = static_cast<const SVG::GroupNode&>(*styled->element());
+    ASSERT_EQ(t3.children.size(), 1u);
+    EXPECT_EQ(attr(*t3.children[0], "text-decoration"), "underline");
+    EXPECT_EQ(attr(*t3.children[0], "font-style"), "italic");
 
     // Anchors of point text by the first block's alignment.
     for (const auto& [alignment, anchor] :
@@ -272,6 +282,9 @@ TEST(SvgTextOut, TextOnPathLayers)
     EXPECT_EQ(attr(path(*middle), "xlink:href"), "#SVG::Path0");
     EXPECT_EQ(attr(*middle->element(), "transform"), "translate(10 50)");
     EXPECT_EQ(attr(*middle->element(), "font-size"), "12pt");
+    // Set at 192 dots per inch, the points grow by 192 / 96 at SVG's 96.
+    auto fine = written(record([](auto& d) { d.resolutionX = d.resolutionY = 192; }), state);
+    EXPECT_EQ(attr(*fine->element(), "font-size"), "24pt");
 
     auto end = written(record([](auto& d) {
                            d.alignment = 2;

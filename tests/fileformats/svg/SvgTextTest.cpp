@@ -128,6 +128,20 @@ TEST(SvgTextContent, StylesAndPositions)
     EXPECT_EQ(*g[2].dx, 1);
     EXPECT_FALSE(g[3].x);
     EXPECT_EQ(*g[3].dx, 2);
+    // Below the element giving the x, every dx on the way adds up.
+    Doc nested("<text x='10' dx='3'><tspan dx='4'>a</tspan></text>");
+    const auto n = nested.glyphs();
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(*n[0].x, 10);
+    EXPECT_EQ(*n[0].dx, 7);
+    // A stroke's width in the document's pixels: the view box doubles it.
+    Doc scaled("<text stroke='#000' stroke-width='3' text-decoration='underline'>a</text>",
+               "width='400' height='200' viewBox='0 0 200 100'");
+    const auto s = scaled.glyphs();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].strokeWidth, 6);
+    EXPECT_TRUE(s[0].underline);
+    EXPECT_FALSE(s[0].overline);
 
     // Two text paths add their lengths; the second offset divides by the sum.
     Doc p("<defs><path id='a' d='M0 0 L100 0'/><path id='b' d='M0 0 L0 300'/></defs>"

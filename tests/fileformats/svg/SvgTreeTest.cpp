@@ -52,6 +52,10 @@ TEST(SvgDocumentSize, SizeAndScaleTable)
         {"<svg width='64pt' height='64pt' viewBox='0 0 64 64'/>", 85, 85, 85.0 / 64},
         {"<svg width='30' height='40'/>", 30, 40, 1},
         {"<svg viewBox='0,0,120,60'/>", 120, 60, 1},
+        // A view box's fractional sides are cut, never rounded up.
+        {"<svg viewBox='0 0 120.7 60.5'/>", 120, 60, 1},
+        // A view box without height is no view box.
+        {"<svg width='30' height='40' viewBox='0 0 100 0'/>", 30, 40, 1},
     };
     for (const Row& row : rows) {
         Reader r(row.svg);
@@ -262,7 +266,7 @@ TEST(SvgStyleSheets, SelectorMatchAndWeightTable)
         {&rect, "#logo", true, 100},   {&rect, "rect.big", true, 10}, {&rect, ".x", true, 10},
         {&rect, "circle", false, 0},   {&rect, "a:hover", false, 10}, {&ab, "p#a.b", true, 110},
         {&ab, ".a.b", true, 20},       {&rect, "#", true, 0},         {&ab, "#a.b", true, 110},
-        {&rect, "g > rect", false, 0},
+        {&rect, "g > rect", false, 0}, {&rect, ".small", false, 10}, {&ab, ".a", false, 10},
     };
     EXPECT_EQ(rect.classes, (QList<QByteArray>{"big", "x"}));
     for (const auto& row : rows) {
@@ -330,7 +334,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
              "<g fill='red'><rect fill='blue'/><rect/></g>"
              "<g opacity='0.5'><g><rect/></g></g>"
              "<rect letter-spacing='normal'/><rect/>"
-             "<g style='font-style:italic'><text font-style='normal'/><text/></g></svg>");
+             "<g style='font-style:italic'><text font-style='normal'/><text/></g>"
+             "<g style='font-size:10px'><text font-size='40px'/><text/></g></svg>");
     const auto root = readTree(r);
     const auto& c = root->children;
     // What an ancestor declares is only inherited: the element's own attribute wins.
@@ -348,6 +353,12 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
     EXPECT_EQ(colorName(SvgNodeData::styleProperty(nullptr, "fill")), "#000000");
     EXPECT_EQ(c[5]->children[0]->fontStyle(), 0);
     EXPECT_EQ(c[5]->children[1]->fontStyle(), 1);
+    const auto sizeOf = [](const SvgNodeData::Ptr& n) {
+        const auto l = n->fontSize().value<SVG::Length>();
+        return QString("%1:%2").arg(l.unit).arg(l.value);
+    };
+    EXPECT_EQ(sizeOf(c[6]->children[0]), "1:40");
+    EXPECT_EQ(sizeOf(c[6]->children[1]), "1:10");
 }
 
 TEST(SvgTransforms, AccumulatedTransformOfNestedGroups)

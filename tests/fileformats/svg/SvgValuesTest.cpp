@@ -44,6 +44,8 @@ TEST(SvgColors, Table)
         {"rgb(1, 2, 3", "1,2,3,255"},
         // Fractions, as cairo writes them, truncate like whole numbers.
         {"rgb(87.843138%,12.54902%,6.27451%)", "224,32,16,255"},
+        // Six decimals of 224/255 fall just short of it; rsvg-convert fills 224.
+        {"rgb(87.843137%,12.54902%,6.27451%)", "224,32,16,255"},
         {"rgb(50.0%, .5%, 100.%)", "127,1,255,255"},
         {"rgb(10.9, 0.5, 255.0)", "10,0,255,255"},
         {"rgb(100.5%, 0, 0)", "invalid"},
