@@ -52,11 +52,17 @@ void readPathToken(DataSource* source, QByteArray& token)
         }
         return;
     }
-    bool dot = c == '.';
+    // A number as the path grammar has it: an exponent of either case
+    // after the mantissa's digits, signed either way, ends the fraction.
+    bool dot = c == '.', digits = isPathDigit(c), exponent = false;
     while (source->getChar(&c)) {
         const char last = token.at(token.size() - 1);
-        if (isPathDigit(c) || (c == '.' && !dot) || (c == '-' && last == 'e') || c == 'e') {
+        const bool sign = (c == '-' || c == '+') && (last == 'e' || last == 'E');
+        const bool e = (c == 'e' || c == 'E') && digits && !exponent;
+        if (isPathDigit(c) || (c == '.' && !dot && !exponent) || sign || e) {
             dot = dot || c == '.';
+            digits = digits || isPathDigit(c);
+            exponent = exponent || e;
             token.append(c);
             continue;
         }

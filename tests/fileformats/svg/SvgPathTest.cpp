@@ -85,7 +85,8 @@ TEST(SvgPathData, CommandTable)
         {"M0 0 Z 5 5", "M0,0 Z0,0"},
         {"M0 0 L5 5 B 1 1", "M0,0 L5,5"},
         {"M0 0 L5", "M0,0"},
-        {"M0 0 1E2 3", "M0,0"},
+        {"M0 0 1E2 3", "M0,0 L100,3"},
+        {"M0 0 L2e+1-1.5E1", "M0,0 L20,-15"},
         {"M0 0 L1e999 0", "M0,0"},
     };
     for (const auto& row : rows)
@@ -94,11 +95,11 @@ TEST(SvgPathData, CommandTable)
 
 TEST(SvgPathData, TokensAndBadStarts)
 {
-    DataSourceMem source{QByteArray("10-5 0.5.5 1e-3 1E5 1e+5 Zm")};
+    DataSourceMem source{QByteArray("10-5 0.5.5 1e-3 1E5 1e+5 2.5E-1.5 7e3e Zm")};
     QStringList tokens;
     for (QByteArray t = nextPathToken(&source); !t.isEmpty(); t = nextPathToken(&source))
         tokens << QString::fromLatin1(t);
-    EXPECT_EQ(tokens.join('|'), "10|-5|0.5|.5|1e-3|1|E|5|1e|5|Zm");
+    EXPECT_EQ(tokens.join('|'), "10|-5|0.5|.5|1e-3|1E5|1e+5|2.5E-1|.5|7e3|e|Zm");
 
     for (const char* bad : {"10 10", "B 1 1", "e", "-"}) {
         DataSourceMem s{QByteArray(bad)};

@@ -69,6 +69,7 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
         {"nested svg stretched", "<svg width='80' height='40' viewBox='0 0 10 10' preserveAspectRatio='none'>"
                                  "<rect width='10' height='10' fill='#600060'/></svg>"},
         {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
+        {"exponents in path numbers", "<path fill='#803030' d='M1E1 5 L7e+1 5 L.7E2 4.5e1 L10 4.5E+1z'/>"},
         {"currentColor from the nearest color",
          "<g color='#30a060'><rect x='5' y='5' width='30' height='30'"
          " fill='currentColor'/><g style='color: #a03060'><circle cx='55'"
