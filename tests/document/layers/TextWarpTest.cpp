@@ -206,6 +206,14 @@ TEST(TextWarp, StylesMoveKnownPointsWhereTheirFormulasSay)
         {"arc lower vertical", &TextWarp::ArcLower, false, 100, 210, 70, 260, 70},
         {"arc upper top", &TextWarp::ArcUpper, true, 100, 110, 20, 110, -80},
         {"arc upper bottom", &TextWarp::ArcUpper, true, 100, 110, 120, 110, 120},
+        // At half bend theta is pi/4: rho cos theta is hw (hh), rho is sqrt(2) times that.
+        {"arch centre, half bend", &TextWarp::Arch, true, 50, 110, 70, 110, 28.57864f},
+        {"arch vertical, half bend", &TextWarp::Arch, false, 50, 110, 70, 89.28932f, 70},
+        {"bulge bottom, half bend", &TextWarp::Bulge, true, 50, 110, 120, 110, 161.42136f},
+        {"arc lower middle, half bend", &TextWarp::ArcLower, true, 50, 110, 70, 110, 90.71068f},
+        {"arc lower vertical, half bend", &TextWarp::ArcLower, false, 50, 210, 70, 230.71068f, 70},
+        {"arc upper top, half bend", &TextWarp::ArcUpper, true, 50, 110, 20, 110, -21.42136f},
+        {"wave right", &TextWarp::Wave, true, 50, 160, 20, 160, 19.53379f},
     };
     for (const Case& c : cases) {
         const TextWarp::Point q = c.fn(c.x, c.y, 110, 70, 100, 50, c.horizontal, c.bend);
