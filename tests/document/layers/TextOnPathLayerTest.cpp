@@ -502,3 +502,16 @@ TEST(TextOnPathLayer, ScriptsShiftTheBaselineByTheLineHeight)
     EXPECT_NEAR(bottom[0] - bottom[1], std::trunc(lineHeight / 2), 1.0);
     EXPECT_NEAR(bottom[2] - bottom[0], std::trunc(lineHeight / 6), 1.0);
 }
+
+// Bit 0x1 mirrors the glyphs across the path, so they hang below it.
+TEST(TextOnPathLayer, MirroredGlyphsHangBelowThePath)
+{
+    TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("Tip"));
+    d.data()->direction = 1;
+    OnPathCache cache;
+    d.data()->Relayout(tpPolyline({{10, 50}, {600, 50}}).get(), cache);
+    ASSERT_EQ(cache.placed.size(), 3u);
+    const QRectF t = tpBox(cache.placed[0]);
+    EXPECT_GE(t.top(), 49.0);
+    EXPECT_GT(t.bottom(), 60.0);
+}
