@@ -142,6 +142,13 @@ TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
         } else if (auto* b = qobject_cast<BaseEmboss*>(e.data())) {
             b->params.depth = 77;
             b->params.shadowCombiner.detach()->SetOpacity(0.125f);
+            // Every kind's default is another position.
+            b->params.position = (b->params.position + 1) % 3;
+            b->params.isUp = false;
+            b->params.angle = -60;
+            b->params.altitude = 45;
+            b->params.border = 20;
+            b->params.gradient = 7;
         }
         Store s;
         e->Save(s.root);

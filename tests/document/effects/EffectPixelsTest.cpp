@@ -240,6 +240,19 @@ std::vector<LayerEffect::ptr_t> kinds()
     t3->params.size = 0;
     t3->params.contour.Noise = 50;
     out.emplace_back(t3);
+    // Curves that start above 0: the outer kinds hold the low end down, the
+    // inner ones keep it; range 99 still stretches.
+    auto* d3 = new DropShadow;
+    d3->params.contour.SetPreset(2);
+    out.emplace_back(d3);
+    auto* g3 = new OuterGlow;
+    g3->params.range = 99;
+    g3->params.contour.SetPreset(3);
+    out.emplace_back(g3);
+    auto* i3 = new InnerGlow;
+    i3->params.range = 99;
+    i3->params.contour.SetPreset(9);
+    out.emplace_back(i3);
     return out;
 }
 
@@ -469,4 +482,62 @@ TEST(EffectPixels, ShadowClearsAlphaOutsideItsArea)
             }
     EXPECT_GT(outside, 0);
     EXPECT_EQ(kept, 0);
+}
+
+// An inner shadow redrawn for part of the layer reaches the pixels one
+// offset on from that part: each holds the inverse of the layer's alpha one
+// offset back.
+TEST(EffectPixels, InnerShadowOfADirtyPartLandsOneOffsetOn)
+{
+    const DataChannel alpha = checkerAlpha();
+    InnerShadow s;
+    s.params.distance = 20;
+    s.params.angle = 30;
+    s.params.choke = 0;
+    s.params.size = 0;
+    const IPoint off = EffectMath::offsetRounded(30, 20);
+    ASSERT_TRUE(off.x != 0 && off.y != 0);
+    PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, {kSide, kSide});
+    IRect area{0, 0, kSide, kSide};
+    BufferMgr buffers;
+    const IRect part{40, 50, 100, 110};
+    s.Render(ChannelRegion(Region(part), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+    const std::vector<double> got = samples(*target.getChannel(13), target.rect());
+    const std::vector<double> src = samples(alpha, alpha.rect());
+    int wrong = 0;
+    for (int y = part.top + off.y; y < part.bottom + off.y; ++y)
+        for (int x = part.left + off.x; x < part.right + off.x; ++x)
+            if (got[std::size_t(y * kSide + x)] != 1.0 - src[std::size_t((y - off.y) * kSide + x - off.x)])
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+// Noise on a straight curve still reaches the shadow: each coverage v moves
+// by at most sqrt(v) times the amount, and the empty parts stay empty.
+TEST(EffectPixels, NoiseOnALinearCurveGrainsTheShadow)
+{
+    const ISize size{kSide, kSide};
+    const DataChannel alpha =
+        alphaOf(size, kTypeFloat, [&](int x, int y) { return shapeAt(Shape::SoftDisc, size, x, y); });
+    DropShadow clean;
+    clean.params.size = 12;
+    DropShadow grainy = clean;
+    grainy.params.contour.Noise = 50;
+    ASSERT_TRUE(grainy.params.contour.IsLinear());
+    std::vector<double> out[2];
+    for (int k = 0; k < 2; ++k) {
+        PixelPlane target(ChannelSet(kRgbA), kTypeFloat, size);
+        IRect area{0, 0, kSide, kSide};
+        BufferMgr buffers;
+        (k ? grainy : clean).Render(ChannelRegion(Region(area), ChannelSet(kRgbA)), alpha, 1.0f, target, area,
+                                    nullptr, buffers);
+        out[k] = samples(*target.getChannel(13), target.rect());
+    }
+    int moved = 0;
+    for (std::size_t i = 0; i < out[0].size(); ++i) {
+        const double v = out[0][i], d = std::fabs(out[1][i] - v);
+        ASSERT_LE(d, std::sqrt(v) * 0.5 + 1e-5) << i % kSide << "," << i / kSide;
+        moved += d > 0.01;
+    }
+    EXPECT_GT(moved, 1000);
 }

@@ -122,6 +122,29 @@ TEST(ColorStroke, HardEdgeBands)
     EXPECT_NEAR(sampleAt(strokeOf(strokeWith(3, 0, 0), soft), x0 - 2, 20), 0.5, 1e-6);
 }
 
+// A band around a soft edge. Centred, size 4: a column at 0.75 puts the
+// edge point a quarter pixel past its centre, at x0 + 1.25. The band is full
+// to 1.5 from it and falls to 0 at 2.5, so 1.75 away gives 0.75 and 2.25
+// away 0.25.
+TEST(ColorStroke, BandsRampAroundASoftEdge)
+{
+    constexpr int x0 = 20;
+    const DataChannel soft =
+        alphaOf({48, 40}, kTypeFloat, [](int x, int) { return x <= x0 ? 1.0 : x == x0 + 1 ? 0.75 : 0.0; });
+    const DataChannel band = strokeOf(strokeWith(4, 0, 1), soft);
+    EXPECT_NEAR(sampleAt(band, x0 + 3, 20), 0.75, 1e-5);
+    EXPECT_NEAR(sampleAt(band, x0 - 1, 20), 0.25, 1e-5);
+    EXPECT_EQ(sampleAt(band, x0 + 2, 20), 1.0);
+    EXPECT_EQ(sampleAt(band, x0 + 4, 20), 0.0);
+
+    // Outside, size 3: the 0.75 column's edge point lies 0.75 on, at x0 + 1.75;
+    // full to 2 from it, 0 from 3, so 2.25 away gives 0.75.
+    const DataChannel outside = strokeOf(strokeWith(3, 0, 2), soft);
+    EXPECT_EQ(sampleAt(outside, x0 + 3, 20), 1.0);
+    EXPECT_NEAR(sampleAt(outside, x0 + 4, 20), 0.75, 1e-5);
+    EXPECT_EQ(sampleAt(outside, x0 + 5, 20), 0.0);
+}
+
 TEST(ColorStroke, ExtentBordersAndBlocks)
 {
     // Inside a layer opaque everywhere: the band runs along the extent's

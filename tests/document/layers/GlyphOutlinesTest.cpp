@@ -174,3 +174,59 @@ TEST(GlyphOutlines, CachedOutlinesMatchLoadedOnes)
         }
     }
 }
+
+// On spaces the decoration bars stand alone: an overline's top one pixel
+// above the ascent, a strike-out bar a third of the ascent up, one line
+// thick. A superscript rises by half its font's height.
+TEST(GlyphOutlines, BarsAndSuperscriptSitWhereTheFontSays)
+{
+    QTextCharFormat over;
+    over.setFontOverline(true);
+    QTextCharFormat strike;
+    strike.setFontStrikeOut(true);
+    QTextCharFormat sup;
+    sup.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    const auto records =
+        outlinesOf(QStringLiteral("x  x"), {rangeOf(1, 1, over), rangeOf(2, 1, strike), rangeOf(3, 1, sup)});
+    ASSERT_EQ(records.size(), 4u);
+    const QFontMetricsF metrics(outlineFont());
+    const QRectF overBar = records[1].outline.boundingRect();
+    EXPECT_NEAR(overBar.top(), records[1].baseline - metrics.ascent() - 1, 0.1);
+    const QRectF strikeBar = records[2].outline.boundingRect();
+    EXPECT_NEAR(strikeBar.top(), records[2].baseline - metrics.ascent() / 3, 0.1);
+    EXPECT_NEAR(strikeBar.height(), metrics.lineWidth(), 0.1);
+
+    const double height = metrics.ascent() + metrics.descent();
+    const double rise = records[0].baseline - records[3].baseline;
+    EXPECT_GT(rise, height / 6 + 1);
+    EXPECT_LE(rise, height / 2 + 0.5);
+
+    // An underlined font underlines without any format.
+    QFont underlinedFont = outlineFont();
+    underlinedFont.setUnderline(true);
+    const auto plain = outlinesOf(QStringLiteral("x"));
+    const auto underlined = outlinesOf(QStringLiteral("x"), {}, underlinedFont);
+    ASSERT_EQ(underlined.size(), 1u);
+    EXPECT_GT(underlined[0].outline.boundingRect().bottom(), plain[0].outline.boundingRect().bottom() + 1);
+}
+
+// A clip on the third line drops the first line but keeps the one just
+// above it, whose glyphs may still reach down into the clip.
+TEST(GlyphOutlines, ClipKeepsTheLineJustAboveIt)
+{
+    QTextLayout layout(QStringLiteral("one two six"), outlineFont());
+    layout.beginLayout();
+    double y = 0, third = 0;
+    for (int i = 0; i < 3; ++i) {
+        QTextLine line = layout.createLine();
+        line.setNumColumns(4);
+        line.setPosition(QPointF(0, y));
+        third = y;
+        y += line.height() + 100;
+    }
+    layout.endLayout();
+    ASSERT_EQ(layout.lineCount(), 3);
+    std::vector<GlyphOutline> records;
+    layoutGlyphOutlines(layout, QPointF(), QRectF(0, third + 5, 100, 10), records);
+    EXPECT_EQ(charactersOf(records), QStringLiteral("twosix"));
+}

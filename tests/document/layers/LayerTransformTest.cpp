@@ -40,6 +40,10 @@ TEST(LayerTransform, DecomposeRoundTrips)
         {"shear y, unrotated", {0, 0, 0, 1.2, 0.9, 0, 0.25, 0, 0}},
         {"perspective", {12, 4, 15, 1.1, 0.7, 0.2, 0, 0.001, -0.0005}},
         {"mirrored", {0, 0, 20, -1, 1, 0, 0, 0, 0}},
+        // A quarter turn leaves the second row without shear.
+        {"shear y, quarter turn", {3, 1, 90, 1.2, 0.9, 0, 0.25, 0, 0}},
+        {"shear y, quarter turn back, perspective", {3, 1, -90, 1.2, 0.9, 0, 0.25, 0.001, -0.0005}},
+        {"shear y, quarter turn, mirrored", {0, 0, 90, -1.2, 0.9, 0, 0.25, 0, 0}},
     };
     for (const DecomposeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +117,13 @@ TEST(LayerTransform, StorageStaysOnTheTileGrid)
     // A degenerate box keeps one pixel.
     const StorageGeometry flat = TransformToStorage({0, 0, 10, 10}, Matrix3x3::scaling(1, 0));
     EXPECT_EQ(flat.box.height(), 1);
+    const StorageGeometry thin = TransformToStorage({0, 0, 10, 10}, Matrix3x3::scaling(0, 1));
+    EXPECT_EQ(thin.box.width(), 1);
+
+    // A tenth of a thousandth is a real fraction, not a rounding error.
+    const StorageGeometry near = TransformToStorage({0, 0, 10, 10}, Matrix3x3::translation(64.0001, 128));
+    EXPECT_EQ(near.box, (IRect{64, 128, 75, 138}));
+    EXPECT_NEAR(near.offset.x, 64.0001, 1e-12);
 }
 
 TEST(LayerTransform, OnlyPureTranslationsSnap)

@@ -79,3 +79,34 @@ TEST(ProjectedBounds, FailuresGiveTheEmptyRectangleAndACriticalRecord)
         EXPECT_EQ(log.records().front().toStdString(), c.record);
     }
 }
+
+// A destination wholly inside the turned (and mirrored) source gives back
+// exactly the bounds of its own corners in source space.
+TEST(ProjectedBounds, DestinationInsideATurnedSource)
+{
+    Matrix3x3 turned;
+    turned.rotate(45);
+    const Matrix3x3 mirrored = Matrix3x3::scaling(-1, 1) * turned;
+    for (const Matrix3x3& toDest : {turned, mirrored}) {
+        Orvik::Test::CriticalLogCapture log;
+        const Matrix3x3 toSource = toDest.inverted();
+        const Orvik::DPoint c = toDest.map({50, 50});
+        const DRect dest{c.x - 10, c.y - 10, c.x + 10, c.y + 10};
+        DRect want{1e300, 1e300, -1e300, -1e300};
+        for (const Orvik::DPoint& k : {Orvik::DPoint{dest.left, dest.top}, Orvik::DPoint{dest.right, dest.top},
+                                       Orvik::DPoint{dest.right, dest.bottom}, Orvik::DPoint{dest.left, dest.bottom}}) {
+            const Orvik::DPoint s = toSource.map(k);
+            want = {std::min(want.left, s.x), std::min(want.top, s.y), std::max(want.right, s.x),
+                    std::max(want.bottom, s.y)};
+        }
+        // The corners of a 20-pixel square turned by 45 degrees.
+        ASSERT_NEAR(want.right - want.left, 20 * std::sqrt(2.0), 1e-9);
+        DRect r;
+        ProjectedAABB(toSource, toDest, dest, {0, 0, 100, 100}, r);
+        EXPECT_NEAR(r.left, want.left, 1e-9);
+        EXPECT_NEAR(r.top, want.top, 1e-9);
+        EXPECT_NEAR(r.right, want.right, 1e-9);
+        EXPECT_NEAR(r.bottom, want.bottom, 1e-9);
+        EXPECT_TRUE(log.records().isEmpty());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "document/DocumentLog.h"
 #include "document/layers/RenderSupport.h"
+#include "document/layers/TextWarp.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
@@ -320,4 +321,43 @@ TEST(TextLayer, CopiesShareTheRecordUntilAMoveDetachesIt)
     EXPECT_EQ(undo->textData->position.x, 0);
     EXPECT_EQ(layer->textData->position.x, 5);
     EXPECT_EQ(layer->textData->document->toPlainText(), QStringLiteral("shared"));
+}
+
+TEST(TextLayer, TabStopsFollowTheHorizontalResolution)
+{
+    TextLayer::DataPtr d = tlHolder(QStringLiteral("a\tb"), 20);
+    TextHolder* h = d.data();
+    h->SetDPI(72, 144);
+    EXPECT_EQ(h->dpiImage.dotsPerMeterX(), 2835);
+    EXPECT_EQ(h->dpiImage.dotsPerMeterY(), 5669);
+    EXPECT_NEAR(h->document->defaultTextOption().tabStopDistance(), 3500.0 / 72, 1e-9);
+}
+
+// An arc pulls the box's top corners out to the left and up: the warped
+// layer starts at the corner of the warped box's bounds, and a point of the
+// warped plane goes back to the box point it came from.
+TEST(TextLayer, WarpedOriginAndUnwarpFollowTheWarpedBox)
+{
+    TextLayer::DataPtr d = tlHolder(QStringLiteral("abc"), 20, DPoint{200, 30});
+    TextHolder* h = d.data();
+    h->warp = Document::sWarpParams{1, 0, 50, 0, 0};
+    h->position = DPoint{30, 40};
+    h->UpdateWarpOutline();
+    QPainterPath box;
+    box.addRect(0, 0, 200, 30);
+    Document::TextWarp::WarpPath(box, h->warp, DRect{0, 0, 200, 30});
+    const QRectF b = box.boundingRect();
+    ASSERT_LT(b.left(), -10);
+    ASSERT_GT(std::fabs(b.left() - b.top()), 5);
+    const DPoint origin = h->WarpedOrigin();
+    EXPECT_NEAR(origin.x, 30 + b.left(), 1e-3);
+    EXPECT_NEAR(origin.y, 40 + b.top(), 1e-3);
+
+    Document::TextWarp::Map m;
+    ASSERT_TRUE(Document::TextWarp::MakeMap(h->warp, DRect{0, 0, 200, 30}, m));
+    const Document::TextWarp::Point p = Document::TextWarp::MapPoint({150, 15}, m);
+    const double px = p.x - b.left(), py = p.y - b.top();
+    const DRect back = h->UnwarpRect(DRect{px - 1, py - 1, px + 1, py + 1});
+    EXPECT_NEAR((back.left + back.right) / 2, 150, 2);
+    EXPECT_NEAR((back.top + back.bottom) / 2, 15, 2);
 }

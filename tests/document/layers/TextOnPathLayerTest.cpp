@@ -435,3 +435,83 @@ TEST(TextOnPathLayer, AntialiasFlagDecidesPartialCoverage)
     EXPECT_GT(ink[1], 100);
     EXPECT_NEAR(ink[1], ink[0], ink[0] * 0.15);
 }
+
+// End alignment: the last glyph's right edge sits on the range end less the
+// offset, whatever the spacing between the glyphs.
+TEST(TextOnPathLayer, EndAlignmentHonoursOffsetAndSpacing)
+{
+    struct Case {
+        std::int32_t offset, spacing;
+        double right;
+    };
+    for (const Case c : {Case{20, 0, 280}, Case{0, 10, 300}, Case{-15, 6, 315}}) {
+        TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("End"));
+        d.data()->alignment = 2;
+        d.data()->start = 0.25;
+        d.data()->end = 0.75;
+        d.data()->pathOffset = c.offset;
+        d.data()->letterSpacing = c.spacing;
+        OnPathCache cache;
+        d.data()->Relayout(tpPolyline({{0, 50}, {400, 50}}).get(), cache);
+        ASSERT_EQ(cache.placed.size(), 3u);
+        EXPECT_NEAR(tpBox(cache.placed.back()).right(), c.right, 1e-6) << c.offset << " " << c.spacing;
+    }
+}
+
+// Spacing tighter than minus one space width is held there: the second
+// glyph moves left by the whole part of a space's advance and no further.
+TEST(TextOnPathLayer, SpacingBelowMinusASpaceIsHeldThere)
+{
+    double second[2] = {0, 0};
+    double space = 0;
+    for (int k = 0; k < 2; ++k) {
+        TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("ab"));
+        d.data()->letterSpacing = k ? -1000 : 0;
+        OnPathCache cache;
+        d.data()->Relayout(tpPolyline({{10, 50}, {600, 50}}).get(), cache);
+        ASSERT_EQ(cache.placed.size(), 2u);
+        second[k] = tpBox(cache.placed[1]).left();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(20);
+        space = std::trunc(QFontMetricsF(QFont(font, &cache.dpiImage), &cache.dpiImage).horizontalAdvance(QLatin1Char(' ')));
+    }
+    ASSERT_GT(space, 2);
+    EXPECT_NEAR(second[1], second[0] - space, 1e-6);
+}
+
+// A superscript sits half a line height above the path, a subscript a sixth
+// below it, the line height being two thirds of the font's height, whole
+// pixels both.
+TEST(TextOnPathLayer, ScriptsShiftTheBaselineByTheLineHeight)
+{
+    double bottom[3] = {0, 0, 0};
+    double lineHeight = 0;
+    for (std::uint32_t script : {0u, 1u, 2u}) {
+        TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("x"));
+        d.data()->verticalAlignment = script;
+        OnPathCache cache;
+        d.data()->Relayout(tpPolyline({{10, 50}, {600, 50}}).get(), cache);
+        ASSERT_EQ(cache.placed.size(), 1u);
+        bottom[script] = tpBox(cache.placed[0]).bottom();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(20);
+        const QFontMetricsF m(QFont(font, &cache.dpiImage), &cache.dpiImage);
+        lineHeight = std::trunc((m.ascent() + m.descent()) * 2 / 3);
+    }
+    ASSERT_GT(lineHeight, 6);
+    EXPECT_NEAR(bottom[0] - bottom[1], std::trunc(lineHeight / 2), 1.0);
+    EXPECT_NEAR(bottom[2] - bottom[0], std::trunc(lineHeight / 6), 1.0);
+}
+
+// Bit 0x1 mirrors the glyphs across the path, so they hang below it.
+TEST(TextOnPathLayer, MirroredGlyphsHangBelowThePath)
+{
+    TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("Tip"));
+    d.data()->direction = 1;
+    OnPathCache cache;
+    d.data()->Relayout(tpPolyline({{10, 50}, {600, 50}}).get(), cache);
+    ASSERT_EQ(cache.placed.size(), 3u);
+    const QRectF t = tpBox(cache.placed[0]);
+    EXPECT_GE(t.top(), 49.0);
+    EXPECT_GT(t.bottom(), 60.0);
+}

@@ -168,3 +168,79 @@ TEST(TextWarp, HostileValuesGiveFiniteOutlines)
     EXPECT_EQ(TextWarp::StyleOfKey(QStringLiteral("warpTwist")), 15);
     EXPECT_EQ(TextWarp::StyleOfKey(QStringLiteral("warpSomething")), 0);
 }
+
+// Single points of each style worked out by hand from its definition on the
+// box (10, 20)-(210, 120): centre (110, 70), half sizes 100 and 50.
+TEST(TextWarp, StylesMoveKnownPointsWhereTheirFormulasSay)
+{
+    struct Case {
+        const char* name;
+        TextWarp::StyleFunction fn;
+        bool horizontal;
+        float bend, x, y, wantX, wantY;
+    };
+    const Case cases[] = {
+        // sin(2 pi s) = 1 at s = 1/4: the flag lifts by 1.2 hh k, or moves left by 1.15 hw k.
+        {"flag", &TextWarp::Flag, true, 50, 60, 70, 60, 40},
+        {"flag vertical", &TextWarp::Flag, false, 50, 110, 45, 52.5f, 45},
+        // The left end drops by 4 hh k, the right end stays.
+        {"rise left", &TextWarp::Rise, true, 50, 10, 70, 10, 170},
+        {"rise right", &TextWarp::Rise, true, 50, 210, 70, 210, 70},
+        {"fish", &TextWarp::Fish, true, 50, 60, 20, 60, -8.75f},
+        {"fish vertical", &TextWarp::Fish, false, 50, 10, 45, -47.5f, 45},
+        {"inflate", &TextWarp::Inflate, true, 50, 10, 70, -15, 70},
+        {"squeeze", &TextWarp::Squeeze, true, 50, 10, 70, 35, 70},
+        {"squeeze vertical", &TextWarp::Squeeze, false, 50, 10, 70, -15, 70},
+        {"fisheye", &TextWarp::Fisheye, true, 50, 160, 70, 172.8125f, 70},
+        {"wave top", &TextWarp::Wave, true, 50, 60, 20, 60, 20.46621f},
+        {"wave middle", &TextWarp::Wave, true, 50, 60, 70, 60, 80.97642f},
+        // At full bend the arcs are half circles of radius hw (hh when vertical).
+        {"arch centre", &TextWarp::Arch, true, 100, 110, 70, 110, -30},
+        {"arch end", &TextWarp::Arch, true, 100, 10, 70, 10, 70},
+        {"arch down", &TextWarp::Arch, true, -100, 110, 70, 110, 170},
+        {"arch vertical", &TextWarp::Arch, false, 100, 110, 70, 60, 70},
+        {"bulge top", &TextWarp::Bulge, true, 100, 110, 20, 110, -80},
+        {"bulge bottom", &TextWarp::Bulge, true, 100, 110, 120, 110, 220},
+        {"arc lower bottom", &TextWarp::ArcLower, true, 100, 110, 120, 110, 220},
+        {"arc lower top", &TextWarp::ArcLower, true, 100, 110, 20, 110, 20},
+        {"arc lower vertical", &TextWarp::ArcLower, false, 100, 210, 70, 260, 70},
+        {"arc upper top", &TextWarp::ArcUpper, true, 100, 110, 20, 110, -80},
+        {"arc upper bottom", &TextWarp::ArcUpper, true, 100, 110, 120, 110, 120},
+        // At half bend theta is pi/4: rho cos theta is hw (hh), rho is sqrt(2) times that.
+        {"arch centre, half bend", &TextWarp::Arch, true, 50, 110, 70, 110, 28.57864f},
+        {"arch vertical, half bend", &TextWarp::Arch, false, 50, 110, 70, 89.28932f, 70},
+        {"bulge bottom, half bend", &TextWarp::Bulge, true, 50, 110, 120, 110, 161.42136f},
+        {"arc lower middle, half bend", &TextWarp::ArcLower, true, 50, 110, 70, 110, 90.71068f},
+        {"arc lower vertical, half bend", &TextWarp::ArcLower, false, 50, 210, 70, 230.71068f, 70},
+        {"arc upper top, half bend", &TextWarp::ArcUpper, true, 50, 110, 20, 110, -21.42136f},
+        {"wave right", &TextWarp::Wave, true, 50, 160, 20, 160, 19.53379f},
+    };
+    for (const Case& c : cases) {
+        const TextWarp::Point q = c.fn(c.x, c.y, 110, 70, 100, 50, c.horizontal, c.bend);
+        EXPECT_NEAR(q.x, c.wantX, 1e-3) << c.name;
+        EXPECT_NEAR(q.y, c.wantY, 1e-3) << c.name;
+    }
+}
+
+// The distortions over an unbent style: a vertical one pulls the top ends in
+// and pushes the bottom ends out by q times half the width; a horizontal one
+// squeezes the left side's column by 1 - q and stretches the right's by 1 + q.
+TEST(TextWarp, DistortionsMoveTheCornersByTheirShare)
+{
+    struct Case {
+        const char* name;
+        int hd, vd;
+        float x, y, wantX, wantY;
+    };
+    const Case cases[] = {
+        {"keystone top left", 0, 50, 10, 20, 60, 20},
+        {"keystone bottom left", 0, 50, 10, 120, -40, 120},
+        {"taper left", 50, 0, 10, 20, 10, 45},
+        {"taper right", 50, 0, 210, 20, 210, -5},
+    };
+    for (const Case& c : cases) {
+        const TextWarp::Point q = warped({c.x, c.y}, warpOf(1, 0, 0, c.hd, c.vd));
+        EXPECT_NEAR(q.x, c.wantX, 1e-3) << c.name;
+        EXPECT_NEAR(q.y, c.wantY, 1e-3) << c.name;
+    }
+}

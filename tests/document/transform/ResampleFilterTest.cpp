@@ -65,6 +65,23 @@ TEST(ResampleFilters, ScaleZeroPointFourReducesByTwo)
     }
 }
 
+// Shrinking a float plane by 4 across and 2 down keeps a flat value flat:
+// every block is averaged over exactly the pixels it holds.
+TEST(ResampleFilters, UnevenShrinkOfAFloatPlaneKeepsAFlatValue)
+{
+    PixelPlane src = makePlane<float>({64, 32}, {kChGray});
+    fillChannel<float>(src, kChGray, [](int, int) { return 0.6f; });
+    const Matrix3x3 m = Matrix3x3::scaling(4, 2);
+    for (bool cubic : {false, true}) {
+        SCOPED_TRACE(cubic ? "bicubic" : "bilinear");
+        PixelPlane d = makePlane<float>({16, 16}, {kChGray});
+        ASSERT_TRUE(cubic ? resampleBicubic<float>(src, d, d.rect(), m, nullptr, nullptr)
+                          : resampleBilinear<float>(src, d, d.rect(), m, nullptr, nullptr));
+        for (float v : readPlane<float>(d, kChGray, {2, 2, 14, 14}))
+            ASSERT_NEAR(v, 0.6f, 1e-5);
+    }
+}
+
 TEST(ResampleBicubic, OvershootIsClamped)
 {
     const Matrix3x3 enlarge = Matrix3x3::scaling(0.25, 0.25);
@@ -120,6 +137,24 @@ TEST(ResampleFilters, BorderPixelsFadeByCoverage)
         const auto faded = readPlane<std::uint8_t>(noAlpha, kChGray, {0, 10, 2, 11});
         EXPECT_NEAR(faded[0], 147, cubic ? 1 : 0);
         EXPECT_EQ(faded[1], 100);
+    }
+}
+
+// A pixel whose centre falls just before the source still shows the part of
+// its footprint that reaches in: 0.3 of it at a shift of 0.7.
+TEST(ResampleFilters, PixelsCentredBeforeTheSourceKeepTheirShare)
+{
+    PixelPlane src = makePlane<std::uint8_t>({32, 32}, {kChGray});
+    fillChannel<std::uint8_t>(src, kChGray, [](int, int) { return std::uint8_t(100); });
+    const Matrix3x3 m = Matrix3x3::translation(-0.7, 0);
+    for (bool cubic : {false, true}) {
+        SCOPED_TRACE(cubic ? "bicubic" : "bilinear");
+        PixelPlane d = makePlane<std::uint8_t>({32, 32}, {kChGray, kChAlpha});
+        ASSERT_TRUE(cubic ? resampleBicubic<std::uint8_t>(src, d, d.rect(), m, nullptr, nullptr)
+                          : resampleBilinear<std::uint8_t>(src, d, d.rect(), m, nullptr, nullptr));
+        const auto alpha = readPlane<std::uint8_t>(d, kChAlpha, {0, 10, 2, 11});
+        EXPECT_NEAR(alpha[0], 0.3 * 255, 1.0);
+        EXPECT_EQ(alpha[1], 255);
     }
 }
 
