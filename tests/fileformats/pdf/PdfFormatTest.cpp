@@ -148,6 +148,43 @@ TEST(PdfFormat, PlanesTheFileCannotHoldAreRefused)
     }
 }
 
+// Counts the steps the writer reports, and cancels once it has seen enough.
+class PdfStepCounter : public Orvik::DataStorage::ProgressData {
+public:
+    explicit PdfStepCounter(int cancelAfter) : m_CancelAfter(cancelAfter) {}
+    void step() override
+    {
+        ++steps;
+        if (steps == m_CancelAfter)
+            cancel();
+        ProgressData::step();
+    }
+    int steps = 0;
+
+private:
+    int m_CancelAfter;
+};
+
+// A save steps once per tile row of the image and stops when cancelled.
+TEST(PdfFormat, SaveStepsPerTileRowAndStopsWhenCancelled)
+{
+    const int height = 2 * Orvik::DataStorage::kTileSize + 1;
+    std::vector<std::uint8_t> samples(std::size_t(3 * height), 7);
+    const PixelPlane plane = makePlane(0x1C, -1, 1, height, samples.data());
+
+    PdfStepCounter whole(-1);
+    const SaveResult done = saveThroughFormat(plane, {}, nullptr, &whole);
+    EXPECT_TRUE(done.ok) << done.error.toStdString();
+    EXPECT_EQ(whole.steps, 3);
+
+    PdfStepCounter stopped(1);
+    const SaveResult cancelled = saveThroughFormat(plane, {}, nullptr, &stopped);
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_EQ(cancelled.error, QStringLiteral("Canceled by user"));
+    EXPECT_EQ(stopped.steps, 1);
+    EXPECT_FALSE(cancelled.bytes.contains("%%EOF"));
+}
+
 // qpdf and poppler-utils read our files.
 class PdfInterop : public ::testing::Test {
 protected:
