@@ -273,6 +273,9 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     MetaDataSection* section = standardSection(metadata);
     section->SetValue("Title", QString::fromUtf8("Mačka (\r\n) \\ sofa"));
     section->SetValue("Author", QStringLiteral("Ann"));
+    section->SetValue("Creator", QStringLiteral("Scanner 2"));
+    // Keywords read from embedded metadata arrive as a list of variants.
+    section->SetValue("Keywords", QVariantList{QStringLiteral("cat"), QStringLiteral("sofa")});
     section->SetValue("CreationDate", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC));
     const int width = 48, height = 32;
     std::vector<std::uint8_t> samples(std::size_t(width * height * 3));
@@ -296,6 +299,8 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Title: +Mačka \\(\r\n\\) \\\\ sofa\n"))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author: +Ann\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator: +Scanner 2\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Keywords: +cat, sofa\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("2024-03-05T07:08:09"))) << info.toStdString();
     EXPECT_FALSE(info.contains(QStringLiteral("Syntax"))) << info.toStdString();
 
