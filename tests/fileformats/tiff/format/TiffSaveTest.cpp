@@ -7,6 +7,9 @@
 #include "document/MetaData.h"
 #include "platform/Sanitizers.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -735,6 +738,47 @@ TEST(TiffSave, ColorSpaceFollowsTheProfileDescription)
         EXPECT_TRUE(TIFFGetField(lib.tif, EXIFTAG_COLORSPACE, &space));
         EXPECT_EQ(space, want) << description;
     }
+}
+
+// The plane's own profile, an unequal resolution and the Exif image size and
+// date, as exiftool reads them from the file.
+TEST(TiffSave, ProfileResolutionAndExifAsExiftoolReadsThem)
+{
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(manager);
+    const Orvik::CMM::cProfile::ptr_t working = manager->getProfile(manager->workingProfileName(2));
+    ASSERT_TRUE(working.data());
+    auto* copy = new Orvik::CMM::cProfile(*working.data());
+    const Orvik::CMM::cProfile::ptr_t profile(copy);
+    copy->setTag(Orvik::CMM::makeSignature("desc"), QStringLiteral("Scanner RGB 7"));
+    PixelPlane plane = patternPlane(kRgb, -1, 20, 10);
+    plane.setProfile(Orvik::CMM::toProfileRef(profile));
+
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    auto* std = meta.detach()->SectionForEdit("/STD").detach();
+    std->SetValue("XResolution", 300.0);
+    std->SetValue("YResolution", 150.0);
+    std->SetValue("ResolutionUnit", 2);
+    std->SetValue("Make", QStringLiteral("Maker"));
+    std->SetValue("CreationDate", QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
+    SaveSetup s;
+    s.metadata = meta;
+    const Saved saved = saveTiff(plane, s);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    const TempFile file(saved.bytes);
+    QByteArray out;
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"),
+                        {QStringLiteral("-s"), QStringLiteral("-IFD0:XResolution"), QStringLiteral("-IFD0:YResolution"),
+                         QStringLiteral("-ExifImageWidth"), QStringLiteral("-ExifImageHeight"),
+                         QStringLiteral("-DateTimeOriginal"), QStringLiteral("-ProfileDescription"), file.path},
+                        &out))
+        << out.constData();
+    const QString text = QString::fromUtf8(out);
+    for (const char* line : {"XResolution *: 300\n", "YResolution *: 150\n", "ExifImageWidth *: 20\n",
+                             "ExifImageHeight *: 10\n", "DateTimeOriginal *: 2021:06:07 08:09:10\n",
+                             "ProfileDescription *: Scanner RGB 7\n"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << out.constData();
 }
 
 } // namespace
