@@ -626,6 +626,32 @@ TEST(TiffSave, JpegRoundTripsAbove40dB)
         }
 }
 
+// The quality chosen sets the luminance table as libjpeg scales the
+// standard one (Annex K): the first entries in zigzag order.
+TEST(TiffSave, JpegQualityScalesTheStandardLuminanceTable)
+{
+    const int standard[6] = {16, 11, 12, 14, 12, 10};
+    for (const std::uint32_t quality : {100u, 95u, 50u, 25u}) {
+        SCOPED_TRACE(quality);
+        SaveSetup s;
+        s.compression = 7;
+        s.quality = quality;
+        const Saved saved = saveTiff(patternPlane(kGray, -1, 16, 16), s);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        LibTiff lib(saved.bytes);
+        std::uint32_t n = 0;
+        void* data = nullptr;
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_JPEGTABLES, &n, &data));
+        const QByteArray tables(static_cast<const char*>(data), int(n));
+        const int dqt = tables.indexOf("\xFF\xDB");
+        ASSERT_GE(dqt, 0);
+        ASSERT_EQ(std::uint8_t(tables[dqt + 4]), 0u) << "8-bit table 0";
+        const int scale = quality < 50 ? 5000 / int(quality) : 200 - 2 * int(quality);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(std::uint8_t(tables[dqt + 5 + i]), std::clamp((standard[i] * scale + 50) / 100, 1, 255)) << i;
+    }
+}
+
 } // namespace
 
 #include "color/Profile.h"
