@@ -170,6 +170,24 @@ TEST(TiffSave, MetadataFollowsTheExifFlagAndResolution)
     }
 }
 
+// Alpha the save leaves out is left out of the preview as well.
+TEST(TiffSave, PreviewDropsTheAlphaTheImageDrops)
+{
+    SaveSetup s;
+    s.features = FeatureProfile | FeatureExif;
+    const Saved saved = saveTiff(patternPlane(kRgb | kAlpha, -1, 12, 9), s);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    LibTiff lib(saved.bytes);
+    ASSERT_TRUE(lib.tif);
+    EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), 3);
+    ASSERT_TRUE(lib.toPreview());
+    EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), 3);
+    std::uint16_t count = 0;
+    std::uint16_t* extras = nullptr;
+    TIFFGetFieldDefaulted(lib.tif, TIFFTAG_EXTRASAMPLES, &count, &extras);
+    EXPECT_EQ(count, 0);
+}
+
 TEST(TiffSave, PreviewIsAtMost256)
 {
     for (auto [w, h, pw, ph] : {std::array<int, 4>{100, 50, 100, 50}, std::array<int, 4>{1000, 500, 256, 128}}) {
