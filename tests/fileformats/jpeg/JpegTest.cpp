@@ -1138,6 +1138,17 @@ TEST(JpegWrite, ColorSpaceEntryFollowsTheProfileDescription)
         const QString tags = exiftoolReport(dir.filePath("c.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
         EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(QString(description).startsWith("sRGB") ? 1 : 65535));
     }
+    // Without a profile of its own only an RGB image is taken for sRGB.
+    for (auto [channels, want] : {std::pair<std::uint32_t, int>{0x1C, 1}, {0x2, 65535}}) {
+        SCOPED_TRACE(channels);
+        SaveWith with;
+        with.meta = newMeta();
+        const Saved s = saveJpeg(patternPlane(ChannelSet(channels), kTypeUInt8, {16, 16}), with);
+        ASSERT_TRUE(s.ok);
+        ASSERT_TRUE(writeFile(dir.filePath("n.jpg"), s.bytes));
+        const QString tags = exiftoolReport(dir.filePath("n.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
+        EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(want));
+    }
 }
 
 // The quality, the full-resolution colour and the JFIF density of a save, as
