@@ -1138,6 +1138,51 @@ TEST(JpegWrite, ColorSpaceEntryFollowsTheProfileDescription)
         const QString tags = exiftoolReport(dir.filePath("c.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
         EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(QString(description).startsWith("sRGB") ? 1 : 65535));
     }
+    // Without a profile of its own only an RGB image is taken for sRGB.
+    for (auto [channels, want] : {std::pair<std::uint32_t, int>{0x1C, 1}, {0x2, 65535}}) {
+        SCOPED_TRACE(channels);
+        SaveWith with;
+        with.meta = newMeta();
+        const Saved s = saveJpeg(patternPlane(ChannelSet(channels), kTypeUInt8, {16, 16}), with);
+        ASSERT_TRUE(s.ok);
+        ASSERT_TRUE(writeFile(dir.filePath("n.jpg"), s.bytes));
+        const QString tags = exiftoolReport(dir.filePath("n.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
+        EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(want));
+    }
+}
+
+// The quality, the full-resolution colour and the JFIF density of a save, as
+// libjpeg's djpeg and ImageMagick read them back.
+TEST(JpegWrite, QualitySamplingAndDensityAsOutsideReadersSeeThem)
+{
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x1C), kTypeUInt8, {24, 16});
+    struct Case {
+        int quality;
+        int unit;
+        const char* density; // djpeg's JFIF line: x, y and the unit code
+    } cases[] = {{95, 2, "density 300x150  1"}, {60, 3, "density 300x150  2"}, {100, 2, "density 300x150  1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        SaveWith with;
+        with.quality = c.quality;
+        with.meta = newMeta();
+        setMetaValue(with.meta, "/STD", "XResolution", 300.0);
+        setMetaValue(with.meta, "/STD", "YResolution", 150.0);
+        setMetaValue(with.meta, "/STD", "ResolutionUnit", c.unit);
+        const Saved s = saveJpeg(plane, with);
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+        const QString file = dir.filePath("q.jpg");
+        ASSERT_TRUE(writeFile(file, s.bytes));
+        QByteArray trace;
+        ASSERT_TRUE(runTool("djpeg", {"-verbose", "-outfile", dir.filePath("q.ppm"), file}, &trace));
+        EXPECT_TRUE(trace.contains(QByteArray("JFIF APP0 marker: version 1.01, ") + c.density)) << trace.constData();
+        for (const char* component : {"Component 1: 1hx1v", "Component 2: 1hx1v", "Component 3: 1hx1v"})
+            EXPECT_TRUE(trace.contains(component)) << component;
+        QByteArray quality;
+        ASSERT_TRUE(runTool("identify", {"-format", "%Q", file}, &quality));
+        EXPECT_EQ(quality.trimmed().toInt(), c.quality);
+    }
 }
 
 TEST(JpegWrite, OversizedSegmentsAreLeftOutNotTheSave)

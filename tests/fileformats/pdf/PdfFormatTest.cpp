@@ -148,6 +148,43 @@ TEST(PdfFormat, PlanesTheFileCannotHoldAreRefused)
     }
 }
 
+// Counts the steps the writer reports, and cancels once it has seen enough.
+class PdfStepCounter : public Orvik::DataStorage::ProgressData {
+public:
+    explicit PdfStepCounter(int cancelAfter) : m_CancelAfter(cancelAfter) {}
+    void step() override
+    {
+        ++steps;
+        if (steps == m_CancelAfter)
+            cancel();
+        ProgressData::step();
+    }
+    int steps = 0;
+
+private:
+    int m_CancelAfter;
+};
+
+// A save steps once per tile row of the image and stops when cancelled.
+TEST(PdfFormat, SaveStepsPerTileRowAndStopsWhenCancelled)
+{
+    const int height = 2 * Orvik::DataStorage::kTileSize + 1;
+    std::vector<std::uint8_t> samples(std::size_t(3 * height), 7);
+    const PixelPlane plane = makePlane(0x1C, -1, 1, height, samples.data());
+
+    PdfStepCounter whole(-1);
+    const SaveResult done = saveThroughFormat(plane, {}, nullptr, &whole);
+    EXPECT_TRUE(done.ok) << done.error.toStdString();
+    EXPECT_EQ(whole.steps, 3);
+
+    PdfStepCounter stopped(1);
+    const SaveResult cancelled = saveThroughFormat(plane, {}, nullptr, &stopped);
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_EQ(cancelled.error, QStringLiteral("Canceled by user"));
+    EXPECT_EQ(stopped.steps, 1);
+    EXPECT_FALSE(cancelled.bytes.contains("%%EOF"));
+}
+
 // qpdf and poppler-utils read our files.
 class PdfInterop : public ::testing::Test {
 protected:
@@ -236,6 +273,9 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     MetaDataSection* section = standardSection(metadata);
     section->SetValue("Title", QString::fromUtf8("Mačka (\r\n) \\ sofa"));
     section->SetValue("Author", QStringLiteral("Ann"));
+    section->SetValue("Creator", QStringLiteral("Scanner 2"));
+    // Keywords read from embedded metadata arrive as a list of variants.
+    section->SetValue("Keywords", QVariantList{QStringLiteral("cat"), QStringLiteral("sofa")});
     section->SetValue("CreationDate", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC));
     const int width = 48, height = 32;
     std::vector<std::uint8_t> samples(std::size_t(width * height * 3));
@@ -259,6 +299,8 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Title: +Mačka \\(\r\n\\) \\\\ sofa\n"))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author: +Ann\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator: +Scanner 2\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Keywords: +cat, sofa\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("2024-03-05T07:08:09"))) << info.toStdString();
     EXPECT_FALSE(info.contains(QStringLiteral("Syntax"))) << info.toStdString();
 

@@ -7,6 +7,8 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "storage/ProgressData.h"
+#include "storage/Tile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -125,7 +127,8 @@ struct SaveResult {
 };
 
 inline SaveResult saveThroughFormat(const PixelPlane& plane, const MetaData::ptr_t& metadata,
-                                    QIODevice* device = nullptr)
+                                    QIODevice* device = nullptr,
+                                    Orvik::DataStorage::ProgressData* progress = nullptr)
 {
     FileFormatPDF format;
     SaveOptionsRef options = format.CreateSaveOptions(2, plane.getColorType(), plane.size(), 0, 0, QString());
@@ -136,7 +139,7 @@ inline SaveResult saveThroughFormat(const PixelPlane& plane, const MetaData::ptr
     buffer.open(QIODevice::WriteOnly);
     request->m_pDevice = device ? device : &buffer;
     SaveResult r;
-    r.ok = format.Save(request, nullptr);
+    r.ok = format.Save(request, progress);
     r.bytes = buffer.data();
     r.error = format.m_LastError;
     return r;

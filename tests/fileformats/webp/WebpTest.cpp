@@ -411,7 +411,7 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     const QString xmp = QStringLiteral(
         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
         "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-        "<dc:creator><rdf:Seq><rdf:li>Xmp Person</rdf:li></rdf:Seq></dc:creator>"
+        "<dc:creator><rdf:Seq><rdf:li>Xmp Čech</rdf:li></rdf:Seq></dc:creator>"
         "</rdf:Description></rdf:RDF></x:xmpmeta>");
     const MetaData::ptr_t meta = webpMeta({{"/STD", "Author", QStringLiteral("Exif Person")},
                                            {"/STD", "Make", QStringLiteral("Maker")},
@@ -434,7 +434,7 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     EXPECT_TRUE(tags.contains("Artist                          : Exif Person")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("Maker")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("XResolution                     : 300")) << tags.toStdString();
-    EXPECT_TRUE(tags.contains("Xmp Person")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("Xmp Čech")) << tags.toStdString();
 
     // Back in: the EXIF Author beats the XMP creator, the profile is found.
     const Loaded l = loadWith<FileFormatWebp>(readFile(path));
@@ -521,6 +521,25 @@ TEST(WebpWrite, OtherColourModelsAreConvertedToRgb)
             ASSERT_EQ(d.px[i + 3], c.alpha >= 0 ? c.alpha : 255) << i / 4;
         }
     }
+}
+
+// Lossless keeps every sample, the colour under transparent pixels too; a
+// lossy save at a higher quality spends more bytes.
+TEST(WebpWrite, LosslessKeepsEverySampleAndQualityBuysBytes)
+{
+    QTemporaryDir dir;
+    PixelPlane plane = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {16, 12});
+    const std::uint8_t clear[] = {0};
+    plane.getWritableChannel(kChAlpha)->fillRect(Orvik::IRect{0, 0, 8, 12}, clear);
+    const QString path = webpTemp(dir, "lossless.webp", webpSave(plane, WebpSave{75, true, false, false, {}}));
+    const Rgba decoded = dwebpDecode(path, dir);
+    ASSERT_EQ(decoded.width, 16);
+    EXPECT_EQ(firstDifference(decoded, planeRgba(plane)), "");
+
+    const PixelPlane rgb = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {64, 48});
+    const int fine = webpSave(rgb, WebpSave{95, false, false, false, {}}).size();
+    const int coarse = webpSave(rgb, WebpSave{40, false, false, false, {}}).size();
+    EXPECT_GT(fine, coarse);
 }
 
 // A device that takes nothing, or only part, makes Save fail; sides past

@@ -51,6 +51,9 @@ TEST(TiffInterop, LibtiffToolsAcceptOurDirectories)
         }
         EXPECT_TRUE(info.contains("unassoc-alpha")) << info.toStdString();
         EXPECT_TRUE(info.contains("EXIFIFDOffset") || info.contains("EXIF")) << info.toStdString();
+        // One bit depth per sample, as TIFF 6.0 asks (directory 0 comes first).
+        const int bits = dump.indexOf("BitsPerSample (258)");
+        EXPECT_EQ(dump.mid(bits, dump.indexOf('\n', bits) - bits), "BitsPerSample (258) SHORT (3) 4<8 8 8 8>");
         // tiffcmp finds our pixels equal to libtiff's uncompressed copy.
         const QString copy = file.sibling(QStringLiteral("copy.tif"));
         ASSERT_TRUE(runTool(QStringLiteral("tiffcp"), {QStringLiteral("-c"), QStringLiteral("none"), file.path, copy}));
@@ -58,6 +61,14 @@ TEST(TiffInterop, LibtiffToolsAcceptOurDirectories)
         EXPECT_TRUE(runTool(QStringLiteral("tiffcmp"), {QStringLiteral("-t"), file.path, copy}, &cmp))
             << cmp.toStdString();
     }
+    // Float samples name their format once per sample too.
+    const Saved saved = saveTiff(patternPlane(kRgb, -3, 8, 8));
+    ASSERT_TRUE(saved.ok);
+    TempFile file(saved.bytes);
+    QByteArray dump;
+    EXPECT_TRUE(runTool(QStringLiteral("tiffdump"), {file.path}, &dump));
+    const int format = dump.indexOf("SampleFormat (339)");
+    EXPECT_EQ(dump.mid(format, dump.indexOf('\n', format) - format), "SampleFormat (339) SHORT (3) 3<3 3 3>");
 }
 
 TEST(TiffInterop, Tiff2RgbaAndImageMagickSeeOurColours)

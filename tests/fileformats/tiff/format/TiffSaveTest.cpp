@@ -7,6 +7,9 @@
 #include "document/MetaData.h"
 #include "platform/Sanitizers.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +168,24 @@ TEST(TiffSave, MetadataFollowsTheExifFlagAndResolution)
         EXPECT_EQ(lib.u16(TIFFTAG_RESOLUTIONUNIT), 2);
         EXPECT_NEAR(x, 72.0, 1e-3);
     }
+}
+
+// Alpha the save leaves out is left out of the preview as well.
+TEST(TiffSave, PreviewDropsTheAlphaTheImageDrops)
+{
+    SaveSetup s;
+    s.features = FeatureProfile | FeatureExif;
+    const Saved saved = saveTiff(patternPlane(kRgb | kAlpha, -1, 12, 9), s);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    LibTiff lib(saved.bytes);
+    ASSERT_TRUE(lib.tif);
+    EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), 3);
+    ASSERT_TRUE(lib.toPreview());
+    EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), 3);
+    std::uint16_t count = 0;
+    std::uint16_t* extras = nullptr;
+    TIFFGetFieldDefaulted(lib.tif, TIFFTAG_EXTRASAMPLES, &count, &extras);
+    EXPECT_EQ(count, 0);
 }
 
 TEST(TiffSave, PreviewIsAtMost256)
@@ -623,6 +644,32 @@ TEST(TiffSave, JpegRoundTripsAbove40dB)
         }
 }
 
+// The quality chosen sets the luminance table as libjpeg scales the
+// standard one (Annex K): the first entries in zigzag order.
+TEST(TiffSave, JpegQualityScalesTheStandardLuminanceTable)
+{
+    const int standard[6] = {16, 11, 12, 14, 12, 10};
+    for (const std::uint32_t quality : {100u, 95u, 50u, 25u}) {
+        SCOPED_TRACE(quality);
+        SaveSetup s;
+        s.compression = 7;
+        s.quality = quality;
+        const Saved saved = saveTiff(patternPlane(kGray, -1, 16, 16), s);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        LibTiff lib(saved.bytes);
+        std::uint32_t n = 0;
+        void* data = nullptr;
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_JPEGTABLES, &n, &data));
+        const QByteArray tables(static_cast<const char*>(data), int(n));
+        const int dqt = tables.indexOf("\xFF\xDB");
+        ASSERT_GE(dqt, 0);
+        ASSERT_EQ(std::uint8_t(tables[dqt + 4]), 0u) << "8-bit table 0";
+        const int scale = quality < 50 ? 5000 / int(quality) : 200 - 2 * int(quality);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(std::uint8_t(tables[dqt + 5 + i]), std::clamp((standard[i] * scale + 50) / 100, 1, 255)) << i;
+    }
+}
+
 } // namespace
 
 #include "color/Profile.h"
@@ -735,6 +782,47 @@ TEST(TiffSave, ColorSpaceFollowsTheProfileDescription)
         EXPECT_TRUE(TIFFGetField(lib.tif, EXIFTAG_COLORSPACE, &space));
         EXPECT_EQ(space, want) << description;
     }
+}
+
+// The plane's own profile, an unequal resolution and the Exif image size and
+// date, as exiftool reads them from the file.
+TEST(TiffSave, ProfileResolutionAndExifAsExiftoolReadsThem)
+{
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(manager);
+    const Orvik::CMM::cProfile::ptr_t working = manager->getProfile(manager->workingProfileName(2));
+    ASSERT_TRUE(working.data());
+    auto* copy = new Orvik::CMM::cProfile(*working.data());
+    const Orvik::CMM::cProfile::ptr_t profile(copy);
+    copy->setTag(Orvik::CMM::makeSignature("desc"), QStringLiteral("Scanner RGB 7"));
+    PixelPlane plane = patternPlane(kRgb, -1, 20, 10);
+    plane.setProfile(Orvik::CMM::toProfileRef(profile));
+
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    auto* std = meta.detach()->SectionForEdit("/STD").detach();
+    std->SetValue("XResolution", 300.0);
+    std->SetValue("YResolution", 150.0);
+    std->SetValue("ResolutionUnit", 2);
+    std->SetValue("Make", QStringLiteral("Maker"));
+    std->SetValue("CreationDate", QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
+    SaveSetup s;
+    s.metadata = meta;
+    const Saved saved = saveTiff(plane, s);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    const TempFile file(saved.bytes);
+    QByteArray out;
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"),
+                        {QStringLiteral("-s"), QStringLiteral("-IFD0:XResolution"), QStringLiteral("-IFD0:YResolution"),
+                         QStringLiteral("-ExifImageWidth"), QStringLiteral("-ExifImageHeight"),
+                         QStringLiteral("-DateTimeOriginal"), QStringLiteral("-ProfileDescription"), file.path},
+                        &out))
+        << out.constData();
+    const QString text = QString::fromUtf8(out);
+    for (const char* line : {"XResolution *: 300\n", "YResolution *: 150\n", "ExifImageWidth *: 20\n",
+                             "ExifImageHeight *: 10\n", "DateTimeOriginal *: 2021:06:07 08:09:10\n",
+                             "ProfileDescription *: Scanner RGB 7\n"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << out.constData();
 }
 
 } // namespace
