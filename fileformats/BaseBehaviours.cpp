@@ -333,6 +333,22 @@ bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel)
     return false;
 }
 
+bool storedResolution(const MetaData::ptr_t& meta, double& x, double& y, int& unit)
+{
+    if (!meta)
+        return false;
+    const MetaDataSection::ptr_t& std = meta->GetSection("/STD");
+    if (!std || !std->HasValue("XResolution") || !std->HasValue("YResolution") || !std->HasValue("ResolutionUnit"))
+        return false;
+    const int u = std->GetValue("ResolutionUnit").toInt();
+    if (u != 2 && u != 3)
+        return false;
+    x = std->GetValue("XResolution").toDouble();
+    y = std->GetValue("YResolution").toDouble();
+    unit = u;
+    return true;
+}
+
 const char* softwareName()
 {
     static const QByteArray name = "ORVIK " + ProductInfo::productName().toUtf8();

@@ -5,6 +5,7 @@
 // software's name, and the layer count behind the lost-data question.
 
 #include "document/LayerVisitor.h"
+#include "document/MetaData.h"
 #include "storage/ColorHandles.h"
 
 #include <cstdint>
@@ -27,6 +28,12 @@ void packUniformTiles(const DataStorage::PixelPlane& plane);
 bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel);
 // "ORVIK " and the product name, as UTF-8.
 const char* softwareName();
+// The resolution "/STD" holds in an absolute unit, for a save: x and y with
+// ResolutionUnit 2 (per inch) or 3 (per centimetre), as stored (a writer
+// checks the values its format takes); false leaves the arguments alone. A
+// file read without a unit (TIFF's 1) holds only an aspect, which a writer
+// must not declare as either.
+bool storedResolution(const MetaData::ptr_t& meta, double& x, double& y, int& unit);
 // The largest image any reader accepts: sides up to maxSide and at most
 // maxPixels pixels. Settable so tests can reach the limit cheaply.
 struct ImageSizeLimits {

@@ -259,15 +259,7 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
         const std::uint32_t fallback = pixelsPerMetre(double(screen), 2, 2835u);
         double x = screen, y = screen;
         int unit = 2;
-        if (options->m_MetaData) {
-            const auto& std = options->m_MetaData->GetSection("/STD");
-            if (std && std->HasValue("XResolution") && std->HasValue("YResolution") &&
-                std->HasValue("ResolutionUnit")) {
-                x = std->GetValue("XResolution").toDouble();
-                y = std->GetValue("YResolution").toDouble();
-                unit = std->GetValue("ResolutionUnit").toInt();
-            }
-        }
+        storedResolution(options->m_MetaData, x, y, unit);
         bmp.xPelsPerMeter = pixelsPerMetre(x, unit, fallback);
         bmp.yPelsPerMeter = pixelsPerMetre(y, unit, fallback);
 

@@ -311,13 +311,9 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
         QDateTime created;
         QByteArray texts[4];
         static const char* const kStdTexts[4] = {"Make", "Model", "Author", "Copyright"};
+        storedResolution(meta, x, y, unit);
         if (meta) {
             if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD")) {
-                if (std->HasValue("XResolution") && std->HasValue("YResolution") && std->HasValue("ResolutionUnit")) {
-                    x = std->GetValue("XResolution").toDouble();
-                    y = std->GetValue("YResolution").toDouble();
-                    unit = std->GetValue("ResolutionUnit").toInt();
-                }
                 if (full) {
                     created = std->GetValue("CreationDate").toDateTime();
                     for (int i = 0; i < 4; ++i)

@@ -234,16 +234,11 @@ bool FileFormatPNG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
         if (options->m_Resolution) {
             const double screen = screenResolution();
             double x = screen / 0.0254, y = screen / 0.0254;
-            if (options->m_MetaData) {
-                const auto& std = options->m_MetaData->GetSection("/STD");
-                if (std && std->HasValue("XResolution") && std->HasValue("YResolution") &&
-                    std->HasValue("ResolutionUnit")) {
-                    const double rx = std->GetValue("XResolution").toDouble();
-                    const double ry = std->GetValue("YResolution").toDouble();
-                    const bool perCm = std->GetValue("ResolutionUnit").toInt() != 2;
-                    x = perCm ? rx * 100.0 : rx / 0.0254;
-                    y = perCm ? ry * 100.0 : ry / 0.0254;
-                }
+            double rx = 0, ry = 0;
+            int unit = 2;
+            if (storedResolution(options->m_MetaData, rx, ry, unit)) {
+                x = unit == 3 ? rx * 100.0 : rx / 0.0254;
+                y = unit == 3 ? ry * 100.0 : ry / 0.0254;
             }
             const std::uint32_t fallback = pixelsPerMetre(screen / 0.0254, 2835u);
             png.writeResolution(pixelsPerMetre(x, fallback), pixelsPerMetre(y, fallback));

@@ -529,13 +529,8 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         static const char* const kStdTexts[4] = {"Make", "Model", "Author", "Copyright"};
         const MetaDataSection::ptr_t noSection;
         const MetaDataSection::ptr_t& std = meta ? meta->GetSection("/STD") : noSection;
+        storedResolution(meta, psd.xResolution, psd.yResolution, psd.resolutionUnit);
         if (std) {
-            if (std->HasValue("XResolution") && std->HasValue("YResolution") &&
-                std->HasValue("ResolutionUnit")) {
-                psd.xResolution = std->GetValue("XResolution").toDouble();
-                psd.yResolution = std->GetValue("YResolution").toDouble();
-                psd.resolutionUnit = std->GetValue("ResolutionUnit").toInt();
-            }
             created = std->GetValue("CreationDate").toDateTime();
             for (int i = 0; i < 4; ++i)
                 texts[i] = std->GetValue(kStdTexts[i]).toString().toUtf8();

@@ -178,15 +178,12 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
             (name == "ImageDescription" ? description : name == "DocumentName" ? documentName : hostComputer) =
                 text.toUtf8();
         if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD")) {
-            if (std->HasValue("XResolution") && std->HasValue("YResolution") && std->HasValue("ResolutionUnit")) {
-                const int unit = std->GetValue("ResolutionUnit").toInt();
-                const double x = std->GetValue("XResolution").toDouble();
-                const double y = std->GetValue("YResolution").toDouble();
-                if ((unit == 2 || unit == 3) && x > 0.0 && y > 0.0) {
-                    xResolution = x;
-                    yResolution = y;
-                    resolutionUnit = std::uint16_t(unit);
-                }
+            double x = 0.0, y = 0.0;
+            int unit = 0;
+            if (storedResolution(meta, x, y, unit) && x > 0.0 && y > 0.0) {
+                xResolution = x;
+                yResolution = y;
+                resolutionUnit = std::uint16_t(unit);
             }
             if (exif) {
                 make = metadataText(std, "Make");

@@ -3,7 +3,9 @@
 #include "NativeDocumentSupport.h"
 #include "support/ToolOutput.h"
 
+#include "fileformats/bmp/FileFormatBMP.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
@@ -29,6 +31,10 @@ std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
         return std::make_unique<FileFormatTiff>();
     if (suffix == "psd")
         return std::make_unique<FileFormatPSD>();
+    if (suffix == "png")
+        return std::make_unique<FileFormatPNG>();
+    if (suffix == "bmp")
+        return std::make_unique<FileFormatBMP>();
     return std::make_unique<FileFormatWebp>();
 }
 
@@ -158,4 +164,27 @@ TEST(NativeCrossFormatMetadata, TiffPixelLayoutStaysOutOfThePsdsExif)
     ASSERT_TRUE(exiv2.waitForFinished(60000));
     const QByteArray report = exiv2.readAll();
     EXPECT_FALSE(report.contains("Warning")) << report.toStdString();
+}
+
+// A TIFF whose resolution has no unit holds only an aspect: saved in a
+// format with a unit it takes the default 72 per inch, as ImageMagick
+// reads the file, never its numbers as per centimetre.
+TEST(NativeCrossFormatMetadata, AResolutionWithoutAUnitIsSavedAsTheDefault)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.tif"));
+    OrvikTest::toolOutput("convert", {"-size", "16x8", "gradient:red-blue", "-depth", "8", "-units", "Undefined", "-density", "300",
+                                      source});
+    ASSERT_TRUE(OrvikTest::toolOutput("tiffinfo", {source}).contains("(unitless)"));
+    for (const QString suffix : {"jpg", "png", "bmp", "psd", "tif"}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString target = dir.filePath(QStringLiteral("saved.") + suffix);
+        ASSERT_TRUE(throughProjectAs(source, target));
+        const QList<QByteArray> read =
+            OrvikTest::toolOutput("identify", {"-format", "%x %y %U", target + "[0]"}).trimmed().split(' ');
+        ASSERT_EQ(read.size(), 3) << read.join(' ').toStdString();
+        const double perInch = read[2] == "PixelsPerCentimeter" ? 2.54 : read[2] == "PixelsPerInch" ? 1.0 : 0.0;
+        EXPECT_NEAR(read[0].toDouble() * perInch, 72.0, 0.5) << read.join(' ').toStdString();
+        EXPECT_NEAR(read[1].toDouble() * perInch, 72.0, 0.5) << read.join(' ').toStdString();
+    }
 }
