@@ -137,7 +137,7 @@ TEST_F(MergeCommands, MergeVisibleFollowsEachClippingBase)
           solid(3, "HiddenClip", 30, 255, false, true), solid(4, "ShownClip", 40, 255, true, true),
           solid(5, "Base", 50, 255), solid(6, "Bottom", 60, 255)});
     UserCommands::MergeLayers(*ws, list({6}), 8);
-    EXPECT_EQ(childIds(doc()), (std::vector<std::uint32_t>{6, 1, 2, 3}));
+    ASSERT_EQ(childIds(doc()), (std::vector<std::uint32_t>{6, 1, 2, 3}));
     EXPECT_TRUE(doc().FindLayer(1)->GetFlags() & Layer::Clipped);
     EXPECT_FALSE(doc().FindLayer(3)->GetFlags() & Layer::Clipped);
     EXPECT_EQ(doc().FindLayer(6)->GetName(), QStringLiteral("Bottom"));
@@ -148,7 +148,7 @@ TEST_F(MergeCommands, MergeVisibleFollowsEachClippingBase)
                                                   solid(22, "H2", 80, 255, false, true), solid(23, "V", 40, 255)};
     open({g, solid(30, "X", 200, 255)});
     UserCommands::MergeLayers(*ws, list({30}), 8);
-    EXPECT_EQ(childIds(doc()), (std::vector<std::uint32_t>{30, 21, 22}));
+    ASSERT_EQ(childIds(doc()), (std::vector<std::uint32_t>{30, 21, 22}));
     EXPECT_FALSE(doc().FindLayer(22)->GetFlags() & Layer::Clipped);
 }
 
