@@ -237,3 +237,48 @@ TEST(GroupNode, ACancelledRenderKeepsBoundsAndDirtyAreas)
     EXPECT_EQ(bounds, (IRect{0, 0, 8, 8}));
     EXPECT_TRUE(sameArea(group->levels.level(0).dirty.totalRegion(), before.totalRegion()));
 }
+
+// A graph brought from one document to the next renders what a fresh graph
+// renders of the second.
+TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
+{
+    const auto maskedPassThrough = [] {
+        Layer::ptr_t g = groupOf(9, LayerCombiner::kPassThrough, {topLayer(), middleLayer()});
+        g.data()->SetMask(twoStepMask());
+        g.data()->SetMaskOffset(IPoint{0, 0});
+        return g;
+    };
+    const Layer::ptr_t top = topLayer(), middle = middleLayer(), bottom = bottomLayer();
+    const Layer::ptr_t masked = maskedPassThrough();
+    const Layer::ptr_t changedBottom = solidLayer(1, {0, 0, 100, 90}, 20, 240, 250, 255);
+    struct Case {
+        const char* what;
+        DocumentData::ptr_t before, after;
+    } cases[] = {
+        {"a group loses its bottom child",
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top, middle}), bottom}),
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top}), bottom})},
+        // The groups carry the mask bits in their blend channels: one has a
+        // mask and no vector mask, the other neither.
+        {"the layer below a masked pass-through group changes", documentOf(kDoc, {masked, bottom}),
+         documentOf(kDoc, {masked, changedBottom})},
+        {"the layer below a pass-through group without masks changes",
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), bottom}),
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), changedBottom})},
+        {"a layer becomes a group of the same id", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, groupOf(2, LayerCombiner::kNormal, {solidLayer(5, {0, 0, 128, 96}, 0, 0, 0, 255)}),
+                           bottom})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document::Detail::cSceneGraph g(0, false);
+        showDocument(g, c.before);
+        g.Validate(Document::Detail::SGValidateFullSync);
+        showDocument(g, c.after);
+        g.Validate(Document::Detail::SGValidateFullSync);
+        ASSERT_TRUE(g.GetCompositePlane());
+        const PixelPlane fresh = rendered(c.after);
+        ASSERT_EQ(fresh.size(), kDoc);
+        EXPECT_EQ(worstDifference(*g.GetCompositePlane(), fresh), 0);
+    }
+}
