@@ -255,9 +255,9 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
         const char* what;
         DocumentData::ptr_t before, after;
     } cases[] = {
-        {"a group loses its bottom child",
+        {"a group loses its top child",
          documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top, middle}), bottom}),
-         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top}), bottom})},
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {middle}), bottom})},
         // The groups carry the mask bits in their blend channels: one has a
         // mask and no vector mask, the other neither.
         {"the layer below a masked pass-through group changes", documentOf(kDoc, {masked, bottom}),
@@ -265,9 +265,11 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
         {"the layer below a pass-through group without masks changes",
          documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), bottom}),
          documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), changedBottom})},
-        {"a layer becomes a group of the same id", documentOf(kDoc, {top, middle, bottom}),
-         documentOf(kDoc, {top, groupOf(2, LayerCombiner::kNormal, {solidLayer(5, {0, 0, 128, 96}, 0, 0, 0, 255)}),
-                           bottom})},
+        {"a layer in a group becomes a group of the same id",
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top, middle, bottom})}),
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal,
+                                   {top, groupOf(2, LayerCombiner::kNormal, {solidLayer(5, {0, 0, 128, 96}, 0, 0, 0, 255)}),
+                                    bottom})})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
