@@ -284,3 +284,21 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
         EXPECT_EQ(worstDifference(*g.GetCompositePlane(), fresh), 0);
     }
 }
+
+// A channel outside a group's blend channels keeps the backdrop's values,
+// whatever its children write there.
+TEST(GroupNode, ChannelsOutsideTheBlendChannelsKeepTheBackdrop)
+{
+    for (int mode : {LayerCombiner::kPassThrough, LayerCombiner::kNormal}) {
+        Layer::ptr_t group = groupOf(9, mode, {solidLayer(2, {0, 0, 64, 96}, 10, 220, 90, 255)});
+        group.data()->SetBlendChannels(DataStorage::ChannelSet(kRgba & ~(1u << 2)));
+        const PixelPlane out =
+            rendered(documentOf(kDoc, {group, solidLayer(1, {0, 0, 128, 96}, 200, 40, 10, 255)}));
+        ASSERT_EQ(out.size(), kDoc);
+        const Pixel inside = pixelAt(out, 30, 40), outside = pixelAt(out, 100, 40);
+        EXPECT_EQ(inside.r, 200) << "mode " << mode;
+        EXPECT_EQ(inside.g, 220) << "mode " << mode;
+        EXPECT_EQ(inside.b, 90) << "mode " << mode;
+        EXPECT_EQ(outside.g, 40) << "mode " << mode;
+    }
+}
