@@ -251,10 +251,37 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
     const Layer::ptr_t top = topLayer(), middle = middleLayer(), bottom = bottomLayer();
     const Layer::ptr_t masked = maskedPassThrough();
     const Layer::ptr_t changedBottom = solidLayer(1, {0, 0, 100, 90}, 20, 240, 250, 255);
+    // The same layer once more with a mask of its own, or with one blend channel less.
+    const auto variant = [](const Layer::ptr_t& l, bool mask, std::uint32_t dropChannel) {
+        Layer::ptr_t v(l->Clone());
+        if (mask) {
+            v.data()->SetMask(twoStepMask());
+            v.data()->SetMaskOffset(IPoint{0, 0});
+        }
+        if (dropChannel)
+            v.data()->SetBlendChannels(DataStorage::ChannelSet(std::uint32_t(l->GetBlendChannels()) & ~dropChannel));
+        return v;
+    };
+    const Layer::ptr_t maskedMiddle = variant(middle, true, 0);
+    Layer::ptr_t hiddenMiddle(middle->Clone());
+    hiddenMiddle.data()->SetVisible(false);
+    Layer::ptr_t otherMask(maskedMiddle->Clone());
+    otherMask.data()->SetMaskOffset(IPoint{-40, 0});
     struct Case {
         const char* what;
         DocumentData::ptr_t before, after;
+        std::uint32_t current = 0;
     } cases[] = {
+        {"the layer below the current one changes", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, middle, changedBottom}), 3},
+        {"a layer loses its mask", documentOf(kDoc, {top, maskedMiddle, bottom}),
+         documentOf(kDoc, {top, middle, bottom})},
+        {"a layer's mask moves", documentOf(kDoc, {top, maskedMiddle, bottom}),
+         documentOf(kDoc, {top, otherMask, bottom})},
+        {"a layer is hidden", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, hiddenMiddle, bottom})},
+        {"a layer blends one channel less", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, variant(middle, false, 1u << 3), bottom})},
         {"a group loses its top child",
          documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top, middle}), bottom}),
          documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {middle}), bottom})},
@@ -274,9 +301,9 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document::Detail::cSceneGraph g(0, false);
-        showDocument(g, c.before);
+        showDocument(g, c.before, c.current);
         g.Validate(Document::Detail::SGValidateFullSync);
-        showDocument(g, c.after);
+        showDocument(g, c.after, c.current);
         g.Validate(Document::Detail::SGValidateFullSync);
         ASSERT_TRUE(g.GetCompositePlane());
         const PixelPlane fresh = rendered(c.after);
