@@ -246,10 +246,11 @@ void cGroupLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool
     }
     if ((maskEnabled || vectorMaskEnabled) && (!combiner || combiner->mode == LayerCombiner::kPassThrough)) {
         // What changes below a masked pass-through group changes its output inside the mask.
+        // An enabled mask the layer does not have limits nothing, as in Render.
         ChannelRegion below = parentDirty;
-        if (maskEnabled)
+        if (maskEnabled && !maskBounds.isEmpty())
             below.clip(maskBounds);
-        if (vectorMaskEnabled)
+        if (vectorMaskEnabled && !vectorMaskBounds.isEmpty())
             below.clip(vectorMaskBounds);
         changes.unite(below);
     }

@@ -100,10 +100,56 @@ TEST_F(MergeCommands, MergesKeepIdsNamesAndBlending)
     LayerCombiner::ptr_t half(new LayerCombiner);
     half.data()->SetOpacity(0.5f);
     base.data()->SetCombiner(half);
+    base.data()->SetBlendChannels(DataStorage::ChannelSet(0x2018));
     open({solid(1, "Clip", 10, 255, true, true), base, solid(3, "Under", 30, 255)});
     UserCommands::MergeLayers(*ws, list({1, 2}), 4);
     EXPECT_EQ(childIds(doc()), (std::vector<std::uint32_t>{2, 3}));
     EXPECT_EQ(doc().FindLayer(2)->GetCombiner().get(), half.get());
+    EXPECT_EQ(std::uint32_t(doc().FindLayer(2)->GetBlendChannels()), 0x2018u);
+}
+
+TEST_F(MergeCommands, APartMergeTakesThePlaceOfItsLayersAndTheirComposite)
+{
+    // Red 20 at half alpha over red 30: 20 * 128/255 + 30 * 127/255 = 24.98.
+    open({solid(1, "A", 10, 255), solid(2, "B", 20, 128), solid(3, "C", 30, 255), solid(4, "D", 40, 255)});
+    UserCommands::MergeLayers(*ws, list({2, 3}), 4);
+    const std::vector<std::uint32_t> ids = childIds(doc());
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[0], 1u);
+    EXPECT_EQ(ids[2], 4u);
+    const PlanePtr& merged = doc().FindLayer(ids[1])->GetPixels();
+    ASSERT_TRUE(merged);
+    EXPECT_NEAR(sample(merged, 2), 25, 1);
+    EXPECT_EQ(sample(merged, 13), 255);
+
+    // Nothing unlisted above: directly above the first unlisted layer below.
+    open({solid(1, "A", 10, 255), solid(2, "B", 20, 255), solid(3, "C", 30, 255)});
+    UserCommands::MergeLayers(*ws, list({1, 2}), 4);
+    EXPECT_EQ(childIds(doc()).size(), 2u);
+    EXPECT_EQ(childIds(doc()).back(), 3u);
+}
+
+TEST_F(MergeCommands, MergeVisibleFollowsEachClippingBase)
+{
+    // Top first: over a hidden base a shown clipped layer stays clipped and
+    // unmerged; over a shown base a hidden clipped layer stays, unclipped.
+    open({solid(1, "OverHidden", 10, 255, true, true), solid(2, "HiddenBase", 20, 255, false),
+          solid(3, "HiddenClip", 30, 255, false, true), solid(4, "ShownClip", 40, 255, true, true),
+          solid(5, "Base", 50, 255), solid(6, "Bottom", 60, 255)});
+    UserCommands::MergeLayers(*ws, list({6}), 8);
+    ASSERT_EQ(childIds(doc()), (std::vector<std::uint32_t>{6, 1, 2, 3}));
+    EXPECT_TRUE(doc().FindLayer(1)->GetFlags() & Layer::Clipped);
+    EXPECT_FALSE(doc().FindLayer(3)->GetFlags() & Layer::Clipped);
+    EXPECT_EQ(doc().FindLayer(6)->GetName(), QStringLiteral("Bottom"));
+
+    // Hidden layers lifted out of a group keep their order and lose the clip.
+    Layer::ptr_t g = TestSupport::group(20, QStringLiteral("G"));
+    TestSupport::asGroup(g)->ChildrenForEdit() = {solid(21, "H1", 90, 255, false),
+                                                  solid(22, "H2", 80, 255, false, true), solid(23, "V", 40, 255)};
+    open({g, solid(30, "X", 200, 255)});
+    UserCommands::MergeLayers(*ws, list({30}), 8);
+    ASSERT_EQ(childIds(doc()), (std::vector<std::uint32_t>{30, 21, 22}));
+    EXPECT_FALSE(doc().FindLayer(22)->GetFlags() & Layer::Clipped);
 }
 
 TEST_F(MergeCommands, MergeVisibleLiftsHiddenGroupChildrenAndMatchesTheComposite)
@@ -147,6 +193,28 @@ TEST_F(MergeCommands, ClipChainsMergeOnceAndCopiesWithoutBaseAreUnclipped)
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->GetFlags() & Layer::Clipped);
     EXPECT_EQ(copy->GetName(), QStringLiteral("Clip"));
+}
+
+TEST_F(MergeCommands, ACopyInsertedUnderAClippedLayerJoinsItsChain)
+{
+    open({solid(1, "Lone", 10, 255)});
+    const DocumentData::ptr_t from = ws->GetDocument();
+    WorkSpace target(3, false);
+    DocumentData::ptr_t doc(new DocumentData);
+    doc.data()->SetChannels(DataStorage::ChannelSet(0x201C));
+    doc.data()->SetElementType(DataStorage::kTypeUInt8);
+    doc.data()->SetSize(32, 32);
+    static_cast<LayerGroup*>(doc.data()->RootForEdit().data())->ChildrenForEdit() = {
+        solid(7, "Clip", 20, 255, true, true), solid(8, "Base", 30, 255)};
+    doc.data()->SetActiveLayers(list({8}));
+    target.SetDocument(doc);
+    target.BeginTransaction(QStringLiteral("Paste"), QString(), 5);
+    std::vector<WorkSpace::sCopyRecord> records;
+    target.InsertLayersFrom(from, list({1}), DPoint{0, 0}, records, 2);
+    target.Commit();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(childIds(*target.GetDocument()), (std::vector<std::uint32_t>{7, records[0].newId, 8}));
+    EXPECT_TRUE(target.GetDocument()->FindLayer(records[0].newId)->GetFlags() & Layer::Clipped);
 }
 
 TEST_F(MergeCommands, NewDocumentMetadataKeepsEveryExistingKey)

@@ -138,6 +138,7 @@ TEST(UndoRedoTree, OperationTable)
         {"commit A; cp K; del 2 2", "Open:1 A:0", 1, "Undo - Delete States", true},
         {"commit A; cp K; commit B; undo; del 2 2", "Open:1 A:0 B:0", 2, "Undo - Delete States", true},
         {"commit A; commit B; commit C; del 1 2", "Open:1 C:0", 1, "Undo - Delete States", true},
+        {"commit A; commit B; commit C; del 1 1", "Open:1 B:0 C:0", 1, "Undo - Delete States", true},
         // The flip shows the previous history; two flips change nothing.
         {"commit A; commit B; flip", "Open:1 A:0", 1, "Redo - B", true},
         {"commit A; commit B; flip; flip", "Open:1 A:0 B:0", 2, "Undo - B", true},
@@ -249,6 +250,10 @@ TEST(UndoRedoTree, PositionsInsideAGroup)
     ASSERT_TRUE(h.tree.PreviousUndoPosition(id, pos));
     EXPECT_EQ(id, 4);
     EXPECT_EQ(pos, 0);
+    EXPECT_TRUE(h.tree.SetPosition(4, 0, false));
+    ASSERT_TRUE(h.tree.PreviousUndoPosition(id, pos));
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(pos, -1);
     EXPECT_TRUE(h.tree.SetPosition(4, -1, false));
     ASSERT_FALSE(h.tree.PreviousUndoPosition(id, pos));
     EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "G");

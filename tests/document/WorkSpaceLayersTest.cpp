@@ -102,6 +102,7 @@ TEST_F(WorkSpaceLayers, NextActiveLayerTable)
         {"below", {{1}, {2}, {3}}, {2}, {3}},
         {"above when it was the bottom", {{1}, {2}, {3}}, {3}, {2}},
         {"the group when it was the only child", {{10, 0, {}, true}, {11, 10}, {4}}, {11}, {10}},
+        {"the group when it was the only child, below the top", {{4}, {10, 0, {}, true}, {11, 10}}, {11}, {10}},
         {"above inside a group when it was the bottom", {{10, 0, {}, true}, {11, 10}, {12, 10}, {4}}, {12}, {11}},
         {"none when the root is left empty", {{1}}, {1}, {}},
         {"several: the unlisted one below the first", {{1}, {2}, {3}, {4}}, {1, 3}, {2}},
@@ -229,6 +230,10 @@ TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
     Layer::ptr_t layer(text);
     ws->EditDocument().data()->AddLayer(layer, 0, 1, 2);
     const LayerCombiner::ptr_t combiner = text->GetCombiner();
+    text->SetBlendChannels(DataStorage::ChannelSet(0x2018));
+    LayerCombinerFilter::ptr_t blendIf(new LayerCombinerFilter);
+    blendIf.data()->thisLayer[0] = 40;
+    text->SetCombinerFilter(blendIf);
     QImage thumb(8, 4, QImage::Format_ARGB32);
     thumb.fill(Qt::red);
     const QString oldKey = ws->GetDocument()->MakeThumbnailKey(*text, 5);
@@ -242,6 +247,8 @@ TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
     EXPECT_EQ(now->GetName(), QStringLiteral("Title"));
     EXPECT_EQ(now->GetLocks(), std::uint32_t(Layer::LockPixels));
     EXPECT_EQ(now->GetCombiner().get(), combiner.get());
+    EXPECT_EQ(std::uint32_t(now->GetBlendChannels()), 0x2018u);
+    EXPECT_EQ(now->GetCombinerFilter().get(), blendIf.get());
     EXPECT_EQ(now->GetOffset(), (DPoint{0, 0})); // (3, 2) fitted onto the tile grid
     const PlanePtr& pixels = ws->GetLayerPixels(5);
     ASSERT_TRUE(pixels);

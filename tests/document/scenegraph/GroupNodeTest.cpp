@@ -237,3 +237,99 @@ TEST(GroupNode, ACancelledRenderKeepsBoundsAndDirtyAreas)
     EXPECT_EQ(bounds, (IRect{0, 0, 8, 8}));
     EXPECT_TRUE(sameArea(group->levels.level(0).dirty.totalRegion(), before.totalRegion()));
 }
+
+// A graph brought from one document to the next renders what a fresh graph
+// renders of the second.
+TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
+{
+    const auto maskedPassThrough = [] {
+        Layer::ptr_t g = groupOf(9, LayerCombiner::kPassThrough, {topLayer(), middleLayer()});
+        g.data()->SetMask(twoStepMask());
+        g.data()->SetMaskOffset(IPoint{0, 0});
+        return g;
+    };
+    const Layer::ptr_t top = topLayer(), middle = middleLayer(), bottom = bottomLayer();
+    const Layer::ptr_t masked = maskedPassThrough();
+    const Layer::ptr_t changedBottom = solidLayer(1, {0, 0, 100, 90}, 20, 240, 250, 255);
+    // The same layer once more with a mask of its own, or with one blend channel less.
+    const auto variant = [](const Layer::ptr_t& l, bool mask, std::uint32_t dropChannel) {
+        Layer::ptr_t v(l->Clone());
+        if (mask) {
+            v.data()->SetMask(twoStepMask());
+            v.data()->SetMaskOffset(IPoint{0, 0});
+        }
+        if (dropChannel)
+            v.data()->SetBlendChannels(DataStorage::ChannelSet(std::uint32_t(l->GetBlendChannels()) & ~dropChannel));
+        return v;
+    };
+    const Layer::ptr_t maskedMiddle = variant(middle, true, 0);
+    Layer::ptr_t hiddenMiddle(middle->Clone());
+    hiddenMiddle.data()->SetVisible(false);
+    Layer::ptr_t otherMask(maskedMiddle->Clone());
+    otherMask.data()->SetMaskOffset(IPoint{-40, 0});
+    struct Case {
+        const char* what;
+        DocumentData::ptr_t before, after;
+        std::uint32_t current = 0;
+    } cases[] = {
+        {"the layer below the current one changes", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, middle, changedBottom}), 3},
+        {"a layer loses its mask", documentOf(kDoc, {top, maskedMiddle, bottom}),
+         documentOf(kDoc, {top, middle, bottom})},
+        {"a layer's mask moves", documentOf(kDoc, {top, maskedMiddle, bottom}),
+         documentOf(kDoc, {top, otherMask, bottom})},
+        {"a layer is hidden", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, hiddenMiddle, bottom})},
+        {"a layer blends one channel less", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, variant(middle, false, 1u << 3), bottom})},
+        {"the top layer is removed", documentOf(kDoc, {top, middle, bottom}), documentOf(kDoc, {middle, bottom})},
+        {"a layer becomes a group of the same id", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, groupOf(2, LayerCombiner::kNormal, {solidLayer(5, {0, 0, 128, 96}, 0, 0, 0, 255)}),
+                           bottom})},
+        {"a group loses its top child",
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top, middle}), bottom}),
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {middle}), bottom})},
+        // The groups carry the mask bits in their blend channels: one has a
+        // mask and no vector mask, the other neither.
+        {"the layer below a masked pass-through group changes", documentOf(kDoc, {masked, bottom}),
+         documentOf(kDoc, {masked, changedBottom})},
+        {"the layer below a pass-through group without masks changes",
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), bottom}),
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), changedBottom})},
+        {"a layer in a group becomes a group of the same id",
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal, {top, middle, bottom})}),
+         documentOf(kDoc, {groupOf(9, LayerCombiner::kNormal,
+                                   {top, groupOf(2, LayerCombiner::kNormal, {solidLayer(5, {0, 0, 128, 96}, 0, 0, 0, 255)}),
+                                    bottom})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document::Detail::cSceneGraph g(0, false);
+        showDocument(g, c.before, c.current);
+        g.Validate(Document::Detail::SGValidateFullSync);
+        showDocument(g, c.after, c.current);
+        g.Validate(Document::Detail::SGValidateFullSync);
+        ASSERT_TRUE(g.GetCompositePlane());
+        const PixelPlane fresh = rendered(c.after);
+        ASSERT_EQ(fresh.size(), kDoc);
+        EXPECT_EQ(worstDifference(*g.GetCompositePlane(), fresh), 0);
+    }
+}
+
+// A channel outside a group's blend channels keeps the backdrop's values,
+// whatever its children write there.
+TEST(GroupNode, ChannelsOutsideTheBlendChannelsKeepTheBackdrop)
+{
+    for (int mode : {LayerCombiner::kPassThrough, LayerCombiner::kNormal}) {
+        Layer::ptr_t group = groupOf(9, mode, {solidLayer(2, {0, 0, 64, 96}, 10, 220, 90, 255)});
+        group.data()->SetBlendChannels(DataStorage::ChannelSet(kRgba & ~(1u << 2)));
+        const PixelPlane out =
+            rendered(documentOf(kDoc, {group, solidLayer(1, {0, 0, 128, 96}, 200, 40, 10, 255)}));
+        ASSERT_EQ(out.size(), kDoc);
+        const Pixel inside = pixelAt(out, 30, 40), outside = pixelAt(out, 100, 40);
+        EXPECT_EQ(inside.r, 200) << "mode " << mode;
+        EXPECT_EQ(inside.g, 220) << "mode " << mode;
+        EXPECT_EQ(inside.b, 90) << "mode " << mode;
+        EXPECT_EQ(outside.g, 40) << "mode " << mode;
+    }
+}
