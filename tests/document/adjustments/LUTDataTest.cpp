@@ -322,6 +322,16 @@ TEST(LUTData, ApplyTileStopsWhenCancelled)
     const auto red = get<std::uint8_t>(again, 2);
     EXPECT_NE(red[0], 0);
     EXPECT_EQ(red[255 * 256 + 255], 0);
+    // Cancelled in the first of two rectangles: the second is not begun.
+    Region two;
+    two.add({0, 0, 64, 64});
+    two.add({128, 128, 192, 192});
+    CancelAtFirstTile stopping;
+    PixelPlane parts(ChannelSet(kRGB), -1, {256, 256});
+    EXPECT_FALSE(Adjustment_LUT3D::applyTile(l, false, p, parts, two, &stopping));
+    const auto partRed = get<std::uint8_t>(parts, 2);
+    EXPECT_NE(partRed[0], 0);
+    EXPECT_EQ(partRed[150 * 256 + 150], 0);
     // Without tables the source is copied (one tile: the copy stays on this thread).
     PixelPlane small(ChannelSet(kRGB), -1, {64, 64}), copy(ChannelSet(kRGB), -1, {64, 64});
     const std::vector<std::uint8_t> s(4096, 90);

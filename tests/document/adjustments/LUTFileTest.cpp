@@ -141,6 +141,7 @@ TEST(LUTFile, CubeFailuresNameTheirLine)
         {"LUT_3D_SIZE 2\n" + seven, 8},                            // seven rows
         {"LUT_3D_SIZE 2\n0 0 0\nTITLE \"late\"\n", 3},             // keyword after data
         {"LUT_3D_SIZE 2\n0 0 0\nLUT_3D_SIZE 2\n", 3},
+        {"LUT_3D_SIZE 2\n0 0 0\nLUT_3D_SIZE 2\n" + lines(kIdentity2, 1, 7) + "\n", 3}, // rows complete after it
         {"LUT_3D_SIZE 2\n0 0 x\n", 2},                             // bad value
         {"LUT_3D_SIZE 1\n0 0 0\n", 1},                             // mended bounds
         {"LUT_3D_SIZE 257\n", 1},
@@ -280,6 +281,8 @@ TEST(LUTFile, ThreeDlValuesAndDepths)
     Read s = readText("0 100 1023 1023\n" + entries(8, 1023), false);
     ASSERT_TRUE(s.ok);
     EXPECT_TRUE(s.p.lut->has1D);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(s.p.lut->curves[c][1], 100.f / 1023.f) << c;
     s = readText("0 341 682 1023\n" + entries(8, 1023), false);
     EXPECT_FALSE(s.p.lut->has1D);
     // One or two integers, or a second shaper, fail at their line.
@@ -316,4 +319,21 @@ TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
     const QByteArray t = writeText(p, false, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(t.startsWith("0 153 460 793 1023\n\n0 0 0\n0 0 4095\n")) << t.left(60).toStdString();
+}
+
+TEST(LUTFile, CubeDomainDialectDetails)
+{
+    // Both sizes in the domain dialect: both tables are read, only the curve runs.
+    const Read both = readText("TITLE \"Gr\xc3\xbcn\"\nLUT_1D_SIZE 2\nLUT_3D_SIZE 2\n0 0 0\n0.5 0.5 0.5\n"
+                               "1 1 1\n0 1 1\n1 0 1\n0 0 1\n1 1 0\n0 1 0\n1 0 0\n0 0 0\n",
+                               true);
+    ASSERT_TRUE(both.ok) << both.p.lut->error.toStdString();
+    EXPECT_EQ(both.p.title, QString::fromUtf8("Gr\xc3\xbcn"));
+    EXPECT_TRUE(both.p.lut->has1D && both.p.lut->has3D);
+    const float in[3] = {0.8f, 0.2f, 0.4f};
+    float out[3];
+    both.p.lut->mapRGB(in, out, false);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    EXPECT_FLOAT_EQ(out[1], 0.1f);
+    EXPECT_FLOAT_EQ(out[2], 0.2f);
 }

@@ -251,3 +251,43 @@ TEST(OdiRead, BrokenPackagesAreRefused)
     sequential.closeWriteChannel();
     sequential.waitForFinished();
 }
+
+// Readers find the picture and the package's type by exact member names:
+// the manifest's root entry carries the mimetype member's text, and the
+// manifest's paths and content.xml's href name the members as stored.
+TEST(OdiWrite, ManifestAndHrefNameTheMembersExactly)
+{
+    QTemporaryDir dir;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray package = odiSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {5, 4}), &buffer);
+    const QString path = dir.filePath("names.odi");
+    ASSERT_TRUE(writeFile(path, package));
+    QByteArray out;
+    ASSERT_TRUE(runTool("unzip", {"-Z1", path}, &out)) << out.toStdString();
+    const QList<QByteArray> members = out.trimmed().split('\n');
+    ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
+    const QByteArray mime = readFile(dir.filePath("x/mimetype"));
+    auto xpath = [&](const char* file, const char* expr) {
+        QByteArray r;
+        EXPECT_TRUE(runTool("xmllint", {"--xpath", expr, dir.filePath(file)}, &r)) << expr << r.toStdString();
+        return r.trimmed();
+    };
+    EXPECT_EQ(xpath("x/META-INF/manifest.xml", "string(//*[local-name()='file-entry'][@*[local-name()='full-path']="
+                                               "'/']/@*[local-name()='media-type'])"),
+              mime);
+    const QByteArray href = xpath("x/content.xml", "string(//*[local-name()='image']/@*[local-name()='href'])");
+    EXPECT_TRUE(members.contains(href)) << href.toStdString();
+    QList<QByteArray> listed;
+    for (const QByteArray& attr :
+         xpath("x/META-INF/manifest.xml", "//*[local-name()='file-entry']/@*[local-name()='full-path']").split('"'))
+        if (!attr.trimmed().isEmpty() && !attr.trimmed().endsWith('='))
+            listed << attr;
+    EXPECT_TRUE(listed.contains("/"));
+    for (const QByteArray& m : members)
+        if (m != "mimetype" && m != "META-INF/manifest.xml")
+            EXPECT_TRUE(listed.contains(m)) << m.toStdString();
+    for (const QByteArray& l : listed)
+        if (l != "/")
+            EXPECT_TRUE(members.contains(l)) << l.toStdString();
+}
