@@ -337,3 +337,25 @@ TEST(LUTFile, CubeDomainDialectDetails)
     EXPECT_FLOAT_EQ(out[1], 0.1f);
     EXPECT_FLOAT_EQ(out[2], 0.2f);
 }
+
+TEST(LUTFile, LongCubeCommentsWrapAtTheirLastSpace)
+{
+    const QByteArray a249(249, 'a'), a250(250, 'a'), b10(10, 'b');
+    struct Row {
+        QByteArray comment;
+        QList<QByteArray> lines; // the comment lines written, '#' included
+    } rows[] = {
+        {a249 + ' ' + b10, {'#' + a249, '#' + b10}},          // the space at 249 goes
+        {a250 + ' ' + b10, {'#' + a249, "#a " + b10}},        // none at or before 249
+        {QByteArray(250, 'c'), {'#' + QByteArray(249, 'c'), "#c"}}, // 250 bytes wrap
+        {a249, {'#' + a249}},
+    };
+    for (const Row& r : rows) {
+        sParams p;
+        p.lut = readText(QByteArray("LUT_3D_SIZE 2\n") + kIdentity2, true).p.lut;
+        p.comments << QString::fromLatin1(r.comment);
+        const QList<QByteArray> got = writeText(p, true).split('\n').mid(0, r.lines.size() + 1);
+        EXPECT_EQ(got.mid(0, r.lines.size()), r.lines) << r.comment.size();
+        EXPECT_EQ(got.value(r.lines.size()), QByteArray()) << r.comment.size();
+    }
+}
