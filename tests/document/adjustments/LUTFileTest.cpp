@@ -230,6 +230,13 @@ TEST(LUTFile, HeaderCommentsAndEditorData)
     EXPECT_EQ(l[6], "#Created by: Tool");
     EXPECT_TRUE(cube.contains("\n\n#Merrowlight_Preset3D: Format = JSON, Lines = 2\n#" + p.editorData.left(80) +
                               "#\n#" + p.editorData.mid(80) + "#\n"));
+    {
+        // A whole number of data lines: no empty one after them.
+        sParams whole = p;
+        whole.editorData = p.editorData.left(80);
+        EXPECT_TRUE(writeText(whole, true).endsWith("\n#Merrowlight_Preset3D: Format = JSON, Lines = 1\n#" +
+                                                    whole.editorData + "#\n"));
+    }
     for (bool asCube : {true, false}) {
         const Read r = readText(writeText(p, asCube), asCube);
         ASSERT_TRUE(r.ok);
@@ -319,6 +326,13 @@ TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
     const QByteArray t = writeText(p, false, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(t.startsWith("0 153 460 793 1023\n\n0 0 0\n0 0 4095\n")) << t.left(60).toStdString();
+    // 2048 shaper entries and more are written on 12 bits.
+    p.lut->set1DSize(2048);
+    p.lut->has1D = true;
+    const QByteArray wide = writeText(p, false, &ok);
+    ASSERT_TRUE(ok);
+    const QByteArray shaper = wide.left(wide.indexOf('\n'));
+    EXPECT_TRUE(shaper.startsWith("0 2 4 6 ") && shaper.endsWith(" 4091 4093 4095")) << shaper.left(40).toStdString();
 }
 
 TEST(LUTFile, CubeDomainDialectDetails)

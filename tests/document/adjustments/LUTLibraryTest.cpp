@@ -154,6 +154,11 @@ TEST(LUTLibrary, RegisterSaveAndHostileNames)
     EXPECT_FALSE(LUTLibrary::saveToFile(s, f.user + "/New.png"));
     EXPECT_FALSE(QFile::exists(f.user + "/New.png"));
     EXPECT_TRUE(lib.exportFile(s, f.root + "/out.3dl"));
+    // The extension picks the writer in any letter case.
+    ASSERT_TRUE(lib.exportFile(s, f.root + "/out.CUBE"));
+    QFile upper(f.root + "/out.CUBE");
+    ASSERT_TRUE(upper.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(upper.readAll().startsWith("LUT_3D_SIZE 3\n"));
 }
 
 // A layer's own counter and interpolation survive the load; an entry the
@@ -277,6 +282,7 @@ TEST(Adjustment_LUT3D, EqualitySaveAndLoad)
     // Loading the same name keeps the numbers; another name drops them.
     a.Load(rw);
     EXPECT_TRUE(a.params.lut);
+    EXPECT_EQ(a.params.editCount, 0);
     b.params.name = "Other.cube";
     b.params.lut = std::make_shared<cLUT_1D3_3D>();
     b.Load(rw);
