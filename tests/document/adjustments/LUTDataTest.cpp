@@ -118,6 +118,8 @@ TEST(LUTData, SizesFillIdentityAndClearFlags)
     const float* last = l.lattice.nodes.data() + 78;
     EXPECT_EQ(last[0], 1.f);
     EXPECT_EQ(l.lattice.nodes[3 * (1 * 9 + 2 * 3 + 0) + 1], 1.f); // (1, 2, 0) holds (0.5, 1, 0)
+    EXPECT_EQ(l.lattice.nodes[3 * (1 * 9 + 2 * 3 + 0)], 0.5f);
+    EXPECT_EQ(l.lattice.nodes[3 * (1 * 9 + 2 * 3 + 0) + 2], 0.f);
     // The same size again keeps the lattice but rewrites the identity.
     l.has3D = true;
     l.lattice.nodes[0] = 0.5f;
@@ -251,8 +253,8 @@ TEST(LUTData, IdentityKeepsEverySample)
 TEST(LUTData, ElementTypesAndRectangles)
 {
     const auto l = curvedLut(3);
-    // Other type codes, or planes lacking a channel, leave the destination alone.
-    for (int type : {0, 1, 4, -5}) {
+    // Other type codes, or types the planes do not hold, leave the destination alone.
+    for (int type : {0, 1, 4, -5, -2, -3, -4}) {
         PixelPlane p = ramp<std::uint8_t>(kRGB, -1);
         const auto before = get<std::uint8_t>(p, 2);
         applyLUT(type, Region(p.rect()), nullptr, p, p, *l, false);
@@ -322,6 +324,16 @@ TEST(LUTData, ApplyTileStopsWhenCancelled)
     const auto red = get<std::uint8_t>(again, 2);
     EXPECT_NE(red[0], 0);
     EXPECT_EQ(red[255 * 256 + 255], 0);
+    // Cancelled in the first of two rectangles: the second is not begun.
+    Region two;
+    two.add({0, 0, 64, 64});
+    two.add({128, 128, 192, 192});
+    CancelAtFirstTile stopping;
+    PixelPlane parts(ChannelSet(kRGB), -1, {256, 256});
+    EXPECT_FALSE(Adjustment_LUT3D::applyTile(l, false, p, parts, two, &stopping));
+    const auto partRed = get<std::uint8_t>(parts, 2);
+    EXPECT_NE(partRed[0], 0);
+    EXPECT_EQ(partRed[150 * 256 + 150], 0);
     // Without tables the source is copied (one tile: the copy stays on this thread).
     PixelPlane small(ChannelSet(kRGB), -1, {64, 64}), copy(ChannelSet(kRGB), -1, {64, 64});
     const std::vector<std::uint8_t> s(4096, 90);

@@ -141,6 +141,7 @@ TEST(LUTFile, CubeFailuresNameTheirLine)
         {"LUT_3D_SIZE 2\n" + seven, 8},                            // seven rows
         {"LUT_3D_SIZE 2\n0 0 0\nTITLE \"late\"\n", 3},             // keyword after data
         {"LUT_3D_SIZE 2\n0 0 0\nLUT_3D_SIZE 2\n", 3},
+        {"LUT_3D_SIZE 2\n0 0 0\nLUT_3D_SIZE 2\n" + lines(kIdentity2, 1, 7) + "\n", 3}, // rows complete after it
         {"LUT_3D_SIZE 2\n0 0 x\n", 2},                             // bad value
         {"LUT_3D_SIZE 1\n0 0 0\n", 1},                             // mended bounds
         {"LUT_3D_SIZE 257\n", 1},
@@ -229,6 +230,13 @@ TEST(LUTFile, HeaderCommentsAndEditorData)
     EXPECT_EQ(l[6], "#Created by: Tool");
     EXPECT_TRUE(cube.contains("\n\n#Merrowlight_Preset3D: Format = JSON, Lines = 2\n#" + p.editorData.left(80) +
                               "#\n#" + p.editorData.mid(80) + "#\n"));
+    {
+        // A whole number of data lines: no empty one after them.
+        sParams whole = p;
+        whole.editorData = p.editorData.left(80);
+        EXPECT_TRUE(writeText(whole, true).endsWith("\n#Merrowlight_Preset3D: Format = JSON, Lines = 1\n#" +
+                                                    whole.editorData + "#\n"));
+    }
     for (bool asCube : {true, false}) {
         const Read r = readText(writeText(p, asCube), asCube);
         ASSERT_TRUE(r.ok);
@@ -280,6 +288,8 @@ TEST(LUTFile, ThreeDlValuesAndDepths)
     Read s = readText("0 100 1023 1023\n" + entries(8, 1023), false);
     ASSERT_TRUE(s.ok);
     EXPECT_TRUE(s.p.lut->has1D);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(s.p.lut->curves[c][1], 100.f / 1023.f) << c;
     s = readText("0 341 682 1023\n" + entries(8, 1023), false);
     EXPECT_FALSE(s.p.lut->has1D);
     // One or two integers, or a second shaper, fail at their line.
@@ -316,4 +326,50 @@ TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
     const QByteArray t = writeText(p, false, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(t.startsWith("0 153 460 793 1023\n\n0 0 0\n0 0 4095\n")) << t.left(60).toStdString();
+    // 2048 shaper entries and more are written on 12 bits.
+    p.lut->set1DSize(2048);
+    p.lut->has1D = true;
+    const QByteArray wide = writeText(p, false, &ok);
+    ASSERT_TRUE(ok);
+    const QByteArray shaper = wide.left(wide.indexOf('\n'));
+    EXPECT_TRUE(shaper.startsWith("0 2 4 6 ") && shaper.endsWith(" 4091 4093 4095")) << shaper.left(40).toStdString();
+}
+
+TEST(LUTFile, CubeDomainDialectDetails)
+{
+    // Both sizes in the domain dialect: both tables are read, only the curve runs.
+    const Read both = readText("TITLE \"Gr\xc3\xbcn\"\nLUT_1D_SIZE 2\nLUT_3D_SIZE 2\n0 0 0\n0.5 0.5 0.5\n"
+                               "1 1 1\n0 1 1\n1 0 1\n0 0 1\n1 1 0\n0 1 0\n1 0 0\n0 0 0\n",
+                               true);
+    ASSERT_TRUE(both.ok) << both.p.lut->error.toStdString();
+    EXPECT_EQ(both.p.title, QString::fromUtf8("Gr\xc3\xbcn"));
+    EXPECT_TRUE(both.p.lut->has1D && both.p.lut->has3D);
+    const float in[3] = {0.8f, 0.2f, 0.4f};
+    float out[3];
+    both.p.lut->mapRGB(in, out, false);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    EXPECT_FLOAT_EQ(out[1], 0.1f);
+    EXPECT_FLOAT_EQ(out[2], 0.2f);
+}
+
+TEST(LUTFile, LongCubeCommentsWrapAtTheirLastSpace)
+{
+    const QByteArray a249(249, 'a'), a250(250, 'a'), b10(10, 'b');
+    struct Row {
+        QByteArray comment;
+        QList<QByteArray> lines; // the comment lines written, '#' included
+    } rows[] = {
+        {a249 + ' ' + b10, {'#' + a249, '#' + b10}},          // the space at 249 goes
+        {a250 + ' ' + b10, {'#' + a249, "#a " + b10}},        // none at or before 249
+        {QByteArray(250, 'c'), {'#' + QByteArray(249, 'c'), "#c"}}, // 250 bytes wrap
+        {a249, {'#' + a249}},
+    };
+    for (const Row& r : rows) {
+        sParams p;
+        p.lut = readText(QByteArray("LUT_3D_SIZE 2\n") + kIdentity2, true).p.lut;
+        p.comments << QString::fromLatin1(r.comment);
+        const QList<QByteArray> got = writeText(p, true).split('\n').mid(0, r.lines.size() + 1);
+        EXPECT_EQ(got.mid(0, r.lines.size()), r.lines) << r.comment.size();
+        EXPECT_EQ(got.value(r.lines.size()), QByteArray()) << r.comment.size();
+    }
 }

@@ -67,10 +67,13 @@ std::vector<std::array<float, 3>> ocioInputs()
 // OpenColorIO looks these lattices up with its "best" interpolation (ociochecklut -v), tetrahedral: so
 // do we here. Both read the same numbers and agree to float rounding; trilinear lookups are off by
 // 6e-5 and more wherever the table is not a sum of one-channel curves.
-void agree(const std::string& path, const LUTFile::sParams& p)
+void agree(const std::string& path, const LUTFile::sParams& p, std::size_t count = std::size_t(-1))
 {
     const double tolerance = 1e-5;
-    for (const auto& in : ocioInputs()) {
+    const auto inputs = ocioInputs();
+    for (const auto& in : inputs) {
+        if (std::size_t(&in - inputs.data()) >= count)
+            break;
         char args[128];
         std::snprintf(args, sizeof args, " %.9g %.9g %.9g", double(in[0]), double(in[1]), double(in[2]));
         const std::string text = commandOutput("ociochecklut " + path + args + " 2>/dev/null");
@@ -150,4 +153,51 @@ TEST(LUTInterop, ShaperAndLatticeCubeReadsInOcio)
     ASSERT_TRUE(readLutFile(path, back)) << back.lut->error.toStdString();
     ASSERT_TRUE(back.lut->has1D && back.lut->has3D);
     agree(path, back);
+}
+
+TEST(LUTInterop, RangesAndDomainsAgreeWithOcio)
+{
+    // Ranges that start off 0 and end off 1, per channel in the domain
+    // dialect, for a 1D table, a 3D table, and a shaper before a lattice.
+    const InteropDir dir;
+    const char* rows1D = "0 0.1 0.2\n0.3 0.2 0.1\n0.4 0.6 0.5\n0.8 0.7 0.9\n1 0.95 1\n";
+    const char* rows3D = "0 0 0\n1 0.2 0\n0 0.9 0.1\n0.7 1 0\n0 0 1\n1 0 0.6\n0.1 1 1\n1 0.8 1\n";
+    struct Row {
+        const char* name;
+        std::string text;
+        const char* written; // a line our writer gives back, numbers as the file has them
+    } rows[] = {
+        {"d1.cube", std::string("LUT_1D_SIZE 5\nDOMAIN_MIN 0.1 0.2 -0.1\nDOMAIN_MAX 1.1 0.9 1.3\n") + rows1D,
+         "\nDOMAIN_MIN 0.1 0.2 -0.1\nDOMAIN_MAX 1.1 0.9 1.3\n"},
+        {"d3.cube", std::string("DOMAIN_MIN 0.05 0.1 0\nDOMAIN_MAX 0.912345 1.23456 1.5\nLUT_3D_SIZE 2\n") + rows3D,
+         "\nDOMAIN_MIN 0.05 0.1 0\nDOMAIN_MAX 0.912345 1.23456 1.5\n"},
+        {"r13.cube",
+         std::string("LUT_1D_SIZE 3\nLUT_1D_INPUT_RANGE 0.1 1.4\nLUT_3D_SIZE 2\nLUT_3D_INPUT_RANGE -0.05 1.2\n"
+                     "0 0 0\n0.6 0.5 0.4\n1 1 1\n") +
+             rows3D,
+         "\nLUT_1D_INPUT_RANGE 0.1 1.4\nLUT_3D_SIZE 2\nLUT_3D_INPUT_RANGE -0.05 1.2\n"},
+    };
+    for (const Row& r : rows) {
+        const std::string path = dir.file(r.name);
+        {
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(r.text.c_str());
+        }
+        LUTFile::sParams p;
+        ASSERT_TRUE(readLutFile(path, p)) << r.name << " " << p.lut->error.toStdString();
+        agree(path, p, 7);
+        const std::string mine = dir.file(std::string("mine_") + r.name);
+        {
+            QFile f(QString::fromStdString(mine));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(LUTFile::writeCube(f, p));
+        }
+        QFile written(QString::fromStdString(mine));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains(r.written)) << r.name;
+        LUTFile::sParams back;
+        ASSERT_TRUE(readLutFile(mine, back)) << r.name;
+        agree(mine, back, 7);
+    }
 }

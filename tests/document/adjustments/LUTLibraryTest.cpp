@@ -93,6 +93,7 @@ TEST(LUTLibrary, LoadingOnceAndFailedReads)
     again.name = "Bad.cube";
     EXPECT_FALSE(lib.ensureLoaded(again));
     EXPECT_TRUE(lib.importFile("Bad.cube"));
+    EXPECT_EQ(lib.revision(), 2);
     EXPECT_TRUE(lib.ensureLoaded(again));
     LUTLibrary::sParams g;
     g.name = "Good.3dl";
@@ -117,6 +118,7 @@ TEST(LUTLibrary, RegisterSaveAndHostileNames)
     doc.lut->has3D = true;
     EXPECT_TRUE(lib.registerIfMissing(doc));
     EXPECT_FALSE(lib.registerIfMissing(doc));
+    EXPECT_EQ(lib.revision(), 2); // only the entry added counts
     LUTLibrary::sParams r;
     r.name = "FromDoc.cube";
     EXPECT_TRUE(lib.ensureLoaded(r)); // handed out without a file
@@ -152,6 +154,40 @@ TEST(LUTLibrary, RegisterSaveAndHostileNames)
     EXPECT_FALSE(LUTLibrary::saveToFile(s, f.user + "/New.png"));
     EXPECT_FALSE(QFile::exists(f.user + "/New.png"));
     EXPECT_TRUE(lib.exportFile(s, f.root + "/out.3dl"));
+    // The extension picks the writer in any letter case.
+    ASSERT_TRUE(lib.exportFile(s, f.root + "/out.CUBE"));
+    QFile upper(f.root + "/out.CUBE");
+    ASSERT_TRUE(upper.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(upper.readAll().startsWith("LUT_3D_SIZE 3\n"));
+}
+
+// A layer's own counter and interpolation survive the load; an entry the
+// editor has changed is read from its file again.
+TEST(LUTLibrary, LoadKeepsTheLayersChoicesAndRereadsEditedEntries)
+{
+    Folders f("edited");
+    writeFile(f.user + "/Look.cube", kInvert);
+    LUTLibrary lib(f.user, f.installed);
+    LUTLibrary::sParams r;
+    r.name = "Look.cube";
+    r.trilinear = true;
+    r.editCount = 2;
+    ASSERT_TRUE(lib.ensureLoaded(r));
+    EXPECT_TRUE(r.trilinear);
+    EXPECT_EQ(r.editCount, 2);
+    EXPECT_EQ(r.lut->lattice.nodes[0], 1.f);
+    for (const auto& e : lib.entries())
+        if (e.first == "Look.cube") {
+            auto identity = std::make_shared<cLUT_1D3_3D>();
+            identity->set3DSize(2);
+            identity->has3D = true;
+            e.second->lut = identity;
+            e.second->editCount = 1;
+        }
+    LUTLibrary::sParams again;
+    again.name = "Look.cube";
+    ASSERT_TRUE(lib.ensureLoaded(again));
+    EXPECT_EQ(again.lut->lattice.nodes[0], 1.f); // the file's inverting table
 }
 
 TEST(Adjustment_LUT3D, AppliesTheNamedLibraryLut)
@@ -187,6 +223,19 @@ TEST(Adjustment_LUT3D, AppliesTheNamedLibraryLut)
     a.Apply(in, in, whole(in, kRGB), nullptr, nullptr);
     EXPECT_EQ(get<std::uint8_t>(in, 2), get<std::uint8_t>(src, 2));
     EXPECT_EQ(a.params.lut->error, QStringLiteral("Error parsing file, line: 3"));
+    // Red, Green and Blue are mapped over the alpha rectangles as well.
+    {
+        Orvik::DataStorage::ChannelRegion split;
+        split.add(ChannelSet(kRGB), {0, 0, 100, 1});
+        split.add(ChannelSet(bit(13)), {100, 0, 256, 1});
+        a.params = {};
+        a.params.name = "Invert.cube";
+        PixelPlane out(ChannelSet(kRGB | bit(13)), -1, {256, 1});
+        a.Apply(src, out, split, nullptr, nullptr);
+        const auto red = get<std::uint8_t>(out, 2);
+        EXPECT_EQ(red[10], 245);
+        EXPECT_EQ(red[200], 55);
+    }
     // A region of Alpha alone does nothing.
     a.params = {};
     a.params.name = "Invert.cube";
@@ -233,6 +282,7 @@ TEST(Adjustment_LUT3D, EqualitySaveAndLoad)
     // Loading the same name keeps the numbers; another name drops them.
     a.Load(rw);
     EXPECT_TRUE(a.params.lut);
+    EXPECT_EQ(a.params.editCount, 0);
     b.params.name = "Other.cube";
     b.params.lut = std::make_shared<cLUT_1D3_3D>();
     b.Load(rw);

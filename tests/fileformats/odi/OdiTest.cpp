@@ -7,7 +7,11 @@
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/options/FileSaveOptions.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +19,8 @@ using namespace RasterTest;
 
 namespace {
 
-QByteArray odiSave(const PixelPlane& plane, QIODevice* device, bool* ok = nullptr)
+QByteArray odiSave(const PixelPlane& plane, QIODevice* device, bool* ok = nullptr,
+                   const std::function<void(FileSaveOptionsPNG*)>& tweak = {})
 {
     FileFormatODI format;
     SaveOptionsRef o = format.CreateSaveOptions(plane.hasChannel(kChGray) ? 1 : 2, kTypeUInt8, plane.size(),
@@ -24,6 +29,8 @@ QByteArray odiSave(const PixelPlane& plane, QIODevice* device, bool* ok = nullpt
     png->m_Plane = plane;
     png->m_pDevice = device;
     png->setUsedAlpha(true);
+    if (tweak)
+        tweak(png);
     const bool done = format.Save(png, nullptr);
     if (ok)
         *ok = done;
@@ -250,4 +257,83 @@ TEST(OdiRead, BrokenPackagesAreRefused)
     EXPECT_FALSE(ok);
     sequential.closeWriteChannel();
     sequential.waitForFinished();
+}
+
+// Readers find the picture and the package's type by exact member names:
+// the manifest's root entry carries the mimetype member's text, and the
+// manifest's paths and content.xml's href name the members as stored.
+TEST(OdiWrite, ManifestAndHrefNameTheMembersExactly)
+{
+    QTemporaryDir dir;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray package = odiSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {5, 4}), &buffer);
+    const QString path = dir.filePath("names.odi");
+    ASSERT_TRUE(writeFile(path, package));
+    QByteArray out;
+    ASSERT_TRUE(runTool("unzip", {"-Z1", path}, &out)) << out.toStdString();
+    const QList<QByteArray> members = out.trimmed().split('\n');
+    ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
+    const QByteArray mime = readFile(dir.filePath("x/mimetype"));
+    auto xpath = [&](const char* file, const char* expr) {
+        QByteArray r;
+        EXPECT_TRUE(runTool("xmllint", {"--xpath", expr, dir.filePath(file)}, &r)) << expr << r.toStdString();
+        return r.trimmed();
+    };
+    EXPECT_EQ(xpath("x/META-INF/manifest.xml", "string(//*[local-name()='file-entry'][@*[local-name()='full-path']="
+                                               "'/']/@*[local-name()='media-type'])"),
+              mime);
+    const QByteArray href = xpath("x/content.xml", "string(//*[local-name()='image']/@*[local-name()='href'])");
+    EXPECT_TRUE(members.contains(href)) << href.toStdString();
+    QList<QByteArray> listed;
+    for (const QByteArray& attr :
+         xpath("x/META-INF/manifest.xml", "//*[local-name()='file-entry']/@*[local-name()='full-path']").split('"'))
+        if (!attr.trimmed().isEmpty() && !attr.trimmed().endsWith('='))
+            listed << attr;
+    EXPECT_TRUE(listed.contains("/"));
+    for (const QByteArray& m : members)
+        if (m != "mimetype" && m != "META-INF/manifest.xml")
+            EXPECT_TRUE(listed.contains(m)) << m.toStdString();
+    for (const QByteArray& l : listed)
+        if (l != "/")
+            EXPECT_TRUE(members.contains(l)) << l.toStdString();
+}
+
+// The request's PNG settings reach the picture, and each member carries the
+// time it was written.
+TEST(OdiWrite, PictureSettingsAndMemberDates)
+{
+    QTemporaryDir dir;
+    const PixelPlane flat(ChannelSet(0x1Cu), kTypeUInt8, {64, 64});
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const QDateTime before = QDateTime::currentDateTime();
+        const QByteArray package = odiSave(flat, &buffer, nullptr, [&](FileSaveOptionsPNG* o) {
+            o->m_Compression = 0;
+            o->m_Interlaced = interlaced;
+        });
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString path = dir.filePath("settings.odi");
+        ASSERT_TRUE(writeFile(path, package));
+        QByteArray out;
+        ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("s")}, &out)) << out.toStdString();
+        // Stored deflate blocks: no smaller than the raw rows.
+        EXPECT_GT(QFileInfo(dir.filePath("s/Background.png")).size(), 64 * 64 * 3);
+        ASSERT_TRUE(runTool("pngcheck", {"-v", dir.filePath("s/Background.png")}, &out)) << out.toStdString();
+        EXPECT_EQ(out.contains(", non-interlaced"), !interlaced) << out.toStdString();
+        ASSERT_TRUE(runTool("zipinfo", {"-T", path}, &out)) << out.toStdString();
+        int dated = 0;
+        for (const QByteArray& line : out.split('\n')) {
+            if (!line.startsWith('-'))
+                continue;
+            // zip times count in two-second steps, rounded down.
+            const QDateTime t = QDateTime::fromString(QString::fromLatin1(line.simplified().split(' ').value(6)),
+                                                      QStringLiteral("yyyyMMdd.HHmmss"));
+            EXPECT_TRUE(t.isValid() && t >= before.addSecs(-2) && t <= after) << line.toStdString();
+            ++dated;
+        }
+        EXPECT_GE(dated, 3);
+    }
 }
