@@ -144,34 +144,28 @@ QVariant fontSizeFrom(const QVariant& base, const QVariant& v)
     return parsed.isValid() ? parsed : base;
 }
 
-// One pass from the root down: each level's "font-size" property is what
-// the nearest element giving one gives, its declaration before its
-// presentation attribute (as styleProperty decides), which the walk
-// carries along instead of looking it up again from every level (that
-// made each call quadratic in the depth).
-QVariant resolvedFontSize(const SvgNodeData& n, const QVariant*& nearest)
+// One pass from the root down: an element's own "font-size" (its
+// declaration before its presentation attribute, as styleProperty decides)
+// over its parent's resolved size; without one it inherits that size as
+// resolved, so a relative value ("larger", "smaller") applies once, at the
+// element giving it.
+QVariant resolvedFontSize(const SvgNodeData& n)
 {
     static const QByteArray key = QByteArrayLiteral("font-size");
     static const QVariant tableDefault = svgStyleDefault(key);
-    QVariant base = tableDefault;
-    if (n.parent)
-        base = resolvedFontSize(*n.parent, nearest);
-    else
-        nearest = nullptr;
+    const QVariant base = n.parent ? resolvedFontSize(*n.parent) : tableDefault;
     if (const auto it = n.declaredStyle.find(key); it != n.declaredStyle.end())
-        nearest = &it->second;
-    else if (const auto at = n.styleAttributes.find(key); at != n.styleAttributes.end())
-        nearest = &at->second;
-    // Neither: the table default, a length without text, which gives base.
-    return nearest ? fontSizeFrom(base, *nearest) : base;
+        return fontSizeFrom(base, it->second);
+    if (const auto at = n.styleAttributes.find(key); at != n.styleAttributes.end())
+        return fontSizeFrom(base, at->second);
+    return base;
 }
 
 } // namespace
 
 QVariant SvgNodeData::fontSize() const
 {
-    const QVariant* nearest = nullptr;
-    return resolvedFontSize(*this, nearest);
+    return resolvedFontSize(*this);
 }
 
 QVariant SvgNodeData::fontSize(const Ptr& node)

@@ -335,7 +335,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
              "<g opacity='0.5'><g><rect/></g></g>"
              "<rect letter-spacing='normal'/><rect/>"
              "<g style='font-style:italic'><text font-style='normal'/><text/></g>"
-             "<g style='font-size:10px'><text font-size='40px'/><text/></g></svg>");
+             "<g style='font-size:10px'><text font-size='40px'/><text/></g>"
+             "<g font-size='20px'><g font-size='larger'><text/><g><text/></g></g></g></svg>");
     const auto root = readTree(r);
     const auto& c = root->children;
     // What an ancestor declares is only inherited: the element's own attribute wins.
@@ -359,6 +360,9 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
     };
     EXPECT_EQ(sizeOf(c[6]->children[0]), "1:40");
     EXPECT_EQ(sizeOf(c[6]->children[1]), "1:10");
+    // A relative size applies once, where it is given (20 px × 1.2 at every depth below).
+    EXPECT_EQ(sizeOf(c[7]->children[0]->children[0]), "1:24");
+    EXPECT_EQ(sizeOf(c[7]->children[0]->children[1]->children[0]), "1:24");
 }
 
 TEST(SvgTransforms, AccumulatedTransformOfNestedGroups)
