@@ -424,24 +424,24 @@ DataChannel checkerAlpha()
 
 } // namespace
 
-// A shadow redrawn for part of the layer takes its alpha from that part
-// moved back by the shadow's offset: each pixel the redraw reaches holds the
-// layer's alpha one offset away.
-TEST(EffectPixels, ShadowOfADirtyPartComesFromThatPartMovedBack)
+// Renders a shadow for part of the layer only and counts the pixels one
+// offset on from that part that do not hold the layer's alpha one offset
+// back (its inverse for an inner shadow).
+namespace {
+
+template <class Shadow> int partialRedrawMismatches(Shadow& shadow, bool inverse)
 {
     const DataChannel alpha = checkerAlpha();
-    DropShadow d;
-    d.params.distance = 20;
-    d.params.angle = 30;
-    d.params.spread = 0;
-    d.params.size = 0;
+    shadow.params.distance = 20;
+    shadow.params.angle = 30;
+    shadow.params.size = 0;
     const IPoint off = EffectMath::offsetRounded(30, 20);
-    ASSERT_TRUE(off.x != 0 && off.y != 0);
+    EXPECT_TRUE(off.x != 0 && off.y != 0);
     PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, {kSide, kSide});
     IRect area{0, 0, kSide, kSide};
     BufferMgr buffers;
     const IRect part{40, 50, 100, 110};
-    d.Render(ChannelRegion(Region(part), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+    shadow.Render(ChannelRegion(Region(part), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
     const std::vector<double> got = samples(*target.getChannel(13), target.rect());
     const std::vector<double> src = samples(alpha, alpha.rect());
     int wrong = 0;
@@ -449,11 +449,22 @@ TEST(EffectPixels, ShadowOfADirtyPartComesFromThatPartMovedBack)
         for (int x = part.left + off.x; x < part.right + off.x; ++x) {
             if (x < 0 || y < 0 || x >= kSide || y >= kSide)
                 continue;
-            const int sx = x - off.x, sy = y - off.y;
-            if (got[std::size_t(y * kSide + x)] != src[std::size_t(sy * kSide + sx)])
+            const double back = src[std::size_t((y - off.y) * kSide + x - off.x)];
+            if (got[std::size_t(y * kSide + x)] != (inverse ? 1.0 - back : back))
                 ++wrong;
         }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+} // namespace
+
+// A shadow redrawn for part of the layer takes its alpha from that part
+// moved back by the shadow's offset.
+TEST(EffectPixels, ShadowOfADirtyPartComesFromThatPartMovedBack)
+{
+    DropShadow d;
+    d.params.spread = 0;
+    EXPECT_EQ(partialRedrawMismatches(d, false), 0);
 }
 
 // Outside the area the shadow covers, the target's alpha is cleared, even
@@ -485,31 +496,12 @@ TEST(EffectPixels, ShadowClearsAlphaOutsideItsArea)
 }
 
 // An inner shadow redrawn for part of the layer reaches the pixels one
-// offset on from that part: each holds the inverse of the layer's alpha one
-// offset back.
+// offset on from that part, each the inverse of the layer's alpha there.
 TEST(EffectPixels, InnerShadowOfADirtyPartLandsOneOffsetOn)
 {
-    const DataChannel alpha = checkerAlpha();
     InnerShadow s;
-    s.params.distance = 20;
-    s.params.angle = 30;
     s.params.choke = 0;
-    s.params.size = 0;
-    const IPoint off = EffectMath::offsetRounded(30, 20);
-    ASSERT_TRUE(off.x != 0 && off.y != 0);
-    PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, {kSide, kSide});
-    IRect area{0, 0, kSide, kSide};
-    BufferMgr buffers;
-    const IRect part{40, 50, 100, 110};
-    s.Render(ChannelRegion(Region(part), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
-    const std::vector<double> got = samples(*target.getChannel(13), target.rect());
-    const std::vector<double> src = samples(alpha, alpha.rect());
-    int wrong = 0;
-    for (int y = part.top + off.y; y < part.bottom + off.y; ++y)
-        for (int x = part.left + off.x; x < part.right + off.x; ++x)
-            if (got[std::size_t(y * kSide + x)] != 1.0 - src[std::size_t((y - off.y) * kSide + x - off.x)])
-                ++wrong;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(partialRedrawMismatches(s, true), 0);
 }
 
 // Noise on a straight curve still reaches the shadow: each coverage v moves
