@@ -516,9 +516,7 @@ public:
                             float* o = lastOut(t);
                             pass(in, mask, o, sums, k_, b, e, count_, lanes, 64 * t, 64, true);
                             if (narrowed_)
-                                for (int l = 0; l < lanes_; ++l)
-                                    storeRow(narrowed_ + 64 * l + (b - 64 * t), o + 64 * l + (b - 64 * t), e - b,
-                                             false);
+                                narrowLanes(o + (b - 64 * t), narrowed_ + (b - 64 * t), e - b);
                         } else
                             pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
                     } else if (!last && !f_.unread[std::size_t(t)]) {
@@ -588,6 +586,16 @@ private:
         const int mask = loadSpan_ - 1;
         for (int q = lo; q <= hi; ++q)
             widenBytesAvx2(bytes() + std::size_t(q & mask) * 64, window(0) + std::size_t(q & mask) * 64, 64);
+    }
+
+    // Lane l's n results at v + 64 * l to the narrowed tile, as storeRow
+    // converts them (a sweep's chunks all at once where AVX2 allows).
+    void narrowLanes(const float* v, std::uint8_t* d, int n)
+    {
+        const int done = hasSSE() && Simd::avx2Available() ? narrowBlurByteRowsAvx2(d, v, n, lanes_, 64) : 0;
+        if (done < n)
+            for (int l = 0; l < lanes_; ++l)
+                storeRow(d + 64 * l + done, v + 64 * l + done, n - done, false);
     }
 
     float* window(int j)

@@ -738,7 +738,17 @@ static __attribute__((target("avx2"))) inline __m256i narrowEight(const float* p
                             _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
 }
 
-__attribute__((target("avx2"))) int narrowBlurBytesAvx2(std::uint8_t* dst, const float* v, int n)
+// Sixteen results: the packs work within 128-bit halves, so the words come
+// out as a0..a3 b0..b3 a4..a7 b4..b7 and the quads are put back in order.
+static __attribute__((target("avx2"))) inline void narrowSixteen(std::uint8_t* dst, const float* v)
+{
+    const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(narrowEight(v), narrowEight(v + 8)),
+                                               _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
+}
+
+static __attribute__((target("avx2"))) inline int narrowRow(std::uint8_t* dst, const float* v, int n)
 {
     // The packs work within 128-bit halves: dwords come out as a0 b0 c0 d0 a1 b1 c1 d1.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
@@ -749,7 +759,31 @@ __attribute__((target("avx2"))) int narrowBlurBytesAvx2(std::uint8_t* dst, const
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                             _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order));
     }
+    if (i + 16 <= n) {
+        narrowSixteen(dst + i, v + i);
+        i += 16;
+    }
     return i;
+}
+
+__attribute__((target("avx2"))) int narrowBlurBytesAvx2(std::uint8_t* dst, const float* v, int n)
+{
+    return narrowRow(dst, v, n);
+}
+
+__attribute__((target("avx2"))) int narrowBlurByteRowsAvx2(std::uint8_t* dst, const float* v, int n, int rows,
+                                                           int stride)
+{
+    if (n == 16) {
+        // A sweep's chunk: one step a row, nothing to loop over.
+        for (int l = 0; l < rows; ++l)
+            narrowSixteen(dst + std::size_t(l) * stride, v + std::size_t(l) * stride);
+        return 16;
+    }
+    int done = 0;
+    for (int l = 0; l < rows; ++l)
+        done = narrowRow(dst + std::size_t(l) * stride, v + std::size_t(l) * stride, n);
+    return done;
 }
 
 } // namespace Orvik::DataStorage

@@ -45,7 +45,10 @@ bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2
 void widenBytesAvx2(const std::uint8_t* src, float* dst, int n);
 // Results back to 8 bits as the blur stores them: 0 for non-positive and
 // NaN values, else v + 0.5 limited to 255 and truncated. Converts the
-// first n rounded down to 32 and returns that count.
+// first n rounded down to 16 and returns that count.
 int narrowBlurBytesAvx2(std::uint8_t* dst, const float* v, int n);
+// The same over rows rows of n results, stride elements apart in v and
+// bytes apart in dst; returns the count converted in each row.
+int narrowBlurByteRowsAvx2(std::uint8_t* dst, const float* v, int n, int rows, int stride);
 
 } // namespace Orvik::DataStorage

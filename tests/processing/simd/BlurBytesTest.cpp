@@ -28,7 +28,7 @@ std::uint8_t storedByte(float v)
     return r >= 255.0f ? 255 : std::uint8_t(r);
 }
 
-const int kLengths[] = {0, 1, 7, 8, 9, 31, 32, 33, 63, 64, 65, 100, 4096, 4097};
+const int kLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 100, 4096, 4097};
 
 } // namespace
 
@@ -68,11 +68,36 @@ TEST(BlurBytes, NarrowedResultsFollowTheStoreRule)
                 v[i] = i % 3 == 0 ? edges[(i / 3) % (sizeof(edges) / sizeof(edges[0]))] : value(rng);
             std::vector<std::uint8_t> dst(std::size_t(n + offset + 1), 77);
             const int done = narrowBlurBytesAvx2(dst.data() + offset, v.data() + offset, n);
-            ASSERT_EQ(done, n & ~31) << "n " << n;
+            ASSERT_EQ(done, n & ~15) << "n " << n;
             for (int i = 0; i < done; ++i)
                 ASSERT_EQ(int(dst[std::size_t(i + offset)]), int(storedByte(v[std::size_t(i + offset)])))
                     << "n " << n << " offset " << offset << " at " << i << " value " << v[std::size_t(i + offset)];
             for (std::size_t i = std::size_t(done + offset); i < dst.size(); ++i)
                 EXPECT_EQ(dst[i], 77) << "written past the count, n " << n;
         }
+}
+
+// A tile's lanes at once, as the sweep narrows its chunks: each row's first
+// n rounded down to 16 converted, the rest of each row left alone.
+TEST(BlurBytes, NarrowedRowsLeaveTheRestOfEachRow)
+{
+    if (!Simd::avx2Available())
+        GTEST_SKIP() << "no AVX2";
+    std::mt19937 rng(9);
+    Orvik::TestSupport::Uniform<float> value(-20.0f, 280.0f);
+    for (int n : {16, 20, 33, 48, 64}) {
+        const int rows = 5, stride = 64;
+        std::vector<float> v(std::size_t(rows * stride));
+        for (auto& x : v)
+            x = value(rng);
+        std::vector<std::uint8_t> dst(v.size(), 77);
+        const int done = narrowBlurByteRowsAvx2(dst.data(), v.data(), n, rows, stride);
+        ASSERT_EQ(done, n & ~15) << "n " << n;
+        for (int l = 0; l < rows; ++l)
+            for (int i = 0; i < stride; ++i) {
+                const std::size_t at = std::size_t(l * stride + i);
+                ASSERT_EQ(int(dst[at]), i < done ? int(storedByte(v[at])) : 77)
+                    << "n " << n << " row " << l << " at " << i;
+            }
+    }
 }
