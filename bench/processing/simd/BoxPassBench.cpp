@@ -1,6 +1,6 @@
 // One band of the blur's box pass (64 positions of 64 lanes, cache-resident
 // ring), SSE2 beside AVX2, plain and transposed, beside a memcpy of the
-// band's bytes; and the three passes of a band in one sweep, eight positions
+// band's bytes; and the three passes of a band in one sweep, sixteen positions
 // a call through short windows, as the small-radius blur runs them. Bytes
 // are the band read once plus written once (per pass).
 
@@ -47,7 +47,7 @@ void BM_boxPass(benchmark::State& state)
 }
 
 // Three passes over a band of 512 positions of 64 lanes, each pass a chunk of
-// eight positions behind the one before, windows laid out as the one-sweep
+// sixteen positions behind the one before, windows laid out as the one-sweep
 // blur lays them out (the last pass writes transposed tiles). Arguments:
 // radius, 1 AVX2, 1 buffers off 32-byte alignment.
 void BM_boxPassSweep(benchmark::State& state)
@@ -60,7 +60,7 @@ void BM_boxPassSweep(benchmark::State& state)
     }
     Simd::setAvx2Override(avx2 ? -1 : 0);
     const ExtendedBoxKernel k(float(radius), 3);
-    constexpr int count = 512, chunk = 8, skew = 32;
+    constexpr int count = 512, chunk = 16, skew = 32;
     auto powerOfTwo = [](int n) {
         int v = 1;
         while (v < n)
