@@ -715,7 +715,9 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             const QVariant* v = element->findAttribute(name);
             return v ? toUserUnits(svgParseLengthList(valueBytes(*v)), base, em) : 0.0;
         };
-        const double x = length("x", width), y = length("y", height);
+        // The outermost svg's x and y place nothing.
+        const double x = m_ElementDepth > 1 ? length("x", m_PageWidth) : 0.0;
+        const double y = m_ElementDepth > 1 ? length("y", m_PageHeight) : 0.0;
         m.multiply(::Orvik::Detail::Matrix3x3::translation(x, y));
         if (const QVariant* vb = element->findAttribute(kNameViewBox)) {
             QByteArray bytes = valueBytes(*vb);
@@ -723,8 +725,8 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
             // The root is fitted to the document size by the loader; a nested
             // one fits its view box into its own width and height.
-            const double w = m_ElementDepth > 1 ? length("width", width) : 0.0;
-            const double h = m_ElementDepth > 1 ? length("height", height) : 0.0;
+            const double w = m_ElementDepth > 1 ? length("width", m_PageWidth) : 0.0;
+            const double h = m_ElementDepth > 1 ? length("height", m_PageHeight) : 0.0;
             if (box.valid && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
                 QByteArray aspect;
                 if (const QVariant* a = element->findAttribute("preserveAspectRatio"))
@@ -959,7 +961,7 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
         const QVariant* v = element->findAttribute(name);
         return v ? toUserUnits(svgParseLengthList(valueBytes(*v)), base, em) : 0.0;
     };
-    const double x = length("x", width), y = length("y", height);
+    const double x = length("x", m_PageWidth), y = length("y", m_PageHeight);
     // A symbol shows only through a use, as a group whose view box is fitted
     // into the use's width and height (its own size when the use gives none).
     if (copy->name == "symbol") {
@@ -969,8 +971,8 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
                 ? parseViewBox(QString::fromUtf8(valueBytes(SvgNodeData::attribute(copy, kNameViewBox))))
                 : SvgViewBox{};
         if (box.valid) {
-            const double w = element->findAttribute("width") ? length("width", width) : box.width;
-            const double h = element->findAttribute("height") ? length("height", height) : box.height;
+            const double w = element->findAttribute("width") ? length("width", m_PageWidth) : box.width;
+            const double h = element->findAttribute("height") ? length("height", m_PageHeight) : box.height;
             const QByteArray aspect =
                 copy->hasAttribute("preserveAspectRatio")
                     ? valueBytes(SvgNodeData::attribute(copy, "preserveAspectRatio")).simplified()
@@ -1060,6 +1062,27 @@ void SvgFileStruct::readDocument()
     const auto svg = std::dynamic_pointer_cast<XmlNodeData>(document->child("svg"));
     if (!svg)
         throwFileFormatError("Missing 'svg' section!");
+    // Percentages of nested svg and use elements count against the page:
+    // its view box, else its own width and height where they are lengths.
+    {
+        const double em = toUserUnits(SvgNodeData("svg").fontSize(), 0, 0);
+        auto side = [&](const char* name) {
+            const QVariant* v = svg->findAttribute(name);
+            const double d = v ? toUserUnits(svgParseLengthList(valueBytes(*v)), 0, em) : 0.0;
+            return d > 0 && std::isfinite(d) ? d : 0.0;
+        };
+        m_PageWidth = side("width");
+        m_PageHeight = side("height");
+        if (const QVariant* vb = svg->findAttribute(kNameViewBox)) {
+            QByteArray bytes = valueBytes(*vb);
+            bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
+            const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
+            if (box.valid && box.width > 0 && box.height > 0) {
+                m_PageWidth = box.width;
+                m_PageHeight = box.height;
+            }
+        }
+    }
     SvgStyleRules rules;
     const SvgNodeData::Ptr r = readElement(svg, rules);
     // A hidden root shows nothing.

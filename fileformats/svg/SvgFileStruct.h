@@ -274,6 +274,9 @@ private:
     // Ids of the elements being read and of the references being resolved:
     // one that comes back is a cycle and counts as unresolved.
     std::vector<QByteArray> m_Resolving;
+    // The page in user units while the tree is read, for percentages.
+    double m_PageWidth = 0;
+    double m_PageHeight = 0;
     bool resolving(const QByteArray& id) const;
     void countNodes(std::int64_t n);
     SvgNodeData::Ptr resolveUse(const std::shared_ptr<XmlNodeData>& element, const QByteArray& id,

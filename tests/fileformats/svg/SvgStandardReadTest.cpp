@@ -101,6 +101,10 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          "<g stroke-dasharray='3 2' stroke-dashoffset='1'><path d='M5 10 H35 V25' fill='none' stroke='#000'"
          " stroke-width='2' transform='scale(2)'/></g><g stroke-dasharray='10 5'><path d='M5 45 H75'"
          " stroke='#000' stroke-width='4' style='stroke-dasharray: inherit'/></g>"},
+        {"percentages on a nested svg and a use, against the page",
+         "<svg x='50%' y='25%' width='25%' height='50%' viewBox='0 0 10 10' preserveAspectRatio='none'>"
+         "<rect width='10' height='10' fill='#c06000'/></svg><defs><rect id='q' width='10' height='10'"
+         " fill='#0060c0'/></defs><use href='#q' x='10%' y='50%'/>"},
         {"a use's values reach what sets none of its own",
          "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
          "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
@@ -114,6 +118,21 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
             row.body + "</svg>";
         expectAsLibrsvg(svg, 3, row.name);
     }
+}
+
+// The outermost svg's x and y place nothing; percentages below it count
+// against its view box, else its size.
+TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
+{
+    const char* const documents[] = {
+        "<svg xmlns='http://www.w3.org/2000/svg' x='20' y='10' width='40' height='30'>"
+        "<rect width='10' height='10' fill='#a00000'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' x='50%' width='40' height='30' viewBox='0 0 20.5 15'>"
+        "<svg x='50%' y='20%' width='40%' height='40%' viewBox='0 0 1 1' preserveAspectRatio='none'>"
+        "<rect width='1' height='1' fill='#00a000'/></svg></svg>",
+    };
+    for (const char* d : documents)
+        expectAsLibrsvg(d, 3, d);
 }
 
 // Dash patterns as the stroke reads them: pairs, odd counts repeated,

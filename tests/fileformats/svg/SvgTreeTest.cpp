@@ -184,7 +184,8 @@ TEST(SvgElementTree, NestedSvgTextAndUnknownElements)
     EXPECT_EQ(names, (QList<QByteArray>{"", "svg", "", "foo", "svg"}));
     EXPECT_EQ(r->valueBytes(root->children[0]->text), "a");
     EXPECT_EQ(root->children[1]->transform, Matrix3x3::translation(5, 15));
-    EXPECT_TRUE(root->children[4]->transform.isIdentity());
+    // 50% of the page's width.
+    EXPECT_EQ(root->children[4]->transform, Matrix3x3::translation(2.5, 0));
     EXPECT_EQ(root->children[3]->children[0]->name, "bar");
     EXPECT_EQ(root->children[1]->parent, root.get());
 }
