@@ -127,7 +127,7 @@ TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
     const char* const documents[] = {
         "<svg xmlns='http://www.w3.org/2000/svg' x='20' y='10' width='40' height='30'>"
         "<rect width='10' height='10' fill='#a00000'/></svg>",
-        "<svg xmlns='http://www.w3.org/2000/svg' x='50%' width='40' height='30' viewBox='0 0 20.5 15'>"
+        "<svg xmlns='http://www.w3.org/2000/svg' x='50%' width='40' height='30' viewBox='0 0 8.8 6.6'>"
         "<svg x='50%' y='20%' width='40%' height='40%' viewBox='0 0 1 1' preserveAspectRatio='none'>"
         "<rect width='1' height='1' fill='#00a000'/></svg></svg>",
     };
