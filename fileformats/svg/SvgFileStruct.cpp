@@ -1100,8 +1100,8 @@ void SvgFileStruct::readDocument()
         box = parseViewBox(QString::fromUtf8(bytes));
     }
     // Sizes stay doubles until they are checked.
-    double w = box.valid ? std::trunc(box.width) : roundHalfAway(bounds.right - bounds.left);
-    double h = box.valid ? std::trunc(box.height) : roundHalfAway(bounds.bottom - bounds.top);
+    double w = box.valid ? box.width : roundHalfAway(bounds.right - bounds.left);
+    double h = box.valid ? box.height : roundHalfAway(bounds.bottom - bounds.top);
     double fx = 1, fy = 1, ox = 0, oy = 0;
     const auto side = [&](const char* name, double& size, double& factor, double& offset,
                           double boundsOrigin) {
