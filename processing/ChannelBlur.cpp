@@ -401,8 +401,7 @@ public:
              std::uint8_t* narrowed = nullptr)
         : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)),
           loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input),
-          bytes_(bytes && !input && lanes == 64 && staggered() && hasSSE() && Simd::avx2Available() &&
-                 boxPassAvx512Available()),
+          bytes_(bytes && !input && lanes == 64 && staggered() && hasSSE() && Simd::avx2Available()),
           narrowed_(narrowed)
     {
     }
@@ -562,11 +561,11 @@ private:
         const int mask0 = loadSpan_ - 1, mask = span_ - 1;
         float* sums = s_.sums.data();
         if (bytes_)
-            return extendedBoxThreePasses512(bytes(), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
+            return extendedBoxThreePasses(bytes(), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
         if (narrowed_)
-            return extendedBoxThreePasses512(window(0), mask0, window(1), window(2), mask, narrowed_ + (b & 63),
-                                             64, sums, k_, b);
-        return extendedBoxThreePasses512(window(0), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
+            return extendedBoxThreePasses(window(0), mask0, window(1), window(2), mask, narrowed_ + (b & 63), 64,
+                                          sums, k_, b);
+        return extendedBoxThreePasses(window(0), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
     }
 
     // Room for a loading window of bytes after the float windows.

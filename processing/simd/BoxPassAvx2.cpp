@@ -5,6 +5,7 @@
 // processor has it); the SSE entry points take them when avx2Available().
 
 #include "processing/simd/BoxPassAvx2.h"
+#include "processing/simd/CpuLevel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -113,8 +114,8 @@ __attribute__((target("avx2"))) inline void tailBlock4(const BoxRows* q, int lan
     _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
 }
 
-// v[i]: eight lanes at position i; lane l's eight positions go to o + l * stride.
-__attribute__((target("avx2"))) inline void transposeStore8(const __m256* v, float* o, std::size_t stride)
+// v[i]: eight lanes at position i; t[l]: lane l's eight positions.
+__attribute__((target("avx2"), always_inline)) inline void transpose8(const __m256* v, __m256* t)
 {
     __m256 u[8];
     for (int h = 0; h < 8; h += 4) {
@@ -127,9 +128,18 @@ __attribute__((target("avx2"))) inline void transposeStore8(const __m256* v, flo
     }
     // u[l] holds lane l (low half) and lane l + 4 (high half) of positions 0..3, u[l + 4] of 4..7.
     for (int l = 0; l < 4; ++l) {
-        _mm256_storeu_ps(o + l * stride, _mm256_permute2f128_ps(u[l], u[l + 4], 0x20));
-        _mm256_storeu_ps(o + (l + 4) * stride, _mm256_permute2f128_ps(u[l], u[l + 4], 0x31));
+        t[l] = _mm256_permute2f128_ps(u[l], u[l + 4], 0x20);
+        t[l + 4] = _mm256_permute2f128_ps(u[l], u[l + 4], 0x31);
     }
+}
+
+// v[i]: eight lanes at position i; lane l's eight positions go to o + l * stride.
+__attribute__((target("avx2"))) inline void transposeStore8(const __m256* v, float* o, std::size_t stride)
+{
+    __m256 t[8];
+    transpose8(v, t);
+    for (int l = 0; l < 8; ++l)
+        _mm256_storeu_ps(o + l * stride, t[l]);
 }
 
 // As the SSE form's boxPassSSE: positions outermost, eight lanes a step
@@ -353,6 +363,36 @@ static __attribute__((target("avx2"))) void contiguousTransposedPass(const float
 {
     for (int b = 0; b < n; b += 8, add += 8 * 64, out += 8)
         contiguousTransposedBlock(add, out, sums, k, r, outStride);
+}
+
+// The operands in the SSE form's order: min returns its second operand
+// (the maximum) for a NaN sum, then the x > 0 mask clears it.
+static __attribute__((target("avx2"), always_inline)) inline __m256i narrowEight(__m256 x)
+{
+    const __m256 r = _mm256_min_ps(_mm256_add_ps(x, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f));
+    return _mm256_and_si256(_mm256_cvttps_epi32(r),
+                            _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
+}
+
+static __attribute__((target("avx2"), always_inline)) inline __m256i narrowEight(const float* p)
+{
+    return narrowEight(_mm256_loadu_ps(p));
+}
+
+// Sixteen results: the packs work within 128-bit halves, so the words come
+// out as a0..a3 b0..b3 a4..a7 b4..b7 and the quads are put back in order.
+static __attribute__((target("avx2"), always_inline)) inline void narrowSixteen(std::uint8_t* dst, __m256 lo,
+                                                                                __m256 hi)
+{
+    const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(narrowEight(lo), narrowEight(hi)),
+                                               _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
+}
+
+static __attribute__((target("avx2"))) inline void narrowSixteen(std::uint8_t* dst, const float* v)
+{
+    narrowSixteen(dst, _mm256_loadu_ps(v), _mm256_loadu_ps(v + 8));
 }
 
 // AVX-512F forms of a full band's window pass: sixteen lanes a step, the
@@ -633,12 +673,132 @@ static __attribute__((target("avx512f"))) void threePasses512(const In* in0, int
     transposeStore16(block, out, std::size_t(outStride));
 }
 
+// The three passes of a radius of at most 3 over sixteen positions in AVX2,
+// as the AVX-512F form runs them (pass j + 1 radius positions behind pass
+// j) but eight lanes at a time: each pass's result goes on in a register
+// as the next pass's add row, and every position goes through the windows
+// (in cache), so each pass keeps only its sum and two carried rows in
+// registers. Each step is the carried step of the window passes, so the
+// values are the same.
+__attribute__((target("avx2"), always_inline)) inline __m256 loadLanes8(const float* p)
+{
+    return _mm256_loadu_ps(p);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256 loadLanes8(const std::uint8_t* p)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+// One step of the recurrence on eight lanes of the four rows.
+__attribute__((target("avx2"), always_inline)) inline __m256 boxStep8(__m256 s, __m256 add, __m256 drop,
+                                                                     __m256 addInner, __m256 dropInner,
+                                                                     __m256 outer, __m256 innerOnly)
+{
+    const __m256 a = _mm256_sub_ps(add, drop), c = _mm256_sub_ps(addInner, dropInner);
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
+}
+
+// Sixteen positions of a full band (rows 64 floats apart in v) to each
+// lane's sixteen positions at o + lane * stride, as floats or as the
+// blur's 8-bit elements.
+__attribute__((target("avx2"))) inline void transposeStore16x64(const float* v, float* o, std::size_t stride)
+{
+    for (int h = 0; h < 16; h += 8)
+        for (int lane = 0; lane < 64; lane += 8) {
+            __m256 x[8];
+            for (int i = 0; i < 8; ++i)
+                x[i] = _mm256_load_ps(v + 64 * (h + i) + lane);
+            transposeStore8(x, o + std::size_t(lane) * stride + std::size_t(h), stride);
+        }
+}
+__attribute__((target("avx2"))) inline void transposeStore16x64(const float* v, std::uint8_t* o,
+                                                                std::size_t stride)
+{
+    for (int lane = 0; lane < 64; lane += 8) {
+        __m256 x[8], lo[8], hi[8];
+        for (int i = 0; i < 8; ++i)
+            x[i] = _mm256_load_ps(v + 64 * i + lane);
+        transpose8(x, lo);
+        for (int i = 0; i < 8; ++i)
+            x[i] = _mm256_load_ps(v + 64 * (8 + i) + lane);
+        transpose8(x, hi);
+        for (int l = 0; l < 8; ++l)
+            narrowSixteen(o + std::size_t(lane + l) * stride, lo[l], hi[l]);
+    }
+}
+
+template <int R, class In, class Out>
+static __attribute__((target("avx2"))) void threePassesAvx2(const In* in0, int mask0, float* w1, float* w2,
+                                                            int mask, Out* out, int outStride, float* sums,
+                                                            const ExtendedBoxKernel& k, int b)
+{
+    const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
+    alignas(32) float block[16 * 64];
+    // Row j of each pass's input: pass 1 computes b + 2R + i from in0 at
+    // b + R - 1 + j, pass 2 b + R + i from w1 at b - 1 + j, pass 3 b + i
+    // from w2 at b - R - 1 + j; so step i of every pass drops row i, adds
+    // row i + 2R + 1, and its inner taps are rows i + 1 and i + 2R.
+    constexpr int kRows = 16 + 2 * R + 1;
+    const In* x[kRows];
+    float *h1[kRows], *h2[kRows];
+    for (int j = 0; j < kRows; ++j) {
+        x[j] = in0 + std::size_t((b + R - 1 + j) & mask0) * 64;
+        h1[j] = w1 + std::size_t((b - 1 + j) & mask) * 64;
+        h2[j] = w2 + std::size_t((b - R - 1 + j) & mask) * 64;
+    }
+    // Two lane groups at a time, so their chains overlap.
+    for (int lane = 0; lane < 64; lane += 16) {
+        __m256 s1[2], s2[2], s3[2], last1[2], last2[2];
+        for (int g = 0; g < 2; ++g) {
+            const int l = lane + 8 * g;
+            s1[g] = _mm256_loadu_ps(sums + l);
+            s2[g] = _mm256_loadu_ps(sums + 64 + l);
+            s3[g] = _mm256_loadu_ps(sums + 128 + l);
+            last1[g] = _mm256_loadu_ps(h1[2 * R] + l);
+            last2[g] = _mm256_loadu_ps(h2[2 * R] + l);
+        }
+        for (int i = 0; i < 16; ++i)
+            for (int g = 0; g < 2; ++g) {
+                const int l = lane + 8 * g;
+                s1[g] = boxStep8(s1[g], loadLanes8(x[i + 2 * R + 1] + l), loadLanes8(x[i] + l),
+                                 loadLanes8(x[i + 2 * R] + l), loadLanes8(x[i + 1] + l), outer, innerOnly);
+                _mm256_storeu_ps(h1[i + 2 * R + 1] + l, s1[g]);
+                s2[g] = boxStep8(s2[g], s1[g], _mm256_loadu_ps(h1[i] + l), last1[g],
+                                 _mm256_loadu_ps(h1[i + 1] + l), outer, innerOnly);
+                last1[g] = s1[g];
+                _mm256_storeu_ps(h2[i + 2 * R + 1] + l, s2[g]);
+                s3[g] = boxStep8(s3[g], s2[g], _mm256_loadu_ps(h2[i] + l), last2[g],
+                                 _mm256_loadu_ps(h2[i + 1] + l), outer, innerOnly);
+                last2[g] = s2[g];
+                _mm256_store_ps(block + 64 * i + l, s3[g]);
+            }
+        for (int g = 0; g < 2; ++g) {
+            const int l = lane + 8 * g;
+            _mm256_storeu_ps(sums + l, s1[g]);
+            _mm256_storeu_ps(sums + 64 + l, s2[g]);
+            _mm256_storeu_ps(sums + 128 + l, s3[g]);
+        }
+    }
+    transposeStore16x64(block, out, std::size_t(outStride));
+}
+
 template <class In, class Out>
 static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int mask, Out* out, int outStride,
                           float* sums, const ExtendedBoxKernel& k, int b)
 {
-    if (k.passes != 3 || k.radius < 1 || k.radius > 3 || !boxPassAvx512Available())
+    if (k.passes != 3 || k.radius < 1 || k.radius > 3)
         return false;
+    if (!boxPassAvx512Available()) {
+        if (!Simd::avx2Available())
+            return false;
+        if (k.radius == 1)
+            threePassesAvx2<1>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+        else if (k.radius == 2)
+            threePassesAvx2<2>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+        else
+            threePassesAvx2<3>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+        return true;
+    }
     if (k.radius == 1)
         threePasses512<1>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
     else if (k.radius == 2)
@@ -648,19 +808,19 @@ static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int ma
     return true;
 }
 
-bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
+bool extendedBoxThreePasses(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
                                int outStride, float* sums, const ExtendedBoxKernel& k, int b)
 {
     return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }
 
-bool extendedBoxThreePasses512(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
+bool extendedBoxThreePasses(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
                                int outStride, float* sums, const ExtendedBoxKernel& k, int b)
 {
     return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }
 
-bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, std::uint8_t* out,
+bool extendedBoxThreePasses(const float* in0, int mask0, float* w1, float* w2, int mask, std::uint8_t* out,
                                int outStride, float* sums, const ExtendedBoxKernel& k, int b)
 {
     return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
@@ -726,26 +886,6 @@ __attribute__((target("avx2"))) void widenBytesAvx2(const std::uint8_t* src, flo
     }
     for (; i < n; ++i)
         dst[i] = float(src[i]);
-}
-
-// The operands in the SSE form's order: min returns its second operand
-// (the maximum) for a NaN sum, then the x > 0 mask clears it.
-static __attribute__((target("avx2"))) inline __m256i narrowEight(const float* p)
-{
-    const __m256 x = _mm256_loadu_ps(p);
-    const __m256 r = _mm256_min_ps(_mm256_add_ps(x, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f));
-    return _mm256_and_si256(_mm256_cvttps_epi32(r),
-                            _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
-}
-
-// Sixteen results: the packs work within 128-bit halves, so the words come
-// out as a0..a3 b0..b3 a4..a7 b4..b7 and the quads are put back in order.
-static __attribute__((target("avx2"))) inline void narrowSixteen(std::uint8_t* dst, const float* v)
-{
-    const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(narrowEight(v), narrowEight(v + 8)),
-                                               _MM_SHUFFLE(3, 1, 2, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                     _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
 }
 
 static __attribute__((target("avx2"))) inline int narrowRow(std::uint8_t* dst, const float* v, int n)

@@ -413,48 +413,66 @@ template <class Out, class Run> void checkThreePassesAtOnce(const std::vector<fl
         }
 }
 
+// Runs check under each form of the three passes the processor has: the
+// AVX-512F one, then the AVX2 one with AVX-512F held off.
+template <class Check> void forEachThreePassForm(Check check)
+{
+    if (!Simd::avx2Available())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    if (boxPassAvx512Available()) {
+        SCOPED_TRACE("AVX-512F");
+        check();
+    }
+    setBoxPassAvx512Override(0);
+    {
+        SCOPED_TRACE("AVX2");
+        check();
+    }
+    setBoxPassAvx512Override(-1);
+}
+
 TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
 {
-    if (!boxPassAvx512Available())
-        GTEST_SKIP() << "no AVX-512F on this processor";
-    std::mt19937 rng(41);
-    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
-    constexpr int count = 128;
-    std::vector<float> x(std::size_t(count) * 64);
-    for (float& v : x)
-        v = value(rng);
-    checkThreePassesAtOnce<float>(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
-                                         const ExtendedBoxKernel& k, int b) {
-        return extendedBoxThreePasses512(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    forEachThreePassForm([] {
+        std::mt19937 rng(41);
+        Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
+        constexpr int count = 128;
+        std::vector<float> x(std::size_t(count) * 64);
+        for (float& v : x)
+            v = value(rng);
+        checkThreePassesAtOnce<float>(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
+                                             const ExtendedBoxKernel& k, int b) {
+            return extendedBoxThreePasses(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+        });
+        // Wider kernels and other pass counts are left to the window passes.
+        std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
+        EXPECT_FALSE(extendedBoxThreePasses(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                            sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
+        EXPECT_FALSE(extendedBoxThreePasses(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                            sums.data(), ExtendedBoxKernel(2.0f, 4), 16));
     });
-    // Wider kernels and other pass counts are left to the window passes.
-    std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
-    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
-                                           sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
-    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
-                                           sums.data(), ExtendedBoxKernel(2.0f, 4), 16));
 }
 
 // The same passes reading 8-bit loaded values, widened as they go, against
 // the rows passes over the bytes' float values; every byte value occurs.
 TEST(BoxPass, ThreePassesAtOnceFromBytesEqualRowsPasses)
 {
-    if (!boxPassAvx512Available())
-        GTEST_SKIP() << "no AVX-512F on this processor";
-    std::mt19937 rng(43);
-    constexpr int count = 128;
-    std::vector<std::uint8_t> bytes(std::size_t(count) * 64);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = std::uint8_t(i < 256 ? i : rng());
-    std::shuffle(bytes.begin(), bytes.end(), rng);
-    const std::vector<float> x(bytes.begin(), bytes.end());
-    checkThreePassesAtOnce<float>(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
-                                         const ExtendedBoxKernel& k, int b) {
-        return extendedBoxThreePasses512(bytes.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    forEachThreePassForm([] {
+        std::mt19937 rng(43);
+        constexpr int count = 128;
+        std::vector<std::uint8_t> bytes(std::size_t(count) * 64);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = std::uint8_t(i < 256 ? i : rng());
+        std::shuffle(bytes.begin(), bytes.end(), rng);
+        const std::vector<float> x(bytes.begin(), bytes.end());
+        checkThreePassesAtOnce<float>(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
+                                             const ExtendedBoxKernel& k, int b) {
+            return extendedBoxThreePasses(bytes.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+        });
+        std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
+        EXPECT_FALSE(extendedBoxThreePasses(bytes.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                            sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
     });
-    std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
-    EXPECT_FALSE(extendedBoxThreePasses512(bytes.data(), 127, w.data(), w.data(), 127, out.data(), 16,
-                                           sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
 }
 
 // The same passes storing 8-bit results. The reference passes start from
@@ -464,21 +482,21 @@ TEST(BoxPass, ThreePassesAtOnceFromBytesEqualRowsPasses)
 // lane turns NaN part-way.
 TEST(BoxPass, ThreePassesAtOnceToBytesEqualRowsPasses)
 {
-    if (!boxPassAvx512Available())
-        GTEST_SKIP() << "no AVX-512F on this processor";
-    std::mt19937 rng(47);
-    constexpr int count = 128;
-    const float first[4] = {300.0f, 0.0f, 0.0f, 0.0f};
-    const float lows[4] = {-300.0f, 300.0f, -2.0f, 245.0f}, highs[4] = {20.0f, 500.0f, 258.0f, 265.0f};
-    std::vector<float> x(std::size_t(count) * 64);
-    for (int q = 0; q < count; ++q)
-        for (int l = 0; l < 64; ++l) {
-            const Orvik::TestSupport::Uniform<float> value(lows[l / 16], highs[l / 16]);
-            x[std::size_t(q) * 64 + std::size_t(l)] = q < 8 ? first[l / 16] : value(rng);
-        }
-    x[std::size_t(50) * 64 + 20] = NAN;
-    checkThreePassesAtOnce<std::uint8_t>(x, [&](float* w1, float* w2, std::uint8_t* out, int outStride,
-                                                float* sums, const ExtendedBoxKernel& k, int b) {
-        return extendedBoxThreePasses512(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    forEachThreePassForm([] {
+        std::mt19937 rng(47);
+        constexpr int count = 128;
+        const float first[4] = {300.0f, 0.0f, 0.0f, 0.0f};
+        const float lows[4] = {-300.0f, 300.0f, -2.0f, 245.0f}, highs[4] = {20.0f, 500.0f, 258.0f, 265.0f};
+        std::vector<float> x(std::size_t(count) * 64);
+        for (int q = 0; q < count; ++q)
+            for (int l = 0; l < 64; ++l) {
+                const Orvik::TestSupport::Uniform<float> value(lows[l / 16], highs[l / 16]);
+                x[std::size_t(q) * 64 + std::size_t(l)] = q < 8 ? first[l / 16] : value(rng);
+            }
+        x[std::size_t(50) * 64 + 20] = NAN;
+        checkThreePassesAtOnce<std::uint8_t>(x, [&](float* w1, float* w2, std::uint8_t* out, int outStride,
+                                                    float* sums, const ExtendedBoxKernel& k, int b) {
+            return extendedBoxThreePasses(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+        });
     });
 }
