@@ -612,8 +612,10 @@ void SvgFileStruct::applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyle
     const auto store = [&](const SvgDeclaration& d) {
         const QByteArray& name = d.first;
         if (isStyleProperty(name)) {
-            node->declaredStyle[name] =
-                svgColorProperties().count(name) ? svgParsePaint(d.second) : QVariant(d.second);
+            // Read as the attribute of the same name is: a length keeps its unit.
+            node->declaredStyle[name] = svgColorProperties().count(name)    ? svgParsePaint(d.second)
+                                        : svgLengthAttributes().count(name) ? svgParseLengthList(d.second)
+                                                                            : QVariant(d.second);
         } else if (name == "offset") {
             const SVG::Length l = svgParseOffset(d.second);
             node->declaredAttributes[name] = l.unit != SVG::UnitNone ? QVariant::fromValue(l) : QVariant();

@@ -105,6 +105,9 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          "<svg x='50%' y='25%' width='25%' height='50%' viewBox='0 0 10 10' preserveAspectRatio='none'>"
          "<rect width='10' height='10' fill='#c06000'/></svg><defs><rect id='q' width='10' height='10'"
          " fill='#0060c0'/></defs><use href='#q' x='10%' y='50%'/>"},
+        {"lengths with units in style declarations and style sheets",
+         "<style>rect { stroke-width: 5px }</style><path d='M5 8 H75' style='stroke:#000;stroke-width:6px'/>"
+         "<rect x='10' y='25' width='50' height='25' fill='#ccc' stroke='#008'/>"},
         {"a use's values reach what sets none of its own",
          "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
          "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"

@@ -288,7 +288,8 @@ TEST(SvgStyleSheets, WeightsAndOrderDecide)
     EXPECT_EQ(colorName(root->children[2]->declaredStyle["fill"]), "#ffff00");
     EXPECT_EQ(colorName(root->children[2]->declaredStyle["stroke"]), "invalid");
     EXPECT_EQ(colorName(root->children[3]->declaredStyle["stroke"]), "#000000");
-    EXPECT_EQ(root->children[3]->declaredStyle["stroke-width"].toByteArray(), "3");
+    // Read as a length, as the attribute would be.
+    EXPECT_EQ(root->children[3]->declaredStyle["stroke-width"].value<SVG::Length>().value, 3);
     EXPECT_EQ(colorName(root->declaredStyle["stroke"]), "#000000");
 }
 
