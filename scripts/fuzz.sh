@@ -11,6 +11,8 @@ root=$PWD
 # ORVIK_FUZZ_TREE: an existing tree configured with ORVIK_BUILD_FUZZ=ON to use
 # instead (scripts/test.sh passes its AddressSanitizer tree).
 dir=${ORVIK_FUZZ_TREE:-build-fuzz}
+# Relative to the source tree, or absolute.
+[[ $dir == /* ]] || dir=$root/$dir
 seconds=${ORVIK_FUZZ_SECONDS:-30}
 # A fixed seed makes a CI run repeatable; set ORVIK_FUZZ_SEED=0 for a random one when exploring.
 seed=${ORVIK_FUZZ_SEED:-1}
@@ -35,9 +37,9 @@ mkdir -p "$dir/logs"
 # One target: its own working corpus (kept between runs) beside the seeds.
 run_one() {
   local t=$1
-  local findings="$root/$dir/findings/$t"
-  local work="$root/$dir/corpus/$t"
-  local log="$root/$dir/logs/$t.log"
+  local findings="$dir/findings/$t"
+  local work="$dir/corpus/$t"
+  local log="$dir/logs/$t.log"
   rm -rf "$findings"
   mkdir -p "$findings" "$work"
   if [[ ! -x "$dir/bin/$t" ]]; then
