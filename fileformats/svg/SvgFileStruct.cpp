@@ -1134,8 +1134,13 @@ void SvgFileStruct::readDocument()
     height = std::uint32_t(h == h ? std::clamp(h, 0.0, 4294967295.0) : 0.0);
     addChildLayers(root, r);
 
-    const double fw = std::trunc(checkedSide(w * scale));
-    const double fh = std::trunc(checkedSide(h * scale));
+    // A side the root gives keeps that size where the view box fits it:
+    // the fit's product may fall a hair short of the whole number.
+    const auto pixels = [&](const char* name, double v) {
+        return box.valid && r->hasAttribute(name) ? roundHalfAway(checkedSide(v)) : std::trunc(checkedSide(v));
+    };
+    const double fw = pixels("width", w * scale);
+    const double fh = pixels("height", h * scale);
     if (!(fw > 0) || !(fh > 0))
         throwFileFormatError("Read error!");
     checkImageSize(std::uint64_t(fw), std::uint64_t(fh));

@@ -136,6 +136,14 @@ TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
     };
     for (const char* d : documents)
         expectAsLibrsvg(d, 3, d);
+    // A view box a little wider than the page's height allows: the page
+    // keeps the size it gives.
+    const QByteArray narrow = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 12.0105 12' width='12.0105'"
+                              " height='12'><rect width='12.0105' height='12' fill='#0000a0'/></svg>";
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(narrow);
+    EXPECT_EQ(plane.width(), 12);
+    EXPECT_EQ(plane.height(), 12);
+    expectAsLibrsvg(narrow, 3, "a view box a little wider");
 }
 
 // Dash patterns as the stroke reads them: pairs, odd counts repeated,
