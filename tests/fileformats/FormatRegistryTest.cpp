@@ -253,7 +253,9 @@ TEST_F(FormatRegistry, TheLostDataQuestion)
     for (const Case& c :
          {Case{true, QMessageBox::Yes, "pic.orvik", "ORVIK Document (*.orvik)"},
           Case{false, QMessageBox::Yes, "pic.png", "Portable Network Graphics (*.png)"},
-          Case{false, QMessageBox::No, "pic.jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)"}}) {
+          Case{false, QMessageBox::No, "pic.jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)"},
+          // The box closed without an answer (the dialog's rejection) keeps the format too.
+          Case{false, 0, "pic.jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)"}}) {
         SCOPED_TRACE(c.proposed);
         FileFormatManager registry(false, false, false, true, false);
         if (c.withNative)
