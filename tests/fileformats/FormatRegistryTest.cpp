@@ -3,16 +3,20 @@
 
 #include "TestFormats.h"
 
+#include "color/Profile.h"
 #include "document/DocumentData.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/ui/FileDialogs.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -227,6 +231,13 @@ TEST_F(FormatRegistry, LostWordsInTheirOrder)
                                                      "Smart Objects, Paths, Selections, Color Space, Bit Depth, "
                                                      "Orvik Info"));
     EXPECT_TRUE(lostDataWords(0x20).isEmpty());
+    const std::pair<std::uint32_t, const char*> single[] = {
+        {0x2, "Transparency"},       {0x4, "Profile"},         {0x8, "EXIF/IPTC"},   {0x40, "Layers"},
+        {0x80, "Not Raster Layers"}, {0x100, "Smart Objects"}, {0x200, "Paths"},     {0x400, "Selections"},
+        {0x800, "Color Space"},      {0x1000, "Bit Depth"},    {0x10, "Orvik Info"},
+    };
+    for (const auto& [bit, word] : single)
+        EXPECT_EQ(lostDataWords(bit), QLatin1String(word)) << bit;
 }
 
 TEST_F(FormatRegistry, TheLostDataQuestion)
@@ -237,18 +248,25 @@ TEST_F(FormatRegistry, TheLostDataQuestion)
         bool withNative;
         int answer;
         const char* proposed;
+        const char* firstFilter; // the chosen format comes first
     };
-    for (const Case& c : {Case{true, QMessageBox::Yes, "pic.orvik"}, Case{false, QMessageBox::Yes, "pic.png"},
-                          Case{false, QMessageBox::No, "pic.jpg"}}) {
+    for (const Case& c :
+         {Case{true, QMessageBox::Yes, "pic.orvik", "ORVIK Document (*.orvik)"},
+          Case{false, QMessageBox::Yes, "pic.png", "Portable Network Graphics (*.png)"},
+          Case{false, QMessageBox::No, "pic.jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)"},
+          // The box closed without an answer (the dialog's rejection) keeps the format too.
+          Case{false, 0, "pic.jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)"}}) {
         SCOPED_TRACE(c.proposed);
         FileFormatManager registry(false, false, false, true, false);
         if (c.withNative)
             registry.addFormat(new SignatureFormat(FormatOrvik, "O"));
         QString question;
         QString start;
+        QString filters;
         setFileDialogAnswers({{},
-                              [&](QWidget*, const QString&, const QString& s, const QString&) {
+                              [&](QWidget*, const QString&, const QString& s, const QString& f) {
                                   start = s;
+                                  filters = f;
                                   return QString();
                               },
                               [&](QWidget*, const QString&, const QString& text, int) {
@@ -259,6 +277,7 @@ TEST_F(FormatRegistry, TheLostDataQuestion)
         EXPECT_FALSE(registry.savePlaneAs(nullptr, path("pic.jpg"), plane, {}, QString(), true));
         EXPECT_TRUE(question.contains(QStringLiteral("'jpg' will lose the: Transparency")));
         EXPECT_EQ(QFileInfo(start).fileName(), QLatin1String(c.proposed));
+        EXPECT_EQ(filters.section(QStringLiteral(";;"), 0, 0), QLatin1String(c.firstFilter));
         EXPECT_EQ(registry.lastError(), QStringLiteral("Canceled by user"));
     }
 }
@@ -355,6 +374,112 @@ TEST_F(FormatRegistry, SilentRegistriesOnlyKeepTheError)
     registry.showLastError();
     EXPECT_EQ(warnings.count(), 1);
     EXPECT_FALSE(registry.lastError().isEmpty());
+}
+
+// The open dialog offers the loaders only, starts in an existing folder
+// (else the documents folder), passes its caption and answers absolutely.
+TEST_F(FormatRegistry, OpenDialogOffersLoadersAndAnswersAbsolutely)
+{
+    FileFormatManager registry;
+    registry.addFormat(new SignatureFormat(FormatTGA, "T"));
+    registry.addFormat(new SignatureFormat(FormatPDF, "P"));    // saves only
+    registry.addFormat(new SignatureFormat(FormatLibRaw, "R")); // loads only
+    const QString filters = LoadFileDialog(nullptr, &registry, QString(), QString()).m_FileFilters;
+    EXPECT_TRUE(filters.startsWith(QStringLiteral("Image types (*.tga *.3fr *.arq ")))
+        << filters.toStdString();
+    EXPECT_TRUE(filters.contains(QStringLiteral(";;RAW Images(*.3fr")));
+    EXPECT_FALSE(filters.contains(QStringLiteral("pdf")));
+    EXPECT_EQ(
+        LoadFileDialog(nullptr, &registry, dir.filePath(QStringLiteral("gone/x.tga")), QString()).m_FilePath,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(LoadFileDialog(nullptr, &registry, path("x.tga"), QString()).m_FilePath, path("x.tga"));
+
+    QStringList captions;
+    setFileDialogAnswers({[&](QWidget*, const QString& caption, const QString&, const QString&) {
+                              captions << caption;
+                              return QStringLiteral("relative.tga");
+                          },
+                          {},
+                          {},
+                          {}});
+    const QStringList chosen = registry.getOpenFileName(nullptr, QString(), QStringLiteral("Pick a picture"));
+    EXPECT_EQ(chosen, QStringList{QDir::current().absoluteFilePath(QStringLiteral("relative.tga"))});
+    registry.getOpenFileName(nullptr, QString(), QString());
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Pick a picture"), QStringLiteral("Select file to open")}));
+}
+
+// The save dialog offers the formats that save and hold the larger side,
+// and proposes the name's complete base with the format's extension.
+TEST_F(FormatRegistry, SaveFiltersHoldTheImage)
+{
+    const struct {
+        int width, height;
+        bool tga, jpeg;
+    } cases[] = {{64535, 1, true, true}, {1, 64536, false, true}, {70000, 2, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        FileFormatManager registry(false, false, false, true, false);
+        registry.addFormat(new SignatureFormat(FormatTGA, "T"));
+        registry.addFormat(new SignatureFormat(FormatLibRaw, "R"));
+        QStringList offered;
+        QString start;
+        setFileDialogAnswers({{},
+                              [&](QWidget*, const QString&, const QString& s, const QString& filters) {
+                                  offered = filters.split(QStringLiteral(";;"));
+                                  start = s;
+                                  return QString();
+                              },
+                              {},
+                              {}});
+        registry.savePlaneAs(nullptr, path("holiday.v2.png"), PixelPlane(0x1C, -1, {c.width, c.height}), {},
+                             QString(), false);
+        EXPECT_TRUE(offered.contains(QStringLiteral("Portable Network Graphics (*.png)")));
+        EXPECT_EQ(offered.contains(QStringLiteral("Truevision Graphics Adapter (*.tga)")), c.tga);
+        EXPECT_EQ(offered.contains(QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)")),
+                  c.jpeg);
+        EXPECT_EQ(offered.size(), 1 + int(c.tga) + int(c.jpeg));
+        EXPECT_EQ(start, path("holiday.v2.png"));
+    }
+}
+
+// After the file is chosen: the options window shows the page with the
+// plane's profile name and its cancel cancels the save; the answer is made
+// absolute, and a name without an extension takes the format matched last.
+TEST_F(FormatRegistry, TheOptionsWindowAndTheAnswer)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    registry.setSilent(true);
+    auto* profile = new Orvik::CMM::cProfile;
+    profile->colorSpace = Orvik::DataStorage::kSigRgbData;
+    profile->setTag(Orvik::CMM::makeSignature("desc"), QStringLiteral("Studio RGB"));
+    const PixelPlane plane(0x1C, -1, {6, 4}, Orvik::DataStorage::ProfileRef(profile));
+    QString answer;
+    bool accept = false;
+    QString label;
+    setFileDialogAnswers({{},
+                          [&](QWidget*, const QString&, const QString&, const QString&) { return answer; },
+                          {},
+                          [&](QDialog* window) {
+                              if (auto* box = window->findChild<QCheckBox*>(QStringLiteral("chProfile")))
+                                  label = box->text();
+                              return accept;
+                          }});
+    answer = path("out.png");
+    EXPECT_FALSE(registry.savePlaneAs(nullptr, path("out.png"), plane, {}, QString(), false));
+    EXPECT_EQ(label, QStringLiteral("Profile: 'Studio RGB'"));
+
+    accept = true;
+    answer = QStringLiteral("relative.png");
+    SaveOptionsRef request = registry.savePlaneAs(nullptr, path("out.png"), plane, {}, QString(), false);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->m_FileName, QDir::current().absoluteFilePath(QStringLiteral("relative.png")));
+
+    answer = path("untitled");
+    request = registry.savePlaneAs(nullptr, path("out.jpg"), plane, {}, QString(), false);
+    ASSERT_TRUE(request) << registry.lastError().toStdString();
+    EXPECT_EQ(request->m_pFormat->GetFormatId(), FormatJpeg);
+    EXPECT_EQ(request->m_FileName, path("untitled"));
 }
 
 } // namespace

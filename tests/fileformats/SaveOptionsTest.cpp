@@ -4,12 +4,15 @@
 #include "TestFormats.h"
 
 #include "app/OrvikApplication.h"
+#include "fileformats/options/FileSaveOptionsTiff.h"
 #include "fileformats/ui/FileDialogs.h"
 #include "fileformats/ui/SaveOptionsPages.h"
 #include "gui/widgets/Param.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -163,7 +166,7 @@ TEST_F(SaveOptionsPages, TgaPackedFollowsTheModelAndTransparency)
     struct Case {
         int model;
         bool enabled;
-    } cases[] = {{2, true}, {1, false}};
+    } cases[] = {{2, true}, {1, false}, {3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         optionsGroup(QStringLiteral("FileOptions/TGA")).remove(QString());
@@ -222,6 +225,177 @@ TEST_F(SaveOptionsPages, WebpQualityRowFollowsLossless)
     form.cbLossless->click();
     EXPECT_TRUE(webp->m_Lossless);
     EXPECT_FALSE(form.quality->isEnabled());
+}
+
+// Every content box of every page, as the pages' table gives them: absent
+// from the source, the box is off and unticked; present and kept, it is
+// ticked without warning, and each click moves its one used and lost bit,
+// the warning icon and Attention together.
+TEST_F(SaveOptionsPages, EveryContentBoxMovesItsOwnBits)
+{
+    using Make = std::function<FileSaveOptionsBase*(std::uint32_t source)>;
+    const Make native = [&](std::uint32_t s) {
+        return new FileSaveOptionsOrvik(&png, 2, -1, s, 0, QString(), true);
+    };
+    const Make bmp = [&](std::uint32_t s) {
+        return new FileSaveOptionsBMP(&png, 2, -1, s, 0, QString(), true);
+    };
+    const Make jpeg = [&](std::uint32_t s) {
+        return new FileSaveOptionsJpeg(&png, 2, -1, s, 0, QString(), true);
+    };
+    const Make pngPage = [&](std::uint32_t s) {
+        return new FileSaveOptionsPNG(&png, 2, -1, s, 0, QString(), true);
+    };
+    const Make psd = [&](std::uint32_t s) {
+        return new FileSaveOptionsPSD(&png, 2, -1, s, 0, QString(), 1, true);
+    };
+    const Make webp = [&](std::uint32_t s) {
+        return new FileSaveOptionsWebp(&png, 2, -1, s, 0, QString(), true);
+    };
+    const Make tga = [&](std::uint32_t s) {
+        return new FileSaveOptionsTGA(&png, 2, -1, s, 0, QString(), true);
+    };
+    const Make tiff = [&](std::uint32_t s) {
+        return new FileSaveOptionsTiff(&png, 2, -1, 10, 10, s, 0, QString(), true);
+    };
+    const struct {
+        const char* page;
+        const Make* make;
+        const char* box;
+        std::uint32_t feature, lost;
+    } rows[] = {
+        {"native", &native, "chProfile", 0x8, 0x4}, {"native", &native, "chExif", 0x10, 0x8},
+        {"BMP", &bmp, "chAlpha", 0x4, 0x2},         {"JPEG", &jpeg, "chProfile", 0x8, 0x4},
+        {"JPEG", &jpeg, "chExif", 0x10, 0x8},       {"PNG", &pngPage, "chAlpha", 0x4, 0x2},
+        {"PNG", &pngPage, "chProfile", 0x8, 0x4},   {"PSD", &psd, "chAlpha", 0x4, 0x2},
+        {"PSD", &psd, "chProfile", 0x8, 0x4},       {"PSD", &psd, "chExif", 0x10, 0x8},
+        {"PSD", &psd, "chLayers", 0x40, 0x40},      {"PSD", &psd, "chDocPath", 0x200, 0x200},
+        {"WebP", &webp, "cbIcc", 0x8, 0x4},         {"WebP", &webp, "cbExif", 0x10, 0x8},
+        {"TGA", &tga, "chAlpha", 0x4, 0x2},         {"TIFF", &tiff, "chAlpha", 0x4, 0x2},
+        {"TIFF", &tiff, "chProfile", 0x8, 0x4},     {"TIFF", &tiff, "chExif", 0x10, 0x8},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.page) + " " + r.box);
+        {
+            SaveOptionsRef absent((*r.make)(0));
+            auto* box = absent->page()->findChild<QCheckBox*>(QLatin1String(r.box));
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->isEnabled());
+            EXPECT_FALSE(box->isChecked());
+        }
+        SaveOptionsRef options((*r.make)(r.feature));
+        QWidget* page = qobject_cast<QWidget*>(options->page());
+        auto* box = page->findChild<QCheckBox*>(QLatin1String(r.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled());
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(box->icon().isNull());
+        EXPECT_EQ(options->m_LostFeatures, 0);
+        QSignalSpy attention(page, SIGNAL(Attention(int)));
+        box->click();
+        EXPECT_EQ(std::uint32_t(options->m_UsedFeatures) & r.feature, 0u);
+        EXPECT_EQ(std::uint32_t(options->m_LostFeatures), r.lost);
+        EXPECT_FALSE(box->icon().isNull());
+        box->click();
+        EXPECT_EQ(std::uint32_t(options->m_UsedFeatures) & r.feature, r.feature);
+        EXPECT_EQ(options->m_LostFeatures, 0);
+        EXPECT_TRUE(box->icon().isNull());
+        ASSERT_EQ(attention.count(), 2);
+        EXPECT_EQ(std::uint32_t(attention.at(0).at(0).toInt()), r.lost);
+        EXPECT_EQ(attention.at(1).at(0).toInt(), 0);
+    }
+}
+
+// The format's own controls show the stored choices, with the ranges the
+// pages give their rows, and hand edits back to the field they show.
+TEST_F(SaveOptionsPages, OwnControlsShowAndStoreTheirFields)
+{
+    const struct {
+        const char* group;
+        const char* key;
+        QVariant stored;
+    } stored[] = {
+        {"FileOptions/Jpeg", "Quality", 40},     {"FileOptions/PNG", "Compression", 3},
+        {"FileOptions/PNG", "Interlaced", true}, {"FileOptions/PNG", "Resolution", false},
+        {"FileOptions/Webp", "Quality", 40},     {"FileOptions/Tiff", "Quality", 40},
+        {"FileOptions/BMP", "Compress", true},   {"FileOptions/BMP", "Flipped", true},
+        {"FileOptions/TGA", "Compress", true},   {"FileOptions/TGA", "Flipped", true},
+    };
+    for (const auto& s : stored)
+        optionsGroup(QLatin1String(s.group)).setValue(QLatin1String(s.key), s.stored);
+
+    SaveOptionsRef jpeg(new FileSaveOptionsJpeg(&png, 2, -1, 0, 0, QString(), true));
+    SaveOptionsRef pngOptions(new FileSaveOptionsPNG(&png, 2, -1, 0, 0, QString(), true));
+    SaveOptionsRef webp(new FileSaveOptionsWebp(&png, 2, -1, 0, 0, QString(), true));
+    SaveOptionsRef tiff(new FileSaveOptionsTiff(&png, 2, -1, 10, 10, 0, 0, QString(), true));
+    const struct {
+        const char* page;
+        const SaveOptionsRef* options;
+        int minimum, maximum, shown, edit;
+        std::function<int()> field;
+    } rows[] = {
+        {"JPEG", &jpeg, 0, 100, 40, 80,
+         [&] { return int(static_cast<FileSaveOptionsJpeg*>(jpeg.data())->m_Quality); }},
+        {"PNG", &pngOptions, 0, 9, 3, 8,
+         [&] { return int(static_cast<FileSaveOptionsPNG*>(pngOptions.data())->m_Compression); }},
+        {"WebP", &webp, 0, 100, 40, 90,
+         [&] { return int(static_cast<FileSaveOptionsWebp*>(webp.data())->m_Quality); }},
+        {"TIFF", &tiff, 0, 100, 40, 100,
+         [&] { return int(static_cast<FileSaveOptionsTiff*>(tiff.data())->m_Quality); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.page);
+        auto* page = dynamic_cast<SaveOptionsBaseWidget*>((*r.options)->page());
+        ASSERT_NE(page, nullptr);
+        Orvik::GUI::Param* row = page->form().quality;
+        EXPECT_EQ(row->minimum(), r.minimum);
+        EXPECT_EQ(row->maximum(), r.maximum);
+        EXPECT_EQ(row->value(), r.shown);
+        row->setValue(r.edit);
+        EXPECT_EQ(r.field(), r.edit);
+    }
+
+    auto* pngPage = dynamic_cast<SaveOptionsPNG*>(pngOptions->page());
+    auto* p = static_cast<FileSaveOptionsPNG*>(pngOptions.data());
+    EXPECT_TRUE(pngPage->form().chInterlaced->isChecked());
+    EXPECT_FALSE(pngPage->form().chResolution->isChecked());
+    pngPage->form().chResolution->click();
+    EXPECT_TRUE(p->m_Resolution);
+    EXPECT_TRUE(p->m_Interlaced);
+
+    // RLE is offered for grey BMP only.
+    for (int model : {1, 2}) {
+        SCOPED_TRACE(model);
+        SaveOptionsRef bmp(new FileSaveOptionsBMP(&png, model, -1, 0, 0, QString(), true));
+        const auto& form = dynamic_cast<SaveOptionsBMP*>(bmp->page())->form();
+        EXPECT_EQ(form.chCompress->isEnabled(), model == 1);
+        EXPECT_EQ(form.chCompress->isChecked(), model == 1);
+        EXPECT_TRUE(form.chFlip->isChecked());
+    }
+    SaveOptionsRef tga(new FileSaveOptionsTGA(&png, 2, -1, 0, 0, QString(), true));
+    const auto& tgaForm = dynamic_cast<SaveOptionsTGA*>(tga->page())->form();
+    EXPECT_TRUE(tgaForm.chCompress->isChecked());
+    EXPECT_TRUE(tgaForm.chFlip->isChecked());
+}
+
+// The BMP page's Transparency box picks the bits per pixel: 32 with it,
+// else 8 for grey and 24 for colour.
+TEST_F(SaveOptionsPages, BmpTransparencyPicksTheBitsPerPixel)
+{
+    const struct {
+        int model, without;
+    } cases[] = {{1, 8}, {2, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        SaveOptionsRef options(new FileSaveOptionsBMP(&png, c.model, -1, FeatureAlpha, 0, QString(), true));
+        auto* bmp = static_cast<FileSaveOptionsBMP*>(options.data());
+        auto* page = dynamic_cast<SaveOptionsBMP*>(options->page());
+        ASSERT_EQ(bmp->m_BitsPerPixel, 32);
+        page->form().chAlpha->click();
+        EXPECT_EQ(bmp->m_BitsPerPixel, c.without);
+        page->form().chAlpha->click();
+        EXPECT_EQ(bmp->m_BitsPerPixel, 32);
+    }
 }
 
 } // namespace

@@ -4,18 +4,23 @@
 
 #include "app/OrvikApplication.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
+#include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/ui/FileFormatUi.h"
 #include "fileformats/ui/SaveOptionsTiff.h"
 #include "gui/widgets/Param.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Orvik::Document::FileFormat;
+using Orvik::DataStorage::PixelPlane;
 
 constexpr std::uint32_t kAllContent = FeatureAlpha | FeatureProfile | FeatureExif;
 
@@ -221,6 +226,90 @@ TEST_F(TiffSaveOptions, SettingsStoredOnDestruction)
     EXPECT_EQ(group().value(QStringLiteral("Division"), -1).toInt(), 1);
     EXPECT_FALSE(group().value(QStringLiteral("UsedAlpha"), true).toBool());
     EXPECT_FALSE(group().value(QStringLiteral("UsedLayers"), true).toBool());
+}
+
+// A stored choice selects its button, and the button's slot keeps the
+// stored code; a page built with JPEG stored rounds the strip height twice.
+TEST_F(TiffSaveOptions, StoredChoicesSelectTheirButtons)
+{
+    using Pick = QRadioButton* SaveOptionsTiff::Buttons::*;
+    const struct {
+        const char* key;
+        int stored;
+        Pick button;
+        int compression, planar;
+    } cases[] = {
+        {"Compression", 1, &SaveOptionsTiff::Buttons::rbNone, 1, 1},
+        {"Compression", 5, &SaveOptionsTiff::Buttons::rbLZW, 5, 1},
+        {"Compression", 8, &SaveOptionsTiff::Buttons::rbDeflate, 8, 1},
+        {"Compression", 32773, &SaveOptionsTiff::Buttons::rbPackBits, 32773, 1},
+        {"Compression", 7, &SaveOptionsTiff::Buttons::rbJPEG, 7, 1},
+        {"Planar", 2, &SaveOptionsTiff::Buttons::rbPlanar, 1, 2},
+        {"Planar", 1, &SaveOptionsTiff::Buttons::rbContiguous, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        group().remove(QString());
+        group().setValue(QStringLiteral("UsedAlpha"), false);
+        group().setValue(QLatin1String(c.key), c.stored);
+        const auto o = options(2, -1, 10, 10, true, kAllContent);
+        const auto& b = pageOf(*o)->buttons();
+        EXPECT_TRUE((b.*c.button)->isChecked());
+        EXPECT_EQ(o->m_Compression, c.compression);
+        EXPECT_EQ(o->m_Planar, c.planar);
+        EXPECT_EQ(pageOf(*o)->form().quality->isEnabled(), c.compression == 7);
+    }
+    // Budget 7 rows: the first rounding gives 7, the second 16.
+    group().setValue(QStringLiteral("Compression"), 7);
+    const auto wide = options(2, -1, 1100000, 10, true);
+    EXPECT_EQ(wide->m_RowsPerStrip, 16u);
+}
+
+// Each compression button, in an order where the previous choice would
+// linger, reaches the file as libtiff's tiffinfo reads it.
+TEST_F(TiffSaveOptions, TheChosenButtonsReachTheFile)
+{
+    FileFormatTiff format;
+    const PixelPlane plane(0x1C, -1, {24, 20});
+    SaveOptionsRef ref = format.CreateSaveOptionsWithPage(2, -1, plane.size(), 0, 0, QString());
+    auto* o = static_cast<FileSaveOptionsTiff*>(ref.data());
+    SaveOptionsTiff* page = pageOf(*o);
+    ASSERT_NE(page, nullptr);
+    const auto& b = page->buttons();
+    const struct {
+        std::vector<QRadioButton*> clicks;
+        const char* scheme;
+        const char* planar;
+    } steps[] = {
+        {{b.rbPackBits}, "PackBits", "single image plane"},
+        {{b.rbPlanar, b.rbDeflate}, "AdobeDeflate", "separate image planes"},
+        {{b.rbJPEG}, "JPEG", "single image plane"},
+        {{b.rbLZW}, "LZW", "single image plane"},
+        {{b.rbPlanar, b.rbNone}, "None", "separate image planes"},
+    };
+    QTemporaryDir dir;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.scheme);
+        for (QRadioButton* r : s.clicks)
+            r->click();
+        EXPECT_EQ(page->form().quality->isEnabled(), b.rbJPEG->isChecked());
+        const QString path = dir.filePath(QStringLiteral("page.tif"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        o->m_Plane = plane;
+        o->m_pDevice = &file;
+        ASSERT_TRUE(format.Save(o, nullptr)) << format.m_LastError.toStdString();
+        o->m_pDevice = nullptr;
+        file.close();
+        QProcess info;
+        info.start(QStringLiteral("tiffinfo"), {path});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const QString text = QString::fromLatin1(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Compression Scheme: ") + QLatin1String(s.scheme) + '\n'))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Planar Configuration: ") + QLatin1String(s.planar)))
+            << text.toStdString();
+    }
 }
 
 } // namespace

@@ -455,13 +455,15 @@ TEST_F(PdfInterop, RegistryWithThePdfFlagSavesTheSampleImage)
         pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), 3 * image.width());
     const PixelPlane plane = makePlane(0x1C, -1, image.width(), image.height(), pixels.constData());
     const QString target = path("chelsea.pdf");
+    int windows = 0;
     setFileDialogAnswers({{},
                           [&](QWidget*, const QString&, const QString&, const QString&) { return target; },
                           {},
-                          [](QDialog*) { return true; }});
+                          [&](QDialog*) { return ++windows > 0; }});
     SaveOptionsRef request = registry.savePlaneAs(nullptr, target, plane, {}, QString(), false);
     setFileDialogAnswers({});
     ASSERT_TRUE(request);
+    EXPECT_EQ(windows, 0); // the PDF page has no controls to show
     ASSERT_TRUE(registry.saveFile(request.data(), nullptr)) << registry.lastError().toStdString();
     int code = -1;
     const QByteArray check = runTool("qpdf", {"--check", target}, true, &code);
