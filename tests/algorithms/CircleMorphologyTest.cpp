@@ -313,15 +313,22 @@ TEST(DiscMorphology, TallChannelsJoinTheirBlocksLikeWideOnes)
 
 TEST(DiscMorphology, AUniformBlockBesideABusyOneStillTakesItsReach)
 {
-    // The left block is uniform, its widened block is not: it is computed.
+    // Two blocks of 800. Busy from 800 on: the left block is uniform but
+    // its widened block is not, so it is computed. Busy up to 700: the
+    // right block and its margin are uniform and copied in place.
+    struct Layout {
+        int busyFrom, busyTo;
+    };
     const int w = 1600, h = 40;
-    std::vector<unsigned char> v(std::size_t(w) * h, 30);
-    std::mt19937 rng(8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 800; x < w; ++x)
-            v[std::size_t(y) * w + x] = static_cast<unsigned char>(rng());
-    const DataChannel src = channelOf(w, h, v);
-    DataChannel dst(ISize{w, h}, kTypeUInt8);
-    dilateCircle(6, src, dst, Region(src.rect()), nullptr);
-    expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), 6, 780, 820);
+    for (const Layout& l : {Layout{800, w}, Layout{0, 700}}) {
+        std::vector<unsigned char> v(std::size_t(w) * h, 30);
+        std::mt19937 rng(8);
+        for (int y = 0; y < h; ++y)
+            for (int x = l.busyFrom; x < l.busyTo; ++x)
+                v[std::size_t(y) * w + x] = static_cast<unsigned char>(rng());
+        const DataChannel src = channelOf(w, h, v);
+        DataChannel dst(ISize{w, h}, kTypeUInt8);
+        dilateCircle(6, src, dst, Region(src.rect()), nullptr);
+        expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), 6, 680, 1590);
+    }
 }
