@@ -865,4 +865,126 @@ TEST_F(SmartFilterMaskHistory, UndoAcrossAFilterEditAndHistoryJumpsKeepEachVersi
     }
 }
 
+TEST_F(SmartFilters, ARawResultOfAnotherTypeStillMakesAnEntry)
+{
+    for (const char* type : {"", "Orvik::Document::SmartFilterTests::DescribedFilter"}) {
+        SCOPED_TRACE(*type ? "another type" : "no type");
+        open(0);
+        ws->BeginTransaction(QStringLiteral("hint"), QString(), 5);
+        DocumentData* doc = ws->EditDocument().data();
+        if (!doc->GetMetaData())
+            doc->SetMetaData(MetaData::ptr_t(new MetaData));
+        doc->MetaSectionForEdit("/TMP/FILTER_Raw").detach()->SetValue("Type", QString::fromLatin1(type));
+        ws->Commit();
+        SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+        ws->SetFilter(f);
+        ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+        ws->SetFilter(nullptr);
+        EXPECT_EQ(so()->Filters().size(), 1u);
+    }
+}
+
+TEST_F(SmartFilters, ANewFilterGoesAfterTheSelectedOneAndTheLaterOnesRunOnItsResult)
+{
+    // The object shows its whole chain when its filters are opened.
+    open(2);
+    ws->BeginTransaction(QStringLiteral("render"), QString(), 5);
+    SmartObjectLayer* rendered = ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0);
+    rendered->MarkFiltersDirty();
+    rendered->Validate(*ws->GetDocument(), 0);
+    ws->Commit();
+    ASSERT_EQ(red(so()->GetPixels()), 20);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    static_cast<CountingFilter*>(f.get())->step = 50;
+    ws->SetFilter(f);
+    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+    ws->SetFilter(nullptr);
+    ASSERT_EQ(so()->Filters().size(), 3u);
+    EXPECT_TRUE(so()->Filters()[1].parameters.contains("50"));
+    EXPECT_FALSE(so()->Filters()[2].parameters.contains("50"));
+    EXPECT_EQ(ws->GetActiveLayers().subItemIndices, std::vector<std::int32_t>{1});
+    // Leaving the filters: 10, then 50 on it, then the old second filter.
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = 0;
+    a.subItemIndices.clear();
+    ws->RefreshSOFsCache(0, true, -1);
+    EXPECT_EQ(red(so()->GetPixels()), 70);
+}
+
+TEST_F(SmartFilters, ANewFilterTakesTheSelectionAsItsHiddenMask)
+{
+    open(0);
+    ws->BeginTransaction(QStringLiteral("sel"), QString(), 5);
+    ws->EditDocument().data()->SelectionsForEdit().push_back(leftHalf(3));
+    ws->Commit();
+    ws->SetActiveSelection(3);
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    ws->SetFilter(f);
+    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+    ws->SetFilter(nullptr);
+    ASSERT_EQ(so()->Filters().size(), 1u);
+    const Selection::ptr_t& mask = so()->Filters()[0].mask;
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetId(), 0x1000007u);
+    EXPECT_EQ(mask->GetName(), QStringLiteral("Smart Filter"));
+    EXPECT_FALSE(mask->GetFlags() & Selection::Visible);
+    const Selection::ptr_t& ordinary = ws->GetDocument()->FindSelection(3, false);
+    ASSERT_TRUE(ordinary);
+    EXPECT_NE(ordinary.get(), mask.get());
+    // Run again through the chain, the step adds 10 on the left half only.
+    selectFilter(0);
+    EXPECT_EQ(red(so()->GetPixels(), 10, 10), 10);
+    EXPECT_EQ(red(so()->GetPixels(), 50, 10), 0);
+}
+
+TEST_F(SmartFilters, ACommittedEditOfTheListRunsWhatChangedAgain)
+{
+    // Three filters adding 10 each, the last selected (30 shown); after
+    // the edit the chain is worked out by hand.
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<SmartObjectLayer::sSmartFilter>&)> edit;
+        int shownLeft, shownRight;
+    };
+    const Case cases[] = {
+        {"second switched off", [](auto& list) { list[1].hidden = true; }, 20, 20},
+        {"first at half opacity",
+         [](auto& list) {
+             list[0].combiner = LayerCombiner::ptr_t(new LayerCombiner);
+             list[0].combiner.detach()->SetOpacity(0.5f);
+         },
+         25, 25},
+        {"last masked on the left", [](auto& list) { list[2].mask = leftHalf(0x3000007); }, 30, 20},
+        {"second removed", [](auto& list) { list.erase(list.begin() + 1); }, 20, 20},
+        {"one more at the end", [](auto& list) { list.push_back(counting()); }, 40, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(3);
+        selectFilter(0);
+        selectFilter(2);
+        ASSERT_EQ(red(so()->GetPixels()), 30);
+        ws->BeginTransaction(QStringLiteral("edit"), QString(), 5);
+        c.edit(ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit());
+        ws->Commit();
+        selectFilter(int(so()->Filters().size()) - 1);
+        EXPECT_EQ(red(so()->GetPixels(), 10, 10), c.shownLeft);
+        EXPECT_EQ(red(so()->GetPixels(), 50, 10), c.shownRight);
+    }
+}
+
+TEST_F(SmartFilters, TheFiltersSelectedAsAWholeShowTheWholeChain)
+{
+    open(3);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = ActiveLayers::SubFilters;
+    a.subItemIndices.clear();
+    ws->RefreshSOFsCache(0, true, -1);
+    EXPECT_EQ(red(so()->GetPixels()), 30);
+}
+
 #include "SmartFiltersTest.moc"
