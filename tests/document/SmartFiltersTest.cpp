@@ -917,7 +917,9 @@ TEST_F(SmartFilters, ANewFilterTakesTheSelectionAsItsHiddenMask)
 {
     open(0);
     ws->BeginTransaction(QStringLiteral("sel"), QString(), 5);
-    ws->EditDocument().data()->SelectionsForEdit().push_back(leftHalf(3));
+    Selection::ptr_t shown = leftHalf(3);
+    shown.data()->SetFlags(shown->GetFlags() | Selection::Visible);
+    ws->EditDocument().data()->SelectionsForEdit().push_back(shown);
     ws->Commit();
     ws->SetActiveSelection(3);
     SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
@@ -933,6 +935,7 @@ TEST_F(SmartFilters, ANewFilterTakesTheSelectionAsItsHiddenMask)
     const Selection::ptr_t& ordinary = ws->GetDocument()->FindSelection(3, false);
     ASSERT_TRUE(ordinary);
     EXPECT_NE(ordinary.get(), mask.get());
+    EXPECT_TRUE(ordinary->GetFlags() & Selection::Visible);
     // Run again through the chain, the step adds 10 on the left half only.
     selectFilter(0);
     EXPECT_EQ(red(so()->GetPixels(), 10, 10), 10);
