@@ -990,4 +990,99 @@ TEST_F(SmartFilters, TheFiltersSelectedAsAWholeShowTheWholeChain)
     EXPECT_EQ(red(so()->GetPixels()), 30);
 }
 
+namespace Orvik::Document::SmartFilterTests {
+
+// Holds the assistant a workspace installs in it.
+class AssistantWindow : public TestSupport::StubWindow {
+public:
+    void SetInternalAssistant(WorkSpaceFilter* filter) override { assistant = filter; }
+    WorkSpaceFilter* assistant = nullptr;
+};
+
+// Records its controller going on and off.
+class SwitchRecordingFilter : public WorkSpaceFilter {
+    Q_OBJECT
+    Q_CLASSINFO("NoSmartFilter", "")
+public:
+    std::vector<bool> switches;
+
+protected:
+    void SwitchController(bool on) override { switches.push_back(on); }
+};
+
+// A selection over the top half (y < 32) of the 64x64 document.
+Selection::ptr_t topHalf(std::uint32_t id)
+{
+    Selection::ptr_t s(new Selection);
+    ChannelPtr m = ChannelPtr::make(ISize{64, 64}, DataStorage::kTypeUInt8);
+    const std::uint8_t on = 255;
+    m.data()->fillRect(IRect{0, 0, 64, 32}, &on);
+    s.data()->SetChannel(m);
+    s.data()->SetId(id);
+    return s;
+}
+
+} // namespace Orvik::Document::SmartFilterTests
+
+TEST_F(SmartFilters, TheAssistantFollowsTheWindowAndTheControllerTheBinding)
+{
+    open(0);
+    AssistantWindow first, second;
+    ws->SetImageWindow(&first);
+    auto f = std::make_shared<SwitchRecordingFilter>();
+    ws->SetFilter(f);
+    EXPECT_EQ(first.assistant, f.get());
+    EXPECT_TRUE(f->ControllerOn());
+    // Shown in another window: the first one lets it go.
+    f->installAssistant(&second);
+    EXPECT_EQ(first.assistant, nullptr);
+    EXPECT_EQ(second.assistant, f.get());
+    ws->SetFilter(nullptr);
+    EXPECT_EQ(second.assistant, nullptr);
+    EXPECT_FALSE(f->ControllerOn());
+    EXPECT_EQ(f->switches, (std::vector<bool>{true, false}));
+    ws->SetImageWindow(nullptr);
+}
+
+TEST_F(SmartFilters, ABoundFilterWorksOnTheObjectAsARasterUntilTheCommit)
+{
+    open(0);
+    CountingFilter::silent() = true;
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    ws->SetFilter(f);
+    EXPECT_EQ(so()->GetKind(), Layer::KindRaster);
+    ws->BeginTransaction(QStringLiteral("Blur"), QString(), 5);
+    ws->Commit();
+    EXPECT_EQ(so()->GetKind(), Layer::KindSmartObject);
+    ws->SetFilter(nullptr);
+}
+
+TEST_F(SmartFilters, EditingAMaskedFilterTakesTheCurrentSelectionInItsPlaceOrDropsIt)
+{
+    for (const bool withSelection : {true, false}) {
+        SCOPED_TRACE(withSelection ? "an ordinary selection current" : "no selection");
+        open(1);
+        ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
+        ws->EditDocument().data()->SelectionsForEdit().push_back(topHalf(3));
+        ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+        ws->Commit();
+        selectFilter(0);
+        ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+        ws->SetActiveSelection(withSelection ? 3 : 0);
+        ASSERT_TRUE(editFilter(0, 10));
+        const Selection::ptr_t& mask = so()->Filters()[0].mask;
+        if (!withSelection) {
+            EXPECT_FALSE(mask);
+            continue;
+        }
+        // The selection's shape under the old mask's id and name.
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(mask->GetId(), 0x1000007u);
+        EXPECT_TRUE(bytes(mask->Channel().get()) == bytes(topHalf(3)->Channel().get()));
+        const Selection::ptr_t& ordinary = ws->GetDocument()->FindSelection(3, false);
+        ASSERT_TRUE(ordinary);
+        EXPECT_NE(ordinary.get(), mask.get());
+    }
+}
+
 #include "SmartFiltersTest.moc"
