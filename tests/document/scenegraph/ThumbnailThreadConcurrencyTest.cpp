@@ -62,9 +62,10 @@ struct ThumbScene {
         thread.Start(&receiver, SLOT(OnThumbnail(int, const void*)), false, QThread::LowPriority);
     }
     void post(QObject* layer, std::uint32_t id, const DataStorage::PixelPlane& pixels, IPoint offset = {0, 0},
-              int kind = 0)
+              int kind = 0, ISize documentSize = {})
     {
         ThumbnailRequest r;
+        r.documentSize = documentSize;
         r.kind = kind;
         r.owner = doc.get();
         r.layerId = id;
@@ -156,6 +157,63 @@ TEST(ThumbnailThreadConcurrency, NothingToShowGivesAStandInImage)
         EXPECT_EQ(img.size(), QSize(256, 256)) << c.kind;
         EXPECT_EQ(img.format(), QImage::Format_ARGB32);
         EXPECT_EQ(QColor(img.pixelColor(100, 100)), c.want) << c.kind;
+    }
+}
+
+TEST(ThumbnailThreadConcurrency, ARequestForTheLayerBeingHandedOverIsRenderedAfterIt)
+{
+    // The image on its way to the GUI thread is not the newer pixels': a
+    // request posted meanwhile gets its own turn.
+    ThumbScene s;
+    QObject a;
+    s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0));
+    s.receiver.onReport = [&](std::size_t n) {
+        if (n == 1)
+            s.post(&a, 1, thumbPlane({512, 256}, 0, 255, 0));
+    };
+    s.run();
+    ASSERT_EQ(s.receiver.reports.size(), 2u);
+    EXPECT_EQ(QColor(s.receiver.reports[0].image.pixelColor(10, 10)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(0, 255, 0));
+}
+
+TEST(ThumbnailThreadConcurrency, ALayersPixelsAndMaskAreNotMerged)
+{
+    ThumbScene s;
+    QObject a;
+    s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0), {0, 0}, 0);
+    s.post(&a, 1, thumbPlane({512, 256}, 0, 0, 255), {0, 0}, 1);
+    s.run();
+    ASSERT_EQ(s.receiver.reports.size(), 2u);
+    EXPECT_EQ(QColor(s.receiver.reports[0].image.pixelColor(10, 10)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(255, 0, 0));
+}
+
+TEST(ThumbnailThreadConcurrency, TheLayerIsFramedByTheDocumentSizeItWasPostedWith)
+{
+    // Left half red, right half blue, in a 512 x 256 document.
+    DataStorage::PixelPlane wide = thumbPlane({1024, 256}, 255, 0, 0);
+    const std::uint8_t zero = 0, full = 255;
+    wide.getWritableChannel(2)->fillRect(IRect{512, 0, 1024, 256}, &zero);
+    wide.getWritableChannel(4)->fillRect(IRect{512, 0, 1024, 256}, &full);
+    struct Case {
+        const char* name;
+        ISize posted;
+        QSize image;
+    } cases[] = {
+        {"the document's own size", {}, QSize(256, 128)},  // only the red half lies inside
+        {"a square posted", {256, 256}, QSize(256, 256)}, // the document was resized since
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThumbScene s;
+        QObject layer;
+        s.post(&layer, 1, wide, {0, 0}, 0, c.posted);
+        s.run();
+        ASSERT_EQ(s.receiver.reports.size(), 1u);
+        const QImage& img = s.receiver.reports[0].image;
+        EXPECT_EQ(img.size(), c.image);
+        EXPECT_EQ(QColor(img.pixelColor(img.width() - 2, 10)), QColor(255, 0, 0));
     }
 }
 
