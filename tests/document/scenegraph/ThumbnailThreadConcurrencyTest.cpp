@@ -62,12 +62,12 @@ struct ThumbScene {
         thread.Start(&receiver, SLOT(OnThumbnail(int, const void*)), false, QThread::LowPriority);
     }
     void post(QObject* layer, std::uint32_t id, const DataStorage::PixelPlane& pixels, IPoint offset = {0, 0},
-              int kind = 0, ISize documentSize = {})
+              int kind = 0, ISize documentSize = {}, DocumentData* owner = nullptr)
     {
         ThumbnailRequest r;
         r.documentSize = documentSize;
         r.kind = kind;
-        r.owner = doc.get();
+        r.owner = owner ? owner : doc.get();
         r.layerId = id;
         r.layer = layer;
         r.pixels = pixels;
@@ -177,16 +177,40 @@ TEST(ThumbnailThreadConcurrency, ARequestForTheLayerBeingHandedOverIsRenderedAft
     EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(0, 255, 0));
 }
 
-TEST(ThumbnailThreadConcurrency, ALayersPixelsAndMaskAreNotMerged)
+TEST(ThumbnailThreadConcurrency, OnlyTheSameKindAndLayerMerge)
 {
-    ThumbScene s;
-    QObject a;
-    s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0), {0, 0}, 0);
-    s.post(&a, 1, thumbPlane({512, 256}, 0, 0, 255), {0, 0}, 1);
-    s.run();
-    ASSERT_EQ(s.receiver.reports.size(), 2u);
-    EXPECT_EQ(QColor(s.receiver.reports[0].image.pixelColor(10, 10)), QColor(0, 0, 255));
-    EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(255, 0, 0));
+    // a's pixels wait in the working list while b's image is handed over;
+    // a's mask, a's pixels in another document (documents of undo states
+    // share layers), or a request without a layer, are not a's pixels.
+    struct Case {
+        const char* name;
+        bool withLayer;
+        int kind;
+        bool otherDocument;
+    } cases[] = {{"the mask of the same layer", true, 1, false},
+                 {"the same layer in another document", true, 0, true},
+                 {"no layer", false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentData other;
+        other.SetSize(512, 256);
+        ThumbScene s;
+        QObject a, b;
+        s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0));
+        s.post(&b, 2, thumbPlane({512, 256}, 0, 0, 255));
+        s.receiver.onReport = [&](std::size_t n) {
+            if (n == 1)
+                s.post(c.withLayer ? &a : nullptr, 1, thumbPlane({512, 256}, 0, 255, 0), {0, 0}, c.kind, {},
+                       c.otherDocument ? &other : nullptr);
+        };
+        s.run();
+        // Newest first; a request without a layer is never live: dropped.
+        ASSERT_EQ(s.receiver.reports.size(), c.withLayer ? 3u : 2u);
+        EXPECT_EQ(s.receiver.reports[0].layerId, 2u);
+        if (c.withLayer)
+            EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(0, 255, 0));
+        EXPECT_EQ(QColor(s.receiver.reports.back().image.pixelColor(10, 10)), QColor(255, 0, 0));
+    }
 }
 
 TEST(ThumbnailThreadConcurrency, TheLayerIsFramedByTheDocumentSizeItWasPostedWith)
