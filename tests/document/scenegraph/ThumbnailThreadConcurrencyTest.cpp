@@ -241,4 +241,22 @@ TEST(ThumbnailThreadConcurrency, TheLayerIsFramedByTheDocumentSizeItWasPostedWit
     }
 }
 
+TEST(ThumbnailThreadConcurrency, AMergeFramesTheNewerPixelsWithTheNewerDocumentSize)
+{
+    // The canvas was cut to a square after a's first request was posted.
+    ThumbScene s;
+    QObject a, b;
+    s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0), {0, 0}, 0, {512, 256});
+    s.post(&b, 2, thumbPlane({512, 256}, 0, 0, 255), {0, 0}, 0, {512, 256});
+    s.receiver.onReport = [&](std::size_t n) {
+        if (n == 1)
+            s.post(&a, 1, thumbPlane({512, 256}, 0, 255, 0), {0, 0}, 0, {256, 256});
+    };
+    s.run();
+    ASSERT_EQ(s.receiver.reports.size(), 2u);
+    const QImage& img = s.receiver.reports[1].image;
+    EXPECT_EQ(img.size(), QSize(256, 256));
+    EXPECT_EQ(QColor(img.pixelColor(200, 200)), QColor(0, 255, 0));
+}
+
 #include "ThumbnailThreadConcurrencyTest.moc"
