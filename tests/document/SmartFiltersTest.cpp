@@ -2,6 +2,7 @@
 // and their names, the cache that re-runs only what changed, masks, the
 // error path, and the binding rules of SetFilter.
 #include "app/SettingsGroup.h"
+#include "app/SettingsXML.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -1063,7 +1064,9 @@ TEST_F(SmartFilters, EditingAMaskedFilterTakesTheCurrentSelectionInItsPlaceOrDro
         SCOPED_TRACE(withSelection ? "an ordinary selection current" : "no selection");
         open(1);
         ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
-        ws->EditDocument().data()->SelectionsForEdit().push_back(topHalf(3));
+        Selection::ptr_t shown = topHalf(3);
+        shown.data()->SetFlags(shown->GetFlags() | Selection::Visible);
+        ws->EditDocument().data()->SelectionsForEdit().push_back(shown);
         ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
         ws->Commit();
         selectFilter(0);
@@ -1078,11 +1081,55 @@ TEST_F(SmartFilters, EditingAMaskedFilterTakesTheCurrentSelectionInItsPlaceOrDro
         // The selection's shape under the old mask's id and name.
         ASSERT_TRUE(mask);
         EXPECT_EQ(mask->GetId(), 0x1000007u);
+        EXPECT_FALSE(mask->GetFlags() & Selection::Visible);
         EXPECT_TRUE(bytes(mask->Channel().get()) == bytes(topHalf(3)->Channel().get()));
+        // It stands in the list in place of the old mask.
+        int listed = 0;
+        for (const Selection::ptr_t& l : ws->GetDocument()->Selections())
+            listed += l && l->GetId() == 0x1000007u ? 1 : 0;
+        EXPECT_EQ(listed, 1);
         const Selection::ptr_t& ordinary = ws->GetDocument()->FindSelection(3, false);
         ASSERT_TRUE(ordinary);
         EXPECT_NE(ordinary.get(), mask.get());
     }
+}
+
+TEST_F(SmartFilters, AnEditKeepsTheStoredParametersTheFilterDoesNotWrite)
+{
+    open(1);
+    ws->BeginTransaction(QStringLiteral("params"), QString(), 5);
+    QByteArray text;
+    {
+        SettingsXML xml(&text, false);
+        SettingsGroupRW root(&xml, QString());
+        root.setValue("Step", 10);
+        root.setValue("Radius", 4);
+        xml.sync();
+    }
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].parameters = text;
+    ws->Commit();
+    selectFilter(0);
+    ASSERT_TRUE(editFilter(0, 30));
+    QByteArray stored = so()->Filters()[0].parameters;
+    SettingsXML xml(&stored, true);
+    SettingsGroupRO root(&xml, QString());
+    EXPECT_EQ(root.value("Step").toInt(), 30);
+    EXPECT_EQ(root.value("Radius").toInt(), 4);
+}
+
+TEST_F(SmartFilters, ACheckpointPutsTheShownMaskBackInTheList)
+{
+    open(2);
+    ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+    ws->Commit();
+    selectFilter(0);
+    ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    ASSERT_GE(ws->CreateSnapshot(QStringLiteral("Checkpoint 1"), -1, 0), 0);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    const Selection::ptr_t& listed = ws->GetDocument()->FindSelection(0x1000007, false);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed.get(), so()->Filters()[0].mask.get());
 }
 
 #include "SmartFiltersTest.moc"
