@@ -1132,4 +1132,16 @@ TEST_F(SmartFilters, ACheckpointPutsTheShownMaskBackInTheList)
     EXPECT_EQ(listed.get(), so()->Filters()[0].mask.get());
 }
 
+TEST_F(SmartFilters, ARenderWithoutAThumbnailAsksForOneAfterTheNextValidation)
+{
+    open(2);
+    ASSERT_TRUE(so()->GetThumbnailKey(false).isEmpty());
+    std::vector<std::pair<int, int>> ready;
+    QObject::connect(ws.get(), &WorkSpace::ThumbnailReady, [&](int type, int id) { ready.emplace_back(type, id); });
+    selectFilter(0);
+    EXPECT_EQ(red(so()->GetPixels()), 10);
+    EXPECT_TRUE(ready.empty());
+    EXPECT_TRUE(ws->DeferredDisplayBits() & 0x10);
+}
+
 #include "SmartFiltersTest.moc"
