@@ -1117,7 +1117,7 @@ TEST_F(SmartFilters, AnEditKeepsTheStoredParametersTheFilterDoesNotWrite)
     EXPECT_EQ(root.value("Radius").toInt(), 4);
 }
 
-TEST_F(SmartFilters, ACheckpointPutsTheShownMaskBackInTheList)
+TEST_F(SmartFilters, ACheckpointLeavesTheShownMaskOutAndPutsItBack)
 {
     open(2);
     ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
@@ -1125,7 +1125,17 @@ TEST_F(SmartFilters, ACheckpointPutsTheShownMaskBackInTheList)
     ws->Commit();
     selectFilter(0);
     ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
-    ASSERT_GE(ws->CreateSnapshot(QStringLiteral("Checkpoint 1"), -1, 0), 0);
+    const int at = ws->CreateSnapshot(QStringLiteral("Checkpoint 1"), -1, 0);
+    ASSERT_GE(at, 0);
+    // The checkpoint holds the mask with its filter only.
+    const UndoRedo* node = ws->UndoTree().CurrentNode();
+    ASSERT_TRUE(node && at < int(node->states.size()));
+    const DocumentData* kept = DocumentData::FromHistory(node->states[std::size_t(at)].document);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->FindSelection(0x1000007, false));
+    const auto* keptObject = qobject_cast<const SmartObjectLayer*>(kept->FindLayer(7).get());
+    ASSERT_TRUE(keptObject);
+    EXPECT_TRUE(keptObject->Filters()[0].mask);
     EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
     const Selection::ptr_t& listed = ws->GetDocument()->FindSelection(0x1000007, false);
     ASSERT_TRUE(listed);
