@@ -245,6 +245,10 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
     step.flags = 2;
     for (std::size_t k = at + 1; k < entries.size(); ++k)
         entries[k].flags = 3;
+    // The look saved when the filters were opened lacks the new one: leaving
+    // the filters must not bring it back.
+    if (sofsCache_->HasSavedContent())
+        sofsCache_->Reset();
     RenderSmartObjectTo(*sofsCache_, int(filters.size()) - 1);
     refresh = false;
     return 0;

@@ -30,9 +30,11 @@ void ThumbnailThread::AcceptRequest(const void* request)
                                (r.layer.isNull() && q.layer.isNull());
         if (!sameLayer)
             continue;
-        // The newer pixels, at their own place in the document.
+        // The newer pixels, at their own place in the document as it was
+        // when they were posted.
         q.pixels = r.pixels;
         q.offset = r.offset;
+        q.documentSize = r.documentSize;
         return;
     }
     incoming_.push_back(std::make_unique<ThumbnailRequest>(r));

@@ -283,3 +283,52 @@ TEST(DiscMorphology, CancelledBeforeTheRunWritesNoComputedBlock)
     for (const unsigned char s : samplesOf<unsigned char>(dst))
         ASSERT_EQ(s, 0);
 }
+
+TEST(DiscMorphology, TallChannelsJoinTheirBlocksLikeWideOnes)
+{
+    // 1600 high: two blocks of 800 one above the other. The polygon is
+    // symmetric about the diagonal, so the transposed result is checked
+    // across the seam with the same brute force.
+    const int w = 1600, h = 70;
+    std::mt19937 rng(17);
+    std::vector<unsigned char> v(std::size_t(w) * h);
+    for (auto& s : v)
+        s = static_cast<unsigned char>(rng() % 256 < 8 ? rng() : 0);
+    std::vector<unsigned char> tall(v.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            tall[std::size_t(x) * h + y] = v[std::size_t(y) * w + x];
+    for (const int r : {12, 26}) {
+        const DataChannel src = channelOf(h, w, tall);
+        DataChannel dst(ISize{h, w}, kTypeUInt8);
+        dilateCircle(r, src, dst, Region(src.rect()), nullptr);
+        const auto out = samplesOf<unsigned char>(dst);
+        std::vector<unsigned char> back(out.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                back[std::size_t(y) * w + x] = out[std::size_t(x) * h + y];
+        expectInteriorEqualsBruteForce(w, h, v, back, r, 760, 840);
+    }
+}
+
+TEST(DiscMorphology, AUniformBlockBesideABusyOneStillTakesItsReach)
+{
+    // Two blocks of 800. Busy from 800 on: the left block is uniform but
+    // its widened block is not, so it is computed. Busy up to 700: the
+    // right block and its margin are uniform and copied in place.
+    struct Layout {
+        int busyFrom, busyTo;
+    };
+    const int w = 1600, h = 40;
+    for (const Layout& l : {Layout{800, w}, Layout{0, 700}}) {
+        std::vector<unsigned char> v(std::size_t(w) * h, 30);
+        std::mt19937 rng(8);
+        for (int y = 0; y < h; ++y)
+            for (int x = l.busyFrom; x < l.busyTo; ++x)
+                v[std::size_t(y) * w + x] = static_cast<unsigned char>(rng());
+        const DataChannel src = channelOf(w, h, v);
+        DataChannel dst(ISize{w, h}, kTypeUInt8);
+        dilateCircle(6, src, dst, Region(src.rect()), nullptr);
+        expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), 6, 680, 1590);
+    }
+}

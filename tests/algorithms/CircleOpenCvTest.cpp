@@ -29,7 +29,7 @@ template <class T> void compare(int w, int h, const std::vector<T>& v, int radiu
     else
         erodeCircle(radius, src, dst, Region(src.rect()), nullptr);
     const auto got = samplesOf<T>(dst);
-    const cv::Mat in(h, w, sizeof(T) == 1 ? CV_8U : CV_32F, const_cast<T*>(v.data()));
+    const cv::Mat in(h, w, sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16U : CV_32F, const_cast<T*>(v.data()));
     cv::Mat ref;
     const cv::Mat k = kernelOf(radius);
     if (dilate)
@@ -60,6 +60,9 @@ TEST(DiscMorphologyOpenCv, EqualsDilateAndErodeWithTheOffsetSet)
         return b;
     };
     const auto alpha8 = to8(alpha), noise8 = to8(noise);
+    std::vector<unsigned short> noise16(noise.size());
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise16[i] = static_cast<unsigned short>(noise[i] * 65535.0f + 0.5f);
     // Under the sanitizers every fifth radius; the optimised run takes them all.
     constexpr int kRadiusStep = ORVIK_ASAN || ORVIK_TSAN ? 5 : 1;
     for (int r = 1; r <= 60; r += kRadiusStep) {
@@ -70,6 +73,7 @@ TEST(DiscMorphologyOpenCv, EqualsDilateAndErodeWithTheOffsetSet)
             compare(w, h, noise8, r, dilate);
             compare(w, h, alpha, r, dilate);
             compare(w, h, noise, r, dilate);
+            compare(w, h, noise16, r, dilate);
         }
     }
 }
@@ -81,4 +85,36 @@ TEST(DiscMorphologyOpenCv, OneWideBlockOf1535)
     for (const int r : {1, 7, 20})
         for (const bool dilate : {true, false})
             compare(w, h, alpha, r, dilate);
+}
+
+TEST(DiscMorphologyOpenCv, ARegionGetsTheWholeChannelsResultAndNothingBeyond)
+{
+    // Two rectangles far apart: the run's extent is two blocks across, each
+    // holding one of them. Their samples get the result, the rest of the
+    // destination keeps what it held.
+    const int w = 1800, h = 48;
+    std::mt19937 rng(21);
+    std::vector<unsigned char> v(std::size_t(w) * h);
+    for (auto& s : v)
+        s = static_cast<unsigned char>(rng() % 256 < 12 ? rng() : 0);
+    const IRect parts[] = {IRect(20, 12, 200, 30), IRect(1600, 5, 1780, 20)};
+    Region area;
+    for (const IRect& p : parts)
+        area.add(p);
+    const int r = 9;
+    const DataChannel src = channelOf(w, h, v);
+    DataChannel dst = channelOf(w, h, std::vector<unsigned char>(v.size(), 7));
+    dilateCircle(r, src, dst, area, nullptr);
+    const auto got = samplesOf<unsigned char>(dst);
+    const cv::Mat in(h, w, CV_8U, v.data());
+    cv::Mat ref;
+    cv::dilate(in, ref, kernelOf(r), cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool inside = false;
+            for (const IRect& p : parts)
+                inside = inside || (x >= p.left && x < p.right && y >= p.top && y < p.bottom);
+            ASSERT_EQ(got[std::size_t(y) * w + x], inside ? ref.at<unsigned char>(y, x) : 7)
+                << "at " << x << "," << y;
+        }
 }

@@ -2,6 +2,7 @@
 // and their names, the cache that re-runs only what changed, masks, the
 // error path, and the binding rules of SetFilter.
 #include "app/SettingsGroup.h"
+#include "app/SettingsXML.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -863,6 +864,294 @@ TEST_F(SmartFilterMaskHistory, UndoAcrossAFilterEditAndHistoryJumpsKeepEachVersi
         expectLook(painted, "jumped to the paint");
         EXPECT_TRUE(historyMasks(*ws) == kept);
     }
+}
+
+TEST_F(SmartFilters, ARawResultOfAnotherTypeStillMakesAnEntry)
+{
+    for (const char* type : {"", "Orvik::Document::SmartFilterTests::DescribedFilter"}) {
+        SCOPED_TRACE(*type ? "another type" : "no type");
+        open(0);
+        ws->BeginTransaction(QStringLiteral("hint"), QString(), 5);
+        DocumentData* doc = ws->EditDocument().data();
+        if (!doc->GetMetaData())
+            doc->SetMetaData(MetaData::ptr_t(new MetaData));
+        doc->MetaSectionForEdit("/TMP/FILTER_Raw").detach()->SetValue("Type", QString::fromLatin1(type));
+        ws->Commit();
+        SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+        ws->SetFilter(f);
+        ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+        ws->SetFilter(nullptr);
+        EXPECT_EQ(so()->Filters().size(), 1u);
+    }
+}
+
+TEST_F(SmartFilters, ANewFilterGoesAfterTheSelectedOneAndTheLaterOnesRunOnItsResult)
+{
+    // The object shows its whole chain when its filters are opened.
+    open(2);
+    ws->BeginTransaction(QStringLiteral("render"), QString(), 5);
+    SmartObjectLayer* rendered = ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0);
+    rendered->MarkFiltersDirty();
+    rendered->Validate(*ws->GetDocument(), 0);
+    ws->Commit();
+    ASSERT_EQ(red(so()->GetPixels()), 20);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    static_cast<CountingFilter*>(f.get())->step = 50;
+    ws->SetFilter(f);
+    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+    ws->SetFilter(nullptr);
+    ASSERT_EQ(so()->Filters().size(), 3u);
+    EXPECT_TRUE(so()->Filters()[1].parameters.contains("50"));
+    EXPECT_FALSE(so()->Filters()[2].parameters.contains("50"));
+    EXPECT_EQ(ws->GetActiveLayers().subItemIndices, std::vector<std::int32_t>{1});
+    // Leaving the filters: 10, then 50 on it, then the old second filter.
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = 0;
+    a.subItemIndices.clear();
+    ws->RefreshSOFsCache(0, true, -1);
+    EXPECT_EQ(red(so()->GetPixels()), 70);
+}
+
+TEST_F(SmartFilters, ANewFilterTakesTheSelectionAsItsHiddenMask)
+{
+    open(0);
+    ws->BeginTransaction(QStringLiteral("sel"), QString(), 5);
+    Selection::ptr_t shown = leftHalf(3);
+    shown.data()->SetFlags(shown->GetFlags() | Selection::Visible);
+    ws->EditDocument().data()->SelectionsForEdit().push_back(shown);
+    ws->Commit();
+    ws->SetActiveSelection(3);
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    ws->SetFilter(f);
+    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+    ws->SetFilter(nullptr);
+    ASSERT_EQ(so()->Filters().size(), 1u);
+    const Selection::ptr_t& mask = so()->Filters()[0].mask;
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetId(), 0x1000007u);
+    EXPECT_EQ(mask->GetName(), QStringLiteral("Smart Filter"));
+    EXPECT_FALSE(mask->GetFlags() & Selection::Visible);
+    const Selection::ptr_t& ordinary = ws->GetDocument()->FindSelection(3, false);
+    ASSERT_TRUE(ordinary);
+    EXPECT_NE(ordinary.get(), mask.get());
+    EXPECT_TRUE(ordinary->GetFlags() & Selection::Visible);
+    // Run again through the chain, the step adds 10 on the left half only.
+    selectFilter(0);
+    EXPECT_EQ(red(so()->GetPixels(), 10, 10), 10);
+    EXPECT_EQ(red(so()->GetPixels(), 50, 10), 0);
+}
+
+TEST_F(SmartFilters, ACommittedEditOfTheListRunsWhatChangedAgain)
+{
+    // Three filters adding 10 each, the last selected (30 shown); after
+    // the edit the chain is worked out by hand.
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<SmartObjectLayer::sSmartFilter>&)> edit;
+        int shownLeft, shownRight;
+    };
+    const Case cases[] = {
+        {"second switched off", [](auto& list) { list[1].hidden = true; }, 20, 20},
+        {"first at half opacity",
+         [](auto& list) {
+             list[0].combiner = LayerCombiner::ptr_t(new LayerCombiner);
+             list[0].combiner.detach()->SetOpacity(0.5f);
+         },
+         25, 25},
+        {"last masked on the left", [](auto& list) { list[2].mask = leftHalf(0x3000007); }, 30, 20},
+        {"second removed", [](auto& list) { list.erase(list.begin() + 1); }, 20, 20},
+        {"one more at the end", [](auto& list) { list.push_back(counting()); }, 40, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(3);
+        selectFilter(0);
+        selectFilter(2);
+        ASSERT_EQ(red(so()->GetPixels()), 30);
+        ws->BeginTransaction(QStringLiteral("edit"), QString(), 5);
+        c.edit(ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit());
+        ws->Commit();
+        selectFilter(int(so()->Filters().size()) - 1);
+        EXPECT_EQ(red(so()->GetPixels(), 10, 10), c.shownLeft);
+        EXPECT_EQ(red(so()->GetPixels(), 50, 10), c.shownRight);
+    }
+}
+
+TEST_F(SmartFilters, TheFiltersSelectedAsAWholeShowTheWholeChain)
+{
+    open(3);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = ActiveLayers::SubFilters;
+    a.subItemIndices.clear();
+    ws->RefreshSOFsCache(0, true, -1);
+    EXPECT_EQ(red(so()->GetPixels()), 30);
+}
+
+namespace Orvik::Document::SmartFilterTests {
+
+// Holds the assistant a workspace installs in it.
+class AssistantWindow : public TestSupport::StubWindow {
+public:
+    void SetInternalAssistant(WorkSpaceFilter* filter) override { assistant = filter; }
+    WorkSpaceFilter* assistant = nullptr;
+};
+
+// Records its controller going on and off.
+class SwitchRecordingFilter : public WorkSpaceFilter {
+    Q_OBJECT
+    Q_CLASSINFO("NoSmartFilter", "")
+public:
+    std::vector<bool> switches;
+
+protected:
+    void SwitchController(bool on) override { switches.push_back(on); }
+};
+
+// A selection over the top half (y < 32) of the 64x64 document.
+Selection::ptr_t topHalf(std::uint32_t id)
+{
+    Selection::ptr_t s(new Selection);
+    ChannelPtr m = ChannelPtr::make(ISize{64, 64}, DataStorage::kTypeUInt8);
+    const std::uint8_t on = 255;
+    m.data()->fillRect(IRect{0, 0, 64, 32}, &on);
+    s.data()->SetChannel(m);
+    s.data()->SetId(id);
+    return s;
+}
+
+} // namespace Orvik::Document::SmartFilterTests
+
+TEST_F(SmartFilters, TheAssistantFollowsTheWindowAndTheControllerTheBinding)
+{
+    open(0);
+    AssistantWindow first, second;
+    ws->SetImageWindow(&first);
+    auto f = std::make_shared<SwitchRecordingFilter>();
+    ws->SetFilter(f);
+    EXPECT_EQ(first.assistant, f.get());
+    EXPECT_TRUE(f->ControllerOn());
+    // Shown in another window: the first one lets it go.
+    f->installAssistant(&second);
+    EXPECT_EQ(first.assistant, nullptr);
+    EXPECT_EQ(second.assistant, f.get());
+    ws->SetFilter(nullptr);
+    EXPECT_EQ(second.assistant, nullptr);
+    EXPECT_FALSE(f->ControllerOn());
+    EXPECT_EQ(f->switches, (std::vector<bool>{true, false}));
+    ws->SetImageWindow(nullptr);
+}
+
+TEST_F(SmartFilters, ABoundFilterWorksOnTheObjectAsARasterUntilTheCommit)
+{
+    open(0);
+    CountingFilter::silent() = true;
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    ws->SetFilter(f);
+    EXPECT_EQ(so()->GetKind(), Layer::KindRaster);
+    ws->BeginTransaction(QStringLiteral("Blur"), QString(), 5);
+    ws->Commit();
+    EXPECT_EQ(so()->GetKind(), Layer::KindSmartObject);
+    ws->SetFilter(nullptr);
+}
+
+TEST_F(SmartFilters, EditingAMaskedFilterTakesTheCurrentSelectionInItsPlaceOrDropsIt)
+{
+    for (const bool withSelection : {true, false}) {
+        SCOPED_TRACE(withSelection ? "an ordinary selection current" : "no selection");
+        open(1);
+        ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
+        Selection::ptr_t shown = topHalf(3);
+        shown.data()->SetFlags(shown->GetFlags() | Selection::Visible);
+        ws->EditDocument().data()->SelectionsForEdit().push_back(shown);
+        ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+        ws->Commit();
+        selectFilter(0);
+        ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+        ws->SetActiveSelection(withSelection ? 3 : 0);
+        ASSERT_TRUE(editFilter(0, 10));
+        const Selection::ptr_t& mask = so()->Filters()[0].mask;
+        if (!withSelection) {
+            EXPECT_FALSE(mask);
+            continue;
+        }
+        // The selection's shape under the old mask's id and name.
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(mask->GetId(), 0x1000007u);
+        EXPECT_FALSE(mask->GetFlags() & Selection::Visible);
+        EXPECT_TRUE(bytes(mask->Channel().get()) == bytes(topHalf(3)->Channel().get()));
+        // It stands in the list in place of the old mask.
+        int listed = 0;
+        for (const Selection::ptr_t& l : ws->GetDocument()->Selections())
+            listed += l && l->GetId() == 0x1000007u ? 1 : 0;
+        EXPECT_EQ(listed, 1);
+        const Selection::ptr_t& ordinary = ws->GetDocument()->FindSelection(3, false);
+        ASSERT_TRUE(ordinary);
+        EXPECT_NE(ordinary.get(), mask.get());
+    }
+}
+
+TEST_F(SmartFilters, AnEditKeepsTheStoredParametersTheFilterDoesNotWrite)
+{
+    open(1);
+    ws->BeginTransaction(QStringLiteral("params"), QString(), 5);
+    QByteArray text;
+    {
+        SettingsXML xml(&text, false);
+        SettingsGroupRW root(&xml, QString());
+        root.setValue("Step", 10);
+        root.setValue("Radius", 4);
+        xml.sync();
+    }
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].parameters = text;
+    ws->Commit();
+    selectFilter(0);
+    ASSERT_TRUE(editFilter(0, 30));
+    QByteArray stored = so()->Filters()[0].parameters;
+    SettingsXML xml(&stored, true);
+    SettingsGroupRO root(&xml, QString());
+    EXPECT_EQ(root.value("Step").toInt(), 30);
+    EXPECT_EQ(root.value("Radius").toInt(), 4);
+}
+
+TEST_F(SmartFilters, ACheckpointLeavesTheShownMaskOutAndPutsItBack)
+{
+    open(2);
+    ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+    ws->Commit();
+    selectFilter(0);
+    ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    const int at = ws->CreateSnapshot(QStringLiteral("Checkpoint 1"), -1, 0);
+    ASSERT_GE(at, 0);
+    // The checkpoint holds the mask with its filter only.
+    const UndoRedo* node = ws->UndoTree().CurrentNode();
+    ASSERT_TRUE(node && at < int(node->states.size()));
+    const DocumentData* kept = DocumentData::FromHistory(node->states[std::size_t(at)].document);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->FindSelection(0x1000007, false));
+    const auto* keptObject = qobject_cast<const SmartObjectLayer*>(kept->FindLayer(7).get());
+    ASSERT_TRUE(keptObject);
+    EXPECT_TRUE(keptObject->Filters()[0].mask);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    const Selection::ptr_t& listed = ws->GetDocument()->FindSelection(0x1000007, false);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed.get(), so()->Filters()[0].mask.get());
+}
+
+TEST_F(SmartFilters, ARenderWithoutAThumbnailAsksForOneAfterTheNextValidation)
+{
+    open(2);
+    ASSERT_TRUE(so()->GetThumbnailKey(false).isEmpty());
+    std::vector<std::pair<int, int>> ready;
+    QObject::connect(ws.get(), &WorkSpace::ThumbnailReady, [&](int type, int id) { ready.emplace_back(type, id); });
+    selectFilter(0);
+    EXPECT_EQ(red(so()->GetPixels()), 10);
+    EXPECT_TRUE(ready.empty());
+    EXPECT_TRUE(ws->DeferredDisplayBits() & 0x10);
 }
 
 #include "SmartFiltersTest.moc"

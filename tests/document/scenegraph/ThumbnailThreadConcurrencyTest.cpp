@@ -62,11 +62,12 @@ struct ThumbScene {
         thread.Start(&receiver, SLOT(OnThumbnail(int, const void*)), false, QThread::LowPriority);
     }
     void post(QObject* layer, std::uint32_t id, const DataStorage::PixelPlane& pixels, IPoint offset = {0, 0},
-              int kind = 0)
+              int kind = 0, ISize documentSize = {}, DocumentData* owner = nullptr)
     {
         ThumbnailRequest r;
+        r.documentSize = documentSize;
         r.kind = kind;
-        r.owner = doc.get();
+        r.owner = owner ? owner : doc.get();
         r.layerId = id;
         r.layer = layer;
         r.pixels = pixels;
@@ -157,6 +158,105 @@ TEST(ThumbnailThreadConcurrency, NothingToShowGivesAStandInImage)
         EXPECT_EQ(img.format(), QImage::Format_ARGB32);
         EXPECT_EQ(QColor(img.pixelColor(100, 100)), c.want) << c.kind;
     }
+}
+
+TEST(ThumbnailThreadConcurrency, ARequestForTheLayerBeingHandedOverIsRenderedAfterIt)
+{
+    // The image on its way to the GUI thread is not the newer pixels': a
+    // request posted meanwhile gets its own turn.
+    ThumbScene s;
+    QObject a;
+    s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0));
+    s.receiver.onReport = [&](std::size_t n) {
+        if (n == 1)
+            s.post(&a, 1, thumbPlane({512, 256}, 0, 255, 0));
+    };
+    s.run();
+    ASSERT_EQ(s.receiver.reports.size(), 2u);
+    EXPECT_EQ(QColor(s.receiver.reports[0].image.pixelColor(10, 10)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(0, 255, 0));
+}
+
+TEST(ThumbnailThreadConcurrency, OnlyTheSameKindAndLayerMerge)
+{
+    // a's pixels wait in the working list while b's image is handed over;
+    // a's mask, a's pixels in another document (documents of undo states
+    // share layers), or a request without a layer, are not a's pixels.
+    struct Case {
+        const char* name;
+        bool withLayer;
+        int kind;
+        bool otherDocument;
+    } cases[] = {{"the mask of the same layer", true, 1, false},
+                 {"the same layer in another document", true, 0, true},
+                 {"no layer", false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentData other;
+        other.SetSize(512, 256);
+        ThumbScene s;
+        QObject a, b;
+        s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0));
+        s.post(&b, 2, thumbPlane({512, 256}, 0, 0, 255));
+        s.receiver.onReport = [&](std::size_t n) {
+            if (n == 1)
+                s.post(c.withLayer ? &a : nullptr, 1, thumbPlane({512, 256}, 0, 255, 0), {0, 0}, c.kind, {},
+                       c.otherDocument ? &other : nullptr);
+        };
+        s.run();
+        // Newest first; a request without a layer is never live: dropped.
+        ASSERT_EQ(s.receiver.reports.size(), c.withLayer ? 3u : 2u);
+        EXPECT_EQ(s.receiver.reports[0].layerId, 2u);
+        if (c.withLayer)
+            EXPECT_EQ(QColor(s.receiver.reports[1].image.pixelColor(10, 10)), QColor(0, 255, 0));
+        EXPECT_EQ(QColor(s.receiver.reports.back().image.pixelColor(10, 10)), QColor(255, 0, 0));
+    }
+}
+
+TEST(ThumbnailThreadConcurrency, TheLayerIsFramedByTheDocumentSizeItWasPostedWith)
+{
+    // Left half red, right half blue, in a 512 x 256 document.
+    DataStorage::PixelPlane wide = thumbPlane({1024, 256}, 255, 0, 0);
+    const std::uint8_t zero = 0, full = 255;
+    wide.getWritableChannel(2)->fillRect(IRect{512, 0, 1024, 256}, &zero);
+    wide.getWritableChannel(4)->fillRect(IRect{512, 0, 1024, 256}, &full);
+    struct Case {
+        const char* name;
+        ISize posted;
+        QSize image;
+    } cases[] = {
+        {"the document's own size", {}, QSize(256, 128)},  // only the red half lies inside
+        {"a square posted", {256, 256}, QSize(256, 256)}, // the document was resized since
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThumbScene s;
+        QObject layer;
+        s.post(&layer, 1, wide, {0, 0}, 0, c.posted);
+        s.run();
+        ASSERT_EQ(s.receiver.reports.size(), 1u);
+        const QImage& img = s.receiver.reports[0].image;
+        EXPECT_EQ(img.size(), c.image);
+        EXPECT_EQ(QColor(img.pixelColor(img.width() - 2, 10)), QColor(255, 0, 0));
+    }
+}
+
+TEST(ThumbnailThreadConcurrency, AMergeFramesTheNewerPixelsWithTheNewerDocumentSize)
+{
+    // The canvas was cut to a square after a's first request was posted.
+    ThumbScene s;
+    QObject a, b;
+    s.post(&a, 1, thumbPlane({512, 256}, 255, 0, 0), {0, 0}, 0, {512, 256});
+    s.post(&b, 2, thumbPlane({512, 256}, 0, 0, 255), {0, 0}, 0, {512, 256});
+    s.receiver.onReport = [&](std::size_t n) {
+        if (n == 1)
+            s.post(&a, 1, thumbPlane({512, 256}, 0, 255, 0), {0, 0}, 0, {256, 256});
+    };
+    s.run();
+    ASSERT_EQ(s.receiver.reports.size(), 2u);
+    const QImage& img = s.receiver.reports[1].image;
+    EXPECT_EQ(img.size(), QSize(256, 256));
+    EXPECT_EQ(QColor(img.pixelColor(200, 200)), QColor(0, 255, 0));
 }
 
 #include "ThumbnailThreadConcurrencyTest.moc"
