@@ -75,6 +75,22 @@ bool coversCanvas(const WebPMuxFrameInfo& info, int frameWidth, int frameHeight,
     return info.x_offset == 0 && info.y_offset == 0 && frameWidth == canvas.width && frameHeight == canvas.height;
 }
 
+// The bytes of the RIFF chunk alone. Data after it is no part of the file
+// (ImageMagick appends a still picture after an animation), and the mux
+// refuses a file that runs on past its chunk.
+WebPData riffData(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    std::size_t size = std::size_t(bytes.size());
+    if (size >= 8) {
+        const std::uint64_t riff = std::uint64_t(p[4]) | std::uint64_t(p[5]) << 8 | std::uint64_t(p[6]) << 16 |
+                                   std::uint64_t(p[7]) << 24;
+        if (riff + 8 < size)
+            size = std::size_t(riff + 8);
+    }
+    return WebPData{p, size};
+}
+
 QByteArray readAll(QIODevice* device, bool inPlace)
 {
     if (auto* buffer = qobject_cast<QBuffer*>(device); buffer && inPlace)
@@ -86,7 +102,7 @@ QByteArray readAll(QIODevice* device, bool inPlace)
 // False when the container or the bitstream does not decode.
 bool decodeFirstFrame(const QByteArray& bytes, DecodedFrame& frame, ProgressData* progress)
 {
-    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+    const WebPData data = riffData(bytes);
     frame.mux.reset(WebPMuxCreate(&data, 1));
     if (!frame.mux)
         return false;
@@ -164,7 +180,7 @@ void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha)
         return;
     const QByteArray bytes = readAll(device, false);
     device->seek(0);
-    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+    const WebPData data = riffData(bytes);
     MuxPtr mux(WebPMuxCreate(&data, 1));
     if (!mux)
         return;
@@ -217,7 +233,7 @@ bool FileFormatWebp::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
         return false;
     runGuarded("FileFormatWebp::LoadMetaInfo()", false, [&] {
         const QByteArray bytes = readAll(device, true);
-        const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+        const WebPData data = riffData(bytes);
         MuxPtr mux(WebPMuxCreate(&data, 1));
         if (mux)
             readMetadata(mux.get(), metadata);

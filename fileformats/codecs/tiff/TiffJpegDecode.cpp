@@ -170,6 +170,7 @@ void TiffJpegCodec::decodeMcu(std::uint8_t* const* rows, std::size_t column)
     const float top = float(m_MaxValue);
     const float offset = m_LevelOffset;
     auto clamped = [top](float v) { return std::uint16_t(std::min(std::max(v, 0.0f), top)); };
+    auto level = [top, offset](float v) { return std::min(std::max(v + offset, 0.0f), top) - offset; };
     std::uint16_t* values = m_McuValues.data();
     const float* luma = m_BlockBuffers[0].data();
     if (components == 1) {
@@ -195,9 +196,12 @@ void TiffJpegCodec::decodeMcu(std::uint8_t* const* rows, std::size_t column)
             for (int x = 0; x < width; ++x) {
                 const int at = lumaAt[y * width + x];
                 const int chromaAt = chromaAtTable[y * width + x];
-                const float l = luma[at];
-                const float b = cb[chromaAt];
-                const float r = cr[chromaAt];
+                // Each component is a sample in range before the colour
+                // transform, as a baseline decoder reconstructs it; bright
+                // edges would otherwise carry a luma overshoot into the colours.
+                const float l = level(luma[at]);
+                const float b = level(cb[chromaAt]);
+                const float r = level(cr[chromaAt]);
                 std::uint16_t* out = values + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * std::size_t(components);
                 if (convert) {
                     std::uint16_t red = clamped(l + 1.402f * r + offset);

@@ -333,6 +333,34 @@ TEST(WebpRead, FirstFrameSitsOnTheCanvas)
     }
 }
 
+// Bytes after the RIFF chunk are no part of the file: ImageMagick writes a
+// still copy after each animation, and a still may be followed by another
+// file. The first picture loads as ImageMagick decodes it.
+TEST(WebpRead, DataAfterTheRiffChunkIsIgnored)
+{
+    QTemporaryDir dir;
+    const QString red = dir.filePath("red.png"), blue = dir.filePath("blue.png");
+    ASSERT_TRUE(runTool("convert", {"-seed", "5", "-size", "23x11", "plasma:red-yellow", red}));
+    ASSERT_TRUE(runTool("convert", {"-seed", "6", "-size", "23x11", "plasma:blue-cyan", blue}));
+    const QString anim = dir.filePath("anim.webp");
+    ASSERT_TRUE(runTool("convert", {red, blue, "-define", "webp:lossless=true", "-loop", "0", anim}));
+    const QString still = dir.filePath("still.webp"), other = dir.filePath("other.webp");
+    ASSERT_TRUE(runTool("convert", {red, "-define", "webp:lossless=true", still}));
+    ASSERT_TRUE(runTool("convert", {blue, "-define", "webp:lossless=true", other}));
+    const QString joined = dir.filePath("joined.webp");
+    ASSERT_TRUE(writeFile(joined, readFile(still) + readFile(other)));
+    for (const QString& path : {anim, joined}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray bytes = readFile(path);
+        ASSERT_GT(bytes.size(), int(webpLe32(bytes, 4)) + 8);
+        const Rgba expected = magickDecode(path + "[0]", dir.path());
+        ASSERT_EQ(expected.width, 23);
+        const Loaded l = loadWith<FileFormatWebp>(bytes);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(firstDifference(planeRgba(l.plane), expected), "");
+    }
+}
+
 // Bad signatures, cut files and garbage answer false with a message, never crash.
 TEST(WebpRead, BrokenFilesAreRefused)
 {

@@ -261,6 +261,41 @@ TEST(TiffJpegCodec, ColourTransformsFollowTheStream)
     }
 }
 
+// Hard edges between near-white and dark ring past the sample range; each
+// component is brought back into range before the colour transform, as
+// libjpeg does, or near-white pixels beside an edge lose up to a sixteenth.
+TEST(TiffJpegCodec, ComponentsAreInRangeBeforeTheColourTransform)
+{
+    const std::uint32_t w = 40, h = 24;
+    const std::uint8_t bright[][4] = {{255, 250, 238, 0}, {246, 255, 255, 0}, {255, 255, 230, 0}, {20, 24, 30, 0}};
+    const struct {
+        const char* name;
+        Compress how;
+        std::uint32_t photometric;
+        J_COLOR_SPACE out;
+    } cases[] = {
+        {"ycbcr 1x1", {JCS_RGB, JCS_YCbCr, 3, 1, 1, 0, 75}, 6, JCS_RGB},
+        {"ycbcr 2x2", {JCS_RGB, JCS_YCbCr, 3, 2, 2, 0, 75}, 6, JCS_RGB},
+        {"ycck", {JCS_CMYK, JCS_YCCK, 4, 1, 1, 0, 75}, 5, JCS_CMYK},
+    };
+    for (const auto& c : cases) {
+        const int n = c.how.components;
+        Bytes pixels(std::size_t(w) * h * std::size_t(n));
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                // Blocks of 5 so that the edges fall inside the 8 x 8 blocks.
+                const std::uint8_t* v = bright[(x / 5 + y / 5) % 4];
+                for (int k = 0; k < n; ++k)
+                    pixels[(std::size_t(y) * w + x) * std::size_t(n) + std::size_t(k)] =
+                        std::uint8_t(n == 4 ? 255 - v[k] : v[k]);
+            }
+        const Bytes stream = jpegCompress(pixels, w, h, c.how);
+        const Bytes expected = jpegDecompress(stream, c.out);
+        StreamStrip strip(stream, w, h, n, c.photometric);
+        EXPECT_LE(maxDifference(strip.read(expected.size()), expected), 2) << c.name;
+    }
+}
+
 // Restart markers after every second MCU, and 0xFF bytes stuffed with 0x00
 // in noisy data: neither reaches the Huffman decoder.
 TEST(TiffJpegCodec, RestartIntervalsAndStuffedBytes)
