@@ -349,6 +349,9 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     const double w = toUserUnits(node->styleProperty(QByteArrayLiteral("stroke-width")), width, em) *
                      (std::isfinite(factor) ? factor : scale);
     d->stroke.width = std::uint32_t(w == w ? svgRoundHalfAway(std::clamp(w, 0.0, kSvgMaxStrokeWidth)) : 0);
+    // A stroke of no whole pixel paints nothing: the layer's pen is at least one pixel wide.
+    if (d->stroke.width == 0)
+        d->stroke.mode = 0;
     d->stroke.opacity =
         std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
     d->stroke.style = Qt::SolidLine;

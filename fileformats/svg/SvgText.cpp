@@ -698,7 +698,8 @@ void fillTextOnPath(TextOnPathLayer::sDataHolder& h, const SvgTextRun& r, double
     h.pathOffset = r.x;
     h.baselineOffset = r.y;
     // A run without a stroke carries a transparent one: it draws none.
-    if (r.stroke.isValid() && r.stroke.alpha() > 0) {
+    // So does one of no whole pixel: the layer's pen is at least one pixel wide.
+    if (r.stroke.isValid() && r.stroke.alpha() > 0 && r.strokeWidth > 0) {
         h.stroke.mode = 1;
         h.stroke.color = DataStorage::ColorExchange(QColor(r.stroke.rgb()));
         h.stroke.width = std::uint32_t(std::max(0, r.strokeWidth));

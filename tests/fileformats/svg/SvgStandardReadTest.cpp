@@ -108,6 +108,11 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
         {"lengths with units in style declarations and style sheets",
          "<style>rect { stroke-width: 5px }</style><path d='M5 8 H75' style='stroke:#000;stroke-width:6px'/>"
          "<rect x='10' y='25' width='50' height='25' fill='#ccc' stroke='#008'/>"},
+        {"strokes of no width and of a fraction of a pixel",
+         "<rect x='5' y='5' width='30' height='20' fill='#000' stroke='#fff' stroke-width='0'/>"
+         "<rect x='40' y='5' width='30' height='20' fill='#000' stroke='#fff' stroke-width='0.2'/>"
+         "<text x='5' y='55' font-family='DejaVu Sans' font-size='28' font-weight='bold' stroke='#fff'"
+         " stroke-width='0'>Hm</text>"},
         {"a use's values reach what sets none of its own",
          "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
          "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
