@@ -108,11 +108,6 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
         {"lengths with units in style declarations and style sheets",
          "<style>rect { stroke-width: 5px }</style><path d='M5 8 H75' style='stroke:#000;stroke-width:6px'/>"
          "<rect x='10' y='25' width='50' height='25' fill='#ccc' stroke='#008'/>"},
-        {"strokes of no width and of a fraction of a pixel",
-         "<rect x='5' y='5' width='30' height='20' fill='#000' stroke='#fff' stroke-width='0'/>"
-         "<rect x='40' y='5' width='30' height='20' fill='#000' stroke='#fff' stroke-width='0.2'/>"
-         "<text x='5' y='55' font-family='DejaVu Sans' font-size='28' font-weight='bold' stroke='#fff'"
-         " stroke-width='0'>Hm</text>"},
         {"a use's values reach what sets none of its own",
          "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
          "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
@@ -149,6 +144,32 @@ TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
     EXPECT_EQ(plane.width(), 12);
     EXPECT_EQ(plane.height(), 12);
     expectAsLibrsvg(narrow, 3, "a view box a little wider");
+}
+
+// A stroke of no width paints nothing, nor one below half a pixel (the
+// layers' strokes are whole pixels): the same as the shape without one.
+TEST(SvgStandardRead, StrokesOfNoWholePixelPaintNothing)
+{
+    const char* const shapes[] = {
+        "<rect x='5' y='5' width='30' height='20' fill='#000'%1/>",
+        "<text x='5' y='55' font-family='DejaVu Sans' font-size='28' font-weight='bold'%1>Hm</text>",
+        "<defs><path id='t' d='M5 50 H75'/></defs><text font-family='DejaVu Sans' font-size='28'%1>"
+        "<textPath xlink:href='#t'>Hm</textPath></text>",
+    };
+    auto page = [](const QString& body) {
+        return ("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='80'"
+                " height='60'>" +
+                body + "</svg>")
+            .toUtf8();
+    };
+    for (const char* shape : shapes) {
+        const SvgTest::Rgba plain = SvgTest::rgbaOf(SvgTest::loadedComposite(page(QString(shape).arg(""))));
+        for (const char* width : {"0", "0.2", "0.4"}) {
+            const QString stroked = QString(shape).arg(QString(" stroke='#f00' stroke-width='%1'").arg(width));
+            const SvgTest::Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(page(stroked)));
+            EXPECT_EQ(ours.px, plain.px) << stroked.toStdString();
+        }
+    }
 }
 
 // Dash patterns as the stroke reads them: pairs, odd counts repeated,
