@@ -782,29 +782,29 @@ static __attribute__((target("avx2"))) void threePassesAvx2(const In* in0, int m
     transposeStore16x64(block, out, std::size_t(outStride));
 }
 
+template <int R, class In, class Out>
+static void threePassesForm(bool wide, const In* in0, int mask0, float* w1, float* w2, int mask, Out* out,
+                            int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    if (wide)
+        threePasses512<R>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+    else
+        threePassesAvx2<R>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+}
+
 template <class In, class Out>
 static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int mask, Out* out, int outStride,
                           float* sums, const ExtendedBoxKernel& k, int b)
 {
-    if (k.passes != 3 || k.radius < 1 || k.radius > 3)
+    const bool wide = boxPassAvx512Available();
+    if (k.passes != 3 || k.radius < 1 || k.radius > 3 || (!wide && !Simd::avx2Available()))
         return false;
-    if (!boxPassAvx512Available()) {
-        if (!Simd::avx2Available())
-            return false;
-        if (k.radius == 1)
-            threePassesAvx2<1>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
-        else if (k.radius == 2)
-            threePassesAvx2<2>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
-        else
-            threePassesAvx2<3>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
-        return true;
-    }
     if (k.radius == 1)
-        threePasses512<1>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+        threePassesForm<1>(wide, in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
     else if (k.radius == 2)
-        threePasses512<2>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+        threePassesForm<2>(wide, in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
     else
-        threePasses512<3>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+        threePassesForm<3>(wide, in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
     return true;
 }
 
