@@ -563,8 +563,8 @@ private:
         if (bytes_)
             return extendedBoxThreePasses(bytes(), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
         if (narrowed_)
-            return extendedBoxThreePasses(window(0), mask0, window(1), window(2), mask, narrowed_ + (b & 63), 64,
-                                          sums, k_, b);
+            return extendedBoxThreePasses(window(0), mask0, window(1), window(2), mask, narrowed_ + (b & 63),
+                                          64, sums, k_, b);
         return extendedBoxThreePasses(window(0), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
     }
 

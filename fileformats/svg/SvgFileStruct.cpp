@@ -1137,7 +1137,8 @@ void SvgFileStruct::readDocument()
     // A side the root gives keeps that size where the view box fits it:
     // the fit's product may fall a hair short of the whole number.
     const auto pixels = [&](const char* name, double v) {
-        return box.valid && r->hasAttribute(name) ? roundHalfAway(checkedSide(v)) : std::trunc(checkedSide(v));
+        return box.valid && r->hasAttribute(name) ? roundHalfAway(checkedSide(v))
+                                                  : std::trunc(checkedSide(v));
     };
     const double fw = pixels("width", w * scale);
     const double fh = pixels("height", h * scale);

@@ -690,9 +690,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256 loadLanes8(const st
 }
 
 // One step of the recurrence on eight lanes of the four rows.
-__attribute__((target("avx2"), always_inline)) inline __m256 boxStep8(__m256 s, __m256 add, __m256 drop,
-                                                                     __m256 addInner, __m256 dropInner,
-                                                                     __m256 outer, __m256 innerOnly)
+__attribute__((target("avx2"), always_inline)) inline __m256
+boxStep8(__m256 s, __m256 add, __m256 drop, __m256 addInner, __m256 dropInner, __m256 outer, __m256 innerOnly)
 {
     const __m256 a = _mm256_sub_ps(add, drop), c = _mm256_sub_ps(addInner, dropInner);
     return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
@@ -809,19 +808,19 @@ static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int ma
 }
 
 bool extendedBoxThreePasses(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
-                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+                            int outStride, float* sums, const ExtendedBoxKernel& k, int b)
 {
     return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }
 
 bool extendedBoxThreePasses(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
-                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+                            int outStride, float* sums, const ExtendedBoxKernel& k, int b)
 {
     return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }
 
 bool extendedBoxThreePasses(const float* in0, int mask0, float* w1, float* w2, int mask, std::uint8_t* out,
-                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+                            int outStride, float* sums, const ExtendedBoxKernel& k, int b)
 {
     return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }

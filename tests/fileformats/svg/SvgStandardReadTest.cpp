@@ -65,7 +65,8 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
                                        "<rect x='1' y='1' width='8' height='8' fill='#c06000'/></svg>"},
         {"nested svg, aspect kept", "<svg x='0' y='0' width='80' height='40' viewBox='0 0 10 10'>"
                                     "<rect width='10' height='10' fill='#006060'/></svg>"},
-        {"rounded corners from ry alone", "<rect x='5' y='5' width='60' height='45' ry='18' fill='#206020'/>"},
+        {"rounded corners from ry alone",
+         "<rect x='5' y='5' width='60' height='45' ry='18' fill='#206020'/>"},
         {"nested svg stretched", "<svg width='80' height='40' viewBox='0 0 10 10' preserveAspectRatio='none'>"
                                  "<rect width='10' height='10' fill='#600060'/></svg>"},
         {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
@@ -138,8 +139,9 @@ TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
         expectAsLibrsvg(d, 3, d);
     // A view box a little wider than the page's height allows: the page
     // keeps the size it gives.
-    const QByteArray narrow = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 12.0105 12' width='12.0105'"
-                              " height='12'><rect width='12.0105' height='12' fill='#0000a0'/></svg>";
+    const QByteArray narrow =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 12.0105 12' width='12.0105'"
+        " height='12'><rect width='12.0105' height='12' fill='#0000a0'/></svg>";
     const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(narrow);
     EXPECT_EQ(plane.width(), 12);
     EXPECT_EQ(plane.height(), 12);
@@ -157,7 +159,8 @@ TEST(SvgStandardRead, StrokesOfNoWholePixelPaintNothing)
         "<textPath xlink:href='#t'>Hm</textPath></text>",
     };
     auto page = [](const QString& body) {
-        return ("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='80'"
+        return ("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                "width='80'"
                 " height='60'>" +
                 body + "</svg>")
             .toUtf8();
@@ -165,7 +168,8 @@ TEST(SvgStandardRead, StrokesOfNoWholePixelPaintNothing)
     for (const char* shape : shapes) {
         const SvgTest::Rgba plain = SvgTest::rgbaOf(SvgTest::loadedComposite(page(QString(shape).arg(""))));
         for (const char* width : {"0", "0.2", "0.4"}) {
-            const QString stroked = QString(shape).arg(QString(" stroke='#f00' stroke-width='%1'").arg(width));
+            const QString stroked =
+                QString(shape).arg(QString(" stroke='#f00' stroke-width='%1'").arg(width));
             const SvgTest::Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(page(stroked)));
             EXPECT_EQ(ours.px, plain.px) << stroked.toStdString();
         }
