@@ -81,6 +81,8 @@ TEST(ConvertKernels, FloatInputsRoundHalvesUpAndSaturate)
                              0.999f,
                              254.5f / 255.0f,
                              0.5f / 65535.0f,
+                             // x * 255 is the float just below 0.5, which the added 0.5 rounds up to 1.
+                             0x1.0101p-9f,
                              1.0000001f};
     for (int i = 0; i <= 4096; ++i)
         in.push_back(float(i) / 4096.0f);

@@ -111,6 +111,7 @@ template <class D, class S> void expectInvertMatchesTheRule(int width, int heigh
             dst = out.data();
         }
     }
+    const std::vector<D> before = out;
     Plain::invert(width, height, 16, dst, inPlace && std::is_same_v<D, S> ? reinterpret_cast<const S*>(dst)
                                                                            : src.data());
     const int w = (width + 15) / 16 * 16;
@@ -120,6 +121,13 @@ template <class D, class S> void expectInvertMatchesTheRule(int width, int heigh
             ASSERT_EQ(out[std::size_t(i)], (Rules::complement<D, S, true>(src[std::size_t(i)])))
                 << width << "x" << height << (inPlace ? " in place" : "") << " at " << i;
         }
+    // The rest of the tile (columns past the block's steps, rows below it) is left as it was.
+    for (long i = 0; i < 64 * 64; ++i) {
+        const bool inside = height == 1 ? i < w : i / 64 < height && i % 64 < w;
+        if (!inside)
+            ASSERT_EQ(out[std::size_t(i)], before[std::size_t(i)])
+                << width << "x" << height << (inPlace ? " in place" : "") << " wrote outside at " << i;
+    }
 }
 
 TEST(OperationKernels, InvertOverRunsAndBlocksFollowsTheElementRule)
