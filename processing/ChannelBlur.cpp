@@ -462,7 +462,10 @@ public:
                 else if (!f_.unread[std::size_t(t)])
                     fillPositions(to, positions, lanes_, f_.values[std::size_t(t)]);
             }
-            if (staggered() && pass == &extendedBoxPassWindowAvx2 && lanes == 64) {
+            // Without AVX-512F the passes at once gain only by widening and
+            // narrowing 8-bit elements inside them; floats run faster apart.
+            if (staggered() && pass == &extendedBoxPassWindowAvx2 && lanes == 64 &&
+                (bytes_ || narrowed_ || boxPassAvx512Available())) {
                 // A chunk inside the band whose tiles are all computed: the
                 // three passes at once, then the tiles they finished.
                 const int c = st - lag_, b = c * kSweepChunk, reach = b + kSweepChunk + 3 * k_.radius;
