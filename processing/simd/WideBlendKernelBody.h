@@ -17,14 +17,28 @@ using Rules::u16;
 using Rules::u8;
 
 template <class Term, bool Complement, class D, class B, class C, class L>
-__attribute__((target("avx2"))) inline void group(float o, D* dst, const B* b, const B* ab, const C* s, const L* la)
+__attribute__((target("avx2"), noinline)) inline void group(float o, D* dst, const B* b, const B* ab, const C* s, const L* la)
 {
     constexpr int kGroup = 16;
     D out[kGroup];
     int covered = 0;
-    for (int k = 0; k < kGroup; ++k) {
-        const float as = Rules::normalise(la[k]) * o, abn = Rules::normalise(ab[k]);
-        covered |= int((as + abn) - as * abn != 0.0f);
+    if constexpr (!Rules::isFloat<L> && !Rules::isFloat<B>) {
+        // Integer alphas and a finite opacity: a union is 0 only where both
+        // alphas are (or the layer's is scaled to 0), so any set bit sends
+        // the group the full way, whose elements give the backdrop where
+        // their union is 0. An opacity of NaN or infinity makes every union
+        // NaN.
+        unsigned layer = 0, backdrop = 0;
+        for (int k = 0; k < kGroup; ++k) {
+            layer |= la[k];
+            backdrop |= ab[k];
+        }
+        covered = int(backdrop != 0 || (layer != 0 && Rules::normalise(L(1)) * o != 0.0f) || !(o - o == 0.0f));
+    } else {
+        for (int k = 0; k < kGroup; ++k) {
+            const float as = Rules::normalise(la[k]) * o, abn = Rules::normalise(ab[k]);
+            covered |= int((as + abn) - as * abn != 0.0f);
+        }
     }
     if (covered) {
         for (int k = 0; k < kGroup; ++k)
