@@ -415,10 +415,14 @@ bool FileFormatODI::Save(FileSaveOptionsBase* request, ProgressData* progress)
         const bool alpha = options->keeps(FeatureAlpha);
         const int model = colorModelOfSet(plane.getChannels(ChannelSet(alpha ? 0x3FFFEu : 0x1FFEu)));
         FileFormatPNG png;
+        // The picture follows this request, not the choices stored for plain
+        // PNG files, and stores its choices where this request does.
         SaveOptionsRef pngOptions = png.CreateSaveOptions(model, plane.defaultType(), plane.size(),
                                                           std::uint32_t(options->m_SourceFeatures),
-                                                          std::uint32_t(options->m_LostFeatures), QString());
+                                                          std::uint32_t(options->m_LostFeatures),
+                                                          options->m_SettingsGroup);
         auto* p = dynamic_cast<FileSaveOptionsPNG*>(pngOptions.data());
+        p->m_UsedFeatures = options->m_UsedFeatures;
         p->m_Plane = plane;
         p->m_MetaData = options->m_MetaData;
         p->m_Compression = options->m_Compression;

@@ -3,6 +3,8 @@
 
 #include "fileformats/bmp/RasterTestSupport.h"
 
+#include "app/OrvikApplication.h"
+
 #include "fileformats/odi/FileFormatODI.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/options/FileSaveOptions.h"
@@ -257,6 +259,38 @@ TEST(OdiRead, BrokenPackagesAreRefused)
     EXPECT_FALSE(ok);
     sequential.closeWriteChannel();
     sequential.waitForFinished();
+}
+
+// The picture keeps what the request keeps, not what was stored before the
+// request was changed nor what was stored for plain PNG files, and the save
+// leaves the plain PNG choices as they were.
+TEST(OdiWrite, PictureFollowsTheRequestNotTheStoredChoices)
+{
+    struct StoredChoices {
+        StoredChoices() { clear(); }
+        ~StoredChoices() { clear(); }
+        static Orvik::SettingsGroupRW group(const char* path) { return OrvikApplication::instance()->settingsGroup(path); }
+        void clear() const
+        {
+            group("FileOptions/PNG").remove(QString());
+            group("OdiTest/PNG").remove(QString());
+        }
+    } stored;
+    stored.group("FileOptions/PNG").setValue("UsedAlpha", false);
+    stored.group("FileOptions/PNG").setValue("Compression", 9);
+    stored.group("OdiTest/PNG").setValue("UsedAlpha", false);
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {7, 5});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray package = odiSave(plane, &buffer, nullptr, [](FileSaveOptionsPNG* o) { o->m_Compression = 1; });
+    const QString path = dir.filePath("alpha.odi");
+    ASSERT_TRUE(writeFile(path, package));
+    QByteArray out;
+    ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
+    EXPECT_EQ(firstDifference(libpngDecode(readFile(dir.filePath("x/Background.png"))), planeRgba(plane)), "");
+    EXPECT_FALSE(stored.group("FileOptions/PNG").value("UsedAlpha", true).toBool());
+    EXPECT_EQ(stored.group("FileOptions/PNG").value("Compression").toInt(), 9);
 }
 
 // Readers find the picture and the package's type by exact member names:
