@@ -215,10 +215,7 @@ TEST(DiscMorphology, ResultDoesNotDependOnTheBlockSeam)
     // sample beyond the radius (12, 26) used to see repeated edge samples
     // next to the seam.
     const int w = 1600, h = 90;
-    std::mt19937 rng(11);
-    std::vector<unsigned char> v(std::size_t(w) * h);
-    for (auto& s : v)
-        s = static_cast<unsigned char>(rng() % 256 < 8 ? rng() : 0);
+    const std::vector<unsigned char> v = sparseSamples(w, h, 11, 8);
     for (const int r : {12, 26, 40}) {
         const DataChannel src = channelOf(w, h, v);
         DataChannel dst(ISize{w, h}, kTypeUInt8);
@@ -290,10 +287,7 @@ TEST(DiscMorphology, TallChannelsJoinTheirBlocksLikeWideOnes)
     // symmetric about the diagonal, so the transposed result is checked
     // across the seam with the same brute force.
     const int w = 1600, h = 70;
-    std::mt19937 rng(17);
-    std::vector<unsigned char> v(std::size_t(w) * h);
-    for (auto& s : v)
-        s = static_cast<unsigned char>(rng() % 256 < 8 ? rng() : 0);
+    const std::vector<unsigned char> v = sparseSamples(w, h, 17, 8);
     std::vector<unsigned char> tall(v.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

@@ -93,10 +93,7 @@ TEST(DiscMorphologyOpenCv, ARegionGetsTheWholeChannelsResultAndNothingBeyond)
     // holding one of them. Their samples get the result, the rest of the
     // destination keeps what it held.
     const int w = 1800, h = 48;
-    std::mt19937 rng(21);
-    std::vector<unsigned char> v(std::size_t(w) * h);
-    for (auto& s : v)
-        s = static_cast<unsigned char>(rng() % 256 < 12 ? rng() : 0);
+    std::vector<unsigned char> v = sparseSamples(w, h, 21, 12);
     const IRect parts[] = {IRect(20, 12, 200, 30), IRect(1600, 5, 1780, 20)};
     Region area;
     for (const IRect& p : parts)

@@ -57,6 +57,16 @@ inline std::vector<std::pair<int, int>> polygonOffsets(int radius)
     return offsets;
 }
 
+// A dark ground with about in256 of every 256 samples set at random.
+inline std::vector<unsigned char> sparseSamples(int w, int h, unsigned seed, unsigned in256)
+{
+    std::mt19937 rng(seed);
+    std::vector<unsigned char> v(std::size_t(w) * h);
+    for (auto& s : v)
+        s = static_cast<unsigned char>(rng() % 256 < in256 ? rng() : 0);
+    return v;
+}
+
 // Soft-edged discs on a dark ground, as an alpha channel looks.
 inline std::vector<float> alphaLike(int w, int h, unsigned seed)
 {
