@@ -23,17 +23,17 @@ __attribute__((target("avx2"), noinline)) inline void group(float o, D* dst, con
     D out[kGroup];
     int covered = 0;
     if constexpr (!Rules::isFloat<L> && !Rules::isFloat<B>) {
-        // Integer alphas and a finite opacity: a union is 0 only where both
-        // alphas are (or the layer's is scaled to 0), so any set bit sends
-        // the group the full way, whose elements give the backdrop where
-        // their union is 0. An opacity of NaN or infinity makes every union
-        // NaN.
+        // Integer alphas: a union is 0 only where both alphas are 0 (or the
+        // opacity is), so a set bit sends the group the full way, whose
+        // elements give the backdrop where their union is 0; every group
+        // the unions would send goes. An opacity of NaN or infinity makes
+        // every union NaN.
         unsigned layer = 0, backdrop = 0;
         for (int k = 0; k < kGroup; ++k) {
             layer |= la[k];
             backdrop |= ab[k];
         }
-        covered = int(backdrop != 0 || (layer != 0 && Rules::normalise(L(1)) * o != 0.0f) || !(o - o == 0.0f));
+        covered = int(backdrop != 0 || (layer != 0 && o != 0.0f) || !(o - o == 0.0f));
     } else {
         for (int k = 0; k < kGroup; ++k) {
             const float as = Rules::normalise(la[k]) * o, abn = Rules::normalise(ab[k]);

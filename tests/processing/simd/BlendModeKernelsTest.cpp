@@ -299,7 +299,9 @@ TEST_P(BlendModeKernels, AllEightBitMemberEveryColourPairOverAlphaTable)
                     p.ab.set(i, ab);
                     p.la.set(i, la);
                 }
-                for (float o : {0.0f, 0.5f, 1.0f})
+                // A denormal opacity leaves the smallest layer alphas' unions 0
+                // and the larger ones' above it.
+                for (float o : {0.0f, 0.5f, 1.0f, 1e-44f})
                     for (int flag : {0, 1})
                         expectKernelEqualsPlain(m, p, {65536, 1}, o, flag, 0,
                                                 std::string(mode.name) + " alphas " + std::to_string(int(ab)) + "/" +
