@@ -722,9 +722,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
         const double y = m_ElementDepth > 1 ? length("y", m_PageHeight) : 0.0;
         m.multiply(::Orvik::Detail::Matrix3x3::translation(x, y));
         if (const QVariant* vb = element->findAttribute(kNameViewBox)) {
-            QByteArray bytes = valueBytes(*vb);
-            bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
-            const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
+            const SvgViewBox box = viewBoxOf(*vb);
             // The root is fitted to the document size by the loader; a nested
             // one fits its view box into its own width and height.
             const double w = m_ElementDepth > 1 ? length("width", m_PageWidth) : 0.0;
@@ -1076,9 +1074,7 @@ void SvgFileStruct::readDocument()
         m_PageWidth = side("width");
         m_PageHeight = side("height");
         if (const QVariant* vb = svg->findAttribute(kNameViewBox)) {
-            QByteArray bytes = valueBytes(*vb);
-            bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
-            const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
+            const SvgViewBox box = viewBoxOf(*vb);
             if (box.valid && box.width > 0 && box.height > 0) {
                 m_PageWidth = box.width;
                 m_PageHeight = box.height;
@@ -1096,11 +1092,8 @@ void SvgFileStruct::readDocument()
     contentBounds(r, bounds);
 
     SvgViewBox box;
-    if (const auto it = r->attributes.find("viewBox"); it != r->attributes.end()) {
-        QByteArray bytes = valueBytes(it->second);
-        bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
-        box = parseViewBox(QString::fromUtf8(bytes));
-    }
+    if (const auto it = r->attributes.find("viewBox"); it != r->attributes.end())
+        box = viewBoxOf(it->second);
     // Sizes stay doubles until they are checked.
     double w = box.valid ? box.width : roundHalfAway(bounds.right - bounds.left);
     double h = box.valid ? box.height : roundHalfAway(bounds.bottom - bounds.top);
@@ -1158,6 +1151,13 @@ SvgFit fitAspect(const QByteArray& aspect, double bw, double bh, double w, doubl
     f.ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
     f.ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
     return f;
+}
+
+SvgViewBox SvgFileStruct::viewBoxOf(const QVariant& value) const
+{
+    QByteArray bytes = valueBytes(value);
+    bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
+    return parseViewBox(QString::fromUtf8(bytes));
 }
 
 SvgViewBox parseViewBox(const QString& text)

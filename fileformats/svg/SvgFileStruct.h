@@ -93,6 +93,8 @@ void linearGradientGeometry(SVG::Gradient& gradient, const ::Orvik::Detail::Matr
 void radialGradientGeometry(SVG::Gradient& gradient, const ::Orvik::Detail::Matrix3x3& m, DPoint a, DPoint e,
                             const ::Orvik::Detail::RectT<int>& bounds);
 
+struct SvgViewBox;
+
 class SvgFileStruct : public BaseReadWrite {
 public:
     // Takes the device's bytes: a file is mapped, a buffer's data used as
@@ -132,6 +134,8 @@ public:
 
     // Values.
     QByteArray valueBytes(const QVariant& value) const;
+    // A viewBox attribute's value read up to any NUL.
+    SvgViewBox viewBoxOf(const QVariant& value) const;
     QString valueText(const QVariant& value) const;
     QVariant parsePaint(const QVariant& value) const;
     double toUserUnits(const QVariant& value, double percentBase, double emBase) const;
