@@ -538,7 +538,7 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
     // A few rows at a time, so the decoded rows are still in the cache when
     // they are spread into the tiles: up to 16 rows, within 512 KiB.
     int sub = kTileSize;
-    while (sub > 1 && (sub > 16 || std::size_t(sub) * stride > (std::size_t(512) << 10)))
+    while (sub > 1 && (sub > 8 || std::size_t(sub) * stride > (std::size_t(256) << 10)))
         sub /= 2;
     std::unique_ptr<JSAMPLE[]> band(new JSAMPLE[stride * std::size_t(sub)]);
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(sub));

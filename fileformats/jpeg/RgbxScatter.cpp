@@ -55,14 +55,16 @@ __attribute__((target("avx2"))) void scatterRowsAvx2(const std::uint8_t* src, st
                                                      std::uint8_t* const* lanes, const int* widths, int count,
                                                      int rows)
 {
-    for (int row = 0; row < rows; ++row, src += stride) {
+    // A tile's rows one after another: each lane is written as one run of
+    // `rows` lines, not as one line in each tile across the row.
+    for (int k = 0; k < count; ++k) {
+        std::uint8_t* const* lane = lanes + 4 * k;
         const std::uint8_t* s = src;
-        const std::size_t o = std::size_t(row) * kLaneRow;
-        for (int k = 0; k < count; ++k) {
-            std::uint8_t* const* lane = lanes + 4 * k;
+        for (int row = 0; row < rows; ++row, s += stride) {
+            const std::size_t o = std::size_t(row) * kLaneRow;
             scatterRowAvx2<Stream>(s, lane[0] + o, lane[1] + o, lane[2] + o, widths[k]);
-            s += std::size_t(widths[k]) * 4;
         }
+        src += std::size_t(widths[k]) * 4;
     }
 }
 
