@@ -384,7 +384,11 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
         writeU32(0);
         return at;
     };
+    // Readers of the format take block lengths as even: an odd body gets a
+    // zero byte inside its length.
     const auto close = [&](qint64 at) {
+        if ((pos() - at - 4) % 2 != 0)
+            writeU8(0);
         const qint64 end = pos();
         seek(at);
         writeU32(std::uint32_t(end - at - 4));
@@ -405,14 +409,16 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
         close(at);
     }
     if (r.nameSource == psdCode("shap")) {
-        if (!r.fillBlock.isEmpty()) {
-            header4(r.fillKey, std::uint32_t(r.fillBlock.size()));
-            writeBytes(r.fillBlock.constData(), r.fillBlock.size());
-        }
-        if (!r.strokeBlock.isEmpty()) {
-            header("vstk", std::uint32_t(r.strokeBlock.size()));
-            writeBytes(r.strokeBlock.constData(), r.strokeBlock.size());
-        }
+        const auto evenBlock = [&](std::uint32_t key, const QByteArray& body) {
+            header4(key, std::uint32_t(body.size() + (body.size() & 1)));
+            writeBytes(body.constData(), body.size());
+            if (body.size() & 1)
+                writeU8(0);
+        };
+        if (!r.fillBlock.isEmpty())
+            evenBlock(r.fillKey, r.fillBlock);
+        if (!r.strokeBlock.isEmpty())
+            evenBlock(psdCode("vstk"), r.strokeBlock);
     }
     if (r.vectorMask && r.vectorMask->data && r.vectorMask->data->paths) {
         const qint64 at = open(psdCode("vmsk"));

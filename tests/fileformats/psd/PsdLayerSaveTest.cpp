@@ -821,6 +821,46 @@ TEST(PsdLayerSavePeers, PeersCompositeOurNormalLayersAsWeDo)
     }
 }
 
+
+// The format rounds every tagged block up to an even length; GIMP's loader
+// checks that each record's extra data comes out even and says so when not.
+// Effects and shape descriptors hold one-byte booleans, so their bodies can
+// be odd.
+TEST(PsdLayerSavePeers, TaggedBlocksKeepEvenLengthsAsGimpReadsThem)
+{
+    DocumentData* doc = rgbDocument(16, 12);
+    RasterLayer* shadowed = raster(QStringLiteral("shadowed"), opaquePlane({6, 5}, 1), {2, 2});
+    auto* shadow = new DropShadow;
+    shadow->params.distance = 3;
+    shadowed->AddEffect(LayerEffect::ptr_t(shadow), -1);
+    add(*doc, shadowed);
+    add(*doc, shapes(ShapeFill::Solid, 1));
+    add(*doc, shapes(ShapeFill::Gradient, 1));
+    for (const PsdLayerRecord& r : recordsOf(*doc, true))
+        for (const auto& [key, body] : blocksOf(r, 16, 12))
+            EXPECT_EQ(body.size() % 2, 0) << r.name.toStdString() << " " << key.constData() << " " << body.size();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("even.psd");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saveDocument(listOf(doc), FileFormatPSD::kFlagEditableText));
+    }
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console",
+               {"-i", "-d", "-f", "-b",
+                QStringLiteral("(file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")").arg(path), "-b", "(gimp-quit 0)"});
+    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
+    const QString said = QString::fromUtf8(gimp.readAllStandardError() + gimp.readAllStandardOutput());
+    ASSERT_EQ(gimp.exitCode(), 0) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("should be even"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("execution error"))) << said.toStdString();
+}
 } // namespace PsdLayerSaveTests
 
 namespace PsdLayerSaveTests {
