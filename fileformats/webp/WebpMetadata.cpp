@@ -743,6 +743,14 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
     return exif;
 }
 
+QByteArray exifVersionToWrite(const ContainerNode& exif)
+{
+    const DataNode::ptr_t node = exif.getData(QByteArrayLiteral("ExifVersion"));
+    const QByteArray read = node ? node->valueAt(0).toByteArray().left(4) : QByteArray();
+    const bool digits = read.size() == 4 && std::all_of(read.begin(), read.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits && read > QByteArray("0230") ? read : QByteArray("0230");
+}
+
 namespace {
 
 // Each name's value, not empty, from another format's "/TMP/IFD0", else

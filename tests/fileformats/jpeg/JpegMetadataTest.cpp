@@ -688,3 +688,28 @@ TEST(JpegMetadata, CommentsSplitAndEncodedOnSave)
         EXPECT_TRUE(got == c.segments) << got.size() << " bytes in " << got.count('\n') << " segments";
     }
 }
+
+// The EXIF version of the file read stays when it is newer than the
+// writers' own 2.30 (its tags, such as the time offsets of 2.31, belong to
+// it); an older one gives 2.30.
+TEST(JpegMetadata, NewerExifVersionKeptByTheTagWriters)
+{
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {{"0232", "0232"}, {"0231", "0231"}, {"0220", "0230"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        QTemporaryDir dir;
+        const QString in =
+            jpegMetaBase(dir, "in.jpg", {"-OffsetTimeOriginal=+02:00", QStringLiteral("-ExifVersion=%1").arg(c.read)});
+        ASSERT_FALSE(in.isEmpty());
+        ASSERT_EQ(exiftoolReport(in, {"-s3", "-ExifVersion"}).toStdString(), c.read);
+        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif"}, [&](const QString& out) {
+            EXPECT_EQ(exiftoolReport(out, {"-s3", "-ExifVersion", "-OffsetTimeOriginal"}).toStdString(),
+                      std::string(c.written) + "\n+02:00");
+        });
+    }
+}
