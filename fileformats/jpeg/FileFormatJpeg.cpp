@@ -346,7 +346,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     setEntry(ifd0, name.constData(), bytes);
                 ContainerNode::ptr_t gps;
                 const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
-                setEntry(exif, "ExifVersion", QStringLiteral("0230"));
+                setEntry(exif, "ExifVersion", exifVersionToWrite(*exif));
                 // Required by the Exif standard; readers warn without them.
                 if (exif->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
                     setEntry(exif, "FlashpixVersion", QStringLiteral("0100"));

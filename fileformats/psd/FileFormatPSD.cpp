@@ -560,7 +560,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 psdSetEntry(ifd0, "Copyright", texts[3]);
             ContainerNode::ptr_t gps;
             const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
-            psdSetEntry(exif, "ExifVersion", QStringLiteral("0230"));
+            psdSetEntry(exif, "ExifVersion", exifVersionToWrite(*exif));
             psdSetEntry(exif, "PixelXDimension", plane.width());
             psdSetEntry(exif, "PixelYDimension", plane.height());
             int colorSpace = colorMode == 3 ? 1 : 65535;

@@ -16,6 +16,22 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
+// A GPS method or area in UNICODE is in its directory's byte order, which a
+// save into another directory need not share: it is kept as its text.
+void keepUnicodeAsText(DataNode& node, bool big)
+{
+    const std::uint32_t tag = node.attribute("Id").toUInt();
+    const QByteArray v = node.valueAt(0).toByteArray();
+    if ((tag != 27 && tag != 28) || !v.startsWith(QByteArray("UNICODE\0", 8)))
+        return;
+    QString text;
+    for (int i = 8; i + 1 < v.size(); i += 2) {
+        const ushort a = std::uint8_t(v[i]), b = std::uint8_t(v[i + 1]);
+        text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
+    }
+    node.setValue(text);
+}
+
 constexpr int kTypeByte = 1;
 constexpr int kTypeAscii = 2;
 constexpr int kTypeShort = 3;
@@ -442,6 +458,7 @@ bool TagsFileStruct::readGpsIfd(const ContainerNode::ptr_t& root, std::uint32_t 
                     const DataNode::ptr_t node = makeDataNode();
                     readEntry(node);
                     nameGpsEntry(node);
+                    keepUnicodeAsText(*node, bigEndian());
                     gps->setData(node);
                 }
             }

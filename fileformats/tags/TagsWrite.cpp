@@ -233,7 +233,10 @@ int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, st
             }
             continue;
         }
-        if (kind == DirectoryKind::Exif && tag.attribute("Id").toInt() == 37510 &&
+        const int tagId = tag.attribute("Id").toInt();
+        // Texts that carry a character code of their own.
+        if (((kind == DirectoryKind::Exif && tagId == 37510) ||
+             (kind == DirectoryKind::Gps && (tagId == 27 || tagId == 28))) &&
             source->valueAt(0).userType() == QMetaType::QString) {
             const QByteArray comment = userCommentBytes(source->valueAt(0).toString(), order);
             tag.setAttribute("Length", std::uint32_t(comment.size()));

@@ -289,7 +289,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
             node->setValue(value);
             exifDir->setData(node);
         };
-        replace("ExifVersion", QByteArrayLiteral("0230"));
+        replace("ExifVersion", exifVersionToWrite(*exifDir));
         replace("PixelXDimension", w);
         replace("PixelYDimension", h);
         std::uint32_t colorSpace = 65535;

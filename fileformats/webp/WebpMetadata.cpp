@@ -225,6 +225,22 @@ const ExifTag* findTag(std::uint16_t tag)
     return nullptr;
 }
 
+// A UNICODE text (a user comment, a GPS method or area) is in its block's
+// byte order, which a save into another block need not share: it is kept
+// as its text. Other values stay as they are.
+QVariant unicodeAsText(const QVariant& v, bool big)
+{
+    if (v.type() != QVariant::ByteArray || !v.toByteArray().startsWith(QByteArray("UNICODE\0", 8)))
+        return v;
+    const QByteArray units = v.toByteArray().mid(8);
+    QString text;
+    for (int k = 0; k + 1 < units.size(); k += 2) {
+        const ushort a = std::uint8_t(units[k]), b = std::uint8_t(units[k + 1]);
+        text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
+    }
+    return text;
+}
+
 class ExifReader {
 public:
     ExifReader(const std::uint8_t* bytes, std::size_t length, std::size_t header, bool bigEndian)
@@ -233,6 +249,7 @@ public:
     }
 
     bool fits(std::uint64_t at, std::uint64_t n) const { return at <= m_Length && n <= m_Length - at; }
+    bool bigEndian() const { return m_Big; }
     std::uint16_t u16(std::size_t at) const
     {
         const std::uint8_t* p = m_Bytes + at;
@@ -431,9 +448,11 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
         const std::uint16_t n = r.u16(std::size_t(at));
         for (std::uint16_t i = 0; i < n; ++i) {
             std::uint16_t tag = 0;
-            const QVariant v = r.decode(std::size_t(at) + 2 + 12 * std::size_t(i), &tag);
+            QVariant v = r.decode(std::size_t(at) + 2 + 12 * std::size_t(i), &tag);
             if (!v.isValid())
                 continue;
+            if (tag == 37510)
+                v = unicodeAsText(v, r.bigEndian());
             if (tag == 34665)
                 exifAt = pointerValue(v) + h;
             else if (tag == 34853)
@@ -468,9 +487,11 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
         const std::uint16_t n = r.u16(std::size_t(at));
         for (std::uint16_t i = 0; i < n; ++i) {
             std::uint16_t tag = 0;
-            const QVariant v = r.decode(std::size_t(at) + 2 + 12 * std::size_t(i), &tag);
+            QVariant v = r.decode(std::size_t(at) + 2 + 12 * std::size_t(i), &tag);
             if (!v.isValid())
                 continue;
+            if (gps && (tag == 27 || tag == 28))
+                v = unicodeAsText(v, r.bigEndian());
             QByteArray tagName;
             if (gps && tag < sizeof(gpsTagTable) / sizeof(gpsTagTable[0]))
                 tagName = gpsTagTable[tag];
@@ -614,6 +635,20 @@ bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
         out.append('\0');
         return true;
     }
+    if (row.type == tUNDEFINED && value.type() == QVariant::String &&
+        (row.tag == 37510 || (!row.imageDirectory && !row.standard && (row.tag == 27 || row.tag == 28)))) {
+        // A comment (or GPS text) the readers gave as text gets its
+        // character code back (readers take the first eight bytes for it):
+        // ASCII when every character is, else UNICODE in the block's
+        // little-endian order.
+        const QString text = value.toString();
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        out = ascii ? QByteArray("ASCII\0\0\0", 8) + text.toLatin1() : QByteArray("UNICODE\0", 8);
+        if (!ascii)
+            for (const QChar c : text)
+                out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return true;
+    }
     if (row.type == tUNDEFINED || (row.type == tBYTE && value.type() == QVariant::ByteArray)) {
         out = value.toByteArray();
         return true;
@@ -716,6 +751,14 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
         }
     }
     return exif;
+}
+
+QByteArray exifVersionToWrite(const ContainerNode& exif)
+{
+    const DataNode::ptr_t node = exif.getData(QByteArrayLiteral("ExifVersion"));
+    const QByteArray read = node ? node->valueAt(0).toByteArray().left(4) : QByteArray();
+    const bool digits = read.size() == 4 && std::all_of(read.begin(), read.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits && read > QByteArray("0230") ? read : QByteArray("0230");
 }
 
 namespace {
@@ -850,12 +893,14 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
             }
         }
     }
-    // Pointers in tag order; their values are known once the directories
-    // before them are laid.
-    const std::size_t exifPointer = image.size();
-    image.push_back(Entry{34665, tLONG, 1, QByteArray(4, '\0')});
-    if (!gps.empty())
-        image.push_back(Entry{34853, tLONG, 1, QByteArray(4, '\0')});
+    // Pointers in tag order (the Windows texts, 40091 on, follow them);
+    // their values are known once the directories before them are laid.
+    const auto pointerAt = [&](std::uint16_t tag) {
+        const auto at = std::find_if(image.begin(), image.end(), [tag](const Entry& e) { return e.tag > tag; });
+        return std::size_t(image.insert(at, Entry{tag, tLONG, 1, QByteArray(4, '\0')}) - image.begin());
+    };
+    const std::size_t exifPointer = pointerAt(34665);
+    const std::size_t gpsPointer = gps.empty() ? 0 : pointerAt(34853);
     std::size_t interopPointer = 0;
     if (!interop.empty()) {
         const auto at = std::find_if(exif.begin(), exif.end(), [](const Entry& e) { return e.tag > 40965; });
@@ -879,7 +924,7 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
         layDirectory(block, interop);
     }
     if (!gps.empty()) {
-        pointTo(8, exifPointer + 1);
+        pointTo(8, gpsPointer);
         layDirectory(block, gps);
     }
     if (out)

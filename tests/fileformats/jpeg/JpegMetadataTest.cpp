@@ -688,3 +688,62 @@ TEST(JpegMetadata, CommentsSplitAndEncodedOnSave)
         EXPECT_TRUE(got == c.segments) << got.size() << " bytes in " << got.count('\n') << " segments";
     }
 }
+
+// The EXIF version of the file read stays when it is newer than the
+// writers' own 2.30 (its tags, such as the time offsets of 2.31, belong to
+// it); an older one gives 2.30.
+TEST(JpegMetadata, NewerExifVersionKeptByTheTagWriters)
+{
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {{"0232", "0232"}, {"0231", "0231"}, {"0220", "0230"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        QTemporaryDir dir;
+        const QString in =
+            jpegMetaBase(dir, "in.jpg", {"-OffsetTimeOriginal=+02:00", QStringLiteral("-ExifVersion=%1").arg(c.read)});
+        ASSERT_FALSE(in.isEmpty());
+        ASSERT_EQ(exiftoolReport(in, {"-s3", "-ExifVersion"}).toStdString(), c.read);
+        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif"}, [&](const QString& out) {
+            EXPECT_EQ(exiftoolReport(out, {"-s3", "-ExifVersion", "-OffsetTimeOriginal"}).toStdString(),
+                      std::string(c.written) + "\n+02:00");
+        });
+    }
+}
+
+// The GPS processing method and area in UNICODE, from a big-endian JPEG or
+// a little-endian WebP file, saved through each writer (of either byte
+// order): exiv2 reads their character code and text as the source has them.
+TEST(JpegMetadata, UnicodeGpsTextsKeptInTheWritersByteOrder)
+{
+    const QString method = QString::fromUtf8("Méthode"), area = QString::fromUtf8("Pärïs 東京");
+    const QStringList value{"-q", "-K", "Exif.GPSInfo.GPSProcessingMethod", "-K", "Exif.GPSInfo.GPSAreaInformation",
+                            "-Pv"};
+    const QString expected = "charset=Unicode " + method + "\ncharset=Unicode " + area;
+    const struct {
+        const char* name;
+        const char* order;
+        Loaded (*load)(const QByteArray&, bool, QImage*);
+    } sources[] = {{"in.jpg", "MM", &loadWith<FileFormatJpeg>}, {"in.webp", "II", &loadWith<FileFormatWebp>}};
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(s.name);
+        ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+        ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QStringLiteral("-ExifByteOrder#=%1").arg(s.order),
+                                         "-GPSProcessingMethod=" + method, "-GPSAreaInformation=" + area, in}));
+        QByteArray read;
+        ASSERT_TRUE(runTool("exiv2", QStringList(value) << in, &read));
+        ASSERT_EQ(QString::fromUtf8(read).trimmed().toStdString(), expected.toStdString());
+        const Loaded l = s.load(readFile(in), false, nullptr);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
+            QByteArray saved;
+            ASSERT_TRUE(runTool("exiv2", QStringList(value) << out, &saved));
+            EXPECT_EQ(QString::fromUtf8(saved).trimmed().toStdString(), expected.toStdString());
+        });
+    }
+}

@@ -111,3 +111,36 @@ TEST(WebpMetadata, ExifImageSizeIsThePicturesAfterTheTurn)
     EXPECT_EQ(exiftoolReport(out, {"-n", "-s3", "-RIFF:ImageWidth", "-RIFF:ImageHeight"}).toStdString(), "24\n32");
     EXPECT_EQ(exiftoolReport(out, report).toStdString(), "24\n32");
 }
+
+// A comment beyond ASCII and a Windows title, from a JPEG (where the tag
+// reader gives the comment as text) or from a WebP file in either byte
+// order, saved as WebP: exiv2 reads the comment's character code and text
+// as the source has them, and exiftool finds the first directory in tag
+// order.
+TEST(WebpMetadata, UserCommentAndWindowsTitleKeptReadable)
+{
+    const QString comment = QString::fromUtf8("Comment ü 東京");
+    const struct {
+        const char* name;
+        const char* order;
+    } sources[] = {{"in.jpg", "MM"}, {"in.webp", "MM"}, {"in.webp", "II"}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(std::string(source.name) + " " + source.order);
+        QTemporaryDir dir;
+        const QString in = webpMetaBase(dir, source.name,
+                                        {QStringLiteral("-ExifByteOrder#=%1").arg(source.order),
+                                         "-UserComment=" + comment, "-XPTitle=Title"});
+        ASSERT_FALSE(in.isEmpty());
+        const QString out = dir.filePath("out.webp");
+        webpMetaRoundTrip(in, out);
+        const QStringList value{"-q", "-K", "Exif.Photo.UserComment", "-Pv"};
+        QByteArray read, saved;
+        ASSERT_TRUE(runTool("exiv2", QStringList(value) << in, &read));
+        ASSERT_EQ(QString::fromUtf8(read).trimmed(), "charset=Unicode " + comment);
+        ASSERT_EQ(exiftoolReport(in, {"-n", "-s3", "-ExifByteOrder"}).toStdString(), source.order);
+        ASSERT_TRUE(runTool("exiv2", QStringList(value) << out, &saved));
+        EXPECT_EQ(QString::fromUtf8(saved).trimmed().toStdString(), ("charset=Unicode " + comment).toStdString());
+        EXPECT_EQ(exiftoolReport(out, {"-s3", "-XPTitle"}).toStdString(), "Title");
+        EXPECT_EQ(exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"}).toStdString(), "OK");
+    }
+}
