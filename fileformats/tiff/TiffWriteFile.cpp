@@ -290,6 +290,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
             exifDir->setData(node);
         };
         replace("ExifVersion", exifVersionToWrite(*exifDir));
+        // Required by the Exif standard, as the JPEG writer puts it down.
+        if (exifDir->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
+            replace("FlashpixVersion", QByteArrayLiteral("0100"));
         replace("PixelXDimension", w);
         replace("PixelYDimension", h);
         std::uint32_t colorSpace = 65535;

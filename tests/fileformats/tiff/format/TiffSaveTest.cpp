@@ -823,6 +823,13 @@ TEST(TiffSave, ProfileResolutionAndExifAsExiftoolReadsThem)
                              "ExifImageHeight *: 10\n", "DateTimeOriginal *: 2021:06:07 08:09:10\n",
                              "ProfileDescription *: Scanner RGB 7\n"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << out.constData();
+    // The EXIF entries the standard requires are there.
+    QByteArray validation;
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"),
+                        {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"), file.path},
+                        &validation))
+        << validation.constData();
+    EXPECT_FALSE(validation.contains("Missing required")) << validation.constData();
 }
 
 } // namespace
