@@ -2,6 +2,7 @@
 
 #include "color/ColorExchange.h"
 #include "color/GradientData.h"
+#include "platform/CrtRandom.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
@@ -288,6 +289,33 @@ TEST(GradientFill, DitherStaysWithinOneAndOffTheEnds)
     fillGradient(f2, g, geometry(Linear, 50, 0, 250, 0, true), whole(f2), nullptr, 0, nullptr);
     for (int x = 0; x < 300; ++x)
         ASSERT_EQ(sampleAt<float>(f1, kChRed, x, 1), sampleAt<float>(f2, kChRed, x, 1));
+}
+
+TEST(GradientFill, DitherOffsetsComeFromTheRuntimeGeneratorPerChannelAndPixel)
+{
+    // The generator written out on its own: state = state * 214013 + 2531011, bits 16..30.
+    std::uint32_t state = 4321;
+    const auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return int((state >> 16) & 0x7FFFu);
+    };
+    GradientData g;
+    g.smoothness = 0; // w = u, so the undithered value is 255 t
+    PixelPlane plane(ChannelSet(kRgb), kTypeUInt8, {70, 3});
+    Orvik::Platform::crtSrand(4321);
+    fillGradient(plane, g, geometry(Linear, 0, 0, 64, 0, true), whole(plane), nullptr, 0, nullptr);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 70; ++x) {
+            const bool inside = x > 0 && x < 64; // t <= 0 and t >= 1 draw no number
+            for (int id : {kChRed, kChGreen, kChBlue}) {
+                float v = float(255.0 * x / 64.0);
+                if (inside)
+                    v += float(next() % 11 - 5) / 5.0f * 0.4f;
+                const float r = v + 0.5f; // stored rounded half up, in single precision
+                const int expected = r >= 255.f ? 255 : int(r);
+                ASSERT_EQ(sampleAt<std::uint8_t>(plane, id, x, y), expected) << x << "," << y << " " << id;
+            }
+        }
 }
 
 TEST(GradientFill, MaskAndRegionKeepTheRestAndItsSharing)
