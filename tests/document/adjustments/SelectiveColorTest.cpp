@@ -55,6 +55,9 @@ TEST(SelectiveColor, PixelRows)
         {kRGB, make(false, {{Reds, {0, -0.5f, 0, 0}}}), {255, 0, 0}, {255, 127, 0}},
         {kRGB, make(false, {{Reds, {0, 0, 0, 0.5f}}}), {255, 0, 0}, {127, 0, 0}},
         {kRGB, make(true, {{Reds, {0, 0, 0, 0.5f}}}), {255, 0, 0}, {255, 0, 0}},
+        // Red below the larger of green and blue: outside the reds, whatever the smaller one is.
+        {kRGB, make(false, {{Reds, {1, 0, 0, 0}}}), {200, 220, 50}, {200, 220, 50}},
+        {kRGB, make(false, {{Reds, {1, 0, 0, 0}}}), {200, 50, 220}, {200, 50, 220}},
         // White lies in whites (and neutrals) only, black in blacks only.
         {kRGB,
          make(false, {{Whites, {0.5f, 0, 0, 0}}, {Reds, others}, {Blacks, others}}),
