@@ -93,6 +93,7 @@ TEST(GradientFill, SetupPlacesTheVector)
         {Radial, 0, 1, 0, {0, 0, 100, 100}, 50, 50, 100, 50},
         {Radial, 0, 0.5, 0, {0, 0, 100, 100}, 50, 50, 75, 50},
         {Radial, 0, 1, 0.5, {0, 0, 100, 100}, 100, 50, 150, 50},
+        {Radial, 0, 1, 0.5, {0, 0, 100, 50}, 100, 25, 150, 25}, // the shift is a share of the width
         {Linear, 0, 1, 0, {10, 10, 10, 40}, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -398,6 +399,23 @@ TEST(GradientFill, SwitchedOffStopsWidenTheColourSpanOnly)
     // Alpha still runs between the adjacent opacity stops: 1 -> 0 over 0..0.5.
     EXPECT_NEAR(sampleAt<float>(plane, kChAlpha, 25, 0), 0.5f, 1e-6f);
     EXPECT_NEAR(sampleAt<float>(plane, kChAlpha, 50, 0), 0.0f, 1e-6f);
+}
+
+TEST(GradientFill, EachRowFindsItsSegmentAfterThePreviousRowEndedInTheLast)
+{
+    GradientData g;
+    g.smoothness = 0;
+    g.insertStopAt(0.5f);
+    g.stops[1].color = ColorExchange(QColor(Qt::red));
+    PixelPlane plane(ChannelSet(kRgb), kTypeFloat, {101, 3});
+    fillGradient(plane, g, geometry(Linear, 0, 0, 100, 0), whole(plane), nullptr, 0, nullptr);
+    // Black, red at the middle, white: red rises over the first half, green over the second.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x <= 100; ++x) {
+            const double t = x / 100.0;
+            ASSERT_NEAR(sampleAt<float>(plane, kChRed, x, y), std::min(1.0, 2 * t), 1e-6) << x << "," << y;
+            ASSERT_NEAR(sampleAt<float>(plane, kChGreen, x, y), std::max(0.0, 2 * t - 1), 1e-6) << x << "," << y;
+        }
 }
 
 namespace {
