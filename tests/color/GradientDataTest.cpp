@@ -153,6 +153,15 @@ TEST(GradientData, FlagClearStopsTakeTheirNeighboursValues)
     EXPECT_NEAR(g.stops[2].color.values[1], 0.5f * 200.0f / 255.0f, 1e-5f);
     EXPECT_EQ(g.stops[1].opacity, 2); // a tenth of the way from 0 to 5, truncated
     EXPECT_EQ(g.stops[2].opacity, 5); // its own flag is set
+
+    // Two switched-off opacities in a row both run between the end stops.
+    GradientData h;
+    h.stops = {gradientStop(0.0f, QColor(0, 0, 0), 0), gradientStop(0.25f, Qt::red, 5, true, false),
+               gradientStop(0.5f, Qt::green, 5, true, false), gradientStop(1.0f, QColor(200, 200, 200), 100)};
+    h.smoothness = 0;
+    h.interpolateDisabled();
+    EXPECT_EQ(h.stops[1].opacity, 25);
+    EXPECT_EQ(h.stops[2].opacity, 50);
 }
 
 TEST(GradientData, DerivedOpacityFollowsTheSmoothnessButDerivedColourDoesNot)
