@@ -118,6 +118,10 @@ TEST(GradientData, InterpolateWorksInTheFirstColoursSpace)
             EXPECT_FLOAT_EQ(out.values[c], grey.values[c] * (1.0f - f) + labAsRgb.values[c] * f);
     }
     EXPECT_FLOAT_EQ(GradientData::smoothstep(0.25f), 0.15625f);
+    // Alpha is interpolated like the components.
+    ColorExchange clear(QColor(0, 0, 0));
+    clear.values[3] = 0.0f;
+    EXPECT_FLOAT_EQ(GradientData::interpolate(clear, ColorExchange(QColor(Qt::white)), 0.25f).values[3], 0.25f);
 }
 
 TEST(GradientData, EndStopsAreNeverRemovedAndMovedStopsSort)
@@ -149,6 +153,15 @@ TEST(GradientData, FlagClearStopsTakeTheirNeighboursValues)
     EXPECT_NEAR(g.stops[2].color.values[1], 0.5f * 200.0f / 255.0f, 1e-5f);
     EXPECT_EQ(g.stops[1].opacity, 2); // a tenth of the way from 0 to 5, truncated
     EXPECT_EQ(g.stops[2].opacity, 5); // its own flag is set
+
+    // Two switched-off opacities in a row both run between the end stops.
+    GradientData h;
+    h.stops = {gradientStop(0.0f, QColor(0, 0, 0), 0), gradientStop(0.25f, Qt::red, 5, true, false),
+               gradientStop(0.5f, Qt::green, 5, true, false), gradientStop(1.0f, QColor(200, 200, 200), 100)};
+    h.smoothness = 0;
+    h.interpolateDisabled();
+    EXPECT_EQ(h.stops[1].opacity, 25);
+    EXPECT_EQ(h.stops[2].opacity, 50);
 }
 
 TEST(GradientData, DerivedOpacityFollowsTheSmoothnessButDerivedColourDoesNot)
@@ -223,10 +236,12 @@ TEST(GradientData, SettingsRoundTripAndUntrustedData)
     data.setValue(QStringLiteral("Point_0/Position"), 1.5);
     data.setValue(QStringLiteral("Point_1/Opacity"), -20);
     data.setValue(QStringLiteral("Point_2/Position"), -3.0);
+    data.setValue(QStringLiteral("Point_0/Opacity"), 250); // sorted last
     ASSERT_TRUE(back.read(group));
     EXPECT_EQ(back.smoothness, 100);
     EXPECT_EQ(positionsOf(back), (std::vector<float>{0.0f, 0.3f, 1.0f}));
     EXPECT_EQ(back.stops[1].opacity, 0);
+    EXPECT_EQ(back.stops[2].opacity, 100);
 
     // Too few stops: the stops stay, the smoothness is still taken.
     data.setValue(QStringLiteral("Points"), 1);

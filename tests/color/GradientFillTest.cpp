@@ -2,6 +2,7 @@
 
 #include "color/ColorExchange.h"
 #include "color/GradientData.h"
+#include "platform/CrtRandom.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
@@ -92,6 +93,7 @@ TEST(GradientFill, SetupPlacesTheVector)
         {Radial, 0, 1, 0, {0, 0, 100, 100}, 50, 50, 100, 50},
         {Radial, 0, 0.5, 0, {0, 0, 100, 100}, 50, 50, 75, 50},
         {Radial, 0, 1, 0.5, {0, 0, 100, 100}, 100, 50, 150, 50},
+        {Radial, 0, 1, 0.5, {0, 0, 100, 50}, 100, 25, 150, 25}, // the shift is a share of the width
         {Linear, 0, 1, 0, {10, 10, 10, 40}, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -290,6 +292,33 @@ TEST(GradientFill, DitherStaysWithinOneAndOffTheEnds)
         ASSERT_EQ(sampleAt<float>(f1, kChRed, x, 1), sampleAt<float>(f2, kChRed, x, 1));
 }
 
+TEST(GradientFill, DitherOffsetsComeFromTheRuntimeGeneratorPerChannelAndPixel)
+{
+    // The generator written out on its own: state = state * 214013 + 2531011, bits 16..30.
+    std::uint32_t state = 4321;
+    const auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return int((state >> 16) & 0x7FFFu);
+    };
+    GradientData g;
+    g.smoothness = 0; // w = u, so the undithered value is 255 t
+    PixelPlane plane(ChannelSet(kRgb), kTypeUInt8, {70, 3});
+    Orvik::Platform::crtSrand(4321);
+    fillGradient(plane, g, geometry(Linear, 0, 0, 64, 0, true), whole(plane), nullptr, 0, nullptr);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 70; ++x) {
+            const bool inside = x > 0 && x < 64; // t <= 0 and t >= 1 draw no number
+            for (int id : {kChRed, kChGreen, kChBlue}) {
+                float v = float(255.0 * x / 64.0);
+                if (inside)
+                    v += float(next() % 11 - 5) / 5.0f * 0.4f;
+                const float r = v + 0.5f; // stored rounded half up, in single precision
+                const int expected = r >= 255.f ? 255 : int(r);
+                ASSERT_EQ(sampleAt<std::uint8_t>(plane, id, x, y), expected) << x << "," << y << " " << id;
+            }
+        }
+}
+
 TEST(GradientFill, MaskAndRegionKeepTheRestAndItsSharing)
 {
     PixelPlane plane(ChannelSet(kRgb), kTypeUInt8, {128, 64});
@@ -370,6 +399,23 @@ TEST(GradientFill, SwitchedOffStopsWidenTheColourSpanOnly)
     // Alpha still runs between the adjacent opacity stops: 1 -> 0 over 0..0.5.
     EXPECT_NEAR(sampleAt<float>(plane, kChAlpha, 25, 0), 0.5f, 1e-6f);
     EXPECT_NEAR(sampleAt<float>(plane, kChAlpha, 50, 0), 0.0f, 1e-6f);
+}
+
+TEST(GradientFill, EachRowFindsItsSegmentAfterThePreviousRowEndedInTheLast)
+{
+    GradientData g;
+    g.smoothness = 0;
+    g.insertStopAt(0.5f);
+    g.stops[1].color = ColorExchange(QColor(Qt::red));
+    PixelPlane plane(ChannelSet(kRgb), kTypeFloat, {101, 3});
+    fillGradient(plane, g, geometry(Linear, 0, 0, 100, 0), whole(plane), nullptr, 0, nullptr);
+    // Black, red at the middle, white: red rises over the first half, green over the second.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x <= 100; ++x) {
+            const double t = x / 100.0;
+            ASSERT_NEAR(sampleAt<float>(plane, kChRed, x, y), std::min(1.0, 2 * t), 1e-6) << x << "," << y;
+            ASSERT_NEAR(sampleAt<float>(plane, kChGreen, x, y), std::max(0.0, 2 * t - 1), 1e-6) << x << "," << y;
+        }
 }
 
 namespace {

@@ -57,6 +57,16 @@ TEST(AdjustmentBase, IsSupportedByTypeAndModel)
     }
     curves.channels[2].points = {{0, 0}, {1, 0.5f}};
     EXPECT_FALSE(curves.IsSupported(4));
+    // A lone entry fits the model its channel belongs to, and no other.
+    const struct {
+        int id, model;
+    } owners[] = {{1, 1}, {2, 2}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {11, 4}, {12, 5}, {13, 0}, {17, 0}};
+    for (const auto& o : owners) {
+        Adjustment_Levels lone;
+        lone.channels[o.id] = LevelsParams{0.1f, 1, 1, 0, 1};
+        for (int model = 0; model < 6; ++model)
+            EXPECT_EQ(lone.IsSupported(model), model == o.model) << "channel " << o.id << " model " << model;
+    }
 }
 
 TEST(AdjustmentBase, FactoryByNativeCodeAndType)

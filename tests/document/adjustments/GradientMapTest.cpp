@@ -106,6 +106,21 @@ TEST(GradientMapSolid, DefaultGradientFollowsTheLuminance)
     EXPECT_EQ(pixelsOf<std::uint8_t>(grey, kRgb)[0], 127);
 }
 
+TEST(GradientMapSolid, InkLightnessFoldsBlackIntoTheInks)
+{
+    // (1 - K) x luma601(1 - C, 1 - M, 1 - Y): half black without ink equals grey ink without black.
+    constexpr std::uint32_t kCmyk = (1u << kChCyan) | (1u << kChMagenta) | (1u << kChYellow) | (1u << kChBlack);
+    PixelPlane plane = planeOf<float>(kCmyk, 3, 1, {0, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0});
+    Adjustment_GradientMapSolid::Params p;
+    p.smoothness = 0;
+    applyGradientMapSolid(plane, plane, regionOf(plane.rect()), p, nullptr);
+    const auto out = pixelsOf<float>(plane, kCmyk);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(out[std::size_t(k)], out[std::size_t(4 + k)], 1e-6f) << k;
+    // Paper white (lightness 1) maps elsewhere.
+    EXPECT_NE(std::vector<float>(out.begin(), out.begin() + 4), std::vector<float>(out.begin() + 8, out.end()));
+}
+
 TEST(GradientMapSolid, StopsAndAlpha)
 {
     const struct {

@@ -107,7 +107,8 @@ TEST(NoiseGradient, PixelHelpers)
         float h, s, b;
         int rgb[3];
     } hsb[] = {{0, 100, 100, {255, 0, 0}},  {120, 100, 100, {0, 255, 0}},  {360, 100, 100, {255, 0, 0}},
-               {77, 0, 50, {128, 128, 128}}, {240, 50, 100, {128, 128, 255}}, {300, 100, 100, {255, 0, 255}}};
+               {77, 0, 50, {128, 128, 128}}, {240, 50, 100, {128, 128, 255}}, {300, 100, 100, {255, 0, 255}},
+               {195, 100, 100, {0, 191, 255}}};
     for (const auto& c : hsb) {
         SCOPED_TRACE(c.h);
         int rgb[3];
@@ -123,6 +124,12 @@ TEST(NoiseGradient, PixelHelpers)
         EXPECT_EQ(roundHalfAway(c.x), c.rounded) << c.x;
 
     EXPECT_FLOAT_EQ(luma601(1, 1, 1), 0.299f + 0.587f + 0.114f);
+    EXPECT_FLOAT_EQ(luma601(1, 0, 0), 0.299f);
+    EXPECT_FLOAT_EQ(luma601(0, 1, 0), 0.587f);
+    float track[] = {1, 2, 3};
+    normalizeRange(track, 3, 0.2f, 0.6f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(track[i], 0.2f + 0.2f * float(i)) << i;
 
     const float x = 0.8f / 255.0f;
     std::set<float> seen;

@@ -55,6 +55,9 @@ TEST(SelectiveColor, PixelRows)
         {kRGB, make(false, {{Reds, {0, -0.5f, 0, 0}}}), {255, 0, 0}, {255, 127, 0}},
         {kRGB, make(false, {{Reds, {0, 0, 0, 0.5f}}}), {255, 0, 0}, {127, 0, 0}},
         {kRGB, make(true, {{Reds, {0, 0, 0, 0.5f}}}), {255, 0, 0}, {255, 0, 0}},
+        // Red below the larger of green and blue: outside the reds, whatever the smaller one is.
+        {kRGB, make(false, {{Reds, {1, 0, 0, 0}}}), {200, 220, 50}, {200, 220, 50}},
+        {kRGB, make(false, {{Reds, {1, 0, 0, 0}}}), {200, 50, 220}, {200, 50, 220}},
         // White lies in whites (and neutrals) only, black in blacks only.
         {kRGB,
          make(false, {{Whites, {0.5f, 0, 0, 0}}, {Reds, others}, {Blacks, others}}),
@@ -77,6 +80,36 @@ TEST(SelectiveColor, PixelRows)
     for (const Row& r : rows)
         EXPECT_EQ(pixel(r.set, r.p, r.in), r.out)
             << r.set << " " << r.in[0] << " " << r.in[1] << " " << r.in[2];
+}
+
+TEST(SelectiveColor, FloatRowsFollowTheRangeRule)
+{
+    // Floats are not truncated: with x the pixel's distance from the range and W = 1 - x, each channel
+    // keeps between L = x v and U = v + W (1 - v). Pixel (0.8, 0.5, 0.4).
+    const auto run = [](const SelectiveColorParams& p) {
+        PixelPlane plane(ChannelSet(kRGB), -3, {1, 1});
+        put<float>(plane, 2, {0.8f});
+        put<float>(plane, 3, {0.5f});
+        put<float>(plane, 4, {0.4f});
+        PixelPlane out(ChannelSet(kRGB), -3, {1, 1});
+        applySelectiveColor(plane, out, p, Region(plane.rect()), nullptr);
+        return std::vector<float>{get<float>(out, 2)[0], get<float>(out, 3)[0], get<float>(out, 4)[0]};
+    };
+    const struct {
+        SelectiveColorParams p;
+        std::vector<float> out;
+    } rows[] = {
+        // Neutrals: x = (1 - 0.8) + (1 - 0.4) = 0.8; absolute cyan: 0.8 - 0.2 x 0.5.
+        {make(false, {{Neutrals, {0.5f, 0, 0, 0}}}), {0.7f, 0.5f, 0.4f}},
+        // Reds: x = 0.5 + (1 - 0.8) = 0.7, relative with black 1: t = v - min(W, U - v) a,
+        // s = min(W, U - t), result max(t - s, L) (blue's lower bound holds it at 0.28).
+        {make(true, {{Reds, {0.5f, 0, 0, 1}}}), {0.68f, 0.35f, 0.28f}},
+    };
+    for (const auto& r : rows) {
+        const std::vector<float> got = run(r.p);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[std::size_t(c)], r.out[std::size_t(c)], 1e-5f) << c;
+    }
 }
 
 template <class T> void allZeroIsExact(std::uint32_t set)

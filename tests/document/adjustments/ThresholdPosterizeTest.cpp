@@ -129,6 +129,27 @@ TEST(Threshold, LabGreyAlphaAndLoneChannels)
     EXPECT_EQ(std::uint32_t(set), bit(14));
 }
 
+TEST(Threshold, ValueOnTheLevelGivesBlackInEveryForm)
+{
+    // Grey RGB pixels have Y equal to their value; at 50 % the level is floor(F / 2), or 0.5 for floats.
+    const auto grey = [](auto v) {
+        using T = decltype(v);
+        PixelPlane p(ChannelSet(kRGB), typeOf<T>(), {1, 1});
+        for (int id : {2, 3, 4})
+            put<T>(p, id, {v});
+        threshold(50).Apply(p, p, whole(p, kRGB), nullptr, nullptr);
+        return double(get<T>(p, 2)[0]);
+    };
+    EXPECT_EQ(grey(std::uint8_t(127)), 0.0);
+    EXPECT_EQ(grey(std::uint8_t(128)), 255.0);
+    EXPECT_EQ(grey(std::uint16_t(32767)), 0.0);
+    EXPECT_EQ(grey(std::uint16_t(32768)), 65535.0);
+    EXPECT_EQ(grey(0.5f), 0.0);
+    EXPECT_EQ(grey(0.5001f), 1.0);
+    EXPECT_EQ(onGrey<std::uint8_t>(threshold(50), {127, 128}, kLab), (std::vector<std::uint8_t>{0, 255}));
+    EXPECT_EQ(onGrey<float>(threshold(50), {0.5f, 0.5001f}, kLab), (std::vector<float>{0.f, 1.f}));
+}
+
 TEST(Threshold, NanSamplesCountAsZero)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
