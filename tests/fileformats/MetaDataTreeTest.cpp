@@ -89,6 +89,15 @@ TEST(MetaDataTree, ManyDataNodesAnswerAsAnOrderedList)
     // A node renamed in place is still found under its new name.
     model.back()->setName("renamed");
     EXPECT_EQ(tree.getData("renamed"), model.back());
+    // ... and no longer under its old one, where the next of that name answers.
+    const DataNode::ptr_t moved = firstNamed(nameOf(3));
+    ASSERT_TRUE(moved);
+    moved->setName("moved");
+    const DataNode::ptr_t next = firstNamed(nameOf(3));
+    if (next)
+        EXPECT_EQ(tree.getData(nameOf(3)), next);
+    else
+        EXPECT_TRUE(tree.getData(nameOf(3))->name().isEmpty());
 }
 
 // A descriptor with many keys sets as many children: past a handful they are

@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace Orvik::Document::FileFormat;
@@ -31,6 +33,17 @@ TEST(PngRowFilter, PicksTheTypeOfLowestEntropy)
     std::vector<std::uint8_t> avgRow(6);
     for (int i = 0; i < 6; ++i)
         avgRow[size_t(i)] = std::uint8_t(((i ? avgRow[size_t(i - 1)] : 0) + avgAbove[size_t(i)]) / 2 + 7);
+    // The predictor as the PNG standard states it: the nearest of left,
+    // above and upper left to left + above - upper left.
+    auto predicted = [](int a, int b, int c) {
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    };
+    const std::vector<std::uint8_t> paethAbove = pngBytes({150, 170, 170, 150, 120, 200});
+    std::vector<std::uint8_t> paethRow(6);
+    for (int i = 0; i < 6; ++i)
+        paethRow[size_t(i)] = std::uint8_t(predicted(i ? paethRow[size_t(i - 1)] : 0, paethAbove[size_t(i)],
+                                                     i ? paethAbove[size_t(i - 1)] : 0) + 7);
     struct Case {
         const char* what;
         std::vector<std::uint8_t> previous;
@@ -43,14 +56,19 @@ TEST(PngRowFilter, PicksTheTypeOfLowestEntropy)
         {"one value, first row", {}, std::vector<std::uint8_t>(50, 77), 1, 0},
         {"a row again: Up beats Paeth at equal entropy", small, small, 1, 2},
         {"average of left and above", avgAbove, avgRow, 1, 3},
+        {"nearest of left, above and upper left", paethAbove, paethRow, 1, 4},
         {"two-byte pixels", {}, pngBytes({1, 0, 2, 0, 3, 0, 4, 0, 5, 0}), 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> filtered[5];
-        EXPECT_EQ(Codecs::PngZipCodec::chooseFilter(c.row.data(), int(c.row.size()), c.unit, c.previous, filtered),
+        ASSERT_EQ(Codecs::PngZipCodec::chooseFilter(c.row.data(), int(c.row.size()), c.unit, c.previous, filtered),
                   c.type);
         EXPECT_EQ(filtered[c.type][0], c.type);
+        if (c.type >= 3) // the rows were built to filter to sevens
+            EXPECT_EQ(std::vector<std::uint8_t>(filtered[c.type].begin() + 1,
+                                                filtered[c.type].begin() + 1 + std::ptrdiff_t(c.row.size())),
+                      std::vector<std::uint8_t>(c.row.size(), 7));
     }
 }
 

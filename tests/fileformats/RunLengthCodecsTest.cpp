@@ -173,6 +173,9 @@ TEST(RadianceRunLengths, SplitsLongRunsAndLiterals)
     EXPECT_EQ(std::uint8_t(literals[0]), 127);
     EXPECT_EQ(std::uint8_t(literals[128]), 127);
     EXPECT_EQ(std::uint8_t(literals[256]), 46);
+
+    // A literal ends where a run begins: 1 2, then three 3s as a run.
+    EXPECT_EQ(redPackets(bytes({1, 2, 3, 3, 3})).left(5).toHex(), bytes({2, 1, 2, 0x83, 3}).toHex());
 }
 
 TEST(RadianceRunLengths, ReadsALiteralOf128)

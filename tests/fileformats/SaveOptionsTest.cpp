@@ -112,6 +112,31 @@ TEST_F(SaveOptionsPages, ChoicesAreStoredWhateverBecomesOfTheSave)
     optionsGroup(QStringLiteral("FileOptions/BMP")).setValue(QStringLiteral("Compress"), true);
     { FileSaveOptionsBMP rgb(&png, 2, -1, 0, 0, QString(), false); }
     EXPECT_FALSE(optionsGroup(QStringLiteral("FileOptions/BMP")).value(QStringLiteral("Compress")).toBool());
+    // Each choice under its own key.
+    {
+        FileSaveOptionsBMP grey(&png, 1, -1, 0, 0, QString(), false);
+        grey.m_Compress = true;
+        grey.m_Flipped = false;
+        FileSaveOptionsPNG pngOptions(&png, 2, -1, 0, 0, QString(), false);
+        pngOptions.m_Interlaced = true;
+        pngOptions.m_Resolution = false;
+    }
+    const auto bmpGroup = optionsGroup(QStringLiteral("FileOptions/BMP"));
+    EXPECT_TRUE(bmpGroup.value(QStringLiteral("Compress"), false).toBool());
+    EXPECT_FALSE(bmpGroup.value(QStringLiteral("Flipped"), true).toBool());
+    const auto pngGroup = optionsGroup(QStringLiteral("FileOptions/PNG"));
+    EXPECT_TRUE(pngGroup.value(QStringLiteral("Interlaced"), false).toBool());
+    EXPECT_FALSE(pngGroup.value(QStringLiteral("Resolution"), true).toBool());
+    {
+        FileSaveOptionsTGA tga(&png, 2, -1, 0, 0, QString(), false);
+        tga.m_Compress = false;
+        tga.m_Flipped = true;
+        tga.m_Packed = false;
+    }
+    const auto tgaGroup = optionsGroup(QStringLiteral("FileOptions/TGA"));
+    EXPECT_FALSE(tgaGroup.value(QStringLiteral("Compress"), true).toBool());
+    EXPECT_TRUE(tgaGroup.value(QStringLiteral("Flipped"), false).toBool());
+    EXPECT_FALSE(tgaGroup.value(QStringLiteral("Packed"), true).toBool());
 }
 
 TEST_F(SaveOptionsPages, ContentBoxesFollowTheThreeBitSets)
@@ -384,7 +409,7 @@ TEST_F(SaveOptionsPages, BmpTransparencyPicksTheBitsPerPixel)
 {
     const struct {
         int model, without;
-    } cases[] = {{1, 8}, {2, 24}};
+    } cases[] = {{1, 8}, {2, 24}, {3, 24}, {4, 24}, {5, 24}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         SaveOptionsRef options(new FileSaveOptionsBMP(&png, c.model, -1, FeatureAlpha, 0, QString(), true));
@@ -396,6 +421,54 @@ TEST_F(SaveOptionsPages, BmpTransparencyPicksTheBitsPerPixel)
         page->form().chAlpha->click();
         EXPECT_EQ(bmp->m_BitsPerPixel, 32);
     }
+    // A model the format does not write: no depth at all.
+    const FileSaveOptionsBMP other(&png, 0, -1, FeatureAlpha, 0, QString(), false);
+    EXPECT_EQ(other.m_BitsPerPixel, 0);
+}
+
+// Only a 16-bit source gives a 16-bit PNG, floating point saves 8 bits; PSD
+// keeps the source's bits; the JPEG input is gray, CMYK or else RGB.
+TEST_F(SaveOptionsPages, DepthAndColourSpaceFollowTheSource)
+{
+    for (const auto& [type, depth] : {std::pair{-1, 8}, std::pair{-2, 16}, std::pair{-3, 8}}) {
+        const FileSaveOptionsPNG options(&png, 2, type, 0, 0, QString(), false);
+        EXPECT_EQ(options.m_BitDepth, depth) << type;
+        const FileSaveOptionsPSD psd(&png, 2, type, 0, 0, QString(), 1, false);
+        EXPECT_EQ(psd.m_BitsPerSample, type == -1 ? 8 : type == -2 ? 16 : 32) << type;
+    }
+    for (const auto& [model, space] :
+         {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 4}, std::pair{4, 2}, std::pair{5, 2}}) {
+        const FileSaveOptionsJpeg options(&png, model, -1, 0, 0, QString(), false);
+        EXPECT_EQ(options.m_ColorSpace, space) << model;
+    }
+}
+
+// Each kept feature has its own lost bit; the colour model and sample type
+// bits belong to no feature and stay as they were.
+TEST_F(SaveOptionsPages, LostBitsFollowTheKeptFeatures)
+{
+    const struct {
+        std::uint32_t feature, lost;
+    } pairs[] = {{0x4, 0x2},     {0x8, 0x4},     {0x10, 0x8},    {0x40, 0x40}, {0x80, 0x80},
+                 {0x100, 0x100}, {0x200, 0x200}, {0x400, 0x400}, {0x800, 0x10}};
+    std::uint32_t sources = 0, allLost = 0x1800;
+    for (const auto& p : pairs) {
+        sources |= p.feature;
+        allLost |= p.lost;
+    }
+    // The Radiance options keep nothing of their own.
+    FileSaveOptionsHDR options(&png, 2, -3, sources, 0x1800, QString());
+    EXPECT_EQ(std::uint32_t(options.updateLostFeatures()), allLost);
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.feature);
+        options.setUsed(p.feature, true);
+        EXPECT_EQ(std::uint32_t(options.updateLostFeatures()), allLost & ~p.lost);
+        options.setUsed(p.feature, false);
+        EXPECT_EQ(std::uint32_t(options.updateLostFeatures()), allLost);
+    }
+    // A feature the source lacks is never lost.
+    FileSaveOptionsHDR plain(&png, 2, -3, 0, allLost, QString());
+    EXPECT_EQ(std::uint32_t(plain.updateLostFeatures()), 0x1800u);
 }
 
 } // namespace

@@ -346,6 +346,17 @@ TEST(BmpWrite, ExactLayoutAndResolution)
         EXPECT_EQ(u32At(f, 38), r.stored) << r.x.toDouble();
         EXPECT_EQ(u32At(f, 42), r.stored);
     }
+    {
+        // Each axis keeps its own value: 150 x 39.375 = 5906.25.
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        auto* std = meta.detach()->SectionForEdit("/STD").detach();
+        std->SetValue("XResolution", 300.0);
+        std->SetValue("YResolution", 150.0);
+        std->SetValue("ResolutionUnit", 2);
+        const QByteArray f = saveBmp(patternPlane(ChannelSet(0x1C), kTypeUInt8, {3, 3}), {24, false, false, false, meta});
+        EXPECT_EQ(u32At(f, 38), 11812u);
+        EXPECT_EQ(u32At(f, 42), 5906u);
+    }
 
     // Grey with alpha: the grey in blue, green and red, the alpha beside.
     PixelPlane ga(ChannelSet(0x2002), kTypeUInt8, {2, 1});

@@ -12,6 +12,8 @@
 
 #include "storage/ProgressData.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,56 @@ TEST(PngSave, ImageDataChunksAndSixteenBitOrder)
             ASSERT_TRUE(ok);
             EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw.data()), int(raw.size())).toHex(), "001234");
         }
+}
+
+// The interlace flag and the deflate level reach the file as pngcheck reads
+// it, and tIME holds the moment of the save in UTC.
+TEST(PngSave, OptionsAndTimeReachTheFile)
+{
+    // A flat plane: any real compression leaves little of its rows.
+    PixelPlane flat(ChannelSet(0x1C), kTypeUInt8, {64, 64});
+    const std::uint8_t grey = 90;
+    for (int id : {kChRed, kChGreen, kChBlue})
+        flat.getWritableChannel(id)->fillRect(flat.rect(), &grey);
+    const std::uint32_t rowBytes = 64 * (64 * 3 + 1);
+    for (bool interlaced : {false, true}) {
+        for (int level : {0, 9}) {
+            SCOPED_TRACE(std::string(interlaced ? "interlaced" : "sequential") + " level " +
+                         std::to_string(level));
+            SaveSetup s;
+            s.interlaced = interlaced;
+            s.level = level;
+            const QDateTime before = QDateTime::currentDateTimeUtc();
+            const QByteArray file = saveToBytes(flat, s);
+            const QDateTime after = QDateTime::currentDateTimeUtc();
+            QByteArray report;
+            ASSERT_TRUE(pngcheckPasses(file, &report)) << report.toStdString();
+            const std::string text = report.toStdString();
+            const char* layout = interlaced ? "24-bit RGB, interlaced" : "24-bit RGB, non-interlaced";
+            const char* deflate = level == 0 ? "superfast compression" : "maximum compression";
+            EXPECT_NE(text.find(layout), std::string::npos) << text;
+            EXPECT_NE(text.find(deflate), std::string::npos) << text;
+            std::uint32_t idat = 0;
+            for (const ChunkInfo& c : chunksOf(file))
+                if (c.type == "IDAT")
+                    idat += c.length;
+            if (level == 0)
+                EXPECT_GE(idat, rowBytes); // stored: every filtered row byte
+            else
+                EXPECT_LT(idat, rowBytes / 20);
+            // pngcheck prints the chunk's time as "28 Dec 2026 20:05:09 UTC".
+            const auto at = report.indexOf("tIME");
+            ASSERT_GE(at, 0) << text;
+            const QByteArray line = report.mid(at, report.indexOf('\n', at) - at);
+            const QString stamp =
+                QString::fromLatin1(line.mid(line.indexOf(": ") + 2)).remove(QStringLiteral(" UTC")).trimmed();
+            QDateTime saved = QLocale::c().toDateTime(stamp, QStringLiteral("d MMM yyyy hh:mm:ss"));
+            ASSERT_TRUE(saved.isValid()) << line.toStdString();
+            saved.setTimeSpec(Qt::UTC);
+            EXPECT_GE(saved, before.addMSecs(-before.time().msec())) << line.toStdString();
+            EXPECT_LE(saved, after) << line.toStdString();
+        }
+    }
 }
 
 TEST(PngSave, AlphaOnlyWhenThePlaneHasIt)
@@ -309,7 +361,7 @@ TEST(PngSave, ProfileNamesBecomeValidKeywords)
     ASSERT_TRUE(working);
     const QString descriptions[] = {QStringLiteral(" lead"), QStringLiteral("trail "), QStringLiteral("a  b"),
                                     QString::fromUtf8("x\u00A0y"), QStringLiteral("line\nbreak"),
-                                    QStringLiteral("   ")};
+                                    QStringLiteral("   "), QString(100, QLatin1Char('k'))};
     for (const QString& description : descriptions) {
         SCOPED_TRACE(description.toStdString());
         auto* copy = new Orvik::CMM::cProfile(*working);

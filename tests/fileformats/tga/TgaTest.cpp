@@ -268,6 +268,7 @@ TEST(TgaWrite, LayoutOfTheOptions)
     const QByteArray packed = saveTga(rgb, {false, false, true, true});
     EXPECT_EQ(int(packed[16]), 16);
     EXPECT_EQ(int(std::uint8_t(packed[17])), 0x20);
+    EXPECT_EQ(packed.mid(10, 2), QByteArray("\x02\x00", 2)); // y origin: the height, top-down
     EXPECT_EQ(packed.mid(18, 2), QByteArray("\x00\x7E", 2)); // top row first
     EXPECT_EQ(pixels(packed)[0], 255);
     EXPECT_EQ(pixels(packed)[1], 132);
