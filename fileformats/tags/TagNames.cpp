@@ -3,6 +3,7 @@
 // comment).
 #include "fileformats/tags/TagsFileStruct.h"
 #include "fileformats/tags/TagTables.h"
+#include "fileformats/tags/TagTexts.h"
 
 #include "platform/CodePage.h"
 
@@ -430,20 +431,24 @@ QVariant decodeUserComment(const QVariant& value, bool big)
     const QByteArray v = value.toByteArray();
     if (v.size() >= 8 && std::equal(v.constBegin(), v.constBegin() + 8, "ASCII\0\0\0"))
         return Platform::fromAnsiCodePage(cutAtNul(v.mid(8)));
-    if (v.size() >= 8 && std::equal(v.constBegin(), v.constBegin() + 8, "UNICODE\0")) {
-        const QByteArray rest = v.mid(8);
-        QString text;
-        text.reserve(rest.size() / 2);
-        for (int i = 0; i + 1 < rest.size(); i += 2) {
-            const ushort a = std::uint8_t(rest[i]), b = std::uint8_t(rest[i + 1]);
-            text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
-        }
-        return text;
-    }
-    return value;
+    return decodeUnicodeText(value, big);
 }
 
 } // namespace
+
+QVariant decodeUnicodeText(const QVariant& value, bool big)
+{
+    const QByteArray v = value.toByteArray();
+    if (v.size() < 8 || !std::equal(v.constBegin(), v.constBegin() + 8, "UNICODE\0"))
+        return value;
+    QString text;
+    text.reserve((v.size() - 8) / 2);
+    for (int i = 8; i + 1 < v.size(); i += 2) {
+        const ushort a = std::uint8_t(v[i]), b = std::uint8_t(v[i + 1]);
+        text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
+    }
+    return text;
+}
 
 QByteArray unknownTagName(std::uint32_t tag)
 {

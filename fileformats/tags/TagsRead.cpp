@@ -5,6 +5,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/tags/TagTables.h"
+#include "fileformats/tags/TagTexts.h"
 
 #include <QIODevice>
 
@@ -21,15 +22,11 @@ namespace {
 void keepUnicodeAsText(DataNode& node, bool big)
 {
     const std::uint32_t tag = node.attribute("Id").toUInt();
-    const QByteArray v = node.valueAt(0).toByteArray();
-    if ((tag != 27 && tag != 28) || !v.startsWith(QByteArray("UNICODE\0", 8)))
+    if ((tag != 27 && tag != 28) || node.values().empty())
         return;
-    QString text;
-    for (int i = 8; i + 1 < v.size(); i += 2) {
-        const ushort a = std::uint8_t(v[i]), b = std::uint8_t(v[i + 1]);
-        text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
-    }
-    node.setValue(text);
+    const QVariant text = decodeUnicodeText(node.valueAt(0), big);
+    if (text.userType() == QMetaType::QString)
+        node.setValue(text);
 }
 
 constexpr int kTypeByte = 1;

@@ -6,6 +6,7 @@
 #include "fileformats/tags/TagsFileStruct.h"
 
 #include "fileformats/tags/TagTables.h"
+#include "fileformats/tags/TagTexts.h"
 #include "platform/CodePage.h"
 
 #include <QBuffer>
@@ -129,23 +130,6 @@ QByteArray gpsVersionBytes(const DataNode& node)
         const uint v = parts[i].trimmed().toUInt(&ok);
         if (ok)
             bytes[i] = char(std::uint8_t(v));
-    }
-    return bytes;
-}
-
-// A comment read as text gets its character code back: ASCII when every
-// character is, else UNICODE in the directory's byte order.
-QByteArray userCommentBytes(const QString& text, std::uint16_t order)
-{
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    QByteArray bytes(ascii ? QByteArray("ASCII\0\0\0", 8) : QByteArray("UNICODE\0", 8));
-    if (ascii)
-        return bytes + text.toLatin1();
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        const char high = char(u >> 8), low = char(u & 0xFF);
-        bytes.append(order == kByteOrderMM ? high : low);
-        bytes.append(order == kByteOrderMM ? low : high);
     }
     return bytes;
 }
@@ -307,6 +291,21 @@ int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, st
 }
 
 } // namespace
+
+QByteArray userCommentBytes(const QString& text, std::uint16_t order)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QByteArray bytes(ascii ? QByteArray("ASCII\0\0\0", 8) : QByteArray("UNICODE\0", 8));
+    if (ascii)
+        return bytes + text.toLatin1();
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const char high = char(u >> 8), low = char(u & 0xFF);
+        bytes.append(order == kByteOrderMM ? high : low);
+        bytes.append(order == kByteOrderMM ? low : high);
+    }
+    return bytes;
+}
 
 int TagsFileStruct::writeExifIfds(const ContainerNode::ptr_t& container, BaseReadWrite& out,
                                   std::vector<std::uint32_t>& relocations, std::uint32_t& next)

@@ -1,6 +1,7 @@
 #include "fileformats/webp/WebpMetadata.h"
 
 #include "fileformats/FileFormatBase.h"
+#include "fileformats/tags/TagTexts.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -225,22 +226,6 @@ const ExifTag* findTag(std::uint16_t tag)
     return nullptr;
 }
 
-// A UNICODE text (a user comment, a GPS method or area) is in its block's
-// byte order, which a save into another block need not share: it is kept
-// as its text. Other values stay as they are.
-QVariant unicodeAsText(const QVariant& v, bool big)
-{
-    if (v.type() != QVariant::ByteArray || !v.toByteArray().startsWith(QByteArray("UNICODE\0", 8)))
-        return v;
-    const QByteArray units = v.toByteArray().mid(8);
-    QString text;
-    for (int k = 0; k + 1 < units.size(); k += 2) {
-        const ushort a = std::uint8_t(units[k]), b = std::uint8_t(units[k + 1]);
-        text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
-    }
-    return text;
-}
-
 class ExifReader {
 public:
     ExifReader(const std::uint8_t* bytes, std::size_t length, std::size_t header, bool bigEndian)
@@ -452,7 +437,7 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
             if (!v.isValid())
                 continue;
             if (tag == 37510)
-                v = unicodeAsText(v, r.bigEndian());
+                v = decodeUnicodeText(v, r.bigEndian());
             if (tag == 34665)
                 exifAt = pointerValue(v) + h;
             else if (tag == 34853)
@@ -491,7 +476,7 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
             if (!v.isValid())
                 continue;
             if (gps && (tag == 27 || tag == 28))
-                v = unicodeAsText(v, r.bigEndian());
+                v = decodeUnicodeText(v, r.bigEndian());
             QByteArray tagName;
             if (gps && tag < sizeof(gpsTagTable) / sizeof(gpsTagTable[0]))
                 tagName = gpsTagTable[tag];
@@ -638,15 +623,8 @@ bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
     if (row.type == tUNDEFINED && value.type() == QVariant::String &&
         (row.tag == 37510 || (!row.imageDirectory && !row.standard && (row.tag == 27 || row.tag == 28)))) {
         // A comment (or GPS text) the readers gave as text gets its
-        // character code back (readers take the first eight bytes for it):
-        // ASCII when every character is, else UNICODE in the block's
-        // little-endian order.
-        const QString text = value.toString();
-        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-        out = ascii ? QByteArray("ASCII\0\0\0", 8) + text.toLatin1() : QByteArray("UNICODE\0", 8);
-        if (!ascii)
-            for (const QChar c : text)
-                out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        // character code back in the block's little-endian order.
+        out = userCommentBytes(value.toString(), kByteOrderII);
         return true;
     }
     if (row.type == tUNDEFINED || (row.type == tBYTE && value.type() == QVariant::ByteArray)) {
