@@ -536,7 +536,8 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
     const int cols = channels[0]->tilesX();
     const std::size_t stride = std::size_t(w) * 4;
     // A few rows at a time, so the decoded rows are still in the cache when
-    // they are spread into the tiles: up to 16 rows, within 512 KiB.
+    // they are spread into the tiles: up to 8 rows, within 256 KiB, which
+    // leaves room in a 512 KiB L2 for the library's own buffers.
     int sub = kTileSize;
     while (sub > 1 && (sub > 8 || std::size_t(sub) * stride > (std::size_t(256) << 10)))
         sub /= 2;

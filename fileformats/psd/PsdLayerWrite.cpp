@@ -409,16 +409,15 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
         close(at);
     }
     if (r.nameSource == psdCode("shap")) {
-        const auto evenBlock = [&](std::uint32_t key, const QByteArray& body) {
-            header4(key, std::uint32_t(body.size() + (body.size() & 1)));
+        const auto block = [&](std::uint32_t key, const QByteArray& body) {
+            const qint64 at = open(key);
             writeBytes(body.constData(), body.size());
-            if (body.size() & 1)
-                writeU8(0);
+            close(at);
         };
         if (!r.fillBlock.isEmpty())
-            evenBlock(r.fillKey, r.fillBlock);
+            block(r.fillKey, r.fillBlock);
         if (!r.strokeBlock.isEmpty())
-            evenBlock(psdCode("vstk"), r.strokeBlock);
+            block(psdCode("vstk"), r.strokeBlock);
     }
     if (r.vectorMask && r.vectorMask->data && r.vectorMask->data->paths) {
         const qint64 at = open(psdCode("vmsk"));

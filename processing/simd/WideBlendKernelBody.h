@@ -7,6 +7,7 @@
 #include "processing/simd/SeparableRules.h"
 #include "processing/simd/WideBlendKernels.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Orvik::DataStorage::Simd::Wide {
@@ -33,7 +34,7 @@ __attribute__((target("avx2"), noinline)) inline void group(float o, D* dst, con
             layer |= la[k];
             backdrop |= ab[k];
         }
-        covered = int(backdrop != 0 || (layer != 0 && o != 0.0f) || !(o - o == 0.0f));
+        covered = int(backdrop != 0 || (layer != 0 && o != 0.0f) || !std::isfinite(o));
     } else {
         for (int k = 0; k < kGroup; ++k) {
             const float as = Rules::normalise(la[k]) * o, abn = Rules::normalise(ab[k]);
