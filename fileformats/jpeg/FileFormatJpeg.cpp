@@ -333,6 +333,9 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
             setEntry(ifd0, "XResolution", x);
             setEntry(ifd0, "YResolution", y);
             setEntry(ifd0, "ResolutionUnit", unsigned(unit));
+            // Required of every JPEG image; libjpeg's downsampling centres
+            // the chroma samples.
+            setEntry(ifd0, "YCbCrPositioning", 1u);
             if (full) {
                 setEntry(ifd0, "Software", QByteArray(softwareName()));
                 setEntry(ifd0, "DateTime", QDateTime::currentDateTime());
@@ -350,6 +353,12 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 // Required by the Exif standard; readers warn without them.
                 if (exif->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
                     setEntry(exif, "FlashpixVersion", QStringLiteral("0100"));
+                // What the encoder wrote, whatever the source file said;
+                // the standard has no codes for inks.
+                if (space == JCS_RGB)
+                    setEntry(exif, "ComponentsConfiguration", QByteArray("\1\2\3\0", 4));
+                else if (space == JCS_GRAYSCALE)
+                    setEntry(exif, "ComponentsConfiguration", QByteArray("\1\0\0\0", 4));
                 setEntry(exif, "PixelXDimension", w);
                 setEntry(exif, "PixelYDimension", h);
                 bool srgb = space == JCS_RGB;

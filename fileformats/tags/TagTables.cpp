@@ -4,7 +4,7 @@ namespace Orvik::Document::FileFormat {
 
 // Tag numbers and types follow TIFF 6.0 and EXIF 2.3, except GainControl,
 // which older files store as RATIONAL.
-const TagTableEntry tiffTagTable[61] = {
+const TagTableEntry tiffTagTable[62] = {
     {254, 0x10, 1, QByteArrayLiteral("NewSubfileType")},
     {256, 0x10, 1, QByteArrayLiteral("ImageWidth")},
     {257, 0x10, 1, QByteArrayLiteral("ImageLength")},
@@ -54,6 +54,7 @@ const TagTableEntry tiffTagTable[61] = {
     {339, 0x8, 0, QByteArrayLiteral("SampleFormat")},
     {347, 0x80, 0, QByteArrayLiteral("JPEGTables")},
     {530, 0x8, 2, QByteArrayLiteral("YCbCrSubSampling")},
+    {531, 0x8, 1, QByteArrayLiteral("YCbCrPositioning")},
     {532, 0x20, 6, QByteArrayLiteral("ReferenceBlackWhite")},
     {700, 0x2, 0, QByteArrayLiteral("XMLPacket")},
     {33723, 0x80, 0, QByteArrayLiteral("IPTCNAA")},
@@ -69,7 +70,7 @@ const TagTableEntry tiffTagTable[61] = {
     {40095, 0x2, 0, QByteArrayLiteral("XPSubject")},
 };
 
-const TagTableEntry exifTagTable[76] = {
+const TagTableEntry exifTagTable[77] = {
     {33434, 0x20, 1, QByteArrayLiteral("ExposureTime")},
     {33437, 0x20, 1, QByteArrayLiteral("FNumber")},
     {34850, 0x8, 1, QByteArrayLiteral("ExposureProgram")},
@@ -82,6 +83,7 @@ const TagTableEntry exifTagTable[76] = {
     {36880, 0x4, 7, QByteArrayLiteral("OffsetTime")},
     {36881, 0x4, 7, QByteArrayLiteral("OffsetTimeOriginal")},
     {36882, 0x4, 7, QByteArrayLiteral("OffsetTimeDigitized")},
+    {37121, 0x80, 4, QByteArrayLiteral("ComponentsConfiguration")},
     {37377, 0x400, 1, QByteArrayLiteral("ShutterSpeedValue")},
     {37378, 0x20, 1, QByteArrayLiteral("ApertureValue")},
     {37379, 0x400, 1, QByteArrayLiteral("BrightnessValue")},

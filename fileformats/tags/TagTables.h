@@ -17,8 +17,8 @@ struct TagTableEntry {
     QByteArray name;
 };
 
-extern const TagTableEntry tiffTagTable[61];
-extern const TagTableEntry exifTagTable[76];
+extern const TagTableEntry tiffTagTable[62];
+extern const TagTableEntry exifTagTable[77];
 extern const TagTableEntry gpsTagTable[32];
 extern const TagTableEntry interopTagTable[5];
 extern const TagTableEntry privateLayerTagTable[24];

@@ -1097,9 +1097,11 @@ TEST(JpegWrite, ExiftoolReadsOurMetadata)
     const QString validation = exiftoolReport(path, {"-validate", "-warning", "-a"});
     EXPECT_FALSE(validation.contains("out of order")) << validation.toStdString();
     EXPECT_FALSE(validation.contains("out of sequence")) << validation.toStdString();
-    for (const char* required : {"FlashpixVersion", "GPSVersionID"})
+    for (const char* required : {"FlashpixVersion", "GPSVersionID", "ComponentsConfiguration", "YCbCrPositioning"})
         EXPECT_FALSE(validation.contains(required)) << validation.toStdString();
     EXPECT_TRUE(has("[ExifIFD] FlashpixVersion: 0100"));
+    EXPECT_TRUE(has("[ExifIFD] ComponentsConfiguration: 1 2 3 0"));
+    EXPECT_TRUE(has("[IFD0] YCbCrPositioning: 1"));
     EXPECT_TRUE(has("[GPS] GPSVersionID: 2 3 0 0"));
 
     // Without the full-metadata feature: Exif with orientation and
