@@ -163,6 +163,13 @@ void readLayerMask(LayerReadState& st, Layer& layer, const RecordReader& r, doub
         readChannelV1(*w, *st.file->pool, *mask.detach(), st.progress);
     if (mask->width() > 0 && mask->height() > 0)
         layer.SetMask(mask);
+    const RecordEntry* at = r.first(kTagMaskOffset);
+    if (!at || !layer.GetMask())
+        return;
+    auto p = r.open(*at);
+    const auto x = std::int32_t(p->readU32());
+    const auto y = std::int32_t(p->readU32());
+    layer.SetMaskOffset(IPoint{x, y});
 }
 
 void maskThumbnail(LayerReadState& st, std::uint32_t id, const Layer& layer)
@@ -518,6 +525,8 @@ void OrvikLayerVisitor::fillCommonFields(OrvikLayerStruct& s, Layer& layer)
                  std::find(m_ActiveIds->begin(), m_ActiveIds->end(), layer.GetId()) != m_ActiveIds->end();
     s.effects = layer.GetEffects();
     s.mask = layer.GetMask();
+    if (s.mask)
+        s.maskOffset = IPoint{floorToInt(layer.GetMaskOffset().x), floorToInt(layer.GetMaskOffset().y)};
     s.vectorMask = layer.GetVectorMask();
 }
 
@@ -640,6 +649,12 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
         len = writeChannel(s, writer, *l.mask);
         addEntry(entries, kTagLayerMask, std::uint64_t(len));
         n += len;
+        if (len != 0 && (l.maskOffset.x != 0 || l.maskOffset.y != 0)) {
+            len = s.writeU32(std::uint32_t(l.maskOffset.x));
+            len += s.writeU32(std::uint32_t(l.maskOffset.y));
+            addEntry(entries, kTagMaskOffset, std::uint64_t(len));
+            n += len;
+        }
     }
     if (l.vectorMask) {
         len = writePathBody(s, *l.vectorMask);

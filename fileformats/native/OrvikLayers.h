@@ -71,6 +71,7 @@ enum NativeTag : std::uint32_t {
     kTagFirstPath = 40,
     kTagVectorMask = 41,
     kTagFillOpacity = 51,
+    kTagMaskOffset = 52,
 };
 
 // Nested groups deeper than this are damaged.
@@ -97,6 +98,9 @@ struct OrvikLayerStruct {
     PlanePtr content;
     bool selected = false;
     ChannelPtr mask;
+    // Where the mask lies in the document (floor), apart from the content;
+    // stored in a block of its own (older readers skip it) when not 0, 0.
+    IPoint maskOffset{0, 0};
     DocPath::ptr_t vectorMask;
     std::vector<LayerEffect::ptr_t> effects;
     std::vector<OrvikLayerRef> children;

@@ -278,6 +278,56 @@ TEST(NativeAdjustments, EveryKindRoundTripsAndSavesTheSameBytesAgain)
     expectStableSave(loaded, *plane);
 }
 
+// A mask placed apart from its layer's content (an unlinked mask moved, a
+// mask read from a layered file) stays where it was put.
+TEST(NativeLayerMasks, EveryKindKeepsItsMaskWhereItWasPlaced)
+{
+    DocumentData* doc = baseDocument({60, 40});
+    const PlanePtr plane = patternPlane(ChannelSet(0x201C), kTypeUInt8, {20, 10}, 3);
+    struct Row {
+        const char* name;
+        Layer* layer;
+        IPoint maskAt;
+    };
+    auto* group = new LayerGroup;
+    LayerCombiner::ptr_t pass(new LayerCombiner);
+    pass.detach()->SetMode(LayerCombiner::kPassThrough);
+    group->SetCombiner(pass);
+    const Row rows[] = {
+        {"Raster", rasterLayer(QString(), plane, {10, 20}, 2, 1.0f), {12, 23}},
+        {"Left of the canvas", rasterLayer(QString(), plane, {0, 0}, 2, 1.0f), {-7, -3}},
+        {"At the origin", rasterLayer(QString(), plane, {5, 5}, 2, 1.0f), {0, 0}},
+        {"Group", group, {0, 5}},
+        {"Adjustment", adjustLayer(QString(), Adjustment::ptr_t(new Adjustment_Invert)), {30, 1}},
+    };
+    for (const Row& row : rows) {
+        row.layer->SetName(QString::fromLatin1(row.name));
+        row.layer->SetMask(ChannelPtr(new DataChannel(patternChannel({9, 7}, kTypeUInt8, 11))));
+        row.layer->SetMaskLinked(false);
+        row.layer->SetMaskOffset(row.maskAt);
+        addLayer(*doc, row.layer, 0);
+    }
+    const DocumentList source = listOfOne(doc);
+    DocumentList loaded;
+    roundTrip(source, *plane, loaded);
+    const auto& back = topLayers(*loadedDocument(loaded));
+    ASSERT_EQ(back.size(), std::size(rows));
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        // Added above each other: the last row is the first child.
+        const Row& row = rows[std::size(rows) - 1 - i];
+        const Layer& b = *back[i];
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(b.GetName(), QString::fromLatin1(row.name));
+        ASSERT_TRUE(b.GetMask());
+        expectChannelsEqual(*row.layer->GetMask(), *b.GetMask(), "mask");
+        EXPECT_EQ(b.GetMaskOffset().x, row.maskAt.x);
+        EXPECT_EQ(b.GetMaskOffset().y, row.maskAt.y);
+        EXPECT_EQ(b.GetOffset().x, row.layer->GetOffset().x);
+        EXPECT_EQ(b.GetOffset().y, row.layer->GetOffset().y);
+    }
+    expectStableSave(loaded, *plane);
+}
+
 TEST(NativeAdjustments, InvertListsAnEmptyParameterBlockAndNoAdjustmentNone)
 {
     const Directory invert =
