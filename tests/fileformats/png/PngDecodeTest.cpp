@@ -92,6 +92,26 @@ TEST_F(PngMagick, EveryTypeDepthAndInterlaceMatchesLibpng)
             EXPECT_EQ(ours.px, expected.px) << c.name << (interlaced ? " interlaced" : "");
             EXPECT_EQ(hint(l, "/TMP/FileHints", "FileFormat").toString(), "PNG");
             EXPECT_FALSE(hint(l, "/TMP/FileHints", "Truncated").toBool());
+            // The full plane and a reduced preview decoded in one pass.
+            QBuffer buffer;
+            buffer.setData(file);
+            buffer.open(QIODevice::ReadOnly);
+            PngFileStruct png(&buffer);
+            png.scanChunks();
+            PixelPlane plane, preview;
+            png.loadPlaneWithPreview(plane, preview, 16, nullptr);
+            EXPECT_EQ(planeRgba(plane).px, expected.px) << c.name << " beside a preview";
+            const int a = int(PngFileStruct::reductionFactor(std::uint32_t(expected.width), std::uint32_t(expected.height), 16));
+            ASSERT_GT(a, 1);
+            const Rgba p = planeRgba(preview);
+            ASSERT_EQ(p.width, (expected.width + a - 1) / a);
+            ASSERT_EQ(p.height, (expected.height + a - 1) / a);
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_EQ(p.px[std::size_t((y * p.width + x) * 4 + k)],
+                                  expected.px[std::size_t((y * a * expected.width + x * a) * 4 + k)])
+                            << c.name << " preview at " << x << "," << y;
         }
     }
 }
