@@ -246,6 +246,45 @@ TEST(PngDecode, ChunkStreamFaults)
               "Invalid palette size!");
 }
 
+// The palette and the colour chunks end the load when damaged; which of the
+// colour chunks is read depends on the others present.
+TEST(PngDecode, DamagedPaletteAndColourChunksAreRefused)
+{
+    QByteArray chromaticities; // D50 white with wide primaries: no sRGB
+    for (std::uint32_t v : {34570u, 35850u, 73470u, 26530u, 15960u, 84040u, 3660u, 10u})
+        put32(chromaticities, v);
+    QByteArray gamma;
+    put32(gamma, 45455u);
+    const QByteArray profile = QByteArray("icc\0\0", 5) + deflated(QByteArray(132, '\0'));
+    QByteArray otherMethod = profile;
+    otherMethod[4] = 1;
+    const struct {
+        const char* name;
+        int colourType;
+        QByteArray chunks;
+        const char* message;
+    } cases[] = {
+        {"PLTE", 3, chunk("PLTE", QByteArray(6, 'a'), true), "CRC error!"},
+        {"iCCP", 2, chunk("iCCP", profile, true) + chunk("sRGB", QByteArray(1, '\0')), "CRC error!"},
+        {"iCCP method", 2, chunk("iCCP", otherMethod), "Unknown profile compression method!"},
+        {"sRGB", 2, chunk("sRGB", QByteArray(1, '\0'), true) + chunk("cHRM", chromaticities), "CRC error!"},
+        {"cHRM", 2, chunk("cHRM", chromaticities, true), "CRC error!"},
+        {"gAMA", 2, chunk("cHRM", chromaticities) + chunk("gAMA", gamma, true), "CRC error!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rows(c.colourType == 3 ? 2 : 4, '\0');
+        const Loaded l = loadPng(pngFile(ihdr(1, 1, 8, c.colourType), c.chunks, rows));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), c.message);
+    }
+    // In a grey image sRGB is not read; without cHRM neither is gAMA.
+    for (const QByteArray& ignored : {chunk("sRGB", QByteArray(1, '\0'), true), chunk("gAMA", gamma, true)}) {
+        const Loaded l = loadPng(pngFile(ihdr(1, 1, 8, 0), ignored, QByteArray(2, '\0')));
+        EXPECT_TRUE(l.ok) << l.error.toStdString();
+    }
+}
+
 // Chromaticities (and gamma) without an embedded profile build the file's
 // RGB profile; the engine's Lab of a red and a grey pixel is compared with
 // the CIE formulas (primaries to XYZ, Bradford to D50, XYZ to Lab).
