@@ -445,6 +445,8 @@ TEST(BmpRead, PixelRules)
     ASSERT_TRUE(l.ok);
     Rgba px = planeRgba(l.plane);
     EXPECT_EQ(px.px, (std::vector<std::uint16_t>{3, 2, 1, 255, 6, 5, 4, 255}));
+    // The same when a preview is made in the same pass.
+    EXPECT_EQ(planeRgba(loadWith<FileFormatBMP>(bmpFile(s), true).plane).px, px.px);
     s.pixels[7] = '\x80';
     px = planeRgba(loadWith<FileFormatBMP>(bmpFile(s)).plane);
     EXPECT_EQ(px.px, (std::vector<std::uint16_t>{3, 2, 1, 0, 6, 5, 4, 128}));
