@@ -474,6 +474,11 @@ TEST(JpegMarkers, ProfileChunksExifXmpIptcAndComments)
         {JPEG_APP0 + 1, segment("Exif\0\0", 6, "second")},
         {JPEG_APP0 + 1, xmpId + "<packet/>"},
         {JPEG_APP0 + 1, offByOne + "<other/>"},
+        // Segments of other kinds (a camera's multi-picture index, a
+        // vendor's APP1) are passed over whole, bytes that look like
+        // markers included.
+        {JPEG_APP0 + 2, segment("MPF\0", 4, QByteArray("II*\0\0\0\0\x08\xFF\xFE\x00\x03z", 13) + QByteArray(8, 'm'))},
+        {JPEG_APP0 + 1, segment("FLIR\0", 5, QByteArray("\x01\xFF\xFE\x00\x03z", 6) + QByteArray(12, 'f'))},
         {JPEG_APP0 + 13, photoshop(0x0404)},
         {JPEG_APP0 + 13, photoshop(0x0405)},
         {JPEG_COM, "x"},
