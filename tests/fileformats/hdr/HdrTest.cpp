@@ -655,19 +655,23 @@ TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
     for (std::size_t i = 0; i < im.size(); ++i)
         EXPECT_NEAR(im[i], mine[i], mine[i] * 0.01f) << i;
 
-    // A file ImageMagick writes reads the same through both.
-    const QString theirs = dir.filePath("theirs.hdr");
-    ASSERT_TRUE(run("convert", {"-size", "37x5", "gradient:red-blue", theirs}));
-    QFile f(theirs);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    ISize size;
-    const std::vector<float> read = decoded(bytes, &size);
-    EXPECT_EQ(size.width, 37);
-    EXPECT_EQ(size.height, 5);
-    ASSERT_TRUE(run("vips", {"rad2float", theirs, dir.filePath("t.v")}));
-    ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("t.v"), dir.filePath("t.raw")}));
-    EXPECT_EQ(floatsOf(dir.filePath("t.raw")), read);
+    // Files ImageMagick writes read the same through both, one of them
+    // taller than the bands the rows are stored in.
+    for (int height : {5, 150}) {
+        SCOPED_TRACE(height);
+        const QString theirs = dir.filePath("theirs.hdr");
+        ASSERT_TRUE(run("convert", {"-size", QStringLiteral("37x%1").arg(height), "gradient:red-blue", theirs}));
+        QFile f(theirs);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ISize size;
+        const std::vector<float> read = decoded(bytes, &size);
+        EXPECT_EQ(size.width, 37);
+        EXPECT_EQ(size.height, height);
+        ASSERT_TRUE(run("vips", {"rad2float", theirs, dir.filePath("t.v")}));
+        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("t.v"), dir.filePath("t.raw")}));
+        EXPECT_EQ(floatsOf(dir.filePath("t.raw")), read);
+    }
 }
 
 // Old-form scanlines: flat pixels where 1, 1, 1, c repeats the pixel
