@@ -216,6 +216,34 @@ TEST(BaseBehaviours, ConvertForSave)
     ASSERT_TRUE(png.ConvertForSave(&converted));
     EXPECT_EQ(std::uint32_t(converted.m_Plane.getChannels()), 0x1Cu);
     EXPECT_LT(sampleAt<std::uint8_t>(converted.m_Plane, 2, 3, 3), 64); // black stays dark
+
+    // A converted model keeps the transparency, sample for sample.
+    using Orvik::DataStorage::kChAlpha;
+    FileSaveOptionsPNG withAlpha(&png, 3, -1, 0, 0x800, QString(), false);
+    withAlpha.m_Plane = cmyk();
+    withAlpha.m_Plane.addChannel(kChAlpha, -1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            setSample<std::uint8_t>(withAlpha.m_Plane, kChAlpha, x, y, std::uint8_t(x * 31 + y * 4));
+    ASSERT_TRUE(png.ConvertForSave(&withAlpha));
+    EXPECT_EQ(std::uint32_t(withAlpha.m_Plane.getChannels()), 0x201Cu);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(sampleAt<std::uint8_t>(withAlpha.m_Plane, kChAlpha, x, y), x * 31 + y * 4) << x << "," << y;
+
+    // A format without transparency gets the colours over white, alpha gone.
+    FileSaveOptionsJpeg flat(&jpeg, 2, -1, 0, 0x2, QString(), false);
+    flat.m_Plane = PixelPlane(0x201C, -1, {8, 8});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            setSample<std::uint8_t>(flat.m_Plane, 3, x, y, std::uint8_t(20 * x));
+            setSample<std::uint8_t>(flat.m_Plane, kChAlpha, x, y, std::uint8_t(36 * y));
+        }
+    ASSERT_TRUE(jpeg.ConvertForSave(&flat));
+    EXPECT_FALSE(flat.m_Plane.hasChannel(kChAlpha));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(sampleAt<std::uint8_t>(flat.m_Plane, 3, x, y), 20 * x * 36 * y / 255 + 255 - 36 * y) << x << "," << y;
 }
 
 class MaskFormat : public SignatureFormat {

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <sys/file.h>
@@ -359,6 +361,36 @@ TEST_F(FormatRegistry, ASaveRemovesWhatAKilledSaveOfItsTargetLeftAndNothingElse)
     for (const QString& name : kept)
         EXPECT_EQ(readAll(dir.filePath(name)), QByteArray("someone else's")) << name.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2 + kept.size());
+}
+
+// A target in a folder that does not exist, or one that is a folder, fails
+// with the system's reason and leaves no temporary behind.
+TEST_F(FormatRegistry, UnwritableTargetsFailWithTheSystemsReason)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    registry.setSilent(true);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const struct {
+        QString target;
+        int reason;
+    } cases[] = {{path("missing/out.png"), ENOENT}, {path("folder"), EISDIR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        setFileDialogAnswers({{},
+                              [&](QWidget*, const QString&, const QString&, const QString&) { return c.target; },
+                              {},
+                              [](QDialog*) { return true; }});
+        PixelPlane plane(0x1C, -1, {6, 4});
+        SaveOptionsRef request = registry.savePlaneAs(nullptr, c.target, plane, {}, QString(), false);
+        ASSERT_TRUE(request);
+        ASSERT_EQ(request->m_FileName, c.target);
+        EXPECT_FALSE(registry.saveFile(request.data(), nullptr));
+        EXPECT_TRUE(registry.lastError().contains(QString::fromLocal8Bit(std::strerror(c.reason)), Qt::CaseInsensitive))
+            << registry.lastError().toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"folder"});
+        EXPECT_TRUE(QDir(path("folder")).isEmpty());
+    }
 }
 
 TEST_F(FormatRegistry, SilentRegistriesOnlyKeepTheError)

@@ -316,6 +316,47 @@ TEST(BmpWrite, AlphaReachesGimp)
     EXPECT_EQ(visibleDifference(gimpDecode(path, dir.path()), planeRgba(rgba)), "");
 }
 
+// GIMP codes indexed images of up to 16 colours as RLE4 and larger ones as
+// RLE8, with runs and absolute spans of its own choosing.
+TEST(BmpRead, GimpRunLengthFilesMatchOutsideDecoders)
+{
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    ASSERT_TRUE(runTool("convert", {"-seed", "5", "-size", "37x11", "plasma:", "-depth", "8", dir.filePath("rgb.ppm")}));
+    const struct {
+        const char* colours;
+        const char* name;
+        const char* header; // bits per pixel and compression as the header stores them
+    } cases[] = {{"15", "rle4.bmp", "\x04\x00\x02\x00"}, {"200", "rle8.bmp", "\x08\x00\x01\x00"}};
+    // One GIMP run writes both files.
+    QString script;
+    for (const auto& c : cases) {
+        const QString png = dir.filePath(QStringLiteral("indexed%1.png").arg(c.colours));
+        ASSERT_TRUE(runTool("convert", {dir.filePath("rgb.ppm"), "-colors", c.colours, "PNG8:" + png}));
+        script += QStringLiteral("(let* ((image (car (file-png-load RUN-NONINTERACTIVE \"%1\" \"%1\"))))"
+                                 " (file-bmp-save2 RUN-NONINTERACTIVE image (car (gimp-image-get-active-drawable image))"
+                                 " \"%2\" \"%2\" 1 0 0))")
+                      .arg(png, dir.filePath(c.name));
+    }
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", work);
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", "(begin " + script + ")", "-b", "(gimp-quit 0)"});
+    ASSERT_TRUE(gimp.waitForFinished(300000) && gimp.exitCode() == 0) << gimp.readAllStandardError().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(c.name);
+        const QByteArray file = readFile(out);
+        ASSERT_EQ(file.mid(28, 4), QByteArray(c.header, 4));
+        const Loaded ours = loadWith<FileFormatBMP>(file);
+        ASSERT_TRUE(ours.ok) << ours.error.toStdString();
+        const Rgba mine = planeRgba(ours.plane);
+        EXPECT_EQ(firstDifference(mine, magickDecode(out, work)), "");
+        EXPECT_EQ(firstDifference(mine, netpbmDecode("bmptopnm", out), false), "");
+    }
+}
+
 TEST(BmpWrite, ExactLayoutAndResolution)
 {
     // 5 x 2 grey: 54 + 1024 palette + 2 rows of 8 bytes.
@@ -404,6 +445,8 @@ TEST(BmpRead, PixelRules)
     ASSERT_TRUE(l.ok);
     Rgba px = planeRgba(l.plane);
     EXPECT_EQ(px.px, (std::vector<std::uint16_t>{3, 2, 1, 255, 6, 5, 4, 255}));
+    // The same when a preview is made in the same pass.
+    EXPECT_EQ(planeRgba(loadWith<FileFormatBMP>(bmpFile(s), true).plane).px, px.px);
     s.pixels[7] = '\x80';
     px = planeRgba(loadWith<FileFormatBMP>(bmpFile(s)).plane);
     EXPECT_EQ(px.px, (std::vector<std::uint16_t>{3, 2, 1, 0, 6, 5, 4, 128}));

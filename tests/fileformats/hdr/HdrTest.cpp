@@ -425,6 +425,45 @@ TEST(Hdr, CorrectionUniformBlackAndPreview)
         EXPECT_TRUE(v >= 0.0f && v <= 1.0f);
 }
 
+// ImageMagick's file wider than twice the preview's side: loaded with a
+// preview, the image is corrected as without one, and the preview is every
+// second pixel of it.
+TEST(Hdr, PreviewLoadOfAWideFileCorrectsBoth)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.hdr");
+    QProcess convert;
+    convert.start("convert", {"-size", "1100x5", "gradient:red-blue", path});
+    ASSERT_TRUE(convert.waitForFinished(60000) && convert.exitCode() == 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const Loaded plain = load(bytes);
+    const Loaded withPreview = load(bytes, true);
+    ASSERT_TRUE(plain.ok && withPreview.ok);
+    const std::vector<float> full = rgbOf(plain.plane);
+    ASSERT_NE(full, decoded(bytes)); // the correction changes these values
+    EXPECT_EQ(rgbOf(withPreview.plane), full);
+    EXPECT_FALSE(withPreview.thumbnail.isNull());
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    HdrFileStruct hdr(&buffer);
+    ContainerNode root;
+    hdr.readHeader(root);
+    ASSERT_TRUE(hdr.readResolution());
+    hdr.selectCodec();
+    PixelPlane plane, preview;
+    hdr.readPlaneWithPreview(plane, preview, 512, nullptr);
+    ASSERT_EQ(preview.size(), (ISize{550, 3}));
+    const std::vector<float> small = rgbOf(preview);
+    for (std::size_t y = 0; y < 3; ++y)
+        for (std::size_t x = 0; x < 550; ++x)
+            for (std::size_t k = 0; k < 3; ++k)
+                ASSERT_EQ(small[(y * 550 + x) * 3 + k], full[(2 * y * 1100 + 2 * x) * 3 + k]) << x << "," << y;
+}
+
 TEST(Hdr, CorrectionTableMatchesTheRule)
 {
     const HdrCorrection op(0.01f, 2.5f, 0.7f);
@@ -616,19 +655,23 @@ TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
     for (std::size_t i = 0; i < im.size(); ++i)
         EXPECT_NEAR(im[i], mine[i], mine[i] * 0.01f) << i;
 
-    // A file ImageMagick writes reads the same through both.
-    const QString theirs = dir.filePath("theirs.hdr");
-    ASSERT_TRUE(run("convert", {"-size", "37x5", "gradient:red-blue", theirs}));
-    QFile f(theirs);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    ISize size;
-    const std::vector<float> read = decoded(bytes, &size);
-    EXPECT_EQ(size.width, 37);
-    EXPECT_EQ(size.height, 5);
-    ASSERT_TRUE(run("vips", {"rad2float", theirs, dir.filePath("t.v")}));
-    ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("t.v"), dir.filePath("t.raw")}));
-    EXPECT_EQ(floatsOf(dir.filePath("t.raw")), read);
+    // Files ImageMagick writes read the same through both, one of them
+    // taller than the bands the rows are stored in.
+    for (int height : {5, 150}) {
+        SCOPED_TRACE(height);
+        const QString theirs = dir.filePath("theirs.hdr");
+        ASSERT_TRUE(run("convert", {"-size", QStringLiteral("37x%1").arg(height), "gradient:red-blue", theirs}));
+        QFile f(theirs);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ISize size;
+        const std::vector<float> read = decoded(bytes, &size);
+        EXPECT_EQ(size.width, 37);
+        EXPECT_EQ(size.height, height);
+        ASSERT_TRUE(run("vips", {"rad2float", theirs, dir.filePath("t.v")}));
+        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("t.v"), dir.filePath("t.raw")}));
+        EXPECT_EQ(floatsOf(dir.filePath("t.raw")), read);
+    }
 }
 
 // Old-form scanlines: flat pixels where 1, 1, 1, c repeats the pixel

@@ -474,6 +474,11 @@ TEST(JpegMarkers, ProfileChunksExifXmpIptcAndComments)
         {JPEG_APP0 + 1, segment("Exif\0\0", 6, "second")},
         {JPEG_APP0 + 1, xmpId + "<packet/>"},
         {JPEG_APP0 + 1, offByOne + "<other/>"},
+        // Segments of other kinds (a camera's multi-picture index, a
+        // vendor's APP1) are passed over whole, bytes that look like
+        // markers included.
+        {JPEG_APP0 + 2, segment("MPF\0", 4, QByteArray("II*\0\0\0\0\x08\xFF\xFE\x00\x03z", 13) + QByteArray(8, 'm'))},
+        {JPEG_APP0 + 1, segment("FLIR\0", 5, QByteArray("\x01\xFF\xFE\x00\x03z", 6) + QByteArray(12, 'f'))},
         {JPEG_APP0 + 13, photoshop(0x0404)},
         {JPEG_APP0 + 13, photoshop(0x0405)},
         {JPEG_COM, "x"},
@@ -739,11 +744,13 @@ TEST(JpegRead, ThumbnailAspectAndSizeRules)
         int side;
         bool listed;
         bool used;
+        bool onLoad; // also the loaded image's thumbnail (256 pixels)
     } cases[] = {
-        {400, 300, 160, 120, 100, true, true},   // same side, large enough
-        {400, 300, 120, 160, 100, false, false}, // portrait thumbnail of a landscape image
-        {400, 300, 100, 100, 100, true, true},   // a square thumbnail fits either
-        {400, 300, 160, 120, 200, true, false},  // too small for the size asked
+        {400, 300, 160, 120, 100, true, true, false},   // same side, large enough
+        {400, 300, 120, 160, 100, false, false, false}, // portrait thumbnail of a landscape image
+        {400, 300, 100, 100, 100, true, true, false},   // a square thumbnail fits either
+        {400, 300, 160, 120, 200, true, false, false},  // too small for the size asked
+        {400, 300, 320, 240, 256, true, true, true},    // large enough for the load's thumbnail
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -766,6 +773,16 @@ TEST(JpegRead, ThumbnailAspectAndSizeRules)
         QImage image2;
         ASSERT_TRUE(format.LoadThumbnail(&device, &image2, c.side, nullptr));
         EXPECT_EQ(image2.isGrayscale(), c.used);
+        // Loading the image makes its thumbnail from the stored one when it can.
+        QImage fromLoad;
+        PixelPlane plane;
+        ProfileRef profile;
+        ASSERT_TRUE(format.LoadPlane(&device, &plane, &profile, nullptr, &fromLoad, nullptr));
+        EXPECT_EQ(plane.width(), c.w);
+        EXPECT_EQ(plane.height(), c.h);
+        ASSERT_FALSE(fromLoad.isNull());
+        EXPECT_EQ(fromLoad.isGrayscale(), c.onLoad);
+        EXPECT_EQ(std::max(fromLoad.width(), fromLoad.height()), 256);
     }
 }
 

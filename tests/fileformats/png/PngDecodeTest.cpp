@@ -92,6 +92,26 @@ TEST_F(PngMagick, EveryTypeDepthAndInterlaceMatchesLibpng)
             EXPECT_EQ(ours.px, expected.px) << c.name << (interlaced ? " interlaced" : "");
             EXPECT_EQ(hint(l, "/TMP/FileHints", "FileFormat").toString(), "PNG");
             EXPECT_FALSE(hint(l, "/TMP/FileHints", "Truncated").toBool());
+            // The full plane and a reduced preview decoded in one pass.
+            QBuffer buffer;
+            buffer.setData(file);
+            buffer.open(QIODevice::ReadOnly);
+            PngFileStruct png(&buffer);
+            png.scanChunks();
+            PixelPlane plane, preview;
+            png.loadPlaneWithPreview(plane, preview, 16, nullptr);
+            EXPECT_EQ(planeRgba(plane).px, expected.px) << c.name << " beside a preview";
+            const int a = int(PngFileStruct::reductionFactor(std::uint32_t(expected.width), std::uint32_t(expected.height), 16));
+            ASSERT_GT(a, 1);
+            const Rgba p = planeRgba(preview);
+            ASSERT_EQ(p.width, (expected.width + a - 1) / a);
+            ASSERT_EQ(p.height, (expected.height + a - 1) / a);
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_EQ(p.px[std::size_t((y * p.width + x) * 4 + k)],
+                                  expected.px[std::size_t((y * a * expected.width + x * a) * 4 + k)])
+                            << c.name << " preview at " << x << "," << y;
         }
     }
 }
@@ -224,6 +244,45 @@ TEST(PngDecode, ChunkStreamFaults)
     EXPECT_LT(counted.reads, 100);
     EXPECT_EQ(loadPng(pngFile(ihdr(3, 2, 8, 3), chunk("PLTE", QByteArray(769, 'a')), rows)).error.toStdString(),
               "Invalid palette size!");
+}
+
+// The palette and the colour chunks end the load when damaged; which of the
+// colour chunks is read depends on the others present.
+TEST(PngDecode, DamagedPaletteAndColourChunksAreRefused)
+{
+    QByteArray chromaticities; // D50 white with wide primaries: no sRGB
+    for (std::uint32_t v : {34570u, 35850u, 73470u, 26530u, 15960u, 84040u, 3660u, 10u})
+        put32(chromaticities, v);
+    QByteArray gamma;
+    put32(gamma, 45455u);
+    const QByteArray profile = QByteArray("icc\0\0", 5) + deflated(QByteArray(132, '\0'));
+    QByteArray otherMethod = profile;
+    otherMethod[4] = 1;
+    const struct {
+        const char* name;
+        int colourType;
+        QByteArray chunks;
+        const char* message;
+    } cases[] = {
+        {"PLTE", 3, chunk("PLTE", QByteArray(6, 'a'), true), "CRC error!"},
+        {"iCCP", 2, chunk("iCCP", profile, true) + chunk("sRGB", QByteArray(1, '\0')), "CRC error!"},
+        {"iCCP method", 2, chunk("iCCP", otherMethod), "Unknown profile compression method!"},
+        {"sRGB", 2, chunk("sRGB", QByteArray(1, '\0'), true) + chunk("cHRM", chromaticities), "CRC error!"},
+        {"cHRM", 2, chunk("cHRM", chromaticities, true), "CRC error!"},
+        {"gAMA", 2, chunk("cHRM", chromaticities) + chunk("gAMA", gamma, true), "CRC error!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rows(c.colourType == 3 ? 2 : 4, '\0');
+        const Loaded l = loadPng(pngFile(ihdr(1, 1, 8, c.colourType), c.chunks, rows));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), c.message);
+    }
+    // In a grey image sRGB is not read; without cHRM neither is gAMA.
+    for (const QByteArray& ignored : {chunk("sRGB", QByteArray(1, '\0'), true), chunk("gAMA", gamma, true)}) {
+        const Loaded l = loadPng(pngFile(ihdr(1, 1, 8, 0), ignored, QByteArray(2, '\0')));
+        EXPECT_TRUE(l.ok) << l.error.toStdString();
+    }
 }
 
 // Chromaticities (and gamma) without an embedded profile build the file's

@@ -182,6 +182,49 @@ TEST(TiffLoad, BlankArtistGivesNoAuthor)
     EXPECT_EQ(read->GetSection("/STD")->GetValue("Copyright").toString(), QStringLiteral("(c) Me"));
 }
 
+// libtiff's file with the four describing texts: UTF-8 as it is, other bytes
+// through the 8-bit code page (1252 unless set).
+TEST(TiffLoad, DescribingTextsOfAnOutsideFile)
+{
+    TempFile file(QByteArray(), QStringLiteral("texts.tif"));
+    TIFF* tif = TIFFOpen(file.path.toLocal8Bit().constData(), "w");
+    ASSERT_TRUE(tif);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_MAKE, "Maker");
+    TIFFSetField(tif, TIFFTAG_MODEL, "Mod\xC3\xA8le \xD0\x96 ");
+    TIFFSetField(tif, TIFFTAG_ARTIST, "Zo\xEB \x80");
+    TIFFSetField(tif, TIFFTAG_COPYRIGHT, "\xC2\xA9 2026");
+    std::uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    TIFFWriteEncodedStrip(tif, 0, rows, 8);
+    TIFFClose(tif);
+    const QByteArray bytes = readAll(file.path);
+    using Orvik::Document::MetaData;
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "load" : "metadata only");
+        MetaData::ptr_t meta(new MetaData);
+        if (full) {
+            const Loaded l = loadTiff(bytes);
+            ASSERT_TRUE(l.ok);
+            meta = l.metadata;
+        } else {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            FileFormatTiff format;
+            ASSERT_TRUE(format.LoadMetaInfo(&buffer, &meta));
+        }
+        const auto std = meta->GetSection("/STD");
+        ASSERT_TRUE(std);
+        EXPECT_EQ(std->GetValue("Make").toString(), QStringLiteral("Maker"));
+        EXPECT_EQ(std->GetValue("Model").toString(), QString::fromUtf8("Mod\xC3\xA8le \xD0\x96"));
+        EXPECT_EQ(std->GetValue("Author").toString(), QString::fromUtf8("Zo\xC3\xAB \xE2\x82\xAC"));
+        EXPECT_EQ(std->GetValue("Copyright").toString(), QString::fromUtf8("\xC2\xA9 2026"));
+    }
+}
+
 // A reduced 160 x 120 page in IFD0 and the full 400 x 300 image in its
 // SubIFD, both uncompressed gray, written by libtiff.
 QByteArray reducedWithSubIfd()
