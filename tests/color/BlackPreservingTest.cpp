@@ -90,31 +90,37 @@ TEST_F(BlackPreservingTest, KeepPureBlackLeavesOtherColoursAsThePlainTransform)
 
 TEST_F(BlackPreservingTest, BlackPlaneHoldsTheInkLimit)
 {
-    const cXForm t = make(cXForm::KeepBlackChannel);
-    ASSERT_TRUE(t.isValid());
-    // The output's ink limit: the largest ink sum of its own round trip.
-    const cXForm trip(out.get(), kCmyk16.code(), out.get(), kCmyk16.code(), 0, cXForm::StageByStage);
-    std::int32_t limit = 0;
-    const int points = t.linkTable.gridParams.samples;
-    ASSERT_EQ(points, 17);
-    cLUT probe(points, 4, 4);
-    std::pair<const cXForm*, std::int32_t*> cargo{&trip, &limit};
-    probe.Sample(
-        [](const std::uint16_t* in, std::uint16_t*, void* p) {
-            auto* c = static_cast<std::pair<const cXForm*, std::int32_t*>*>(p);
-            std::uint16_t o[16] = {};
-            c->first->apply(in, o);
-            *c->second = std::max<std::int32_t>(*c->second, o[0] + o[1] + o[2] + o[3]);
-            return 1;
-        },
-        &cargo, cLUT::SampleInspectOnly);
-    ASSERT_GT(limit, 0);
-    const std::vector<std::uint16_t>& table = t.linkTable.table;
-    for (std::size_t n = 0; n + 3 < table.size(); n += 4) {
-        const std::int32_t cmy = table[n] + table[n + 1] + table[n + 2];
-        if (cmy == 0 || n == 0) // pure K, and the white node forced to paper
-            continue;
-        EXPECT_LE(cmy + table[n + 3], limit + 3) << "node " << n / 4;
+    // Into the built-in profile (300 % of ink) the input's rich blacks solve
+    // to more ink than the output takes, and are cut back to its limit.
+    const cProfile::ptr_t builtin = BuildCMYKProfile();
+    for (const cProfile* output : {static_cast<const cProfile*>(out.get()), builtin.get()}) {
+        SCOPED_TRACE(output == out.get() ? "ps_cmyk" : "built-in");
+        const cXForm t = make(cXForm::KeepBlackChannel, output);
+        ASSERT_TRUE(t.isValid());
+        // The output's ink limit: the largest ink sum of its own round trip.
+        const cXForm trip(output, kCmyk16.code(), output, kCmyk16.code(), 0, cXForm::StageByStage);
+        std::int32_t limit = 0;
+        const int points = t.linkTable.gridParams.samples;
+        ASSERT_EQ(points, 17);
+        cLUT probe(points, 4, 4);
+        std::pair<const cXForm*, std::int32_t*> cargo{&trip, &limit};
+        probe.Sample(
+            [](const std::uint16_t* in, std::uint16_t*, void* p) {
+                auto* c = static_cast<std::pair<const cXForm*, std::int32_t*>*>(p);
+                std::uint16_t o[16] = {};
+                c->first->apply(in, o);
+                *c->second = std::max<std::int32_t>(*c->second, o[0] + o[1] + o[2] + o[3]);
+                return 1;
+            },
+            &cargo, cLUT::SampleInspectOnly);
+        ASSERT_GT(limit, 0);
+        const std::vector<std::uint16_t>& table = t.linkTable.table;
+        for (std::size_t n = 0; n + 3 < table.size(); n += 4) {
+            const std::int32_t cmy = table[n] + table[n + 1] + table[n + 2];
+            if (cmy == 0 || n == 0) // pure K, and the white node forced to paper
+                continue;
+            EXPECT_LE(cmy + table[n + 3], limit + 3) << "node " << n / 4;
+        }
     }
 }
 

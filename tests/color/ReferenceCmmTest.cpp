@@ -626,3 +626,68 @@ TEST(ReferenceCmm, StandardProfilesConvertAsTheReference)
         }
     }
 }
+
+// A grey profile over the Lab connection space: its curve gives L*, as the
+// reference reads it, into Lab and back out of it.
+TEST(ReferenceCmm, GrayProfilesOverLabConvertAsTheReference)
+{
+    cmsSetAdaptationState(0.0);
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    cmsHPROFILE made = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+    cmsFreeToneCurve(curve);
+    cmsSetPCS(made, cmsSigLabData);
+    const QByteArray bytes = lcmsProfileBytes(made);
+    cmsCloseProfile(made);
+    auto* p = new cProfile;
+    const cProfile::ptr_t gray(p);
+    ASSERT_TRUE(p->loadFromMemory(bytes.constData(), bytes.size()));
+    const sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t ourLab = BuildLabIdentityProfile(&d50);
+    cmsHPROFILE theirGray = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+    cmsHPROFILE theirLab = cmsCreateLab4Profile(nullptr);
+    ASSERT_TRUE(theirGray && theirLab);
+
+    std::vector<float> grays, labs;
+    for (int i = 0; i <= 64; ++i) {
+        grays.push_back(float(i) / 64.0f);
+        labs.insert(labs.end(), {float(i) * 100.0f / 64.0f, 0.0f, 0.0f});
+    }
+    const int n = int(grays.size());
+    std::vector<float> wantLab(labs.size()), wantGray(grays.size());
+    cmsHTRANSFORM in = cmsCreateTransform(theirGray, TYPE_GRAY_FLT, theirLab, TYPE_Lab_FLT,
+                                          INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    cmsHTRANSFORM out = cmsCreateTransform(theirLab, TYPE_Lab_FLT, theirGray, TYPE_GRAY_FLT,
+                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    ASSERT_TRUE(in && out);
+    cmsDoTransform(in, grays.data(), wantLab.data(), cmsUInt32Number(n));
+    cmsDoTransform(out, labs.data(), wantGray.data(), cmsUInt32Number(n));
+    cmsDeleteTransform(in);
+    cmsDeleteTransform(out);
+    cmsCloseProfile(theirGray);
+    cmsCloseProfile(theirLab);
+    // The reference's L* of grey 0.5 is 100 x 0.5^1.8, not the L* of luminance 0.5^1.8.
+    ASSERT_NEAR(wantLab[32 * 3], 100.0 * std::pow(0.5, 1.8), 0.01);
+
+    for (const std::uint32_t flags : {0u, std::uint32_t(cXForm::StageByStage)}) {
+        SCOPED_TRACE(flags);
+        const cXForm toLab(gray.data(), kGrayFloat.code(), ourLab.data(), kLabFloat.code(), 1, flags);
+        const cXForm fromLab(ourLab.data(), kLabFloat.code(), gray.data(), kGrayFloat.code(), 1, flags);
+        ASSERT_TRUE(toLab.isValid() && fromLab.isValid());
+        std::vector<float> gotLab(wantLab.size()), gotGray(wantGray.size());
+        toLab.convert(grays.data(), gotLab.data(), n);
+        fromLab.convert(labs.data(), gotGray.data(), n);
+        double worstLab = 0.0, worstGray = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double d = 0.0;
+            for (int k = 0; k < 3; ++k)
+                d += std::pow(double(gotLab[std::size_t(i * 3 + k)]) - wantLab[std::size_t(i * 3 + k)], 2.0);
+            worstLab = std::max(worstLab, std::sqrt(d));
+            worstGray = std::max(worstGray, std::abs(double(gotGray[std::size_t(i)]) - wantGray[std::size_t(i)]));
+        }
+        EXPECT_LE(worstLab, 0.25);
+        // A grid over Lab bends the steep start of the inverse curve between
+        // its first nodes: Lab in is compared stage by stage.
+        if (flags)
+            EXPECT_LE(worstGray * 255.0, 0.5);
+    }
+}

@@ -146,3 +146,54 @@ TEST_F(XFormProofTest, ProofWithoutPreviewIsDropped)
     const cXForm plain(srgb.get(), fmt, srgb.get(), fmt, 1, 0);
     EXPECT_EQ(t.linkTable.table, plain.linkTable.table);
 }
+
+// A soft proof with black point compensation compensates from the image
+// into the proof device, as the reference engine's proofing chain does
+// (intent and compensation into the printer, relative colorimetric out of
+// it): the grey ramp within two 8-bit codes, precalculated and stage by
+// stage. (Past the printer's gamut the two engines' proof grids differ by
+// more, with compensation or without.)
+TEST_F(XFormProofTest, SoftProofWithBlackCompensationAsTheReference)
+{
+    const char* const rgbPath = "/usr/share/color/icc/colord/sRGB.icc";
+    const char* const cmykPath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    const auto rgb = load(rgbPath);
+    ASSERT_TRUE(rgb);
+    constexpr int n = 65;
+    std::vector<std::uint16_t> in;
+    for (int i = 0; i < n; ++i)
+        in.insert(in.end(), 3, std::uint16_t(i * 65535 / (n - 1)));
+    cmsSetAdaptationState(0.0);
+    cmsHPROFILE h = cmsOpenProfileFromFile(rgbPath, "r"), proof = cmsOpenProfileFromFile(cmykPath, "r");
+    ASSERT_TRUE(h && proof);
+    const auto reference = [&](cmsUInt32Number flags) {
+        std::vector<std::uint16_t> out(in.size());
+        cmsHTRANSFORM t = cmsCreateProofingTransform(h, TYPE_RGB_16, h, TYPE_RGB_16, proof,
+                                                     INTENT_RELATIVE_COLORIMETRIC, INTENT_RELATIVE_COLORIMETRIC,
+                                                     cmsFLAGS_SOFTPROOFING | flags);
+        if (t) {
+            cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(n));
+            cmsDeleteTransform(t);
+        }
+        return out;
+    };
+    const std::vector<std::uint16_t> want = reference(cmsFLAGS_BLACKPOINTCOMPENSATION), plain = reference(0);
+    cmsCloseProfile(h);
+    cmsCloseProfile(proof);
+    const auto worst = [](const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
+        int d = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+        return d;
+    };
+    // Compensation lifts the printer's black well past the tolerance.
+    ASSERT_GT(worst(want, plain), 10 * 257);
+    for (const std::uint32_t extra : {0u, std::uint32_t(cXForm::StageByStage)}) {
+        const cXForm t(rgb.get(), fmt, rgb.get(), fmt, 1, cXForm::ProofPreview | cXForm::CompensateBlack | extra,
+                       cmyk.get(), 1);
+        ASSERT_TRUE(t.isValid()) << extra;
+        std::vector<std::uint16_t> got(in.size());
+        t.convert(in.data(), got.data(), n);
+        EXPECT_LE(worst(got, want), 2 * 257) << extra;
+    }
+}

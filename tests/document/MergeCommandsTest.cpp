@@ -7,6 +7,7 @@
 #include "document/UserCommands.h"
 #include "document/WorkSpace.h"
 #include "document/blending/LayerCombiner.h"
+#include "document/effects/EffectFactory.h"
 #include "storage/DataChannel.h"
 
 #include "DocumentTestSupport.h"
@@ -295,4 +296,47 @@ TEST_F(MergeCommands, UnknownFilterIsLoggedAndSmartObjectFlagsFollowTheLayers)
     so->SetSourcePlane(TestSupport::rgbaPlane(8, 8, IRect{0, 0, 8, 8}));
     open({slot});
     EXPECT_EQ(UserCommands::SO_Flags(ws.get(), list({5})), 0x2u | 0x18u | 0x100u | 0x280u);
+}
+
+TEST_F(MergeCommands, ACopyPlacedAtAnOffsetMovesWithItsMaskAndKeepsOnlyTheListedEffects)
+{
+    Layer::ptr_t styled = solid(1, "Styled", 10, 255);
+    Layer* layer = styled.data();
+    layer->MoveBy(4, 6);
+    layer->SetMask(ChannelPtr::make(ISize{8, 8}, DataStorage::kTypeUInt8));
+    layer->SetMaskOffset(IPoint{2, 3});
+    layer->EffectsForEdit() = {createLayerEffect(LayerEffect::TypeColorOverlay),
+                               createLayerEffect(LayerEffect::TypeDropShadow),
+                               createLayerEffect(LayerEffect::TypeColorStroke)};
+    open({styled});
+    const DocumentData::ptr_t from = ws->GetDocument();
+    WorkSpace target(3, false);
+    DocumentData::ptr_t empty(new DocumentData);
+    empty.data()->SetChannels(DataStorage::ChannelSet(0x201C));
+    empty.data()->SetElementType(DataStorage::kTypeUInt8);
+    empty.data()->SetSize(32, 32);
+    target.SetDocument(empty);
+    ActiveLayers pick = list({1});
+    pick.subItemKind = ActiveLayers::SubEffects;
+    pick.subItemIndices = {0, 2, 3}; // 3: past the last effect
+    target.BeginTransaction(QStringLiteral("Paste"), QString(), 5);
+    std::vector<WorkSpace::sCopyRecord> records;
+    target.InsertLayersFrom(from, pick, DPoint{10, 5}, records, 2);
+    target.Commit();
+    ASSERT_EQ(records.size(), 1u);
+    const Layer::ptr_t& copy = target.GetDocument()->FindLayer(records[0].newId);
+    ASSERT_TRUE(copy);
+    // Validation folds the offsets into the planes: the content and the
+    // mask stand 10 right and 5 down of where they stood in the source.
+    Layer* placed = const_cast<Layer*>(copy.get());
+    EXPECT_EQ(placed->GetBounds(), (IRect{14, 11, 46, 43}));
+    EXPECT_EQ(placed->GetMaskBounds(), (IRect{12, 8, 20, 16}));
+    ASSERT_EQ(copy->GetEffects().size(), 2u);
+    EXPECT_EQ(copy->GetEffects()[0]->GetType(), LayerEffect::TypeColorOverlay);
+    EXPECT_EQ(copy->GetEffects()[1]->GetType(), LayerEffect::TypeColorStroke);
+    // The source keeps its place and all its effects.
+    const Layer::ptr_t& original = from->FindLayer(1);
+    EXPECT_EQ(original->GetOffset(), (DPoint{4, 6}));
+    EXPECT_EQ(original->GetMaskOffset(), (DPoint{2, 3}));
+    EXPECT_EQ(original->GetEffects().size(), 3u);
 }

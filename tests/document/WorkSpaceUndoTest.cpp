@@ -182,6 +182,33 @@ TEST_F(WorkSpaceUndoTest, EndingTheRootAsAGroupIsRefusedBeforeAnythingChanges)
     ws.CancelTransaction();
 }
 
+TEST_F(WorkSpaceUndoTest, DeletingStatesShowsTheStateLeftAndAFlipTakesTheDeleteBack)
+{
+    // States: opening, A, B, C; deleting from B to the end leaves A current.
+    for (const char* name : {"A", "B", "C"})
+        renameLayer(QString::fromLatin1(name));
+    const auto shown = [this] { return ws.GetDocument()->FindLayer(2)->GetName(); };
+    ASSERT_EQ(shown(), QStringLiteral("C"));
+    const DocumentData* c = ws.GetDocument().get();
+    emitted.clear();
+    ws.DeleteStates(2, -1);
+    EXPECT_EQ(shown(), QStringLiteral("A"));
+    EXPECT_FALSE(emitted.empty());
+    ws.Redo();
+    EXPECT_EQ(shown(), QStringLiteral("A"));
+    // The flip swaps the history before and after the delete, each at its own position.
+    ws.FlipState();
+    EXPECT_EQ(ws.GetDocument().get(), c);
+    ws.FlipState();
+    EXPECT_EQ(shown(), QStringLiteral("A"));
+    ws.FlipState();
+    EXPECT_EQ(ws.GetDocument().get(), c);
+    ws.Undo();
+    EXPECT_EQ(shown(), QStringLiteral("B"));
+    ws.FlipState();
+    EXPECT_EQ(shown(), QStringLiteral("C"));
+}
+
 TEST_F(WorkSpaceUndoTest, CheckpointNamesCountOnAndARenameMarksTheDocumentModified)
 {
     EXPECT_EQ(ws.MakeCheckpointName(), QStringLiteral("Checkpoint 1"));

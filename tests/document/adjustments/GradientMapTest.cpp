@@ -318,3 +318,88 @@ TEST(GradientMap, FactoryKnowsBothMaps)
     EXPECT_EQ(noise->GetType(), Adjustment::TypeGradientMapNoise);
     EXPECT_TRUE(solid->AffectsAlpha() && noise->AffectsAlpha());
 }
+
+// Both maps recolour grey, Lab, CMYK and 16-bit planes in the plane's own
+// model: a constant gradient (one stop, or a noise gradient whose channel
+// bounds meet) gives every pixel the model's own value of its colour. White
+// and black are L* 100 and 0 with neutral a* and b* (128 of 255), grey 1 and
+// 0, no ink; HSB hue 0 and 120 at full saturation are pure red and green.
+// The working grey has gamma 2.2 over luminance (sRGB's red and green give
+// 0.2225 and 0.7169 in the D50 connection space); Lab is the connection
+// space's, where sRGB green is L* 87.82, a* -79.27, b* 80.99.
+TEST(GradientMapFrame, ConstantGradientsInEveryColourModelAndDepth)
+{
+    constexpr std::uint32_t kGrayA = (1u << kChGray) | (1u << kChAlpha);
+    constexpr std::uint32_t kLabA = (1u << kChL) | (1u << kChA) | (1u << kChB) | (1u << kChAlpha);
+    constexpr std::uint32_t kCmykA =
+        (1u << kChCyan) | (1u << kChMagenta) | (1u << kChYellow) | (1u << kChBlack) | (1u << kChAlpha);
+    constexpr float kNeutral = 128.0f / 255.0f;
+    enum Map { Solid, NoiseRgb, NoiseHsb, NoiseLab };
+    const struct {
+        const char* name;
+        Map map;
+        float colour[3]; // the stop's RGB, or the noise gradient's three channels
+        std::uint32_t channels;
+        int type;
+        std::vector<float> expected; // colour channels in the plane's order, 0..1
+    } cases[] = {
+        {"solid white on grey 16", Solid, {1, 1, 1}, kGrayA, kTypeUInt16, {1}},
+        {"solid black on grey 8", Solid, {0, 0, 0}, kGrayA, kTypeUInt8, {0}},
+        {"solid white on Lab float", Solid, {1, 1, 1}, kLabA, kTypeFloat, {1, kNeutral, kNeutral}},
+        {"solid black on Lab 16", Solid, {0, 0, 0}, kLabA, kTypeUInt16, {0, kNeutral, kNeutral}},
+        {"solid white on CMYK 16", Solid, {1, 1, 1}, kCmykA, kTypeUInt16, {0, 0, 0, 0}},
+        {"solid green on RGB 16", Solid, {0, 1, 0}, kRgba, kTypeUInt16, {0, 1, 0}},
+        {"solid green on grey 8", Solid, {0, 1, 0}, kGrayA, kTypeUInt8, {0.8596f}},
+        {"RGB white on grey float", NoiseRgb, {1, 1, 1}, kGrayA, kTypeFloat, {1}},
+        {"RGB black on grey 16", NoiseRgb, {0, 0, 0}, kGrayA, kTypeUInt16, {0}},
+        {"RGB white on Lab 8", NoiseRgb, {1, 1, 1}, kLabA, kTypeUInt8, {1, kNeutral, kNeutral}},
+        {"RGB black on Lab float", NoiseRgb, {0, 0, 0}, kLabA, kTypeFloat, {0, kNeutral, kNeutral}},
+        {"RGB white on CMYK float", NoiseRgb, {1, 1, 1}, kCmykA, kTypeFloat, {0, 0, 0, 0}},
+        {"RGB blue on RGB 16", NoiseRgb, {0, 0, 1}, kRgba, kTypeUInt16, {0, 0, 1}},
+        {"RGB red on grey 16", NoiseRgb, {1, 0, 0}, kGrayA, kTypeUInt16, {0.5050f}},
+        {"RGB green on Lab 16", NoiseRgb, {0, 1, 0}, kLabA, kTypeUInt16, {0.8782f, 0.1911f, 0.8196f}},
+        {"HSB red on RGB 16", NoiseHsb, {0, 1, 1}, kRgba, kTypeUInt16, {1, 0, 0}},
+        {"HSB green on RGB float", NoiseHsb, {1.0f / 3, 1, 1}, kRgba, kTypeFloat, {0, 1, 0}},
+        {"HSB white on grey 8", NoiseHsb, {0.6f, 0, 1}, kGrayA, kTypeUInt8, {1}},
+        {"Lab white on RGB 8", NoiseLab, {1, kNeutral, kNeutral}, kRgba, kTypeUInt8, {1, 1, 1}},
+        {"Lab mid grey on Lab 16", NoiseLab, {0.5f, kNeutral, kNeutral}, kLabA, kTypeUInt16, {0.5f, kNeutral, kNeutral}},
+        {"Lab black on grey float", NoiseLab, {0, kNeutral, kNeutral}, kGrayA, kTypeFloat, {0}},
+        {"Lab white on CMYK 8", NoiseLab, {1, kNeutral, kNeutral}, kCmykA, kTypeUInt8, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelFormat format(ChannelSet(c.channels), kTypeFloat);
+        const int count = format.count();
+        // Three pixels of different lightness, alpha 0.75.
+        std::vector<float> pixels(std::size_t(3 * count), 0.0f);
+        for (int p = 0; p < 3; ++p) {
+            for (int k = 0; k < count - 1; ++k)
+                pixels[std::size_t(p * count + k)] = 0.25f + 0.25f * float(p);
+            pixels[std::size_t(p * count + count - 1)] = 0.75f;
+        }
+        PixelPlane plane{ChannelSet(c.channels), c.type, {3, 1}};
+        tSetData(plane, plane.rect(), pixels.data(), 0, format);
+        if (c.map == Solid) {
+            Adjustment_GradientMapSolid::Params p;
+            p.gradient.stops = {stopAt(0.5f, QColor::fromRgbF(c.colour[0], c.colour[1], c.colour[2]))};
+            applyGradientMapSolid(plane, plane, regionOf(plane.rect()), p, nullptr);
+        } else {
+            Adjustment_GradientMapNoise::Params p;
+            p.colorModelType = c.map == NoiseRgb ? 0 : c.map == NoiseHsb ? 1 : 2;
+            p.channel1Min = p.channel1Max = c.colour[0];
+            p.channel2Min = p.channel2Max = c.colour[1];
+            p.channel3Min = p.channel3Max = c.colour[2];
+            applyGradientMapNoise(plane, plane, p, regionOf(plane.rect()), nullptr);
+        }
+        std::vector<float> out(pixels.size());
+        tGetData(plane, plane.rect(), out.data(), 0, format);
+        ASSERT_EQ(c.expected.size(), std::size_t(count - 1));
+        // Within an 8-bit code and a half; deeper planes keep a quarter of one.
+        const double near = c.type == kTypeUInt8 ? 1.5 / 255 : 0.25 / 255;
+        for (int p = 0; p < 3; ++p) {
+            for (int k = 0; k < count - 1; ++k)
+                EXPECT_NEAR(out[std::size_t(p * count + k)], c.expected[std::size_t(k)], near) << p << " " << k;
+            EXPECT_NEAR(out[std::size_t(p * count + count - 1)], 0.75f, 1.0 / 255) << p;
+        }
+    }
+}

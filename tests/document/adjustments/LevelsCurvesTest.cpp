@@ -320,3 +320,37 @@ TEST(LevelsCurves, SixteenBitPlanesFollowTheLookupRuleForEverySample)
         }
     }
 }
+
+TEST(LevelsCurves, SavedAdjustmentsLoadAsTheyWereAndClonesCompareEqual)
+{
+    // Levels: every field of two channels; Curves: spline points on one
+    // channel, a pen list on another.
+    Adjustment_Levels levels;
+    levels.channels[2] = LevelsParams{0.1f, 0.9f, 1.6f, 0.05f, 0.95f};
+    levels.channels[4] = LevelsParams{0.3f, 0.7f, 0.5f, 0.2f, 0.6f};
+    Adjustment_Curves curves;
+    curves.channels[2].points = {{0.0f, 0.1f}, {0.5f, 0.7f}, {1.0f, 0.9f}};
+    curves.channels[3].splineMode = false;
+    curves.channels[3].penValues = {0.25f, 0.5f, 1.0f, 0.0f};
+    for (Adjustment* a : {static_cast<Adjustment*>(&levels), static_cast<Adjustment*>(&curves)}) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        Store s;
+        a->Save(s.root);
+        const Adjustment::ptr_t loaded(a->Clone());
+        loaded.data()->Reset();
+        ASSERT_FALSE(loaded->IsEqual(*a));
+        loaded.data()->Load(SettingsGroupRO(s.root));
+        EXPECT_TRUE(loaded->IsEqual(*a));
+        EXPECT_TRUE(Adjustment::ptr_t(a->Clone())->IsEqual(*a));
+    }
+    Store s;
+    curves.Save(s.root);
+    Adjustment_Curves back;
+    back.Load(SettingsGroupRO(s.root));
+    ASSERT_EQ(back.channels.count(3), 1u);
+    EXPECT_EQ(back.channels.at(3).penValues, curves.channels.at(3).penValues);
+    EXPECT_FALSE(back.channels.at(3).splineMode);
+    Adjustment_Levels backLevels;
+    backLevels.Load(SettingsGroupRO(s.root)); // nothing stored for levels there
+    EXPECT_TRUE(backLevels.channels.empty());
+}

@@ -241,3 +241,96 @@ TEST(ChromaKeyParams, CheckedTable)
         EXPECT_EQ(p.checked().smartBlur, want) << smart;
     }
 }
+
+namespace {
+
+// The keyed layer and its initial mask at one sample depth.
+struct DeepThreadFixture {
+    int w = 96, h = 64;
+    PixelPlane source;
+    calcThread thread;
+    explicit DeepThreadFixture(int type)
+    {
+        const PixelPlane eight = keyedLayer(w, h);
+        source = PixelPlane(PixelFormat(eight.getChannels(), type), eight.size());
+        copyData(source, eight, eight.rect(), {0, 0});
+        thread.setSource(source, DataChannel(initialMaskOf(w, h, 200), type));
+    }
+};
+
+template <class T> std::vector<double> unitSamples(const DataChannel& c)
+{
+    std::vector<double> out;
+    const double top = sizeof(T) == 1 ? 255.0 : sizeof(T) == 2 ? 65535.0 : 1.0;
+    for (T v : readAll<T>(c))
+        out.push_back(double(v) / top);
+    return out;
+}
+
+std::vector<double> unitSamplesOf(const DataChannel& c)
+{
+    return c.type() == kTypeUInt8    ? unitSamples<std::uint8_t>(c)
+           : c.type() == kTypeUInt16 ? unitSamples<std::uint16_t>(c)
+                                     : unitSamples<float>(c);
+}
+
+} // namespace
+
+// A 16-bit or float layer keys as the 8-bit one does (within one 8-bit
+// code); its Gaussian pass is the plain blur of its own unblurred alpha, and
+// its decontaminated colours match the 8-bit ones (within a code and a half).
+TEST(ChromaKeyThread, DeepLayersKeyBlurAndRecoverAsEightBitOnes)
+{
+    ChromaKeyParams blurred = greenKey(2, 60);
+    blurred.blurRadius = 15;
+    blurred.decontame = 100;
+    const auto run = [](DeepThreadFixture& f, const ChromaKeyParams& p) {
+        f.thread.request(p);
+        runToEnd(f.thread);
+        return f.thread.resultReady.load();
+    };
+    DeepThreadFixture eight(kTypeUInt8);
+    ASSERT_TRUE(run(eight, greenKey(2, 60)));
+    const std::vector<double> plain8 = unitSamplesOf(eight.thread.alphaChannel);
+    ASSERT_TRUE(run(eight, blurred));
+    const PixelPlane colour8 = eight.thread.colorPlane;
+    const std::vector<double> alpha8 = unitSamplesOf(eight.thread.alphaChannel);
+    for (const int type : {int(kTypeUInt16), int(kTypeFloat)}) {
+        SCOPED_TRACE(type);
+        DeepThreadFixture f(type);
+        ASSERT_TRUE(run(f, greenKey(2, 60)));
+        ASSERT_EQ(f.thread.alphaChannel.type(), type);
+        DataChannel want(f.thread.alphaChannel, type);
+        const std::vector<double> plain = unitSamplesOf(want);
+        ASSERT_EQ(plain.size(), plain8.size());
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_NEAR(plain[i], plain8[i], 1.0 / 255) << i;
+
+        ASSERT_TRUE(run(f, blurred));
+        if (type == kTypeUInt16)
+            Orvik::DataStorage::blurChannel<std::uint16_t>(want, want, 1.5f, want.rect());
+        else
+            Orvik::DataStorage::blurChannel<float>(want, want, 1.5f, want.rect());
+        const std::vector<double> got = unitSamplesOf(f.thread.alphaChannel), expected = unitSamplesOf(want);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR(got[i], expected[i], 1e-6) << i;
+        EXPECT_NE(got, plain);
+
+        // Colours are compared where both alphas leave the pixel alone or both
+        // are partial and large enough for their rounding not to matter.
+        bool changed = false;
+        for (int id : {kChRed, kChGreen, kChBlue}) {
+            const std::vector<double> c = unitSamplesOf(*f.thread.colorPlane.getChannel(id));
+            const std::vector<double> c8 = unitSamplesOf(*colour8.getChannel(id));
+            const std::vector<double> s = unitSamplesOf(*f.source.getChannel(id));
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                const auto kind = [](double a) { return a <= 0.0 ? 0 : a >= 1.0 ? 2 : 1; };
+                if (kind(got[i]) != kind(alpha8[i]) || (kind(got[i]) == 1 && alpha8[i] < 0.25))
+                    continue;
+                ASSERT_NEAR(c[i], c8[i], 1.5 / 255) << id << " " << i;
+            }
+            changed |= c != s;
+        }
+        EXPECT_TRUE(changed);
+    }
+}

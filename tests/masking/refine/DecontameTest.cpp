@@ -142,3 +142,29 @@ TEST(Decontame, OpaqueAndClearTilesStayAndTransformFillsEveryEntry)
     EXPECT_EQ(sampleAt<std::uint8_t>(rgb, kChBlue, 0, 0), 12);
     EXPECT_EQ(sampleAt<std::uint8_t>(rgb, kChRed, 1, 0), 0);
 }
+
+TEST(Decontame, OpaqueAndClearTilesOfDeepMasksStay)
+{
+    // Tile 0 fully opaque, tile 1 clear, in a 16-bit and in a float mask: the
+    // result is left as it was.
+    const ISize size{128, 64};
+    const PixelPlane lab = decontLab(size, 30000, 30000, 30000);
+    const std::uint16_t opaque16 = 65535;
+    const float opaqueFloat = 1.0f;
+    const struct {
+        int type;
+        const void* opaque;
+    } cases[] = {{kTypeUInt16, &opaque16}, {kTypeFloat, &opaqueFloat}};
+    for (const auto& c : cases) {
+        DataChannel mask(size, c.type);
+        mask.fillRect({0, 0, 64, 64}, c.opaque);
+        PixelPlane out(kDecontLab, kTypeUInt16, size);
+        DecontameParams params(0, 100);
+        ASSERT_TRUE(runDecontame(lab, mask, out, params, mask.rect())) << c.type;
+        for (int id : {int(kChL), kChL + 1, kChL + 2}) {
+            std::uint16_t v = 1;
+            EXPECT_TRUE(out.getChannel(id)->isUniform(&v)) << c.type << " " << id;
+            EXPECT_EQ(v, 0) << c.type << " " << id;
+        }
+    }
+}

@@ -321,3 +321,55 @@ TEST(RefineThread, DesaturatedColoursStayInTheSourceProfile)
         EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), std::vector<std::uint8_t>(w * h, c.alpha));
     }
 }
+
+// A 16-bit or float mask refines as the 8-bit one does: the edge radius
+// mix and the feather within half an 8-bit code each (one together), the
+// smoothing (a trimmed median of 8-bit or deeper samples) within three and
+// a half.
+TEST(RefineThread, DeepMasksRefineAsEightBitOnes)
+{
+    const int w = 96, h = 96;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    const struct {
+        int edgeRadius, smooth, feather;
+        double codes;
+    } cases[] = {{6, 0, 0, 0.5}, {0, 0, 15, 0.5}, {6, 0, 15, 1.0}, {0, 20, 0, 3.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edgeRadius << " " << c.smooth << " " << c.feather);
+        calcParams p;
+        p.edgeRadius = c.edgeRadius;
+        p.smooth = c.smooth;
+        p.feather = c.feather;
+        const std::vector<std::uint8_t> eight = quietRefine(image, alpha, p);
+        ASSERT_EQ(eight.size(), std::size_t(w * h));
+        int partial = 0;
+        for (std::uint8_t v : eight)
+            partial += v != 0 && v != 255;
+        ASSERT_GT(partial, 100);
+        for (const int type : {int(kTypeUInt16), int(kTypeFloat)}) {
+            SCOPED_TRACE(type);
+            RefineCalc t;
+            t.setSourceImage(image);
+            t.setSourceAlpha(DataChannel(alpha, type));
+            t.setMarks(DataChannel(), DataChannel(), p.strokeVersion);
+            t.request(p);
+            runRefine(t);
+            ASSERT_TRUE(t.hasResult());
+            const DataChannel& result = t.resultAlpha();
+            ASSERT_EQ(result.type(), type);
+            std::vector<double> got;
+            if (type == kTypeUInt16)
+                for (std::uint16_t v : refineSamples<std::uint16_t>(result))
+                    got.push_back(v / 65535.0);
+            else
+                for (float v : refineSamples<float>(result))
+                    got.push_back(v);
+            ASSERT_EQ(got.size(), eight.size());
+            double worst = 0.0;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                worst = std::max(worst, std::abs(got[i] - eight[i] / 255.0));
+            EXPECT_LE(worst * 255.0, c.codes);
+        }
+    }
+}
