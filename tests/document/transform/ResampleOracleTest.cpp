@@ -140,6 +140,19 @@ TEST(ResampleOracle, NearestTakesThePixelUnderTheMappedCentre)
             }
         EXPECT_GT(compared, w * h / 2);
         EXPECT_EQ(wrong, 0);
+        // The channel form follows the same rule.
+        Orvik::DataStorage::DataChannel channel({w, h}, Orvik::DataStorage::kTypeUInt8);
+        ASSERT_TRUE(resampleChannelNearest<std::uint8_t>(*src.getChannel(kChGreen), channel, src.rect(),
+                                                         channel.rect(), t.toSource, nullptr, 0));
+        const auto fromChannel = readChannel<std::uint8_t>(channel, channel.rect());
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const DPoint p = t.toSource.map({x + 0.5, y + 0.5});
+                if (p.x > 0.01 && p.x < w - 0.01 && p.y > 0.01 && p.y < h - 0.01)
+                    differ += fromChannel[std::size_t(y * w + x)] != got[std::size_t(y * w + x)];
+            }
+        EXPECT_EQ(differ, 0);
     }
 }
 
@@ -177,11 +190,12 @@ TEST(ResampleOracle, EightBitFiltersRoundTheKernelValue)
 }
 
 // Shrinking by 4 across and 2 down: rows are averaged in pairs (columns in
-// fours) and the kernel runs on that reduced grid. The source varies down
-// only, so each destination row is a kernel over row-pair means.
+// fours, the last block holding two) and the kernel runs on that reduced
+// grid. The source varies down only, so each destination row is a kernel
+// over row-pair means.
 TEST(ResampleOracle, UnevenShrinkAveragesBlocksBeforeTheKernel)
 {
-    const int w = 64, h = 32;
+    const int w = 62, h = 32;
     DataChannel src({w, h}, Orvik::DataStorage::kTypeFloat);
     std::vector<float> v(std::size_t(w * h));
     const auto rowValue = [](int y) { return float(y * y % 7) / 8.0f; };
