@@ -501,3 +501,24 @@ TEST(ShapesLayer, PaintCompositesToItsColourInEveryModelAndDepth)
             }
         }
 }
+
+// A quarter turn stores its angle and renders the rectangle standing: 50
+// wide and 80 high with the same area, from the edit box's corner.
+TEST(ShapesLayer, QuarterTurnRendersTheRectangleStanding)
+{
+    ShapesLayer::ptr_t layer = shapesLayer(false, 80, 50, DPoint{40, 30});
+    render(*layer.data());
+    XForm::sXForm edit;
+    edit.SetParams({90, 1, 1, 0, 0, 0, 0});
+    edit.SetGeometry(DPoint{40, 30}, DPoint{80, 50});
+    const ShapesLayer::ptr_t source = layer;
+    layer.detach()->ApplyTransform(source.get(), edit, kDoc, nullptr, 0, nullptr);
+    EXPECT_FLOAT_EQ(layer->shapeData->params.angle, 90);
+    const DataStorage::PixelPlane& plane = *layer->GetPixels();
+    const IRect b = DataStorage::DataChannel::dataBounds(*plane.getChannel(DataStorage::kChAlpha), plane.rect());
+    EXPECT_EQ(b.width(), 50);
+    EXPECT_EQ(b.height(), 80);
+    EXPECT_NEAR(alphaSum(plane), 80 * 50, 1);
+    EXPECT_EQ(layer->GetOffset().x + b.left, 40);
+    EXPECT_EQ(layer->GetOffset().y + b.top, 30);
+}

@@ -244,3 +244,35 @@ TEST(TextWarp, DistortionsMoveTheCornersByTheirShare)
         EXPECT_NEAR(q.y, c.wantY, 1e-3) << c.name;
     }
 }
+
+// In vertical orientation the vertical distortion tapers the rows: the top
+// row's half width shrinks by q and the bottom row's grows by q (q = 0.5).
+TEST(TextWarp, VerticalDistortionTapersTheRows)
+{
+    const struct {
+        const char* name;
+        float x, y, wantX, wantY;
+    } cases[] = {
+        {"top left", 10, 20, 60, 20},
+        {"top right", 210, 20, 160, 20},
+        {"bottom left", 10, 120, -40, 120},
+    };
+    for (const auto& c : cases) {
+        const TextWarp::Point q = warped({c.x, c.y}, warpOf(1, 1, 0, 0, 50));
+        EXPECT_NEAR(q.x, c.wantX, 1e-3) << c.name;
+        EXPECT_NEAR(q.y, c.wantY, 1e-3) << c.name;
+    }
+}
+
+// Values from files beyond +-100 act as +-100.
+TEST(TextWarp, OutOfRangePercentagesActAsTheLimit)
+{
+    for (int style = 1; style <= 15; ++style)
+        for (int orientation = 0; orientation < 2; ++orientation)
+            for (const TextWarp::Point p : {TextWarp::Point{60, 45}, TextWarp::Point{150, 100}}) {
+                const TextWarp::Point a = warped(p, warpOf(style, orientation, 1000, -5000, 300));
+                const TextWarp::Point b = warped(p, warpOf(style, orientation, 100, -100, 100));
+                EXPECT_EQ(a.x, b.x) << style << ' ' << orientation;
+                EXPECT_EQ(a.y, b.y) << style << ' ' << orientation;
+            }
+}
