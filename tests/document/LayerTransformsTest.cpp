@@ -402,6 +402,7 @@ TEST(LayerTransforms, SelectionsOfEveryElementTypeResample)
         channel.data()->fillRect({2, 3, 12, 8}, c.full);
         source.data()->SetChannel(channel);
         Selection::ptr_t scaled(source->Clone());
+        scaled.data()->SetFlags(0);
         ASSERT_TRUE(scaled.data()->ApplyTransform(source.get(), scaleRecord(2, 0, 0, 20, 10), nullptr, 0x1, nullptr));
         const DataChannel& out = *scaled->Channel();
         ASSERT_EQ(out.type(), c.type);
@@ -438,7 +439,7 @@ TEST(LayerTransforms, SmartObjectQuarterTurnKeepsEveryPixel)
     };
     sXForm turn;
     turn.angle = 90;
-    turn.SetGeometry(DPoint{0, 0}, DPoint{w, h});
+    turn.SetGeometry(DPoint{7, 3}, DPoint{w, h});
     SmartObjectLayer::ptr_t turned(source->Clone());
     turned.data()->ApplyTransform(source.get(), turn, ISize{100, 100}, nullptr, 0x1, nullptr);
     EXPECT_EQ(sums(*turned->TransformedPlane()), sums(*source->SourcePlane()));

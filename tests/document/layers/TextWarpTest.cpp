@@ -276,3 +276,32 @@ TEST(TextWarp, OutOfRangePercentagesActAsTheLimit)
                 EXPECT_EQ(a.y, b.y) << style << ' ' << orientation;
             }
 }
+
+// Curves are split until the warped curve follows the map: a straight line
+// stored as one cubic, once warped, passes within half a pixel of the image
+// of every point along it.
+TEST(TextWarp, WarpedCubicFollowsTheMapWithinHalfAPixel)
+{
+    QPainterPath path;
+    path.moveTo(10, 70);
+    path.cubicTo(QPointF(210.0 / 3 + 10.0 * 2 / 3, 70), QPointF(420.0 / 3 + 10.0 / 3, 70), QPointF(210, 70));
+    for (int style : {1, 5, 9, 15}) {
+        QPainterPath p = path;
+        const sWarpParams params = warpOf(style, 0, 60);
+        TextWarp::WarpPath(p, params, kBox);
+        const QPolygonF flat = p.toFillPolygon();
+        for (float x = 10; x <= 210; x += 7) {
+            const TextWarp::Point q = warped({x, 70}, params);
+            double best = 1e9;
+            for (int i = 0; i + 1 < flat.size(); ++i) {
+                const QPointF a = flat[i], ab = flat[i + 1] - flat[i];
+                const double len2 = QPointF::dotProduct(ab, ab);
+                const double t =
+                    std::clamp(len2 > 0 ? QPointF::dotProduct(QPointF(q.x, q.y) - a, ab) / len2 : 0.0, 0.0, 1.0);
+                const QPointF c = a + ab * t;
+                best = std::min(best, std::hypot(c.x() - q.x, c.y() - q.y));
+            }
+            EXPECT_LT(best, 0.55) << style << " at " << x;
+        }
+    }
+}

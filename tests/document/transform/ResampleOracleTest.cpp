@@ -212,6 +212,13 @@ TEST(ResampleOracle, UnevenShrinkAveragesBlocksBeforeTheKernel)
         DataChannel dst({16, 16}, Orvik::DataStorage::kTypeFloat);
         ASSERT_TRUE(cubic ? resampleChannelBicubic<float>(src, dst, src.rect(), dst.rect(), m, nullptr, 0.0f, false)
                           : resampleChannelBilinear<float>(src, dst, src.rect(), dst.rect(), m, nullptr, 0.0f));
+        // The plane form of an opaque plane holding the same samples.
+        PixelPlane plane = makePlane<float>({w, h}, {Orvik::DataStorage::kChGray});
+        Orvik::DataStorage::setData(*plane.getWritableChannel(Orvik::DataStorage::kChGray), plane.rect(), v.data(),
+                                    0);
+        PixelPlane out = makePlane<float>({16, 16}, {Orvik::DataStorage::kChGray});
+        ASSERT_TRUE(cubic ? resampleBicubic<float>(plane, out, out.rect(), m, nullptr, nullptr)
+                          : resampleBilinear<float>(plane, out, out.rect(), m, nullptr, nullptr));
         // Destination row y sits at reduced row y + 0.25: (2 (y + 0.5) - 0.5) / 2.
         for (int y = 2; y < 14; ++y) {
             double want = 0;
@@ -219,6 +226,8 @@ TEST(ResampleOracle, UnevenShrinkAveragesBlocksBeforeTheKernel)
                 want += (cubic ? keys(y + 0.25 - r) : linear(y + 0.25 - r)) * pairs[std::size_t(r)];
             for (float got : readChannel<float>(dst, {2, y, 14, y + 1}))
                 ASSERT_NEAR(got, want, 1e-5) << "row " << y;
+            for (float got : readPlane<float>(out, Orvik::DataStorage::kChGray, {2, y, 14, y + 1}))
+                ASSERT_NEAR(got, std::clamp(want, 0.0, 1.0), 1e-5) << "plane row " << y;
         }
     }
 }
