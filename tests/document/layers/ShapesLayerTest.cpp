@@ -280,14 +280,14 @@ TEST(ShapesLayer, FirstValidationNormalisesAndRendersAReadHolder)
     ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
     auto paths = SharedPtr<DataStorage::VPaths>::make();
     PathPtr p = PathPtr::make();
-    p.data()->setRect(DRect{5, 5, 15, 15});
+    p.data()->setRect(DRect{5, 8, 15, 18});
     paths.data()->paths().push_back(p);
     d->paths = paths;
     d->position = DPoint{10, 20};
     layer.data()->Validate(doc, 0);
     EXPECT_EQ(layer->shapeData->paths->boundingRect(true), (DRect{0, 0, 10, 10}));
     EXPECT_EQ(layer->shapeData->position.x, 15);
-    EXPECT_EQ(layer->shapeData->position.y, 25);
+    EXPECT_EQ(layer->shapeData->position.y, 28);
     EXPECT_EQ(layer->GetOffset().x, 15);
     EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100, 0.5);
     EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)),
