@@ -305,3 +305,34 @@ TEST(TextWarp, WarpedCubicFollowsTheMapWithinHalfAPixel)
         }
     }
 }
+
+// The distortions composed over a bent style, rebuilt from the style
+// functions: the shell styles skew each row toward the chord between its
+// warped ends (away from it for the lower shell), and the wave in vertical
+// orientation tapers its columns.
+TEST(TextWarp, DistortionsOverABentStyleFollowTheirForms)
+{
+    using P = TextWarp::Point;
+    const float cx = 110, cy = 70, hw = 100, hh = 50, L = 10, R = 210, T = 20, B = 120, q = 0.5f;
+    for (int style : {6, 7}) {
+        SCOPED_TRACE(style);
+        const TextWarp::StyleFunction g = style == 6 ? &TextWarp::ShellLower : &TextWarp::ShellUpper;
+        // At the centre column the shear term vanishes: P0 +- q ((Pl + Pr) / 2 - P0).
+        const P p0 = g(cx, 45, cx, cy, hw, hh, true, 50), pl = g(L, 45, cx, cy, hw, hh, true, 50),
+                pr = g(R, 45, cx, cy, hw, hh, true, 50);
+        const float sign = style == 6 ? -1.f : 1.f;
+        const P want{p0.x + sign * q * ((pl.x + pr.x) / 2 - p0.x), p0.y + sign * q * ((pl.y + pr.y) / 2 - p0.y)};
+        const P got = warped({cx, 45}, warpOf(style, 0, 50, 0, 50));
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    }
+    // Wave, vertical, horizontal distortion 50 at (60, 45): s = 0.25, a = -0.5.
+    auto G = [&](float x, float y) { return TextWarp::Wave(x, y, cx, cy, hw, hh, false, 50); };
+    const float t = TextWarp::DistortionCurve(0.25f, 50), X = L * (1 - t) + R * t, f = 1 + q * -0.5f;
+    const P top = G(60, T), bottom = G(60, B), at = G(X, 45), topX = G(X, T), bottomX = G(X, B);
+    const P want{(top.x + bottom.x) / 2 + f * (at.x - (topX.x + bottomX.x) / 2),
+                 (top.y + bottom.y) / 2 + f * (at.y - (topX.y + bottomX.y) / 2)};
+    const P got = warped({60, 45}, warpOf(9, 1, 50, 50, 0));
+    EXPECT_NEAR(got.x, want.x, 1e-3);
+    EXPECT_NEAR(got.y, want.y, 1e-3);
+}
