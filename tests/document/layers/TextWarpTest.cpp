@@ -214,6 +214,9 @@ TEST(TextWarp, StylesMoveKnownPointsWhereTheirFormulasSay)
         {"arc lower vertical, half bend", &TextWarp::ArcLower, false, 50, 210, 70, 230.71068f, 70},
         {"arc upper top, half bend", &TextWarp::ArcUpper, true, 50, 110, 20, 110, -21.42136f},
         {"wave right", &TextWarp::Wave, true, 50, 160, 20, 160, 19.53379f},
+        // t = f^1.25 k + (1 - k) f, u = t^0.25, theta' = theta (1 - 6.75 u (1 - u)^2), rho' = hw / sin theta'.
+        {"shell lower", &TextWarp::ShellLower, true, 50, 60, 70, 44.04381f, 75.13479f},
+        {"shell lower centre", &TextWarp::ShellLower, true, 50, 110, 95, 110, 121.14521f},
     };
     for (const Case& c : cases) {
         const TextWarp::Point q = c.fn(c.x, c.y, 110, 70, 100, 50, c.horizontal, c.bend);
