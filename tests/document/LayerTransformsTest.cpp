@@ -473,3 +473,34 @@ TEST(LayerTransforms, SmartObjectTurnWithPerspectiveRebuildsTheEditBox)
     EXPECT_NEAR(placed.right, expected.right, 1e-3);
     EXPECT_NEAR(placed.bottom, expected.bottom, 1e-3);
 }
+
+// In direct mode a filter mask follows the change of placement: a record
+// that moves the object by (10, 5) moves the mask by (10, 5).
+TEST(LayerTransforms, SmartObjectFilterMaskFollowsADirectMove)
+{
+    auto* raw = new SmartObjectLayer;
+    raw->SetSourcePlane(TestSupport::rgbaPlane(40, 20, {0, 0, 40, 20}));
+    Selection::ptr_t mask(new Selection);
+    ChannelPtr channel = ChannelPtr::make(ISize{40, 20}, DataStorage::kTypeUInt8);
+    const std::uint8_t full = 255;
+    channel.data()->fillRect({2, 3, 12, 8}, &full);
+    mask.data()->SetChannel(channel);
+    raw->FiltersForEdit().push_back({mask, 1, false});
+    const SmartObjectLayer::ptr_t source(raw);
+
+    DataStorage::tBufferMgr<DataStorage::PixelPlane> buffers;
+    buffers.GetBuffer("DirectXForm", 1, true)[0] = 1;
+    sXForm moved;
+    moved.SetGeometry(DPoint{10, 5}, DPoint{40, 20});
+    SmartObjectLayer::ptr_t so(source->Clone());
+    so.data()->ApplyTransform(source.get(), moved, ISize{100, 100}, &buffers, 0x1, nullptr);
+    const Selection& out = *so->Filters()[0].mask;
+    const DPoint o = out.GetOffset();
+    EXPECT_EQ(sampleAt(*out.Channel(), 12 - int(o.x), 8 - int(o.y)), 255);
+    EXPECT_EQ(sampleAt(*out.Channel(), 21 - int(o.x), 12 - int(o.y)), 255);
+    EXPECT_EQ(sampleAt(*out.Channel(), 11 - int(o.x), 8 - int(o.y)), 0);
+    EXPECT_EQ(sampleAt(*out.Channel(), 12 - int(o.x), 7 - int(o.y)), 0);
+    // The mask the earlier state holds stays where it was.
+    EXPECT_EQ(sampleAt(*mask->Channel(), 2, 3), 255);
+    EXPECT_EQ(mask->GetOffset(), (DPoint{0, 0}));
+}
