@@ -278,3 +278,229 @@ TEST(LayerTransforms, SmartObjectPlacementDirectRotatedAndDecomposed)
     EXPECT_EQ(d->GetPixels().get(), source->SourcePlane().get());
     EXPECT_EQ(d->GetFlags(), source->GetFlags());
 }
+
+namespace {
+
+template <class T> T valueAt(const DataChannel& c, int x, int y)
+{
+    T v{};
+    c.isUniform(IRect{x, y, x + 1, y + 1}, &v);
+    return v;
+}
+
+// The record of a scale by s about the centre of content of size (w, h)
+// whose box starts at (x, y).
+sXForm scaleRecord(double s, double x, double y, double w, double h)
+{
+    sXForm r;
+    r.scaleX = s;
+    r.scaleY = s;
+    r.SetGeometry(DPoint{x, y}, DPoint{w, h});
+    return r;
+}
+
+} // namespace
+
+// The flags choose the resampler: 0x1 or 0x400 nearest (only source values),
+// else 0x800 bilinear (values in between, never beyond), else bicubic (which
+// overshoots a sharp step).
+TEST(LayerTransforms, FlagsChooseTheResampler)
+{
+    const int w = 16, h = 16;
+    const PlanePtr plane = TestSupport::rgbaPlane(w, h, IRect{0, 0, w, h});
+    const std::uint8_t dark = 40, light = 200;
+    plane.data()->getWritableChannel(kChRed)->fillRect({0, 0, 8, h}, &dark);
+    plane.data()->getWritableChannel(kChRed)->fillRect({8, 0, w, h}, &light);
+    enum Kind { Nearest, Bilinear, Bicubic };
+    const struct {
+        std::uint32_t flags;
+        Kind kind;
+    } cases[] = {{0x1, Nearest}, {0x400, Nearest}, {0xC01, Nearest}, {0x800, Bilinear}, {0x0, Bicubic}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Layer::ptr_t source(newRaster(plane, 0, 0));
+        Layer::ptr_t layer(source->Clone());
+        layer.data()->ApplyTransform(source.get(), scaleRecord(2, 0, 0, w, h), ISize{64, 64}, nullptr, c.flags,
+                                     nullptr);
+        const DataStorage::PixelPlane& out = *layer->GetPixels();
+        int between = 0, beyond = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                if (sampleAt(*out.getChannel(kChAlpha), x, y) != 255)
+                    continue;
+                const int v = sampleAt(*out.getChannel(kChRed), x, y);
+                between += v > dark && v < light;
+                beyond += v < dark || v > light;
+            }
+        EXPECT_EQ(between > 0, c.kind != Nearest);
+        EXPECT_EQ(beyond > 0, c.kind == Bicubic);
+    }
+}
+
+// A move record placed over content that sits away from the origin moves
+// it by the record's own translation only.
+TEST(LayerTransforms, PlacedMoveRecordMovesByItsDelta)
+{
+    const int w = 50, h = 40;
+    const PlanePtr plane = patternPlane(w, h);
+    Layer::ptr_t source(newRaster(plane, 30, 20));
+    Layer::ptr_t layer(source->Clone());
+    sXForm r;
+    r.SetGeometry(DPoint{30, 20}, DPoint{w, h});
+    r.translation.x += 10;
+    r.translation.y += 5;
+    r.UpdateMatrix();
+    layer.data()->ApplyTransform(source.get(), r, ISize{200, 200}, nullptr, 0x1, nullptr);
+    const DPoint o = layer->GetOffset();
+    ASSERT_EQ(o.x, std::floor(o.x));
+    ASSERT_EQ(o.y, std::floor(o.y));
+    const DataStorage::PixelPlane& out = *layer->GetPixels();
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += sampleAt(*out.getChannel(kChRed), 40 + x - int(o.x), 25 + y - int(o.y)) != patternAt(x, y, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Doubling content whose new box starts off the tile grid, at (10, 3): each
+// source pixel becomes the 2x2 block at twice its place from that corner.
+TEST(LayerTransforms, ScaledContentLandsAtItsPlaceOffTheGrid)
+{
+    const int w = 20, h = 10;
+    const PlanePtr plane = patternPlane(w, h);
+    Layer::ptr_t source(newRaster(plane, 10, 3));
+    Layer::ptr_t layer(source->Clone());
+    layer.data()->ApplyTransform(source.get(), scaleRecord(2, 10, 3, w, h), ISize{200, 200}, nullptr, 0x1, nullptr);
+    const DPoint o = layer->GetOffset();
+    ASSERT_EQ(o.x, std::floor(o.x));
+    ASSERT_EQ(o.y, std::floor(o.y));
+    const DataStorage::PixelPlane& out = *layer->GetPixels();
+    int wrong = 0;
+    for (int y = 0; y < 2 * h; ++y)
+        for (int x = 0; x < 2 * w; ++x)
+            wrong += sampleAt(*out.getChannel(kChRed), 10 + x - int(o.x), 3 + y - int(o.y)) !=
+                     patternAt(x / 2, y / 2, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Selections of every element type follow a resampling transform.
+TEST(LayerTransforms, SelectionsOfEveryElementTypeResample)
+{
+    const std::uint8_t full8 = 255;
+    const std::uint16_t full16 = 65535;
+    const float fullFloat = 1.0f;
+    const struct {
+        int type;
+        const void* full;
+    } cases[] = {{DataStorage::kTypeUInt8, &full8},
+                 {DataStorage::kTypeUInt16, &full16},
+                 {DataStorage::kTypeFloat, &fullFloat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Selection::ptr_t source(new Selection);
+        ChannelPtr channel = ChannelPtr::make(ISize{20, 10}, c.type);
+        channel.data()->fillRect({2, 3, 12, 8}, c.full);
+        source.data()->SetChannel(channel);
+        Selection::ptr_t scaled(source->Clone());
+        scaled.data()->SetFlags(0);
+        ASSERT_TRUE(scaled.data()->ApplyTransform(source.get(), scaleRecord(2, 0, 0, 20, 10), nullptr, 0x1, nullptr));
+        const DataChannel& out = *scaled->Channel();
+        ASSERT_EQ(out.type(), c.type);
+        const DPoint o = scaled->GetOffset();
+        // Source (5, 5) lands at (10, 10) to (12, 12), source (1, 5) at (2, 10).
+        const int x = 11 - int(o.x), y = 11 - int(o.y);
+        if (c.type == DataStorage::kTypeUInt8)
+            EXPECT_EQ(valueAt<std::uint8_t>(out, x, y), full8);
+        else if (c.type == DataStorage::kTypeUInt16)
+            EXPECT_EQ(valueAt<std::uint16_t>(out, x, y), full16);
+        else
+            EXPECT_EQ(valueAt<float>(out, x, y), fullFloat);
+        EXPECT_TRUE(scaled->GetFlags() & Selection::Changed);
+    }
+}
+
+// A quarter turn of a smart object keeps every source pixel: the transformed
+// plane holds the same red and alpha sums. A further turn adds its angle to
+// the placement's.
+TEST(LayerTransforms, SmartObjectQuarterTurnKeepsEveryPixel)
+{
+    const int w = 40, h = 20;
+    auto* raw = new SmartObjectLayer;
+    raw->SetSourcePlane(patternPlane(w, h));
+    const SmartObjectLayer::ptr_t source(raw);
+    auto sums = [](const DataStorage::PixelPlane& p) {
+        long red = 0, alpha = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                red += sampleAt(*p.getChannel(kChRed), x, y);
+                alpha += sampleAt(*p.getChannel(kChAlpha), x, y);
+            }
+        return std::make_pair(red, alpha);
+    };
+    sXForm turn;
+    turn.angle = 90;
+    turn.SetGeometry(DPoint{7, 3}, DPoint{w, h});
+    SmartObjectLayer::ptr_t turned(source->Clone());
+    turned.data()->ApplyTransform(source.get(), turn, ISize{100, 100}, nullptr, 0x1, nullptr);
+    EXPECT_EQ(sums(*turned->TransformedPlane()), sums(*source->SourcePlane()));
+
+    sXForm more;
+    more.angle = 30;
+    more.SetGeometry(DPoint{0, 0}, DPoint{h, w});
+    SmartObjectLayer::ptr_t again(turned->Clone());
+    again.data()->ApplyTransform(turned.get(), more, ISize{100, 100}, nullptr, 0x1, nullptr);
+    EXPECT_FLOAT_EQ(again->Placement().angle, 120);
+}
+
+// A turn with perspective is no pure rotation: the placement is decomposed
+// and rebuilds the box of the edit.
+TEST(LayerTransforms, SmartObjectTurnWithPerspectiveRebuildsTheEditBox)
+{
+    auto* raw = new SmartObjectLayer;
+    raw->SetSourcePlane(TestSupport::rgbaPlane(40, 20, {0, 0, 40, 20}));
+    const SmartObjectLayer::ptr_t source(raw);
+    sXForm edit;
+    edit.angle = 30;
+    edit.perspectiveX = 0.004;
+    edit.SetGeometry(DPoint{0, 0}, DPoint{40, 20});
+    SmartObjectLayer::ptr_t so(source->Clone());
+    so.data()->ApplyTransform(source.get(), edit, ISize{100, 100}, nullptr, 0, nullptr);
+    EXPECT_NEAR(so->Placement().perspectiveX, 0.004, 1e-4);
+    const DRect placed = so->Placement().MapRect(DRect{0, 0, 40, 20});
+    const DRect expected = edit.MapRect(DRect{0, 0, 40, 20});
+    EXPECT_NEAR(placed.left, expected.left, 1e-3);
+    EXPECT_NEAR(placed.top, expected.top, 1e-3);
+    EXPECT_NEAR(placed.right, expected.right, 1e-3);
+    EXPECT_NEAR(placed.bottom, expected.bottom, 1e-3);
+}
+
+// In direct mode a filter mask follows the change of placement: a record
+// that moves the object by (10, 5) moves the mask by (10, 5).
+TEST(LayerTransforms, SmartObjectFilterMaskFollowsADirectMove)
+{
+    auto* raw = new SmartObjectLayer;
+    raw->SetSourcePlane(TestSupport::rgbaPlane(40, 20, {0, 0, 40, 20}));
+    Selection::ptr_t mask(new Selection);
+    ChannelPtr channel = ChannelPtr::make(ISize{40, 20}, DataStorage::kTypeUInt8);
+    const std::uint8_t full = 255;
+    channel.data()->fillRect({2, 3, 12, 8}, &full);
+    mask.data()->SetChannel(channel);
+    raw->FiltersForEdit().push_back({mask, 1, false});
+    const SmartObjectLayer::ptr_t source(raw);
+
+    DataStorage::tBufferMgr<DataStorage::PixelPlane> buffers;
+    buffers.GetBuffer("DirectXForm", 1, true)[0] = 1;
+    sXForm moved;
+    moved.SetGeometry(DPoint{10, 5}, DPoint{40, 20});
+    SmartObjectLayer::ptr_t so(source->Clone());
+    so.data()->ApplyTransform(source.get(), moved, ISize{100, 100}, &buffers, 0x1, nullptr);
+    const Selection& out = *so->Filters()[0].mask;
+    const DPoint o = out.GetOffset();
+    EXPECT_EQ(sampleAt(*out.Channel(), 12 - int(o.x), 8 - int(o.y)), 255);
+    EXPECT_EQ(sampleAt(*out.Channel(), 21 - int(o.x), 12 - int(o.y)), 255);
+    EXPECT_EQ(sampleAt(*out.Channel(), 11 - int(o.x), 8 - int(o.y)), 0);
+    EXPECT_EQ(sampleAt(*out.Channel(), 12 - int(o.x), 7 - int(o.y)), 0);
+    // The mask the earlier state holds stays where it was.
+    EXPECT_EQ(sampleAt(*mask->Channel(), 2, 3), 255);
+    EXPECT_EQ(mask->GetOffset(), (DPoint{0, 0}));
+}

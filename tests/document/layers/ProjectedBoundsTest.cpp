@@ -110,3 +110,17 @@ TEST(ProjectedBounds, DestinationInsideATurnedSource)
         EXPECT_TRUE(log.records().isEmpty());
     }
 }
+
+// A source corner inside the destination counts where it lies in the
+// source, not where it lands: twice the size, the corner (100, 100) lands
+// at (200, 200) inside the destination (150, 150)-(300, 300).
+TEST(ProjectedBounds, SourceCornerInsideTheDestinationIsMappedBack)
+{
+    const Matrix3x3 toDest = Matrix3x3::scaling(2, 2);
+    DRect r;
+    ProjectedAABB(toDest.inverted(), toDest, {150, 150, 300, 300}, {0, 0, 100, 100}, r);
+    EXPECT_NEAR(r.left, 75, 1e-9);
+    EXPECT_NEAR(r.top, 75, 1e-9);
+    EXPECT_NEAR(r.right, 100, 1e-9);
+    EXPECT_NEAR(r.bottom, 100, 1e-9);
+}

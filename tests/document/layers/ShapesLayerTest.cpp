@@ -280,14 +280,14 @@ TEST(ShapesLayer, FirstValidationNormalisesAndRendersAReadHolder)
     ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
     auto paths = SharedPtr<DataStorage::VPaths>::make();
     PathPtr p = PathPtr::make();
-    p.data()->setRect(DRect{5, 5, 15, 15});
+    p.data()->setRect(DRect{5, 8, 15, 18});
     paths.data()->paths().push_back(p);
     d->paths = paths;
     d->position = DPoint{10, 20};
     layer.data()->Validate(doc, 0);
     EXPECT_EQ(layer->shapeData->paths->boundingRect(true), (DRect{0, 0, 10, 10}));
     EXPECT_EQ(layer->shapeData->position.x, 15);
-    EXPECT_EQ(layer->shapeData->position.y, 25);
+    EXPECT_EQ(layer->shapeData->position.y, 28);
     EXPECT_EQ(layer->GetOffset().x, 15);
     EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100, 0.5);
     EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)),
@@ -500,4 +500,25 @@ TEST(ShapesLayer, PaintCompositesToItsColourInEveryModelAndDepth)
                 }
             }
         }
+}
+
+// A quarter turn stores its angle and renders the rectangle standing: 50
+// wide and 80 high with the same area, from the edit box's corner.
+TEST(ShapesLayer, QuarterTurnRendersTheRectangleStanding)
+{
+    ShapesLayer::ptr_t layer = shapesLayer(false, 80, 50, DPoint{40, 30});
+    render(*layer.data());
+    XForm::sXForm edit;
+    edit.SetParams({90, 1, 1, 0, 0, 0, 0});
+    edit.SetGeometry(DPoint{40, 30}, DPoint{80, 50});
+    const ShapesLayer::ptr_t source = layer;
+    layer.detach()->ApplyTransform(source.get(), edit, kDoc, nullptr, 0, nullptr);
+    EXPECT_FLOAT_EQ(layer->shapeData->params.angle, 90);
+    const DataStorage::PixelPlane& plane = *layer->GetPixels();
+    const IRect b = DataStorage::DataChannel::dataBounds(*plane.getChannel(DataStorage::kChAlpha), plane.rect());
+    EXPECT_EQ(b.width(), 50);
+    EXPECT_EQ(b.height(), 80);
+    EXPECT_NEAR(alphaSum(plane), 80 * 50, 1);
+    EXPECT_EQ(layer->GetOffset().x + b.left, 40);
+    EXPECT_EQ(layer->GetOffset().y + b.top, 30);
 }

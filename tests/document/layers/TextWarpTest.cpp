@@ -214,6 +214,9 @@ TEST(TextWarp, StylesMoveKnownPointsWhereTheirFormulasSay)
         {"arc lower vertical, half bend", &TextWarp::ArcLower, false, 50, 210, 70, 230.71068f, 70},
         {"arc upper top, half bend", &TextWarp::ArcUpper, true, 50, 110, 20, 110, -21.42136f},
         {"wave right", &TextWarp::Wave, true, 50, 160, 20, 160, 19.53379f},
+        // t = f^1.25 k + (1 - k) f, u = t^0.25, theta' = theta (1 - 6.75 u (1 - u)^2), rho' = hw / sin theta'.
+        {"shell lower", &TextWarp::ShellLower, true, 50, 60, 70, 44.04381f, 75.13479f},
+        {"shell lower centre", &TextWarp::ShellLower, true, 50, 110, 95, 110, 121.14521f},
     };
     for (const Case& c : cases) {
         const TextWarp::Point q = c.fn(c.x, c.y, 110, 70, 100, 50, c.horizontal, c.bend);
@@ -243,4 +246,96 @@ TEST(TextWarp, DistortionsMoveTheCornersByTheirShare)
         EXPECT_NEAR(q.x, c.wantX, 1e-3) << c.name;
         EXPECT_NEAR(q.y, c.wantY, 1e-3) << c.name;
     }
+}
+
+// In vertical orientation the vertical distortion tapers the rows: the top
+// row's half width shrinks by q and the bottom row's grows by q (q = 0.5).
+TEST(TextWarp, VerticalDistortionTapersTheRows)
+{
+    const struct {
+        const char* name;
+        float x, y, wantX, wantY;
+    } cases[] = {
+        {"top left", 10, 20, 60, 20},
+        {"top right", 210, 20, 160, 20},
+        {"bottom left", 10, 120, -40, 120},
+    };
+    for (const auto& c : cases) {
+        const TextWarp::Point q = warped({c.x, c.y}, warpOf(1, 1, 0, 0, 50));
+        EXPECT_NEAR(q.x, c.wantX, 1e-3) << c.name;
+        EXPECT_NEAR(q.y, c.wantY, 1e-3) << c.name;
+    }
+}
+
+// Values from files beyond +-100 act as +-100.
+TEST(TextWarp, OutOfRangePercentagesActAsTheLimit)
+{
+    for (int style = 1; style <= 15; ++style)
+        for (int orientation = 0; orientation < 2; ++orientation)
+            for (const TextWarp::Point p : {TextWarp::Point{60, 45}, TextWarp::Point{150, 100}}) {
+                const TextWarp::Point a = warped(p, warpOf(style, orientation, 1000, -5000, 300));
+                const TextWarp::Point b = warped(p, warpOf(style, orientation, 100, -100, 100));
+                EXPECT_EQ(a.x, b.x) << style << ' ' << orientation;
+                EXPECT_EQ(a.y, b.y) << style << ' ' << orientation;
+            }
+}
+
+// Curves are split until the warped curve follows the map: a straight line
+// stored as one cubic, once warped, passes within half a pixel of the image
+// of every point along it.
+TEST(TextWarp, WarpedCubicFollowsTheMapWithinHalfAPixel)
+{
+    QPainterPath path;
+    path.moveTo(10, 70);
+    path.cubicTo(QPointF(210.0 / 3 + 10.0 * 2 / 3, 70), QPointF(420.0 / 3 + 10.0 / 3, 70), QPointF(210, 70));
+    for (int style : {1, 5, 9, 15}) {
+        QPainterPath p = path;
+        const sWarpParams params = warpOf(style, 0, 60);
+        TextWarp::WarpPath(p, params, kBox);
+        const QPolygonF flat = p.toFillPolygon();
+        for (float x = 10; x <= 210; x += 7) {
+            const TextWarp::Point q = warped({x, 70}, params);
+            double best = 1e9;
+            for (int i = 0; i + 1 < flat.size(); ++i) {
+                const QPointF a = flat[i], ab = flat[i + 1] - flat[i];
+                const double len2 = QPointF::dotProduct(ab, ab);
+                const double t =
+                    std::clamp(len2 > 0 ? QPointF::dotProduct(QPointF(q.x, q.y) - a, ab) / len2 : 0.0, 0.0, 1.0);
+                const QPointF c = a + ab * t;
+                best = std::min(best, std::hypot(c.x() - q.x, c.y() - q.y));
+            }
+            EXPECT_LT(best, 0.55) << style << " at " << x;
+        }
+    }
+}
+
+// The distortions composed over a bent style, rebuilt from the style
+// functions: the shell styles skew each row toward the chord between its
+// warped ends (away from it for the lower shell), and the wave in vertical
+// orientation tapers its columns.
+TEST(TextWarp, DistortionsOverABentStyleFollowTheirForms)
+{
+    using P = TextWarp::Point;
+    const float cx = 110, cy = 70, hw = 100, hh = 50, L = 10, R = 210, T = 20, B = 120, q = 0.5f;
+    for (int style : {6, 7}) {
+        SCOPED_TRACE(style);
+        const TextWarp::StyleFunction g = style == 6 ? &TextWarp::ShellLower : &TextWarp::ShellUpper;
+        // At the centre column the shear term vanishes: P0 +- q ((Pl + Pr) / 2 - P0).
+        const P p0 = g(cx, 45, cx, cy, hw, hh, true, 50), pl = g(L, 45, cx, cy, hw, hh, true, 50),
+                pr = g(R, 45, cx, cy, hw, hh, true, 50);
+        const float sign = style == 6 ? -1.f : 1.f;
+        const P want{p0.x + sign * q * ((pl.x + pr.x) / 2 - p0.x), p0.y + sign * q * ((pl.y + pr.y) / 2 - p0.y)};
+        const P got = warped({cx, 45}, warpOf(style, 0, 50, 0, 50));
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    }
+    // Wave, vertical, horizontal distortion 50 at (60, 45): s = 0.25, a = -0.5.
+    auto G = [&](float x, float y) { return TextWarp::Wave(x, y, cx, cy, hw, hh, false, 50); };
+    const float t = TextWarp::DistortionCurve(0.25f, 50), X = L * (1 - t) + R * t, f = 1 + q * -0.5f;
+    const P top = G(60, T), bottom = G(60, B), at = G(X, 45), topX = G(X, T), bottomX = G(X, B);
+    const P want{(top.x + bottom.x) / 2 + f * (at.x - (topX.x + bottomX.x) / 2),
+                 (top.y + bottom.y) / 2 + f * (at.y - (topX.y + bottomX.y) / 2)};
+    const P got = warped({60, 45}, warpOf(9, 1, 50, 50, 0));
+    EXPECT_NEAR(got.x, want.x, 1e-3);
+    EXPECT_NEAR(got.y, want.y, 1e-3);
 }

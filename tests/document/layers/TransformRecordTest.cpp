@@ -151,6 +151,8 @@ TEST(TransformRecord, ComposeEditMatchesMatrixProducts)
          false},
         {"relative perspective", record(0, 1, 1, 0, 0, 0.002, 0.001, {box.left, box.top}, boxSize), false},
         {"direct perspective, other pivot", record(15, 1, 1, 0, 0, 0.001, 0, {40, 40}, {200, 100}), true},
+        {"direct perspective, pivot off centre downwards", record(15, 1, 1, 0, 0, 0.001, 0, {40, 40}, {100, 80}),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,4 +193,46 @@ TEST(TransformRecord, DirectXFormOption)
     EXPECT_FALSE(IsDirectXForm(m));
     m.GetBuffer("DirectXForm", 1, true)[0] = 1;
     EXPECT_TRUE(IsDirectXForm(m));
+}
+
+// Every parameter on its own: its difference, its round trip through the
+// stored form, and that it alone makes the record more than a move.
+TEST(TransformRecord, EachParameterOnItsOwn)
+{
+    const sXForm::Params from{10, 2, 4, 0.1, 0.2, 0.001, 0.002};
+    const sXForm::Params to{25, 3, 2, 0.4, 0.6, 0.004, 0.007};
+    sXForm a, b;
+    a.SetParams(from);
+    b.SetParams(to);
+    const sXForm::Params d = sXForm::Difference(a, b);
+    const sXForm::Params back = b.GetParams();
+    const struct {
+        const char* name;
+        double difference, want, stored, given;
+    } fields[] = {
+        {"angle", d.angle, 15, back.angle, to.angle},
+        {"scaleX", d.scaleX, 1.5, back.scaleX, to.scaleX},
+        {"scaleY", d.scaleY, 0.5, back.scaleY, to.scaleY},
+        {"shearX", d.shearX, 0.3, back.shearX, to.shearX},
+        {"shearY", d.shearY, 0.4, back.shearY, to.shearY},
+        {"perspectiveX", d.perspectiveX, 0.003, back.perspectiveX, to.perspectiveX},
+        {"perspectiveY", d.perspectiveY, 0.005, back.perspectiveY, to.perspectiveY},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_NEAR(f.difference, f.want, 1e-9);
+        EXPECT_EQ(f.stored, f.given);
+    }
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        sXForm::Params p;
+        double* values[] = {nullptr, &p.scaleX, &p.scaleY, &p.shearX, &p.shearY, &p.perspectiveX, &p.perspectiveY};
+        if (k == 0)
+            p.angle = 0.01f;
+        else
+            *values[k] += 0.001;
+        sXForm x;
+        x.SetParams(p);
+        EXPECT_FALSE(x.IsIdentityParams());
+    }
 }

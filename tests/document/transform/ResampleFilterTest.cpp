@@ -263,3 +263,163 @@ TEST(BoxReduce, AlphaWeightedMeans)
     boxReduceAlphaWeightedInterleaved(2, 2, 2, 2, il.data(), vs, alpha2.data(), ws, 2);
     EXPECT_EQ(il[0], 150);
 }
+
+// The fade of a border pixel is the share of its footprint inside the
+// source; the footprint is one destination pixel measured in source pixels,
+// per pixel under perspective.
+TEST(ResampleFilters, BorderFootprintFollowsTheScaleAndTheEdge)
+{
+    // x' = (0.6x - 0.1) / w, y' = 0.6y / w, w = 0.0005x + 1: pixel (0, 20)
+    // maps to X = 0.19995 and its right neighbour 0.59948 further, so
+    // 0.09979 of that footprint hangs out: 0.83354 inside.
+    const Matrix3x3 perspective{0.6, 0, 0.0005, 0, 0.6, 0, -0.1, 0, 1};
+    const struct {
+        const char* name;
+        ISize source, destination;
+        Matrix3x3 toSource;
+        int x, y;
+        double inside;
+    } cases[] = {
+        // Row 23 of a 48x24 source moved up by 0.3: Y = 23.8, 0.3 hangs out.
+        {"bottom edge of a wide source", {48, 24}, {48, 24}, Matrix3x3::translation(0, 0.3), 10, 23, 0.7},
+        {"top edge", {32, 32}, {32, 32}, Matrix3x3::translation(0, -0.3), 10, 0, 0.7},
+        // Enlarged twice: a footprint of 0.5 centred at X = 0.15.
+        {"left edge enlarged", {32, 32}, {64, 64}, Matrix3x3::scaling(0.5, 0.5) * Matrix3x3::translation(-0.1, 0),
+         0, 20, 0.8},
+        // Shrunk by 2: a footprint of 2 centred at X = 0.4.
+        {"left edge shrunk", {64, 64}, {32, 32}, Matrix3x3::scaling(2, 2) * Matrix3x3::translation(-0.6, 0), 0, 10,
+         0.7},
+        {"left edge under perspective", {64, 64}, {64, 64}, perspective, 0, 20, 0.83354},
+    };
+    for (const auto& c : cases)
+        for (bool cubic : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cubic ? " bicubic" : " bilinear"));
+            PixelPlane src = makePlane<std::uint8_t>(c.source, {kChGray});
+            fillChannel<std::uint8_t>(src, kChGray, [](int, int) { return std::uint8_t(100); });
+            PixelPlane d = makePlane<std::uint8_t>(c.destination, {kChGray, kChAlpha});
+            ASSERT_TRUE(cubic ? resampleBicubic<std::uint8_t>(src, d, d.rect(), c.toSource, nullptr, nullptr)
+                              : resampleBilinear<std::uint8_t>(src, d, d.rect(), c.toSource, nullptr, nullptr));
+            const IRect at{c.x, c.y, c.x + 1, c.y + 1};
+            EXPECT_NEAR(readPlane<std::uint8_t>(d, kChAlpha, at)[0], c.inside * 255, 1.0);
+            // The colour of every pixel of that column stays the source's.
+            EXPECT_EQ(readPlane<std::uint8_t>(d, kChGray, {c.x, 0, c.x + 1, c.destination.height}),
+                      std::vector<std::uint8_t>(std::size_t(c.destination.height), 100));
+        }
+}
+
+// The channel form fades its border toward the fill value, not toward 0.
+TEST(ResampleFilters, ChannelBorderFadesTowardTheFill)
+{
+    DataChannel src({32, 32}, kTypeUInt8);
+    const std::uint8_t v = 100;
+    src.fillRect(src.rect(), &v);
+    for (bool cubic : {false, true}) {
+        SCOPED_TRACE(cubic ? "bicubic" : "bilinear");
+        DataChannel dst({32, 32}, kTypeUInt8);
+        const Matrix3x3 m = Matrix3x3::translation(-0.3, 0);
+        ASSERT_TRUE(cubic ? resampleChannelBicubic<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 200,
+                                                                 true)
+                          : resampleChannelBilinear<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 200));
+        // 0.3 of the fill 200 and 0.7 of 100.
+        EXPECT_NEAR(readChannel<std::uint8_t>(dst, {0, 10, 1, 11})[0], 130, cubic ? 1 : 0);
+    }
+}
+
+// A uniform source seen partly from outside: what lies beyond it keeps the
+// fill value, in every family.
+TEST(ResampleFilters, UniformChannelSeenPartlyFromOutside)
+{
+    DataChannel src({64, 64}, kTypeUInt8);
+    const std::uint8_t v = 42;
+    src.fillRect(src.rect(), &v);
+    const Matrix3x3 m = Matrix3x3::translation(-32, 0); // destination x is source x - 32
+    for (int family : {0, 1, 2}) {
+        SCOPED_TRACE(family);
+        DataChannel dst({128, 64}, kTypeUInt8);
+        ASSERT_TRUE(family == 0   ? resampleChannelNearest<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 7)
+                    : family == 1 ? resampleChannelBilinear<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 7)
+                                  : resampleChannelBicubic<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 7,
+                                                                         true));
+        EXPECT_EQ(readChannel<std::uint8_t>(dst, {0, 0, 31, 64}), std::vector<std::uint8_t>(31 * 64, 7));
+        EXPECT_EQ(readChannel<std::uint8_t>(dst, {33, 0, 95, 64}), std::vector<std::uint8_t>(62 * 64, 42));
+        EXPECT_EQ(readChannel<std::uint8_t>(dst, {97, 0, 128, 64}), std::vector<std::uint8_t>(31 * 64, 7));
+    }
+}
+
+// Shrinking a checker of opaque 200 and transparent 0 by 2 averages the
+// colour by alpha: 200 at half alpha (127, the truncated block mean), not
+// the plain mean 100.
+TEST(ResampleFilters, ShrinkingWeightsColourByAlpha)
+{
+    PixelPlane src = makePlane<std::uint8_t>({64, 64}, {kChGray, kChAlpha});
+    fillChannel<std::uint8_t>(src, kChGray, [](int x, int) { return std::uint8_t(x % 2 ? 0 : 200); });
+    fillChannel<std::uint8_t>(src, kChAlpha, [](int x, int) { return std::uint8_t(x % 2 ? 0 : 255); });
+    const Matrix3x3 m = Matrix3x3::scaling(2, 2);
+    for (bool cubic : {false, true}) {
+        SCOPED_TRACE(cubic ? "bicubic" : "bilinear");
+        PixelPlane d = makePlane<std::uint8_t>({32, 32}, {kChGray, kChAlpha});
+        ASSERT_TRUE(cubic ? resampleBicubic<std::uint8_t>(src, d, d.rect(), m, nullptr, nullptr)
+                          : resampleBilinear<std::uint8_t>(src, d, d.rect(), m, nullptr, nullptr));
+        const IRect inner{4, 4, 28, 28};
+        EXPECT_EQ(readPlane<std::uint8_t>(d, kChGray, inner), std::vector<std::uint8_t>(24 * 24, 200));
+        EXPECT_EQ(readPlane<std::uint8_t>(d, kChAlpha, inner), std::vector<std::uint8_t>(24 * 24, 127));
+    }
+}
+
+// Cubic weights overshoot where alpha steps from 0 to 255, so the alpha
+// weights can sum above 1; the blend over the background still never leaves
+// the range between the colour and the background.
+TEST(ResampleBicubic, AlphaOvershootKeepsTheBlendBetweenColourAndBackground)
+{
+    PixelPlane src = makePlane<std::uint8_t>({32, 32}, {kChGray, kChAlpha});
+    fillChannel<std::uint8_t>(src, kChGray, [](int, int) { return std::uint8_t(100); });
+    fillChannel<std::uint8_t>(src, kChAlpha, [](int x, int) { return std::uint8_t(x < 16 ? 0 : 255); });
+    PixelPlane d = makePlane<std::uint8_t>({128, 128}, {kChGray});
+    ASSERT_TRUE(resampleBicubic<std::uint8_t>(src, d, d.rect(), Matrix3x3::scaling(0.25, 0.25), nullptr, nullptr));
+    const auto row = readPlane<std::uint8_t>(d, kChGray, {8, 60, 120, 61});
+    EXPECT_GE(*std::min_element(row.begin(), row.end()), 100);
+    EXPECT_EQ(row.back(), 100);
+}
+
+// Every block of a buffer reduced in 2x2 blocks divides by what it holds:
+// a full block, the partial column, the partial row and the corner.
+TEST(BoxReduce, PartialRowsColumnsAndCornerDivideByTheirCount)
+{
+    // 1 2 | 9
+    // 3 4 | 10
+    // ----+---
+    // 5 7 | 11
+    const std::vector<int> in{1, 2, 9, 3, 4, 10, 5, 7, 11};
+    std::vector<std::uint8_t> b(in.begin(), in.end());
+    std::vector<std::uint64_t> acc;
+    boxReduce(2, 2, 3, 3, b.data(), acc);
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.begin() + 4), (std::vector<std::uint8_t>{2, 9, 6, 11}));
+    std::vector<float> f(in.begin(), in.end()), fAcc;
+    boxReduce(2, 2, 3, 3, f.data(), fAcc);
+    EXPECT_EQ(std::vector<float>(f.begin(), f.begin() + 4), (std::vector<float>{2.5f, 9.5f, 6.0f, 11.0f}));
+    // Interleaved: the same means at the unreduced row stride of 3.
+    std::vector<float> g(in.begin(), in.end());
+    boxReduceInterleaved(2, 2, 3, 3, g.data(), fAcc, 1);
+    EXPECT_EQ((std::vector<float>{g[0], g[1], g[3], g[4]}), (std::vector<float>{2.5f, 9.5f, 6.0f, 11.0f}));
+}
+
+// Alpha-weighted means round to the nearest integer, and a block without
+// any alpha gives 0 (not a division by zero), also for float samples.
+TEST(BoxReduce, AlphaWeightedMeansRoundAndEmptyBlocksGiveZero)
+{
+    std::vector<float> vs, ws;
+    std::vector<std::uint8_t> c8{100, 101, 7, 7};
+    const std::vector<std::uint8_t> a8{255, 255, 0, 0};
+    boxReduceAlphaWeighted(2, 1, 4, 1, c8.data(), vs, a8.data(), ws);
+    EXPECT_EQ(c8[0], 101); // 100.5
+    EXPECT_EQ(c8[1], 0);
+    std::vector<float> cf{0.25f, 0.75f, 0.5f, 0.5f};
+    const std::vector<float> af{1.0f, 1.0f, 0.0f, 0.0f};
+    boxReduceAlphaWeighted(2, 1, 4, 1, cf.data(), vs, af.data(), ws);
+    EXPECT_EQ(cf[0], 0.5f);
+    EXPECT_EQ(cf[1], 0.0f);
+    // Interleaved, two channels at the unreduced stride.
+    std::vector<std::uint8_t> il{100, 10, 101, 20, 7, 7, 7, 7};
+    boxReduceAlphaWeightedInterleaved(2, 1, 4, 1, il.data(), vs, a8.data(), ws, 2);
+    EXPECT_EQ((std::vector<std::uint8_t>{il[0], il[1], il[2], il[3]}), (std::vector<std::uint8_t>{101, 15, 0, 0}));
+}

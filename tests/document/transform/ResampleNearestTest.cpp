@@ -60,6 +60,9 @@ TEST(ResampleNearest, BlendsOverTheBackgroundWithoutDestinationAlpha)
     EXPECT_EQ(blendOne<std::uint8_t>(200, 128, 255), 227);
     EXPECT_EQ(blendOne<std::uint8_t>(200, 255, 255), 200);
     EXPECT_EQ(blendOne<std::uint8_t>(200, 0, 255), 255);
+    EXPECT_EQ(blendOne<std::uint8_t>(0, 64, 255), 191); // floor(255 * 191 / 255)
+    EXPECT_EQ(blendOne<std::uint16_t>(0, 16384, 65535), 49151);
+    EXPECT_FLOAT_EQ(blendOne<float>(0.25f, 0.25f, 1.0f), 0.8125f);
     for (std::uint16_t a : {1, 2, 32768, 65534, 65535})
         EXPECT_EQ(blendOne<std::uint16_t>(65535, a, 65535), 65535) << a;
     EXPECT_FLOAT_EQ(blendOne<float>(1.0f, 0.5f, 0.0f), 0.5f);

@@ -236,3 +236,36 @@ TEST(TransformPlane, HorizonInsideTheDestination)
         EXPECT_GT(std::count_if(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; }), 1000);
     }
 }
+
+// Alpha 128 over a whole inner tile (255 elsewhere) is partial alpha like
+// any other: without a destination alpha the colour is blended over the
+// background 255. Lower down, an opaque tile of uniform colours keeps each
+// channel's own value.
+TEST(TransformPlane, UniformPartialAlphaBlendsOverTheBackground)
+{
+    PixelPlane src = makePlane<std::uint8_t>({192, 320}, {kChRed, kChGreen, kChBlue, kChAlpha});
+    fillChannel<std::uint8_t>(src, kChRed, [](int x, int y) { return std::uint8_t(y < 160 ? (x * 7 + y * 3) & 255 : 10); });
+    fillChannel<std::uint8_t>(src, kChGreen, [](int, int) { return std::uint8_t(20); });
+    fillChannel<std::uint8_t>(src, kChBlue, [](int, int) { return std::uint8_t(30); });
+    fillChannel<std::uint8_t>(src, kChAlpha, [](int x, int y) {
+        return std::uint8_t(x >= 32 && x < 160 && y >= 32 && y < 160 ? 128 : 255);
+    });
+    const IRect tile{64, 64, 128, 128};
+    const auto red = readPlane<std::uint8_t>(src, kChRed, tile);
+    for (int code : {0, 1, 2}) {
+        SCOPED_TRACE(code);
+        PixelPlane dst = makePlane<std::uint8_t>({192, 320}, {kChRed, kChGreen, kChBlue});
+        ASSERT_TRUE(transformPlane(src, dst, dst.rect(), Matrix3x3(), Interpolation(code), nullptr, nullptr));
+        const auto got = readPlane<std::uint8_t>(dst, kChRed, tile);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            // (255 (255 - 128) + s 128) / 255: nearest truncates, the filters round.
+            const int sum = 255 * 127 + red[i] * 128;
+            ASSERT_EQ(got[i], code == 0 ? sum / 255 : (sum + 127) / 255) << i;
+        }
+        const IRect uniform{64, 192, 128, 256};
+        EXPECT_TRUE(dst.getChannel(kChBlue)->isTileUniform(dst.getChannel(kChBlue)->tileNumber(1, 3)));
+        EXPECT_EQ(readPlane<std::uint8_t>(dst, kChRed, uniform), std::vector<std::uint8_t>(4096, 10));
+        EXPECT_EQ(readPlane<std::uint8_t>(dst, kChGreen, uniform), std::vector<std::uint8_t>(4096, 20));
+        EXPECT_EQ(readPlane<std::uint8_t>(dst, kChBlue, uniform), std::vector<std::uint8_t>(4096, 30));
+    }
+}
