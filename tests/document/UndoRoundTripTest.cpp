@@ -1,0 +1,409 @@
+// Every document command through do, undo and redo: the whole document
+// (tree, layer properties, pixels, masks, selections, paths, metadata,
+// format, active record) must come back exactly as it was on either side.
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+#include "document/CheckpointList.h"
+#include "document/DocumentData.h"
+#include "document/Guides.h"
+#include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
+#include "document/RasterLayer.h"
+#include "document/Selection.h"
+#include "document/UserCommands.h"
+#include "document/WorkSpace.h"
+#include "document/blending/LayerCombiner.h"
+#include "document/effects/ColorOverlay.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelTransfer.h"
+
+#include "DocumentTestSupport.h"
+
+#include <QCryptographicHash>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::Document;
+
+namespace {
+
+constexpr int kDocW = 160;
+constexpr int kDocH = 96;
+
+// ---- the snapshot: one line per fact, so a failing comparison shows the difference
+
+// Whether the cached bounds are current is no part of the document's value:
+// reading the bounds of a shared layer computes them in place.
+constexpr std::uint32_t kRoundTripBoundsCache =
+    Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull | Layer::BoundsDirty;
+
+QString roundTripChannelHash(const DataStorage::DataChannel* ch)
+{
+    if (!ch)
+        return QStringLiteral("none");
+    std::vector<char> bytes(std::size_t(ch->width()) * std::size_t(ch->height()) * std::size_t(ch->elementSize()));
+    if (!bytes.empty())
+        DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+    const QByteArray md5 = QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
+    return QStringLiteral("%1x%2/t%3/%4")
+        .arg(ch->width())
+        .arg(ch->height())
+        .arg(ch->type())
+        .arg(QString::fromLatin1(md5.toHex().left(12)));
+}
+
+QString roundTripSaved(const Scriptable* object)
+{
+    if (!object)
+        return QStringLiteral("none");
+    SettingsMap map;
+    SettingsGroupRW group(&map, QStringLiteral("x"));
+    object->Save(group);
+    QStringList parts;
+    for (auto it = map.entries().cbegin(); it != map.entries().cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + it.value().toString();
+    return QStringLiteral("%1{%2}").arg(QString::fromLatin1(object->metaObject()->className()), parts.join(QLatin1Char(',')));
+}
+
+QString roundTripPoint(const DPoint& p)
+{
+    return QStringLiteral("(%1,%2)").arg(p.x).arg(p.y);
+}
+
+void roundTripSection(const MetaDataSection* s, QStringList& out)
+{
+    if (!s)
+        return;
+    for (const MetaDataSection::Entry& e : s->Entries())
+        out << QStringLiteral("meta %1/%2=%3")
+                   .arg(QString::fromLatin1(s->Path()), QString::fromLatin1(e.first), e.second.toString());
+    for (const MetaDataSection::ptr_t& sub : s->Subsections())
+        roundTripSection(sub.get(), out);
+}
+
+void roundTripLayer(const Layer* l, const QString& at, QStringList& out)
+{
+    const QString p = at + QStringLiteral("/%1").arg(l->GetId());
+    out << p + QStringLiteral(" kind=%1 name=%2 flags=%3 locks=%4 offset=%5 maskOffset=%6 blend=%7")
+                   .arg(l->GetKind())
+                   .arg(l->GetName())
+                   .arg(l->GetFlags() & ~kRoundTripBoundsCache, 0, 16)
+                   .arg(l->GetLocks())
+                   .arg(roundTripPoint(l->GetOffset()), roundTripPoint(l->GetMaskOffset()))
+                   .arg(l->GetBlendChannels().bits(), 0, 16);
+    out << p + QStringLiteral(" combiner=") + roundTripSaved(l->GetCombiner().get());
+    out << p + QStringLiteral(" blendIf=") + roundTripSaved(l->GetCombinerFilter().get());
+    out << p + QStringLiteral(" mask=") + roundTripChannelHash(l->GetMask().get());
+    out << p + QStringLiteral(" vectorMask=%1").arg(l->GetVectorMask() ? QStringLiteral("yes") : QStringLiteral("no"));
+    for (std::size_t i = 0; i < l->GetEffects().size(); ++i)
+        out << p + QStringLiteral(" effect%1=").arg(i) + roundTripSaved(l->GetEffects()[i].get());
+    if (const auto* adjust = qobject_cast<const AdjustLayer*>(l))
+        out << p + QStringLiteral(" adjustment=") + roundTripSaved(adjust->GetAdjustment().get());
+    if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0) {
+        const std::uint32_t bits = px->getChannels().bits();
+        for (int id = 0; id < 32; ++id)
+            if (bits & (1u << id))
+                out << p + QStringLiteral(" ch%1=").arg(id) + roundTripChannelHash(px->getChannel(id));
+    }
+    if (l->IsGroup())
+        for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
+            roundTripLayer(c.get(), p, out);
+}
+
+QString roundTripActive(const ActiveLayers& a)
+{
+    QStringList ids;
+    for (std::uint32_t id : a.ids)
+        ids << QString::number(id);
+    QStringList sub;
+    for (std::int32_t i : a.subItemIndices)
+        sub << QString::number(i);
+    QStringList points;
+    for (const auto& [path, list] : a.pathPointSelection)
+        points << QStringLiteral("%1:%2").arg(path).arg(list.size());
+    return QStringLiteral("ids=[%1] target=%2 sub=%3[%4] selection=%5 path=%6 points=[%7]")
+        .arg(ids.join(QLatin1Char(',')))
+        .arg(a.editTarget)
+        .arg(a.subItemKind)
+        .arg(sub.join(QLatin1Char(',')))
+        .arg(a.activeSelection)
+        .arg(a.activePath)
+        .arg(points.join(QLatin1Char(',')));
+}
+
+// The whole document as the user sees it, and what the workspace has active.
+std::string roundTripSnapshot(const WorkSpace& ws)
+{
+    QStringList out;
+    const DocumentData* d = ws.GetDocument().get();
+    if (!d)
+        return "no document";
+    out << QStringLiteral("size=%1x%2 channels=%3 type=%4 profile=%5")
+               .arg(d->GetWidth())
+               .arg(d->GetHeight())
+               .arg(d->GetChannels().bits(), 0, 16)
+               .arg(d->GetElementType())
+               .arg(quintptr(d->GetProfile().get()), 0, 16);
+    out << QStringLiteral("resolution=") + roundTripPoint(d->GetResolution());
+    if (d->GetMetaData())
+        roundTripSection(d->GetMetaData()->Root().get(), out);
+    if (d->Root())
+        roundTripLayer(d->Root().get(), QString(), out);
+    for (const Selection::ptr_t& s : d->Selections())
+        out << QStringLiteral("selection %1 name=%2 flags=%3 offset=%4 channel=%5")
+                   .arg(s->GetId())
+                   .arg(s->GetName())
+                   .arg(s->GetFlags() & ~std::uint32_t(Selection::BoundsEmpty | Selection::BoundsDirty), 0, 16)
+                   .arg(roundTripPoint(s->GetOffset()), roundTripChannelHash(s->Channel().get()));
+    for (const DocPath::ptr_t& path : d->Paths())
+        out << QStringLiteral("path %1 name=%2 offset=%3 data=%4")
+                   .arg(path->id)
+                   .arg(path->name, roundTripPoint(path->offset))
+                   .arg(path->data ? QStringLiteral("yes") : QStringLiteral("no"));
+    out << QStringLiteral("record ") + roundTripActive(d->GetActiveLayers());
+    out << QStringLiteral("active ") + roundTripActive(ws.GetActiveLayers());
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the document every command starts from
+
+Layer::ptr_t roundTripRaster(std::uint32_t id, const char* name, std::uint8_t red, const IRect& area)
+{
+    PlanePtr plane = TestSupport::rgbaPlane(kDocW, kDocH, area, 255);
+    plane.data()->getWritableChannel(DataStorage::kChRed)->fillRect(area, &red);
+    const std::uint8_t green = std::uint8_t(255 - red);
+    plane.data()->getWritableChannel(DataStorage::kChGreen)->fillRect(IRect{0, 0, kDocW / 2, kDocH}, &green);
+    Layer::ptr_t layer = TestSupport::rasterLayer(id, QString::fromLatin1(name));
+    auto* raster = static_cast<RasterLayer*>(layer.data());
+    raster->SetPixels(plane);
+    raster->SetBlendChannels(DataStorage::ChannelSet(0x201C));
+    raster->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    return layer;
+}
+
+// Back (1), Middle (2, masked, multiplied at half opacity, with an
+// effect), Group (3) holding Base (4) with Clipped (5) on it; one stored
+// selection, the active one; guides and a resolution in the metadata.
+DocumentData::ptr_t roundTripDocument()
+{
+    DocumentData::ptr_t doc(new DocumentData);
+    DocumentData* d = doc.data();
+    d->SetSize(kDocW, kDocH);
+    d->SetMetaData(MetaData::ptr_t(new MetaData));
+    MetaDataSection* std = d->MetaSectionForEdit("/STD").data();
+    std->SetValue("XResolution", 150.0);
+    std->SetValue("YResolution", 150.0);
+    std->SetValue("ResolutionUnit", 2);
+    std->SetValue("Author", QStringLiteral("Someone"));
+    d->MetaSectionForEdit("/ORVIK").data()->SetValue("Guidelines", QStringLiteral("10 0 0;0 33 90"));
+
+    Layer::ptr_t back = roundTripRaster(1, "Back", 40, IRect{0, 0, kDocW, kDocH});
+    d->AddLayer(back, 0, 0, LayerGroup::Above);
+
+    Layer::ptr_t middle = roundTripRaster(2, "Middle", 200, IRect{16, 8, 120, 70});
+    Layer* m = middle.data();
+    ChannelPtr mask = ChannelPtr::make(ISize{kDocW, kDocH}, int(DataStorage::kTypeUInt8));
+    const std::uint8_t half = 128;
+    mask.data()->fillRect(IRect{20, 10, 100, 60}, &half);
+    m->SetMask(mask);
+    LayerCombiner::ptr_t combiner(new LayerCombiner);
+    combiner.data()->SetMode(4);
+    combiner.data()->SetOpacity(0.5f);
+    m->SetCombiner(combiner);
+    m->AddEffect(LayerEffect::ptr_t(new ColorOverlay), -1);
+    d->AddLayer(middle, 0, 1, LayerGroup::Above);
+
+    Layer::ptr_t group = TestSupport::group(3, QStringLiteral("Group"));
+    group.data()->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    group.data()->SetBlendChannels(DataStorage::ChannelSet(0x201C));
+    d->AddLayer(group, 0, 2, LayerGroup::Above);
+    Layer::ptr_t base = roundTripRaster(4, "Base", 90, IRect{40, 20, 100, 80});
+    d->AddLayer(base, 3, 0, LayerGroup::Above);
+    Layer::ptr_t clipped = roundTripRaster(5, "Clipped", 250, IRect{0, 0, kDocW, 40});
+    clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+    d->AddLayer(clipped, 3, 4, LayerGroup::Above);
+
+    Selection::ptr_t sel(new Selection);
+    ChannelPtr selMask = ChannelPtr::make(ISize{kDocW, kDocH}, int(DataStorage::kTypeUInt8));
+    const std::uint8_t full = 255;
+    selMask.data()->fillRect(IRect{30, 30, 90, 70}, &full);
+    sel.data()->SetChannel(selMask);
+    sel.data()->SetName(QStringLiteral("Selection 1"));
+    const std::uint32_t selId = d->AddSelection(sel, 0, 0);
+
+    ActiveLayers active;
+    active.Set(2);
+    active.activeSelection = std::int32_t(selId);
+    d->ActiveLayersForEdit() = active;
+    return doc;
+}
+
+// ---- the commands
+
+using RoundTripCommand = std::function<void(WorkSpace&)>;
+
+// One named state around an edit.
+RoundTripCommand roundTripEdit(const char* name, std::function<void(WorkSpace&)> edit)
+{
+    return [name, edit](WorkSpace& ws) {
+        ws.BeginTransaction(QString::fromLatin1(name), QString(), WorkSpace::BusyEdit);
+        edit(ws);
+        ws.Commit();
+    };
+}
+
+ActiveLayers roundTripLayers(std::vector<std::uint32_t> ids)
+{
+    ActiveLayers a;
+    a.ids = std::move(ids);
+    return a;
+}
+
+struct RoundTripCase {
+    const char* name;
+    RoundTripCommand command;
+};
+
+std::vector<RoundTripCase> roundTripCases()
+{
+    std::vector<RoundTripCase> cases;
+    const auto add = [&](const char* name, RoundTripCommand c) { cases.push_back({name, std::move(c)}); };
+
+    add("rename", roundTripEdit("Rename", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 2, 0).data()->SetName(QStringLiteral("Renamed"));
+        }));
+    add("opacity, fill and mode", roundTripEdit("Blending", [](WorkSpace& ws) {
+            Layer* l = ws.EditLayer(ws.EditDocument(), 2, 1).data();
+            LayerCombiner::ptr_t c = l->GetCombiner();
+            c.detach()->SetOpacity(0.25f);
+            c.data()->SetFillOpacity(0.75f);
+            c.data()->SetMode(9);
+            l->SetCombiner(c);
+        }));
+    add("visibility", roundTripEdit("Hide", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 4, 1).data()->SetVisible(false);
+        }));
+    add("locks", roundTripEdit("Lock", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 1, 0).data()->SetLocks(Layer::LockPixels | Layer::LockPosition);
+        }));
+    add("release clipping", roundTripEdit("Release Clipping Mask", [](WorkSpace& ws) {
+            Layer* l = ws.EditLayer(ws.EditDocument(), 5, 1).data();
+            l->SetFlags(l->GetFlags() & ~Layer::Clipped);
+        }));
+    add("effect disabled", roundTripEdit("Effect", [](WorkSpace& ws) {
+            ws.EditLayerEffect(2, 0)->disabled = true;
+        }));
+    add("effects removed", roundTripEdit("Clear Layer Style", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 2, 1).data()->EffectsForEdit().clear();
+        }));
+    add("add layer", roundTripEdit("New Layer", [](WorkSpace& ws) {
+            Layer::ptr_t layer = roundTripRaster(0, "New", 7, IRect{0, 0, 10, 10});
+            ws.AddLayer(layer, true, 0, 2, LayerGroup::Above);
+        }));
+    add("delete layer", roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({2})); }));
+    add("delete group", roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({3})); }));
+    add("duplicate layer", roundTripEdit("Duplicate Layer", [](WorkSpace& ws) {
+            std::vector<WorkSpace::sCopyRecord> records;
+            const DocumentData::ptr_t source = ws.GetDocument();
+            ws.InsertLayersFrom(source, roundTripLayers({2}), DPoint{0, 0}, records, 1);
+        }));
+    add("reorder", roundTripEdit("Move Layer", [](WorkSpace& ws) {
+            auto* root = static_cast<LayerGroup*>(ws.EditRootGroup(ws.EditDocument(), 1).data());
+            Layer::ptr_t moved = root->RemoveLayer(1);
+            root->InsertLayer(moved, 2, LayerGroup::Above);
+        }));
+    add("move layer", roundTripEdit("Move", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 2, 1).data()->MoveBy(5, 7);
+        }));
+    add("paint pixels", roundTripEdit("Brush", [](WorkSpace& ws) {
+            PlanePtr* px = ws.EditLayerPixels(1, 1);
+            const std::uint8_t v = 9;
+            px->data()->getWritableChannel(DataStorage::kChBlue)->fillRect(IRect{5, 5, 70, 40}, &v);
+        }));
+    add("paint mask", roundTripEdit("Mask", [](WorkSpace& ws) {
+            ChannelPtr* mask = ws.EditLayerMask(2);
+            const std::uint8_t v = 3;
+            mask->data()->fillRect(IRect{0, 0, 50, 50}, &v);
+        }));
+    add("delete mask", roundTripEdit("Delete Layer Mask", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 2, 1).data()->SetMask(ChannelPtr());
+        }));
+    add("apply mask", roundTripEdit("Apply Layer Mask", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 2, 1).data()->ApplyMask();
+        }));
+    add("paint selection", roundTripEdit("Lasso", [](WorkSpace& ws) {
+            ChannelPtr* ch = ws.EditSelectionMask(std::uint32_t(ws.GetActiveLayers().activeSelection));
+            const std::uint8_t v = 200;
+            ch->data()->fillRect(IRect{0, 0, 20, 20}, &v);
+        }));
+    add("select all", [](WorkSpace& ws) { ASSERT_TRUE(UserCommands::SelectAll(ws)); });
+    add("deselect", [](WorkSpace& ws) { ASSERT_TRUE(UserCommands::Deselect(ws)); });
+    add("inverse", [](WorkSpace& ws) { ASSERT_TRUE(UserCommands::InverseSelection(ws)); });
+    add("merge layers", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({1, 2}), 4); });
+    add("merge group", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({3}), 1); });
+    add("merge clipping", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({4}), 2); });
+    add("merge visible", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({2}), 8); });
+    add("merge all", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({2}), 16); });
+    add("guides", [](WorkSpace& ws) {
+        ws.RecordGuideChange(QStringLiteral("Add Guide"), {{0, 50, 90}, {12, 0, 0}, {4, 4, 30}});
+    });
+    add("clear guides", [](WorkSpace& ws) { ws.ClearGuidelines(); });
+    add("metadata", roundTripEdit("File Info", [](WorkSpace& ws) {
+            ws.EditDocument().data()->MetaSectionForEdit("/STD").data()->SetValue("Author", QStringLiteral("Else"));
+        }));
+    add("resolution", roundTripEdit("Image Size", [](WorkSpace& ws) {
+            MetaDataSection* std = ws.EditDocument().data()->MetaSectionForEdit("/STD").data();
+            std->SetValue("XResolution", 300.0);
+            std->SetValue("YResolution", 300.0);
+        }));
+    return cases;
+}
+
+// The fixture as a file reader hands it over: loaded, first validation done.
+void roundTripOpen(WorkSpace& ws)
+{
+    DocumentData::ptr_t doc = roundTripDocument();
+    snapshots_t list;
+    list.documents.push_back({UndoTreeDocument::ptr_t(doc.data()), QString()});
+    doc.reset();
+    ws.SetDocuments(list, QString(), true);
+}
+
+TEST(UndoRoundTrip, EveryCommandComesBackExactlyOnBothSides)
+{
+    for (const RoundTripCase& c : roundTripCases()) {
+        SCOPED_TRACE(c.name);
+        WorkSpace w(3, false);
+        roundTripOpen(w);
+        const std::string before = roundTripSnapshot(w);
+        c.command(w);
+        const std::string after = roundTripSnapshot(w);
+        ASSERT_NE(after, before) << "the command changed nothing";
+        w.Undo();
+        EXPECT_EQ(roundTripSnapshot(w), before) << "after undo";
+        w.Redo();
+        EXPECT_EQ(roundTripSnapshot(w), after) << "after redo";
+        // Twice over: the history positions stay the documents they were.
+        w.Undo();
+        w.Undo();
+        EXPECT_EQ(roundTripSnapshot(w), before) << "after a second undo at the opening";
+        w.Redo();
+        w.Redo();
+        EXPECT_EQ(roundTripSnapshot(w), after) << "after a second redo at the end";
+        // The undone version handed out for saving and taken back in.
+        w.Undo();
+        snapshots_t list;
+        w.GetDocuments(list);
+        WorkSpace reopened(3, false);
+        reopened.SetDocuments(list, QString(), true);
+        EXPECT_EQ(roundTripSnapshot(reopened), before) << "after saving the undone version";
+    }
+}
+
+} // namespace
