@@ -13,9 +13,13 @@
 #include "document/UserCommands.h"
 #include "document/WorkSpace.h"
 #include "document/blending/LayerCombiner.h"
+#include "document/adjustments/AdjustmentFactory.h"
+#include "document/adjustments/Adjustment_Threshold.h"
 #include "document/effects/ColorOverlay.h"
+#include "document/layers/TransformRecord.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
+#include "storage/VPaths.h"
 
 #include "DocumentTestSupport.h"
 
@@ -76,6 +80,24 @@ QString roundTripPoint(const DPoint& p)
     return QStringLiteral("(%1,%2)").arg(p.x).arg(p.y);
 }
 
+QString roundTripPath(const DocPath* path)
+{
+    if (!path)
+        return QStringLiteral("none");
+    QString text = QStringLiteral("offset=") + roundTripPoint(path->offset);
+    if (!path->data || !path->data->paths)
+        return text + QStringLiteral(" no data");
+    const DataStorage::VPaths& paths = *path->data->paths;
+    const DRect box = paths.boundingRect(false);
+    return text + QStringLiteral(" subpaths=%1 box=(%2,%3,%4,%5) position=%6")
+                      .arg(paths.paths().size())
+                      .arg(box.left)
+                      .arg(box.top)
+                      .arg(box.right)
+                      .arg(box.bottom)
+                      .arg(roundTripPoint(path->data->position));
+}
+
 void roundTripSection(const MetaDataSection* s, QStringList& out)
 {
     if (!s)
@@ -100,11 +122,21 @@ void roundTripLayer(const Layer* l, const QString& at, QStringList& out)
     out << p + QStringLiteral(" combiner=") + roundTripSaved(l->GetCombiner().get());
     out << p + QStringLiteral(" blendIf=") + roundTripSaved(l->GetCombinerFilter().get());
     out << p + QStringLiteral(" mask=") + roundTripChannelHash(l->GetMask().get());
-    out << p + QStringLiteral(" vectorMask=%1").arg(l->GetVectorMask() ? QStringLiteral("yes") : QStringLiteral("no"));
+    out << p + QStringLiteral(" vectorMask=") + roundTripPath(l->GetVectorMask().get());
     for (std::size_t i = 0; i < l->GetEffects().size(); ++i)
         out << p + QStringLiteral(" effect%1=").arg(i) + roundTripSaved(l->GetEffects()[i].get());
     if (const auto* adjust = qobject_cast<const AdjustLayer*>(l))
         out << p + QStringLiteral(" adjustment=") + roundTripSaved(adjust->GetAdjustment().get());
+    if (const auto* so = qobject_cast<const SmartObjectLayer*>(l)) {
+        const XFormUtils::sXForm& t = so->Placement();
+        out << p + QStringLiteral(" placement angle=%1 scale=(%2,%3) translation=%4 source=%5")
+                       .arg(t.angle)
+                       .arg(t.scaleX)
+                       .arg(t.scaleY)
+                       .arg(roundTripPoint(t.translation))
+                       .arg(so->SourcePlane() ? roundTripChannelHash(so->SourcePlane()->getChannel(DataStorage::kChRed))
+                                              : QStringLiteral("none"));
+    }
     if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0) {
         const std::uint32_t bits = px->getChannels().bits();
         for (int id = 0; id < 32; ++id)
@@ -162,10 +194,7 @@ std::string roundTripSnapshot(const WorkSpace& ws)
                    .arg(s->GetFlags() & ~std::uint32_t(Selection::BoundsEmpty | Selection::BoundsDirty), 0, 16)
                    .arg(roundTripPoint(s->GetOffset()), roundTripChannelHash(s->Channel().get()));
     for (const DocPath::ptr_t& path : d->Paths())
-        out << QStringLiteral("path %1 name=%2 offset=%3 data=%4")
-                   .arg(path->id)
-                   .arg(path->name, roundTripPoint(path->offset))
-                   .arg(path->data ? QStringLiteral("yes") : QStringLiteral("no"));
+        out << QStringLiteral("path %1 name=%2 ").arg(path->id).arg(path->name) + roundTripPath(path.get());
     out << QStringLiteral("record ") + roundTripActive(d->GetActiveLayers());
     out << QStringLiteral("active ") + roundTripActive(ws.GetActiveLayers());
     return out.join(QLatin1Char('\n')).toStdString();
@@ -187,9 +216,24 @@ Layer::ptr_t roundTripRaster(std::uint32_t id, const char* name, std::uint8_t re
     return layer;
 }
 
+// A closed quadrangle with a corner at (x, y).
+SharedPtr<DataStorage::VPaths> roundTripOutline(double x, double y)
+{
+    auto paths = SharedPtr<DataStorage::VPaths>::make();
+    SharedPtr<DataStorage::VPath, CloneViaCopyConstructor<DataStorage::VPath>> a = decltype(a)::make();
+    a.data()->moveTo(x, y);
+    a.data()->lineTo(x + 40, y);
+    a.data()->lineTo(x + 30, y + 20);
+    a.data()->lineTo(x, y + 25);
+    paths.data()->paths() = {a};
+    return paths;
+}
+
 // Back (1), Middle (2, masked, multiplied at half opacity, with an
 // effect), Group (3) holding Base (4) with Clipped (5) on it; one stored
 // selection, the active one; guides and a resolution in the metadata.
+// Base has a vector mask; a smart object (6) and a threshold adjustment (7)
+// lie on top; one stored path.
 DocumentData::ptr_t roundTripDocument()
 {
     DocumentData::ptr_t doc(new DocumentData);
@@ -229,6 +273,35 @@ DocumentData::ptr_t roundTripDocument()
     clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
     d->AddLayer(clipped, 3, 4, LayerGroup::Above);
 
+    DocPath::ptr_t vmask(new DocPath);
+    vmask.data()->data = DocPath::DataPtr::make();
+    vmask.data()->data.data()->paths = roundTripOutline(50, 30);
+    base.data()->SetVectorMask(vmask);
+
+    auto* so = new SmartObjectLayer;
+    Layer::ptr_t smart(so);
+    so->SetId(6);
+    so->SetName(QStringLiteral("Smart"));
+    so->SetSourcePlane(TestSupport::rgbaPlane(48, 32, IRect{4, 4, 40, 28}));
+    so->SetBlendChannels(DataStorage::ChannelSet(0x201C));
+    so->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    d->AddLayer(smart, 0, 3, LayerGroup::Above);
+
+    auto* adjust = new AdjustLayer;
+    Layer::ptr_t adjustment(adjust);
+    adjust->SetId(7);
+    adjust->SetName(QStringLiteral("Threshold"));
+    adjust->SetAdjustment(createAdjustmentByType(Adjustment::TypeThreshold));
+    adjust->SetBlendChannels(DataStorage::ChannelSet(0x201C));
+    adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    d->AddLayer(adjustment, 0, 6, LayerGroup::Above);
+
+    DocPath::ptr_t path(new DocPath);
+    path.data()->name = QStringLiteral("Path 1");
+    path.data()->data = DocPath::DataPtr::make();
+    path.data()->data.data()->paths = roundTripOutline(12, 70);
+    d->AddPath(path, true, 0, 1);
+
     Selection::ptr_t sel(new Selection);
     ChannelPtr selMask = ChannelPtr::make(ISize{kDocW, kDocH}, int(DataStorage::kTypeUInt8));
     const std::uint8_t full = 255;
@@ -248,12 +321,23 @@ DocumentData::ptr_t roundTripDocument()
 
 using RoundTripCommand = std::function<void(WorkSpace&)>;
 
-// One named state around an edit.
-RoundTripCommand roundTripEdit(const char* name, std::function<void(WorkSpace&)> edit)
+// An edit inside an open transaction, and the name of its state.
+struct RoundTripEdit {
+    const char* name;
+    std::function<void(WorkSpace&)> edit;
+};
+
+RoundTripEdit roundTripEdit(const char* name, std::function<void(WorkSpace&)> edit)
 {
-    return [name, edit](WorkSpace& ws) {
-        ws.BeginTransaction(QString::fromLatin1(name), QString(), WorkSpace::BusyEdit);
-        edit(ws);
+    return {name, std::move(edit)};
+}
+
+// The edit as one named state.
+RoundTripCommand roundTripCommitted(const RoundTripEdit& e, int code = WorkSpace::BusyEdit)
+{
+    return [e, code](WorkSpace& ws) {
+        ws.BeginTransaction(QString::fromLatin1(e.name), QString(), code);
+        e.edit(ws);
         ws.Commit();
     };
 }
@@ -268,12 +352,21 @@ ActiveLayers roundTripLayers(std::vector<std::uint32_t> ids)
 struct RoundTripCase {
     const char* name;
     RoundTripCommand command;
+    // Set for the edits that run inside a caller's transaction.
+    std::function<void(WorkSpace&)> edit;
 };
 
 std::vector<RoundTripCase> roundTripCases()
 {
     std::vector<RoundTripCase> cases;
-    const auto add = [&](const char* name, RoundTripCommand c) { cases.push_back({name, std::move(c)}); };
+    struct Adder {
+        std::vector<RoundTripCase>& cases;
+        void operator()(const char* name, RoundTripCommand c) const { cases.push_back({name, std::move(c), {}}); }
+        void operator()(const char* name, const RoundTripEdit& e) const
+        {
+            cases.push_back({name, roundTripCommitted(e), e.edit});
+        }
+    } add{cases};
 
     add("rename", roundTripEdit("Rename", [](WorkSpace& ws) {
             ws.EditLayer(ws.EditDocument(), 2, 0).data()->SetName(QStringLiteral("Renamed"));
@@ -362,6 +455,135 @@ std::vector<RoundTripCase> roundTripCases()
             std->SetValue("XResolution", 300.0);
             std->SetValue("YResolution", 300.0);
         }));
+    add("threshold edited", roundTripEdit("Threshold", [](WorkSpace& ws) {
+            Layer::ptr_t& slot = ws.EditAdjustLayer(ws.EditDocument(), 7, 1);
+            auto* layer = static_cast<AdjustLayer*>(slot.data());
+            Adjustment::ptr_t a = layer->GetAdjustment();
+            static_cast<Adjustment_Threshold*>(a.detach())->threshold = 80;
+            layer->SetAdjustment(a);
+        }));
+    add("new adjustment layer", roundTripEdit("New Adjustment Layer", [](WorkSpace& ws) {
+            auto* adjust = new AdjustLayer;
+            Layer::ptr_t layer(adjust);
+            adjust->SetName(QStringLiteral("Invert"));
+            adjust->SetAdjustment(createAdjustmentByType(Adjustment::TypeInvert));
+            adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            ws.AddLayer(layer, true, 3, 5, LayerGroup::Above);
+        }));
+    add("rasterize smart object", [](WorkSpace& ws) {
+        UserCommands::RasterizeLayer(ws, roundTripLayers({6}), QString());
+    });
+    add("transform layer", roundTripEdit("Free Transform", [](WorkSpace& ws) {
+            const Layer::ptr_t source = ws.GetDocument()->FindLayer(2);
+            XFormUtils::sXForm turn;
+            turn.angle = 30;
+            turn.scaleX = 0.75;
+            turn.SetGeometry(DPoint{0, 0}, DPoint{kDocW, kDocH});
+            turn.UpdateMatrix();
+            ws.EditLayer(ws.EditDocument(), 2, 1).data()->ApplyTransform(source.get(), turn, ISize{kDocW, kDocH},
+                                                                         nullptr, 0, nullptr);
+        }));
+    add("transform smart object", roundTripEdit("Free Transform", [](WorkSpace& ws) {
+            const Layer::ptr_t source = ws.GetDocument()->FindLayer(6);
+            XFormUtils::sXForm turn;
+            turn.angle = 45;
+            turn.SetGeometry(DPoint{0, 0}, DPoint{48, 32});
+            turn.UpdateMatrix();
+            ws.EditLayer(ws.EditDocument(), 6, 1).data()->ApplyTransform(source.get(), turn, ISize{kDocW, kDocH},
+                                                                         nullptr, 0, nullptr);
+        }));
+    add("move smart object", roundTripEdit("Move", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 6, 1).data()->MoveBy(-3, 11);
+        }));
+    add("move selection", roundTripEdit("Move Selection", [](WorkSpace& ws) {
+            DocumentData::ptr_t& doc = ws.EditDocument();
+            ws.EditSelection(doc, std::uint32_t(ws.GetActiveLayers().activeSelection), 1).data()->SetOffset(IPoint{6, -4});
+        }));
+    add("transform selection", roundTripEdit("Transform Selection", [](WorkSpace& ws) {
+            const std::uint32_t id = std::uint32_t(ws.GetActiveLayers().activeSelection);
+            const Selection::ptr_t source = ws.GetDocument()->FindSelection(id, false);
+            XFormUtils::sXForm turn;
+            turn.angle = 20;
+            turn.SetGeometry(DPoint{0, 0}, DPoint{kDocW, kDocH});
+            turn.UpdateMatrix();
+            DocumentData::ptr_t& doc = ws.EditDocument();
+            ws.EditSelection(doc, id, 1).data()->ApplyTransform(source.get(), turn, nullptr, 0, nullptr);
+        }));
+    add("new selection over the old", roundTripEdit("Rectangle Select", [](WorkSpace& ws) {
+            Selection::ptr_t out;
+            ChannelPtr* ch = ws.SelectionMaskForEdit(out, true, false);
+            const std::uint8_t v = 255;
+            ch->detach()->fillRect(IRect{1, 1, 9, 9}, &v);
+        }));
+    add("selection added to", roundTripEdit("Rectangle Select", [](WorkSpace& ws) {
+            Selection::ptr_t out;
+            ChannelPtr* ch = ws.SelectionMaskForEdit(out, true, true);
+            const std::uint8_t v = 255;
+            ch->detach()->fillRect(IRect{1, 1, 9, 9}, &v);
+        }));
+    add("new stored selection", roundTripEdit("Save Selection", [](WorkSpace& ws) {
+            Selection::ptr_t sel(new Selection);
+            ChannelPtr ch = ChannelPtr::make(ISize{kDocW, kDocH}, int(DataStorage::kTypeUInt8));
+            const std::uint8_t v = 77;
+            ch.data()->fillRect(IRect{0, 50, 160, 96}, &v);
+            sel.data()->SetChannel(ch);
+            ws.AddSelection(sel, true);
+        }));
+    add("move path", roundTripEdit("Move Path", [](WorkSpace& ws) {
+            DocPath* path = ws.EditDocument().data()->PathsForEdit().front().detach();
+            path->data.detach()->paths.detach()->translate(DPoint{9, -5});
+        }));
+    add("delete path", roundTripEdit("Delete Path", [](WorkSpace& ws) {
+            ws.EditDocument().data()->PathsForEdit().clear();
+        }));
+    add("move vector mask", roundTripEdit("Move Vector Mask", [](WorkSpace& ws) {
+            Layer* layer = ws.EditLayer(ws.EditDocument(), 4, 1).data();
+            DocPath* mask = layer->VectorMaskForEdit().detach();
+            mask->data.detach()->paths.detach()->translate(DPoint{-7, 3});
+        }));
+    add("delete vector mask", roundTripEdit("Delete Vector Mask", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 4, 1).data()->SetVectorMask(DocPath::ptr_t());
+        }));
+    add("move with masks", roundTripEdit("Move", [](WorkSpace& ws) {
+            Layer* layer = ws.EditLayer(ws.EditDocument(), 2, 1).data();
+            layer->MoveBy(-12, 4);
+            layer->MoveMaskBy(-12, 4);
+        }));
+    add("release clipped layers", roundTripEdit("Release Clipping Mask", [](WorkSpace& ws) {
+            Layer::ptr_t top = roundTripRaster(0, "Top", 1, IRect{0, 0, 8, 8});
+            const std::uint32_t id = ws.AddLayer(top, false, 3, 5, LayerGroup::Above);
+            DocumentData::ptr_t& doc = ws.EditDocument();
+            ws.ReleaseClippedLayers(doc, *ws.EditLayerGroup(doc, 3, 2), id);
+        }));
+    add("guides in a transaction", roundTripEdit("Guides", [](WorkSpace& ws) {
+            ws.SetGuides({{3, 0, 0}});
+        }));
+    add("duplicate group moved", roundTripEdit("Duplicate Group", [](WorkSpace& ws) {
+            std::vector<WorkSpace::sCopyRecord> records;
+            const DocumentData::ptr_t source = ws.GetDocument();
+            ws.InsertLayersFrom(source, roundTripLayers({3}), DPoint{5, 6}, records, 2);
+        }));
+    add("layers from another document", roundTripEdit("Paste Layers", [](WorkSpace& ws) {
+            std::vector<WorkSpace::sCopyRecord> records;
+            const DocumentData::ptr_t other = roundTripDocument();
+            ws.InsertLayersFrom(other, roundTripLayers({2, 4}), DPoint{-3, 2}, records, 1);
+        }));
+    add("canvas moved", roundTripEdit("Canvas Size", [](WorkSpace& ws) {
+            DocumentData::ptr_t& doc = ws.EditDocument();
+            doc.data()->SetSize(kDocW + 40, kDocH + 20);
+            for (std::uint32_t id : {1u, 2u, 4u, 5u, 6u}) {
+                Layer* layer = ws.EditLayer(doc, id, 1).data();
+                layer->MoveBy(20, 10);
+                layer->MoveMaskBy(20, 10);
+                layer->Validate(*doc, 0);
+            }
+        }));
+    add("depth converted", roundTripEdit("16 Bits/Channel", [](WorkSpace& ws) {
+            DocumentData::ptr_t& doc = ws.EditDocument();
+            doc.data()->SetElementType(DataStorage::kTypeUInt16);
+            for (std::uint32_t id : {1u, 2u, 4u, 5u, 6u})
+                ws.EditLayer(doc, id, 1).data()->Validate(*doc, 0);
+        }));
     return cases;
 }
 
@@ -384,7 +606,10 @@ TEST(UndoRoundTrip, EveryCommandComesBackExactlyOnBothSides)
         const std::string before = roundTripSnapshot(w);
         c.command(w);
         const std::string after = roundTripSnapshot(w);
-        ASSERT_NE(after, before) << "the command changed nothing";
+        if (after == before) {
+            ADD_FAILURE() << "the command changed nothing";
+            continue;
+        }
         w.Undo();
         EXPECT_EQ(roundTripSnapshot(w), before) << "after undo";
         w.Redo();
@@ -404,6 +629,114 @@ TEST(UndoRoundTrip, EveryCommandComesBackExactlyOnBothSides)
         reopened.SetDocuments(list, QString(), true);
         EXPECT_EQ(roundTripSnapshot(reopened), before) << "after saving the undone version";
     }
+}
+
+// The snapshot without the workspace's own active record: a rollback keeps
+// the user's choice of layers where it still names layers of the document.
+std::string roundTripDocumentOnly(const WorkSpace& ws)
+{
+    std::string s = roundTripSnapshot(ws);
+    return s.substr(0, s.rfind("\nactive "));
+}
+
+// An edit rolled back leaves the document, with its own active record, and
+// the history exactly as they were.
+TEST(UndoRoundTrip, EveryEditCancelledLeavesTheDocumentAsItWas)
+{
+    for (const RoundTripCase& c : roundTripCases()) {
+        if (!c.edit)
+            continue;
+        SCOPED_TRACE(c.name);
+        WorkSpace w(3, false);
+        roundTripOpen(w);
+        const std::string before = roundTripDocumentOnly(w);
+        w.BeginTransaction(QStringLiteral("Edit"), QString(), WorkSpace::BusyEdit);
+        c.edit(w);
+        w.CancelTransaction();
+        EXPECT_EQ(roundTripDocumentOnly(w), before);
+        EXPECT_FALSE(w.CanUndo());
+        EXPECT_TRUE(w.BusyStack().empty());
+    }
+}
+
+std::string roundTripAfter(const RoundTripCase& c)
+{
+    WorkSpace w(3, false);
+    roundTripOpen(w);
+    c.command(w);
+    return roundTripSnapshot(w);
+}
+
+const RoundTripCase& roundTripFind(const std::vector<RoundTripCase>& cases, const char* name)
+{
+    for (const RoundTripCase& c : cases)
+        if (std::string(c.name) == name)
+            return c;
+    throw std::logic_error(name);
+}
+
+// A command after an undo starts another history; the flip goes back to
+// the old one at the position it was left and forth again, and on the old
+// one the undone command can still be redone.
+TEST(UndoRoundTrip, TheFlipKeepsBothBranchesWhole)
+{
+    const std::vector<RoundTripCase> cases = roundTripCases();
+    const std::pair<const char*, const char*> branches[] = {
+        {"paint pixels", "rename"},
+        {"delete layer", "merge all"},
+        {"paint mask", "apply mask"},
+        {"select all", "inverse"},
+        {"transform smart object", "rasterize smart object"},
+    };
+    for (const auto& [first, second] : branches) {
+        SCOPED_TRACE(std::string(first) + " / " + second);
+        const RoundTripCase& a = roundTripFind(cases, first);
+        const RoundTripCase& b = roundTripFind(cases, second);
+        WorkSpace w(3, false);
+        roundTripOpen(w);
+        const std::string before = roundTripSnapshot(w);
+        const std::string afterA = roundTripAfter(a);
+        const std::string afterB = roundTripAfter(b);
+        ASSERT_NE(afterA, afterB);
+        a.command(w);
+        w.Undo();
+        b.command(w);
+        ASSERT_EQ(roundTripSnapshot(w), afterB);
+        w.FlipState();
+        EXPECT_EQ(roundTripSnapshot(w), before) << "the old branch where it was left";
+        w.FlipState();
+        EXPECT_EQ(roundTripSnapshot(w), afterB) << "back on the new branch";
+        w.FlipState();
+        w.Redo();
+        EXPECT_EQ(roundTripSnapshot(w), afterA) << "the undone command redone on the old branch";
+        w.Undo();
+        EXPECT_EQ(roundTripSnapshot(w), before);
+    }
+}
+
+// Two edits of the same name merged into one state go back together.
+TEST(UndoRoundTrip, EditsMergedIntoOneStateUndoTogether)
+{
+    const std::vector<RoundTripCase> cases = roundTripCases();
+    WorkSpace w(3, false);
+    roundTripOpen(w);
+    const std::string before = roundTripSnapshot(w);
+    const int merged = WorkSpace::BusyEdit | WorkSpace::kMergeSameName;
+    const RoundTripEdit strokes[] = {
+        roundTripEdit("Brush", roundTripFind(cases, "paint pixels").edit),
+        roundTripEdit("Brush", roundTripFind(cases, "paint mask").edit),
+    };
+    roundTripCommitted(strokes[0], merged)(w);
+    const std::string once = roundTripSnapshot(w);
+    roundTripCommitted(strokes[1], merged)(w);
+    const std::string twice = roundTripSnapshot(w);
+    ASSERT_NE(once, twice);
+    w.Undo();
+    EXPECT_EQ(roundTripSnapshot(w), before);
+    EXPECT_FALSE(w.CanUndo());
+    w.Redo();
+    EXPECT_EQ(roundTripSnapshot(w), twice);
+    EXPECT_FALSE(w.CanRedo());
 }
 
 } // namespace
