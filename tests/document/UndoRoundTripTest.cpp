@@ -23,6 +23,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -170,9 +171,18 @@ QString roundTripActive(const ActiveLayers& a)
 }
 
 // The whole document as the user sees it, and what the workspace has active.
-std::string roundTripSnapshot(const WorkSpace& ws)
+// The scene graph renders the current version first, as it does on screen:
+// rendering must change neither this version nor any other.
+std::string roundTripSnapshot(WorkSpace& ws)
 {
     QStringList out;
+    QCoreApplication::processEvents();
+    if (const PlanePtr& shown = ws.GetCompositePlane(3); shown && shown->width() > 0) {
+        const std::uint32_t bits = shown->getChannels().bits();
+        for (int id = 0; id < 32; ++id)
+            if (bits & (1u << id))
+                out << QStringLiteral("composite ch%1=").arg(id) + roundTripChannelHash(shown->getChannel(id));
+    }
     const DocumentData* d = ws.GetDocument().get();
     if (!d)
         return "no document";
@@ -332,12 +342,30 @@ RoundTripEdit roundTripEdit(const char* name, std::function<void(WorkSpace&)> ed
     return {name, std::move(edit)};
 }
 
-// The edit as one named state.
+void roundTripIds(const Layer* layer, std::vector<std::uint32_t>& out)
+{
+    if (!layer || !layer->IsGroup())
+        return;
+    for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(layer)->Children()) {
+        out.push_back(c->GetId());
+        roundTripIds(c.get(), out);
+    }
+}
+
+// The edit as one named state. Like the panels and tools, it tells the
+// scene graph what it changed (here: the document and every layer, in full).
 RoundTripCommand roundTripCommitted(const RoundTripEdit& e, int code = WorkSpace::BusyEdit)
 {
     return [e, code](WorkSpace& ws) {
         ws.BeginTransaction(QString::fromLatin1(e.name), QString(), code);
         e.edit(ws);
+        std::vector<std::uint32_t> ids;
+        roundTripIds(ws.GetDocument()->Root().get(), ids);
+        for (std::uint32_t id : ids) {
+            ws.InvalidateLayer(id, false);
+            ws.UpdateLayerNode(id, 0);
+        }
+        ws.NotifyChanges(0x1);
         ws.Commit();
     };
 }
@@ -400,11 +428,19 @@ std::vector<RoundTripCase> roundTripCases()
             ws.AddLayer(layer, true, 0, 2, LayerGroup::Above);
         }));
     add("delete layer", roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({2})); }));
+    add("delete a clipping base with another", roundTripEdit("Delete Layers", [](WorkSpace& ws) {
+            ws.DeleteLayers(roundTripLayers({4, 1}));
+        }));
     add("delete group", roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({3})); }));
     add("duplicate layer", roundTripEdit("Duplicate Layer", [](WorkSpace& ws) {
             std::vector<WorkSpace::sCopyRecord> records;
             const DocumentData::ptr_t source = ws.GetDocument();
             ws.InsertLayersFrom(source, roundTripLayers({2}), DPoint{0, 0}, records, 1);
+        }));
+    add("duplicate moved with its vector mask", roundTripEdit("Duplicate Layer", [](WorkSpace& ws) {
+            std::vector<WorkSpace::sCopyRecord> records;
+            const DocumentData::ptr_t source = ws.GetDocument();
+            ws.InsertLayersFrom(source, roundTripLayers({4}), DPoint{-8, 5}, records, 1);
         }));
     add("reorder", roundTripEdit("Move Layer", [](WorkSpace& ws) {
             auto* root = static_cast<LayerGroup*>(ws.EditRootGroup(ws.EditDocument(), 1).data());
@@ -550,10 +586,8 @@ std::vector<RoundTripCase> roundTripCases()
             layer->MoveMaskBy(-12, 4);
         }));
     add("release clipped layers", roundTripEdit("Release Clipping Mask", [](WorkSpace& ws) {
-            Layer::ptr_t top = roundTripRaster(0, "Top", 1, IRect{0, 0, 8, 8});
-            const std::uint32_t id = ws.AddLayer(top, false, 3, 5, LayerGroup::Above);
             DocumentData::ptr_t& doc = ws.EditDocument();
-            ws.ReleaseClippedLayers(doc, *ws.EditLayerGroup(doc, 3, 2), id);
+            ws.ReleaseClippedLayers(doc, *ws.EditLayerGroup(doc, 3, 2), 4);
         }));
     add("guides in a transaction", roundTripEdit("Guides", [](WorkSpace& ws) {
             ws.SetGuides({{3, 0, 0}});
@@ -633,7 +667,7 @@ TEST(UndoRoundTrip, EveryCommandComesBackExactlyOnBothSides)
 
 // The snapshot without the workspace's own active record: a rollback keeps
 // the user's choice of layers where it still names layers of the document.
-std::string roundTripDocumentOnly(const WorkSpace& ws)
+std::string roundTripDocumentOnly(WorkSpace& ws)
 {
     std::string s = roundTripSnapshot(ws);
     return s.substr(0, s.rfind("\nactive "));
