@@ -43,10 +43,11 @@ constexpr int kDocH = 96;
 
 // ---- the snapshot: one line per fact, so a failing comparison shows the difference
 
-// Whether the cached bounds are current is no part of the document's value:
-// reading the bounds of a shared layer computes them in place.
-constexpr std::uint32_t kRoundTripBoundsCache =
-    Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull | Layer::BoundsDirty;
+// Whether the cached bounds are current, and whether storage still waits to
+// be fitted, is no part of the document's value: reading the bounds of a
+// shared layer computes them in place, and opening a file fits storage.
+constexpr std::uint32_t kRoundTripBoundsCache = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull |
+                                                Layer::BoundsDirty | Layer::MaskToFit | Layer::ContentToFit;
 
 QString roundTripChannelHash(const DataStorage::DataChannel* ch)
 {
@@ -241,7 +242,8 @@ SharedPtr<DataStorage::VPaths> roundTripOutline(double x, double y)
 
 // Back (1), Middle (2, masked, multiplied at half opacity, with an
 // effect), Group (3) holding Base (4) with Clipped (5) on it; one stored
-// selection, the active one; guides and a resolution in the metadata.
+// selection, the active one; guides, a resolution, the opened file's hints
+// and one of its tag directories in the metadata.
 // Base has a vector mask; a smart object (6) and a threshold adjustment (7)
 // lie on top; one stored path.
 DocumentData::ptr_t roundTripDocument()
@@ -256,6 +258,8 @@ DocumentData::ptr_t roundTripDocument()
     std->SetValue("ResolutionUnit", 2);
     std->SetValue("Author", QStringLiteral("Someone"));
     d->MetaSectionForEdit("/ORVIK").data()->SetValue("Guidelines", QStringLiteral("10 0 0;0 33 90"));
+    d->MetaSectionForEdit("/TMP/FileHints").data()->SetValue("OriginalFilename", QStringLiteral("/nowhere/a.tif"));
+    d->MetaSectionForEdit("/TMP/IFD0").data()->SetValue("Make", QStringLiteral("Camera"));
 
     Layer::ptr_t back = roundTripRaster(1, "Back", 40, IRect{0, 0, kDocW, kDocH});
     d->AddLayer(back, 0, 0, LayerGroup::Above);
@@ -746,6 +750,60 @@ TEST(UndoRoundTrip, TheFlipKeepsBothBranchesWhole)
         w.Undo();
         EXPECT_EQ(roundTripSnapshot(w), before);
     }
+}
+
+// A snapshot of the history is the current version less the open's hints,
+// with its creation date; it stays what it was through undo, redo, saving
+// and reopening, and the version it was taken of keeps its metadata.
+TEST(UndoRoundTrip, ACheckpointIsTheVersionItWasTakenOf)
+{
+    const std::vector<RoundTripCase> cases = roundTripCases();
+    const RoundTripCase& a = roundTripFind(cases, "paint mask");
+    WorkSpace w(3, false);
+    roundTripOpen(w);
+    a.command(w);
+    const std::string afterA = roundTripSnapshot(w);
+    ASSERT_EQ(w.CreateSnapshot(QStringLiteral("Snapshot 1"), -1, 0), 2);
+
+    // What the checkpoint should hold, written apart from the copy's rule.
+    QStringList expected;
+    for (const QString& line : QString::fromStdString(afterA).split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1String("meta /TMP/FileHints")))
+            expected << line;
+    const auto checkpointState = [](WorkSpace& ws) {
+        const UndoRedo* root = ws.UndoTree().ActiveRoot();
+        return DocumentData::FromHistory(root->states[std::size_t(root->position)].document);
+    };
+    const DocumentData* checkpoint = checkpointState(w);
+    ASSERT_NE(checkpoint, nullptr);
+    ASSERT_TRUE(checkpoint->GetMetaSection("/STD")->GetValue("CreationDate").isValid());
+    EXPECT_TRUE(checkpoint->GetMetaSection("/TMP/IFD0"));
+    EXPECT_FALSE(checkpoint->GetMetaSection("/TMP/FileHints"));
+
+    // The history moves onto the checkpoint's own version (undo and redo
+    // pass checkpoints by; a click in the history reaches them).
+    const auto withoutDate = [](const std::string& s) {
+        QStringList kept;
+        for (const QString& line : QString::fromStdString(s).split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("meta /STD/CreationDate")))
+                kept << line;
+        return kept.join(QLatin1Char('\n')).toStdString();
+    };
+    w.Undo();
+    EXPECT_EQ(roundTripSnapshot(w), afterA);
+    w.SetUndoPosition(0, 2);
+    const std::string onCheckpoint = roundTripSnapshot(w);
+    EXPECT_EQ(withoutDate(onCheckpoint), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_NE(withoutDate(onCheckpoint), onCheckpoint);
+
+    // Saved and reopened, the checkpoint comes back named and current.
+    snapshots_t list;
+    w.GetDocuments(list);
+    ASSERT_EQ(list.documents.size(), 1u);
+    EXPECT_EQ(list.documents[0].second, QStringLiteral("Snapshot 1"));
+    WorkSpace reopened(3, false);
+    reopened.SetDocuments(list, QString(), true);
+    EXPECT_EQ(roundTripSnapshot(reopened), onCheckpoint);
 }
 
 // Two edits of the same name merged into one state go back together.
