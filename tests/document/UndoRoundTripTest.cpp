@@ -12,9 +12,9 @@
 #include "document/Selection.h"
 #include "document/UserCommands.h"
 #include "document/WorkSpace.h"
-#include "document/blending/LayerCombiner.h"
 #include "document/adjustments/AdjustmentFactory.h"
 #include "document/adjustments/Adjustment_Threshold.h"
+#include "document/blending/LayerCombiner.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/layers/TransformRecord.h"
 #include "storage/DataChannel.h"
@@ -46,17 +46,20 @@ constexpr int kDocH = 96;
 // Whether the cached bounds are current, and whether storage still waits to
 // be fitted, is no part of the document's value: reading the bounds of a
 // shared layer computes them in place, and opening a file fits storage.
-constexpr std::uint32_t kRoundTripBoundsCache = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull |
-                                                Layer::BoundsDirty | Layer::MaskToFit | Layer::ContentToFit;
+constexpr std::uint32_t kRoundTripBoundsCache = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty |
+                                                Layer::BoundsInFull | Layer::BoundsDirty | Layer::MaskToFit |
+                                                Layer::ContentToFit;
 
 QString roundTripChannelHash(const DataStorage::DataChannel* ch)
 {
     if (!ch)
         return QStringLiteral("none");
-    std::vector<char> bytes(std::size_t(ch->width()) * std::size_t(ch->height()) * std::size_t(ch->elementSize()));
+    std::vector<char> bytes(std::size_t(ch->width()) * std::size_t(ch->height()) *
+                            std::size_t(ch->elementSize()));
     if (!bytes.empty())
         DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
-    const QByteArray md5 = QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
     return QStringLiteral("%1x%2/t%3/%4")
         .arg(ch->width())
         .arg(ch->height())
@@ -74,7 +77,8 @@ QString roundTripSaved(const Scriptable* object)
     QStringList parts;
     for (auto it = map.entries().cbegin(); it != map.entries().cend(); ++it)
         parts << it.key() + QLatin1Char('=') + it.value().toString();
-    return QStringLiteral("%1{%2}").arg(QString::fromLatin1(object->metaObject()->className()), parts.join(QLatin1Char(',')));
+    return QStringLiteral("%1{%2}").arg(QString::fromLatin1(object->metaObject()->className()),
+                                        parts.join(QLatin1Char(',')));
 }
 
 QString roundTripPoint(const DPoint& p)
@@ -136,8 +140,9 @@ void roundTripLayer(const Layer* l, const QString& at, QStringList& out)
                        .arg(t.scaleX)
                        .arg(t.scaleY)
                        .arg(roundTripPoint(t.translation))
-                       .arg(so->SourcePlane() ? roundTripChannelHash(so->SourcePlane()->getChannel(DataStorage::kChRed))
-                                              : QStringLiteral("none"));
+                       .arg(so->SourcePlane()
+                                ? roundTripChannelHash(so->SourcePlane()->getChannel(DataStorage::kChRed))
+                                : QStringLiteral("none"));
     }
     if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0) {
         const std::uint32_t bits = px->getChannels().bits();
@@ -182,7 +187,8 @@ std::string roundTripSnapshot(WorkSpace& ws)
         const std::uint32_t bits = shown->getChannels().bits();
         for (int id = 0; id < 32; ++id)
             if (bits & (1u << id))
-                out << QStringLiteral("composite ch%1=").arg(id) + roundTripChannelHash(shown->getChannel(id));
+                out << QStringLiteral("composite ch%1=").arg(id) +
+                           roundTripChannelHash(shown->getChannel(id));
     }
     const DocumentData* d = ws.GetDocument().get();
     if (!d)
@@ -202,7 +208,8 @@ std::string roundTripSnapshot(WorkSpace& ws)
         out << QStringLiteral("selection %1 name=%2 flags=%3 offset=%4 channel=%5")
                    .arg(s->GetId())
                    .arg(s->GetName())
-                   .arg(s->GetFlags() & ~std::uint32_t(Selection::BoundsEmpty | Selection::BoundsDirty), 0, 16)
+                   .arg(s->GetFlags() & ~std::uint32_t(Selection::BoundsEmpty | Selection::BoundsDirty), 0,
+                        16)
                    .arg(roundTripPoint(s->GetOffset()), roundTripChannelHash(s->Channel().get()));
     for (const DocPath::ptr_t& path : d->Paths())
         out << QStringLiteral("path %1 name=%2 ").arg(path->id).arg(path->name) + roundTripPath(path.get());
@@ -258,7 +265,9 @@ DocumentData::ptr_t roundTripDocument()
     std->SetValue("ResolutionUnit", 2);
     std->SetValue("Author", QStringLiteral("Someone"));
     d->MetaSectionForEdit("/ORVIK").data()->SetValue("Guidelines", QStringLiteral("10 0 0;0 33 90"));
-    d->MetaSectionForEdit("/TMP/FileHints").data()->SetValue("OriginalFilename", QStringLiteral("/nowhere/a.tif"));
+    d->MetaSectionForEdit("/TMP/FileHints")
+        .data()
+        ->SetValue("OriginalFilename", QStringLiteral("/nowhere/a.tif"));
     d->MetaSectionForEdit("/TMP/IFD0").data()->SetValue("Make", QStringLiteral("Camera"));
 
     Layer::ptr_t back = roundTripRaster(1, "Back", 40, IRect{0, 0, kDocW, kDocH});
@@ -393,7 +402,10 @@ std::vector<RoundTripCase> roundTripCases()
     std::vector<RoundTripCase> cases;
     struct Adder {
         std::vector<RoundTripCase>& cases;
-        void operator()(const char* name, RoundTripCommand c) const { cases.push_back({name, std::move(c), {}}); }
+        void operator()(const char* name, RoundTripCommand c) const
+        {
+            cases.push_back({name, std::move(c), {}});
+        }
         void operator()(const char* name, const RoundTripEdit& e) const
         {
             cases.push_back({name, roundTripCommitted(e), e.edit});
@@ -421,9 +433,8 @@ std::vector<RoundTripCase> roundTripCases()
             Layer* l = ws.EditLayer(ws.EditDocument(), 5, 1).data();
             l->SetFlags(l->GetFlags() & ~Layer::Clipped);
         }));
-    add("effect disabled", roundTripEdit("Effect", [](WorkSpace& ws) {
-            ws.EditLayerEffect(2, 0)->disabled = true;
-        }));
+    add("effect disabled",
+        roundTripEdit("Effect", [](WorkSpace& ws) { ws.EditLayerEffect(2, 0)->disabled = true; }));
     add("effects removed", roundTripEdit("Clear Layer Style", [](WorkSpace& ws) {
             ws.EditLayer(ws.EditDocument(), 2, 1).data()->EffectsForEdit().clear();
         }));
@@ -431,11 +442,13 @@ std::vector<RoundTripCase> roundTripCases()
             Layer::ptr_t layer = roundTripRaster(0, "New", 7, IRect{0, 0, 10, 10});
             ws.AddLayer(layer, true, 0, 2, LayerGroup::Above);
         }));
-    add("delete layer", roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({2})); }));
+    add("delete layer",
+        roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({2})); }));
     add("delete a clipping base with another", roundTripEdit("Delete Layers", [](WorkSpace& ws) {
             ws.DeleteLayers(roundTripLayers({4, 1}));
         }));
-    add("delete group", roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({3})); }));
+    add("delete group",
+        roundTripEdit("Delete Layer", [](WorkSpace& ws) { ws.DeleteLayers(roundTripLayers({3})); }));
     add("duplicate layer", roundTripEdit("Duplicate Layer", [](WorkSpace& ws) {
             std::vector<WorkSpace::sCopyRecord> records;
             const DocumentData::ptr_t source = ws.GetDocument();
@@ -488,7 +501,8 @@ std::vector<RoundTripCase> roundTripCases()
     });
     add("clear guides", [](WorkSpace& ws) { ws.ClearGuidelines(); });
     add("metadata", roundTripEdit("File Info", [](WorkSpace& ws) {
-            ws.EditDocument().data()->MetaSectionForEdit("/STD").data()->SetValue("Author", QStringLiteral("Else"));
+            ws.EditDocument().data()->MetaSectionForEdit("/STD").data()->SetValue("Author",
+                                                                                  QStringLiteral("Else"));
         }));
     add("resolution", roundTripEdit("Image Size", [](WorkSpace& ws) {
             MetaDataSection* std = ws.EditDocument().data()->MetaSectionForEdit("/STD").data();
@@ -510,9 +524,8 @@ std::vector<RoundTripCase> roundTripCases()
             adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
             ws.AddLayer(layer, true, 3, 5, LayerGroup::Above);
         }));
-    add("rasterize smart object", [](WorkSpace& ws) {
-        UserCommands::RasterizeLayer(ws, roundTripLayers({6}), QString());
-    });
+    add("rasterize smart object",
+        [](WorkSpace& ws) { UserCommands::RasterizeLayer(ws, roundTripLayers({6}), QString()); });
     add("transform layer", roundTripEdit("Free Transform", [](WorkSpace& ws) {
             const Layer::ptr_t source = ws.GetDocument()->FindLayer(2);
             XFormUtils::sXForm turn;
@@ -520,8 +533,9 @@ std::vector<RoundTripCase> roundTripCases()
             turn.scaleX = 0.75;
             turn.SetGeometry(DPoint{0, 0}, DPoint{kDocW, kDocH});
             turn.UpdateMatrix();
-            ws.EditLayer(ws.EditDocument(), 2, 1).data()->ApplyTransform(source.get(), turn, ISize{kDocW, kDocH},
-                                                                         nullptr, 0, nullptr);
+            ws.EditLayer(ws.EditDocument(), 2, 1)
+                .data()
+                ->ApplyTransform(source.get(), turn, ISize{kDocW, kDocH}, nullptr, 0, nullptr);
         }));
     add("transform smart object", roundTripEdit("Free Transform", [](WorkSpace& ws) {
             const Layer::ptr_t source = ws.GetDocument()->FindLayer(6);
@@ -529,15 +543,18 @@ std::vector<RoundTripCase> roundTripCases()
             turn.angle = 45;
             turn.SetGeometry(DPoint{0, 0}, DPoint{48, 32});
             turn.UpdateMatrix();
-            ws.EditLayer(ws.EditDocument(), 6, 1).data()->ApplyTransform(source.get(), turn, ISize{kDocW, kDocH},
-                                                                         nullptr, 0, nullptr);
+            ws.EditLayer(ws.EditDocument(), 6, 1)
+                .data()
+                ->ApplyTransform(source.get(), turn, ISize{kDocW, kDocH}, nullptr, 0, nullptr);
         }));
     add("move smart object", roundTripEdit("Move", [](WorkSpace& ws) {
             ws.EditLayer(ws.EditDocument(), 6, 1).data()->MoveBy(-3, 11);
         }));
     add("move selection", roundTripEdit("Move Selection", [](WorkSpace& ws) {
             DocumentData::ptr_t& doc = ws.EditDocument();
-            ws.EditSelection(doc, std::uint32_t(ws.GetActiveLayers().activeSelection), 1).data()->SetOffset(IPoint{6, -4});
+            ws.EditSelection(doc, std::uint32_t(ws.GetActiveLayers().activeSelection), 1)
+                .data()
+                ->SetOffset(IPoint{6, -4});
         }));
     add("transform selection", roundTripEdit("Transform Selection", [](WorkSpace& ws) {
             const std::uint32_t id = std::uint32_t(ws.GetActiveLayers().activeSelection);
@@ -593,9 +610,7 @@ std::vector<RoundTripCase> roundTripCases()
             DocumentData::ptr_t& doc = ws.EditDocument();
             ws.ReleaseClippedLayers(doc, *ws.EditLayerGroup(doc, 3, 2), 4);
         }));
-    add("guides in a transaction", roundTripEdit("Guides", [](WorkSpace& ws) {
-            ws.SetGuides({{3, 0, 0}});
-        }));
+    add("guides in a transaction", roundTripEdit("Guides", [](WorkSpace& ws) { ws.SetGuides({{3, 0, 0}}); }));
     add("duplicate group moved", roundTripEdit("Duplicate Group", [](WorkSpace& ws) {
             std::vector<WorkSpace::sCopyRecord> records;
             const DocumentData::ptr_t source = ws.GetDocument();
@@ -759,51 +774,58 @@ TEST(UndoRoundTrip, ACheckpointIsTheVersionItWasTakenOf)
 {
     const std::vector<RoundTripCase> cases = roundTripCases();
     const RoundTripCase& a = roundTripFind(cases, "paint mask");
-    WorkSpace w(3, false);
-    roundTripOpen(w);
-    a.command(w);
-    const std::string afterA = roundTripSnapshot(w);
-    ASSERT_EQ(w.CreateSnapshot(QStringLiteral("Snapshot 1"), -1, 0), 2);
+    for (const bool withHints : {true, false}) {
+        SCOPED_TRACE(withHints ? "with the open's metadata" : "without any");
+        WorkSpace w(3, false);
+        roundTripOpen(w);
+        if (!withHints)
+            roundTripCommitted(roundTripEdit(
+                "File Info", [](WorkSpace& ws) { ws.EditDocument().data()->RemoveMetaSection("/TMP"); }))(w);
+        a.command(w);
+        const std::string afterA = roundTripSnapshot(w);
+        const int at = withHints ? 2 : 3;
+        ASSERT_EQ(w.CreateSnapshot(QStringLiteral("Snapshot 1"), -1, 0), at);
 
-    // What the checkpoint should hold, written apart from the copy's rule.
-    QStringList expected;
-    for (const QString& line : QString::fromStdString(afterA).split(QLatin1Char('\n')))
-        if (!line.startsWith(QLatin1String("meta /TMP/FileHints")))
-            expected << line;
-    const auto checkpointState = [](WorkSpace& ws) {
-        const UndoRedo* root = ws.UndoTree().ActiveRoot();
-        return DocumentData::FromHistory(root->states[std::size_t(root->position)].document);
-    };
-    const DocumentData* checkpoint = checkpointState(w);
-    ASSERT_NE(checkpoint, nullptr);
-    ASSERT_TRUE(checkpoint->GetMetaSection("/STD")->GetValue("CreationDate").isValid());
-    EXPECT_TRUE(checkpoint->GetMetaSection("/TMP/IFD0"));
-    EXPECT_FALSE(checkpoint->GetMetaSection("/TMP/FileHints"));
+        // What the checkpoint should hold, written apart from the copy's rule.
+        QStringList expected;
+        for (const QString& line : QString::fromStdString(afterA).split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("meta /TMP/FileHints")))
+                expected << line;
+        const auto checkpointState = [](WorkSpace& ws) {
+            const UndoRedo* root = ws.UndoTree().ActiveRoot();
+            return DocumentData::FromHistory(root->states[std::size_t(root->position)].document);
+        };
+        const DocumentData* checkpoint = checkpointState(w);
+        ASSERT_NE(checkpoint, nullptr);
+        ASSERT_TRUE(checkpoint->GetMetaSection("/STD")->GetValue("CreationDate").isValid());
+        EXPECT_EQ(bool(checkpoint->GetMetaSection("/TMP/IFD0")), withHints);
+        EXPECT_FALSE(checkpoint->GetMetaSection("/TMP/FileHints"));
 
-    // The history moves onto the checkpoint's own version (undo and redo
-    // pass checkpoints by; a click in the history reaches them).
-    const auto withoutDate = [](const std::string& s) {
-        QStringList kept;
-        for (const QString& line : QString::fromStdString(s).split(QLatin1Char('\n')))
-            if (!line.startsWith(QLatin1String("meta /STD/CreationDate")))
-                kept << line;
-        return kept.join(QLatin1Char('\n')).toStdString();
-    };
-    w.Undo();
-    EXPECT_EQ(roundTripSnapshot(w), afterA);
-    w.SetUndoPosition(0, 2);
-    const std::string onCheckpoint = roundTripSnapshot(w);
-    EXPECT_EQ(withoutDate(onCheckpoint), expected.join(QLatin1Char('\n')).toStdString());
-    EXPECT_NE(withoutDate(onCheckpoint), onCheckpoint);
+        // The history moves onto the checkpoint's own version (undo and redo
+        // pass checkpoints by; a click in the history reaches them).
+        const auto withoutDate = [](const std::string& s) {
+            QStringList kept;
+            for (const QString& line : QString::fromStdString(s).split(QLatin1Char('\n')))
+                if (!line.startsWith(QLatin1String("meta /STD/CreationDate")))
+                    kept << line;
+            return kept.join(QLatin1Char('\n')).toStdString();
+        };
+        w.Undo();
+        EXPECT_EQ(roundTripSnapshot(w), afterA);
+        w.SetUndoPosition(0, at);
+        const std::string onCheckpoint = roundTripSnapshot(w);
+        EXPECT_EQ(withoutDate(onCheckpoint), expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_NE(withoutDate(onCheckpoint), onCheckpoint);
 
-    // Saved and reopened, the checkpoint comes back named and current.
-    snapshots_t list;
-    w.GetDocuments(list);
-    ASSERT_EQ(list.documents.size(), 1u);
-    EXPECT_EQ(list.documents[0].second, QStringLiteral("Snapshot 1"));
-    WorkSpace reopened(3, false);
-    reopened.SetDocuments(list, QString(), true);
-    EXPECT_EQ(roundTripSnapshot(reopened), onCheckpoint);
+        // Saved and reopened, the checkpoint comes back named and current.
+        snapshots_t list;
+        w.GetDocuments(list);
+        ASSERT_EQ(list.documents.size(), 1u);
+        EXPECT_EQ(list.documents[0].second, QStringLiteral("Snapshot 1"));
+        WorkSpace reopened(3, false);
+        reopened.SetDocuments(list, QString(), true);
+        EXPECT_EQ(roundTripSnapshot(reopened), onCheckpoint);
+    }
 }
 
 // Two edits of the same name merged into one state go back together.
