@@ -16,6 +16,7 @@
 #include "document/adjustments/Adjustment_Threshold.h"
 #include "document/blending/LayerCombiner.h"
 #include "document/effects/ColorOverlay.h"
+#include "document/layers/ShapesLayer.h"
 #include "document/layers/TransformRecord.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
@@ -24,6 +25,7 @@
 #include "DocumentTestSupport.h"
 
 #include <QCoreApplication>
+#include <QColor>
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -251,8 +253,8 @@ SharedPtr<DataStorage::VPaths> roundTripOutline(double x, double y)
 // effect), Group (3) holding Base (4) with Clipped (5) on it; one stored
 // selection, the active one; guides, a resolution, the opened file's hints
 // and one of its tag directories in the metadata.
-// Base has a vector mask; a smart object (6) and a threshold adjustment (7)
-// lie on top; one stored path.
+// Base has a vector mask; a smart object (6), a threshold adjustment (7)
+// and a shape (8) lie on top; one stored path.
 DocumentData::ptr_t roundTripDocument()
 {
     DocumentData::ptr_t doc(new DocumentData);
@@ -318,6 +320,18 @@ DocumentData::ptr_t roundTripDocument()
     adjust->SetBlendChannels(DataStorage::ChannelSet(0x201C));
     adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
     d->AddLayer(adjustment, 0, 6, LayerGroup::Above);
+
+    auto* shapes = new ShapesLayer;
+    Layer::ptr_t shape(shapes);
+    shapes->SetId(8);
+    shapes->SetName(QStringLiteral("Shape"));
+    ShapesLayer::sDataHolder* holder = shapes->shapeData.detach();
+    holder->paths = roundTripOutline(0, 0);
+    holder->position = DPoint{70, 20};
+    holder->fill.color = DataStorage::ColorExchange(QColor(20, 200, 90));
+    shapes->SetBlendChannels(DataStorage::ChannelSet(0x201C));
+    shapes->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    d->AddLayer(shape, 0, 7, LayerGroup::Above);
 
     DocPath::ptr_t path(new DocPath);
     path.data()->name = QStringLiteral("Path 1");
@@ -637,6 +651,28 @@ std::vector<RoundTripCase> roundTripCases()
             for (std::uint32_t id : {1u, 2u, 4u, 5u, 6u})
                 ws.EditLayer(doc, id, 1).data()->Validate(*doc, 0);
         }));
+    add("shape recoloured", roundTripEdit("Fill", [](WorkSpace& ws) {
+            ShapesLayer* layer = ws.EditShapesLayer(ws.EditDocument(), 8, 4);
+            ShapesLayer::sDataHolder* holder = layer->shapeData.detach();
+            holder->fill.color = DataStorage::ColorExchange(QColor(250, 10, 10));
+            holder->Render(ws.GetDocument()->GetSize(), nullptr, nullptr);
+            layer->CalcBounds(nullptr);
+        }));
+    add("shape moved", roundTripEdit("Move", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 8, 1).data()->MoveBy(-30, 17);
+        }));
+    add("shape transformed", roundTripEdit("Free Transform", [](WorkSpace& ws) {
+            const Layer::ptr_t source = ws.GetDocument()->FindLayer(8);
+            XFormUtils::sXForm record;
+            source->GetTransform(record);
+            record.angle += 25;
+            record.scaleY = 1.5;
+            record.UpdateMatrix();
+            ws.EditLayer(ws.EditDocument(), 8, 1)
+                .data()
+                ->ApplyTransform(source.get(), record, ISize{kDocW, kDocH}, nullptr, 0, nullptr);
+        }));
+    add("rasterize shape", [](WorkSpace& ws) { UserCommands::RasterizeLayer(ws, roundTripLayers({8}), QString()); });
     return cases;
 }
 
