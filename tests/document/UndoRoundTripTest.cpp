@@ -409,6 +409,8 @@ struct RoundTripCase {
     RoundTripCommand command;
     // Set for the edits that run inside a caller's transaction.
     std::function<void(WorkSpace&)> edit;
+    // Committed before the comparison starts.
+    RoundTripCommand prepare;
 };
 
 std::vector<RoundTripCase> roundTripCases()
@@ -416,13 +418,14 @@ std::vector<RoundTripCase> roundTripCases()
     std::vector<RoundTripCase> cases;
     struct Adder {
         std::vector<RoundTripCase>& cases;
-        void operator()(const char* name, RoundTripCommand c) const
+        void operator()(const char* name, RoundTripCommand c) const { cases.push_back({name, std::move(c), {}, {}}); }
+        void operator()(const char* name, const RoundTripEdit& prepare, RoundTripCommand c) const
         {
-            cases.push_back({name, std::move(c), {}});
+            cases.push_back({name, std::move(c), {}, roundTripCommitted(prepare)});
         }
         void operator()(const char* name, const RoundTripEdit& e) const
         {
-            cases.push_back({name, roundTripCommitted(e), e.edit});
+            cases.push_back({name, roundTripCommitted(e), e.edit, {}});
         }
     } add{cases};
 
@@ -510,6 +513,15 @@ std::vector<RoundTripCase> roundTripCases()
     add("merge clipping", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({4}), 2); });
     add("merge visible", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({2}), 8); });
     add("merge all", [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({2}), 16); });
+    const RoundTripEdit hideInGroup = roundTripEdit("Hide", [](WorkSpace& ws) {
+        DocumentData::ptr_t& doc = ws.EditDocument();
+        ws.EditLayer(doc, 5, 1).data()->SetVisible(false);
+        ws.EditLayer(doc, 1, 1).data()->SetVisible(false);
+    });
+    add("merge visible over hidden layers", hideInGroup,
+        [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({2}), 8); });
+    add("merge group over a hidden layer", hideInGroup,
+        [](WorkSpace& ws) { UserCommands::MergeLayers(ws, roundTripLayers({3}), 1); });
     add("guides", [](WorkSpace& ws) {
         ws.RecordGuideChange(QStringLiteral("Add Guide"), {{0, 50, 90}, {12, 0, 0}, {4, 4, 30}});
     });
@@ -692,6 +704,8 @@ TEST(UndoRoundTrip, EveryCommandComesBackExactlyOnBothSides)
         SCOPED_TRACE(c.name);
         WorkSpace w(3, false);
         roundTripOpen(w);
+        if (c.prepare)
+            c.prepare(w);
         const std::string before = roundTripSnapshot(w);
         c.command(w);
         const std::string after = roundTripSnapshot(w);
@@ -703,10 +717,12 @@ TEST(UndoRoundTrip, EveryCommandComesBackExactlyOnBothSides)
         EXPECT_EQ(roundTripSnapshot(w), before) << "after undo";
         w.Redo();
         EXPECT_EQ(roundTripSnapshot(w), after) << "after redo";
-        // Twice over: the history positions stay the documents they were.
+        // Twice over: the history positions stay the documents they were
+        // (past the prepared state, or refused at the opening).
         w.Undo();
         w.Undo();
-        EXPECT_EQ(roundTripSnapshot(w), before) << "after a second undo at the opening";
+        w.Redo();
+        EXPECT_EQ(roundTripSnapshot(w), c.prepare ? before : after) << "after a second undo";
         w.Redo();
         w.Redo();
         EXPECT_EQ(roundTripSnapshot(w), after) << "after a second redo at the end";
