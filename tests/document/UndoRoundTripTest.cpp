@@ -17,6 +17,7 @@
 #include "document/blending/LayerCombiner.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
 #include "document/layers/TransformRecord.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
@@ -24,10 +25,13 @@
 
 #include "DocumentTestSupport.h"
 
-#include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFont>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,10 @@ void roundTripLayer(const Layer* l, const QString& at, QStringList& out)
                                 ? roundTripChannelHash(so->SourcePlane()->getChannel(DataStorage::kChRed))
                                 : QStringLiteral("none"));
     }
+    if (const auto* text = qobject_cast<const TextLayer*>(l);
+        text && text->textData && text->textData->document)
+        out << p + QStringLiteral(" text=%1 at=").arg(text->textData->document->toPlainText()) +
+                   roundTripPoint(text->textData->position);
     if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0) {
         const std::uint32_t bits = px->getChannels().bits();
         for (int id = 0; id < 32; ++id)
@@ -254,7 +262,7 @@ SharedPtr<DataStorage::VPaths> roundTripOutline(double x, double y)
 // selection, the active one; guides, a resolution, the opened file's hints
 // and one of its tag directories in the metadata.
 // Base has a vector mask; a smart object (6), a threshold adjustment (7)
-// and a shape (8) lie on top; one stored path.
+// a shape (8) and a text (9) lie on top; one stored path.
 DocumentData::ptr_t roundTripDocument()
 {
     DocumentData::ptr_t doc(new DocumentData);
@@ -332,6 +340,22 @@ DocumentData::ptr_t roundTripDocument()
     shapes->SetBlendChannels(DataStorage::ChannelSet(0x201C));
     shapes->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
     d->AddLayer(shape, 0, 7, LayerGroup::Above);
+
+    auto* text = new TextLayer;
+    Layer::ptr_t words(text);
+    text->SetId(9);
+    text->SetName(QStringLiteral("Words"));
+    TextLayer::DataPtr data = TextLayer::DataPtr::make();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(18);
+    data.data()->document->setDefaultFont(font);
+    data.data()->document->setPlainText(QStringLiteral("Hello"));
+    data.data()->position = DPoint{8, 60};
+    data.data()->pixels = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{});
+    text->SetData(data);
+    text->SetBlendChannels(DataStorage::ChannelSet(0x201C));
+    text->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    d->AddLayer(words, 0, 8, LayerGroup::Above);
 
     DocPath::ptr_t path(new DocPath);
     path.data()->name = QStringLiteral("Path 1");
@@ -418,7 +442,10 @@ std::vector<RoundTripCase> roundTripCases()
     std::vector<RoundTripCase> cases;
     struct Adder {
         std::vector<RoundTripCase>& cases;
-        void operator()(const char* name, RoundTripCommand c) const { cases.push_back({name, std::move(c), {}, {}}); }
+        void operator()(const char* name, RoundTripCommand c) const
+        {
+            cases.push_back({name, std::move(c), {}, {}});
+        }
         void operator()(const char* name, const RoundTripEdit& prepare, RoundTripCommand c) const
         {
             cases.push_back({name, std::move(c), {}, roundTripCommitted(prepare)});
@@ -684,7 +711,22 @@ std::vector<RoundTripCase> roundTripCases()
                 .data()
                 ->ApplyTransform(source.get(), record, ISize{kDocW, kDocH}, nullptr, 0, nullptr);
         }));
-    add("rasterize shape", [](WorkSpace& ws) { UserCommands::RasterizeLayer(ws, roundTripLayers({8}), QString()); });
+    add("rasterize shape",
+        [](WorkSpace& ws) { UserCommands::RasterizeLayer(ws, roundTripLayers({8}), QString()); });
+    add("text edited", roundTripEdit("Edit Text", [](WorkSpace& ws) {
+            Layer* layer = ws.EditLayer(ws.EditDocument(), 9, 4).data();
+            auto* text = static_cast<TextLayer*>(layer);
+            TextLayer::sDataHolder* holder = text->textData.detach();
+            holder->document->setPlainText(QStringLiteral("Hi there"));
+            QAbstractTextDocumentLayout::PaintContext context;
+            holder->Render(nullptr, ws.GetDocument()->GetSize(), context, nullptr);
+            text->CalcBounds(nullptr);
+        }));
+    add("text moved", roundTripEdit("Move", [](WorkSpace& ws) {
+            ws.EditLayer(ws.EditDocument(), 9, 1).data()->MoveBy(12, -9);
+        }));
+    add("rasterize text",
+        [](WorkSpace& ws) { UserCommands::RasterizeLayer(ws, roundTripLayers({9}), QString()); });
     return cases;
 }
 
