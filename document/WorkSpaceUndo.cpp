@@ -392,6 +392,8 @@ void WorkSpace::SetDocuments(snapshots_t& list, const QString& filePath, bool as
 
 void WorkSpace::GetDocuments(snapshots_t& list)
 {
+    // A smart object shown partway through its filters is saved with all of them.
+    SmartFilterEditGuard guard(*this);
     undo_.GetCheckpoints(list);
     const int index = list.currentIndex();
     if (index < 0 || index >= int(list.documents.size()))
@@ -409,6 +411,16 @@ void WorkSpace::GetDocuments(snapshots_t& list)
     DocPtr copy(doc);
     pair.first.reset();
     copy.detach();
+    if (guard.Restores() && active_.ids.size() == 1 && copy->Root()) {
+        // Its own object and pixels: the edit's look comes back after the
+        // guard on the workspace's object only.
+        Layer::ptr_t& slot = copy.data()->RootForEdit().detach()->FindLayerForEdit(active_.ids.front());
+        if (auto* so = slot ? qobject_cast<SmartObjectLayer*>(slot.detach()) : nullptr) {
+            if (PlanePtr* pixels = so->ContentForEdit(); pixels && *pixels)
+                pixels->detach();
+            so->DropFilterCache();
+        }
+    }
     ActiveLayers stored = active_;
     stored.subItemKind = ActiveLayers::SubNone;
     stored.subItemIndices.clear();
