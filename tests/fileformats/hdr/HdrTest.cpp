@@ -75,8 +75,9 @@ Loaded load(const QByteArray& bytes, bool withPreview = false)
     return l;
 }
 
-// The samples as stored, before the correction, read at 1/step.
-std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr, int step = 1)
+// The file's header read, then `read` given the structure at its pixels.
+template <class Read>
+void atHdrPixels(const QByteArray& bytes, Read&& read)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -86,8 +87,14 @@ std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr, int s
     hdr.readHeader(root);
     EXPECT_TRUE(hdr.readResolution());
     hdr.selectCodec();
+    read(hdr);
+}
+
+// The samples as stored, before the correction, read at 1/step.
+std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr, int step = 1)
+{
     PixelPlane plane;
-    hdr.decodePlane(plane, step, nullptr);
+    atHdrPixels(bytes, [&](HdrFileStruct& hdr) { hdr.decodePlane(plane, step, nullptr); });
     if (size)
         *size = plane.size();
     return rgbOf(plane);
@@ -446,16 +453,8 @@ TEST(Hdr, PreviewLoadOfAWideFileCorrectsBoth)
     EXPECT_EQ(rgbOf(withPreview.plane), full);
     EXPECT_FALSE(withPreview.thumbnail.isNull());
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    HdrFileStruct hdr(&buffer);
-    ContainerNode root;
-    hdr.readHeader(root);
-    ASSERT_TRUE(hdr.readResolution());
-    hdr.selectCodec();
     PixelPlane plane, preview;
-    hdr.readPlaneWithPreview(plane, preview, 512, nullptr);
+    atHdrPixels(bytes, [&](HdrFileStruct& hdr) { hdr.readPlaneWithPreview(plane, preview, 512, nullptr); });
     ASSERT_EQ(preview.size(), (ISize{550, 3}));
     const std::vector<float> small = rgbOf(preview);
     for (std::size_t y = 0; y < 3; ++y)
