@@ -73,6 +73,19 @@ protected:
 };
 QTemporaryDir* PngMagick::dir = nullptr;
 
+// The full plane and a preview of at most `side` decoded in one pass.
+std::pair<PixelPlane, PixelPlane> planeBesidePreview(const QByteArray& file, std::uint32_t side)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    PngFileStruct png(&buffer);
+    png.scanChunks();
+    PixelPlane plane, preview;
+    png.loadPlaneWithPreview(plane, preview, side, nullptr);
+    return {plane, preview};
+}
+
 } // namespace
 
 TEST_F(PngMagick, EveryTypeDepthAndInterlaceMatchesLibpng)
@@ -93,13 +106,7 @@ TEST_F(PngMagick, EveryTypeDepthAndInterlaceMatchesLibpng)
             EXPECT_EQ(hint(l, "/TMP/FileHints", "FileFormat").toString(), "PNG");
             EXPECT_FALSE(hint(l, "/TMP/FileHints", "Truncated").toBool());
             // The full plane and a reduced preview decoded in one pass.
-            QBuffer buffer;
-            buffer.setData(file);
-            buffer.open(QIODevice::ReadOnly);
-            PngFileStruct png(&buffer);
-            png.scanChunks();
-            PixelPlane plane, preview;
-            png.loadPlaneWithPreview(plane, preview, 16, nullptr);
+            const auto [plane, preview] = planeBesidePreview(file, 16);
             EXPECT_EQ(planeRgba(plane).px, expected.px) << c.name << " beside a preview";
             const int a = int(PngFileStruct::reductionFactor(std::uint32_t(expected.width), std::uint32_t(expected.height), 16));
             ASSERT_GT(a, 1);
@@ -141,13 +148,7 @@ TEST_F(PngMagick, PreviewAndReducedLoadsTakeEveryAthPixel)
                             << "a " << a << " at " << x << "," << y;
         }
         // The preview made in the same pass as the full plane (1100 / 2 >= 512).
-        QBuffer buffer;
-        buffer.setData(f);
-        buffer.open(QIODevice::ReadOnly);
-        PngFileStruct png(&buffer);
-        png.scanChunks();
-        PixelPlane plane, preview;
-        png.loadPlaneWithPreview(plane, preview, 512, nullptr);
+        const auto [plane, preview] = planeBesidePreview(f, 512);
         EXPECT_EQ(planeRgba(plane).px, full.px);
         EXPECT_EQ(preview.width(), 550);
         EXPECT_EQ(preview.height(), 19);
