@@ -46,6 +46,23 @@ ChannelPtr twoStepMask()
     return m;
 }
 
+// A vector mask over the whole document, rasterised: full above y = 40, 90 from there on.
+DocPath::ptr_t twoStepVectorMask()
+{
+    ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
+    for (int t = 0; t < m->tileCount(); ++t) {
+        const IRect r = m->tileRect(t);
+        DataChannel::TileReadWrite w(m.data(), t);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                w.data()[(y - r.top) * 64 + (x - r.left)] = y < 40 ? 255 : 90;
+    }
+    DocPath::ptr_t path(new DocPath);
+    path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+    path.data()->data.data()->mask = m;
+    return path;
+}
+
 PixelPlane rendered(const DocumentData::ptr_t& doc)
 {
     Document::Detail::cSceneGraph g(0, false);
@@ -91,6 +108,7 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
         float opacity, fill;
         bool masked;
         bool maskBits = true; // the group blends its mask channels (a document group does)
+        bool vectorMasked = false;
     } cases[] = {{LayerCombiner::kPassThrough, 0.5f, 1.0f, false}, {LayerCombiner::kNormal, 0.5f, 1.0f, false},
                  {LayerCombiner::kPassThrough, 0.25f, 1.0f, false}, {LayerCombiner::kNormal, 0.25f, 1.0f, false},
                  {LayerCombiner::kPassThrough, 1.0f, 0.25f, false}, {LayerCombiner::kNormal, 1.0f, 0.25f, false},
@@ -99,7 +117,14 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
                  {LayerCombiner::kPassThrough, 0.8f, 0.5f, true},  {LayerCombiner::kNormal, 0.8f, 0.5f, true},
                  // Without the mask channels a pass-through group takes the plain path.
                  {LayerCombiner::kPassThrough, 0.25f, 1.0f, false, false},
-                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false, false}};
+                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false, false},
+                 // A vector mask alone, and both masks weighing together.
+                 {LayerCombiner::kPassThrough, 1.0f, 1.0f, false, true, true},
+                 {LayerCombiner::kNormal, 1.0f, 1.0f, false, true, true},
+                 {LayerCombiner::kPassThrough, 1.0f, 1.0f, true, true, true},
+                 {LayerCombiner::kNormal, 1.0f, 1.0f, true, true, true},
+                 {LayerCombiner::kPassThrough, 0.8f, 0.5f, true, true, true},
+                 {LayerCombiner::kNormal, 0.8f, 0.5f, true, true, true}};
     for (const auto& c : cases) {
         Layer::ptr_t group = groupOf(9, c.mode, {topLayer(), middleLayer()});
         setOpacity(*group.data(), c.opacity, c.fill);
@@ -109,11 +134,14 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
             group.data()->SetMask(twoStepMask());
             group.data()->SetMaskOffset(IPoint{0, 0});
         }
+        if (c.vectorMasked)
+            group.data()->SetVectorMask(twoStepVectorMask());
         const PixelPlane part = rendered(documentOf(kDoc, {group, bottomLayer()}));
         int worst = 0;
         for (int y = 0; y < kDoc.height; y += 3)
             for (int x = 0; x < kDoc.width; x += 3) {
-                const double w = double(c.opacity) * double(c.fill) * (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0);
+                const double w = double(c.opacity) * double(c.fill) * (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0) *
+                                 (c.vectorMasked && y >= 40 ? 90.0 / 255.0 : 1.0);
                 const Pixel b = pixelAt(backdrop, x, y), f = pixelAt(full, x, y), h = pixelAt(part, x, y);
                 const double a = b.a + w * (f.a - b.a);
                 worst = std::max(worst, int(std::abs(h.a - a) + 0.5));
@@ -126,7 +154,7 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
                 }
             }
         EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill << " masked "
-                            << c.masked << " mask bits " << c.maskBits;
+                            << c.masked << " mask bits " << c.maskBits << " vector masked " << c.vectorMasked;
     }
 }
 
