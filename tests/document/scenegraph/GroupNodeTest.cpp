@@ -295,6 +295,18 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
     hiddenMiddle.data()->SetVisible(false);
     Layer::ptr_t otherMask(maskedMiddle->Clone());
     otherMask.data()->SetMaskOffset(IPoint{-40, 0});
+    // The same layer with a rasterised vector mask of one value over side x side placed at x, y.
+    const auto vectorMasked = [](const Layer::ptr_t& l, int x, int y, std::uint8_t value, int side = 32) {
+        Layer::ptr_t v(l->Clone());
+        ChannelPtr m = ChannelPtr::make(ISize{side, side}, int(DataStorage::kTypeUInt8));
+        m.data()->fillRect({0, 0, side, side}, &value);
+        DocPath::ptr_t path(new DocPath);
+        path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+        path.data()->data.data()->mask = m;
+        path.data()->data.data()->position = DPoint{double(x), double(y)};
+        v.data()->SetVectorMask(path);
+        return v;
+    };
     struct Case {
         const char* what;
         DocumentData::ptr_t before, after;
@@ -306,6 +318,17 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
          documentOf(kDoc, {top, middle, bottom})},
         {"a layer's mask moves", documentOf(kDoc, {top, maskedMiddle, bottom}),
          documentOf(kDoc, {top, otherMask, bottom})},
+        {"a layer gains a vector mask", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom})},
+        {"a layer's vector mask changes in place", documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 100), bottom})},
+        {"a layer's vector mask moves", documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 72, 30, 255), bottom})},
+        // The layer lies at 20, 10 to 128, 70, inside the old mask: moved right,
+        // the mask leaves the layer's lower left uncovered.
+        {"a vector mask larger than its layer moves",
+         documentOf(kDoc, {top, vectorMasked(middle, 0, 0, 255, 128), bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 40, 0, 255, 128), bottom})},
         {"a layer is hidden", documentOf(kDoc, {top, middle, bottom}),
          documentOf(kDoc, {top, hiddenMiddle, bottom})},
         {"a layer blends one channel less", documentOf(kDoc, {top, middle, bottom}),
