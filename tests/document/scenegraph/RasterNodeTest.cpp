@@ -31,12 +31,14 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         bool mask, vectorMask;
         bool maskOn, vectorMaskOn;
         int want;
+        bool vectorMaskRasterised = true;
     } cases[] = {
         {true, true, true, true, 39},    // 200 x 128 x 100
         {true, false, true, false, 100}, // 200 x 128
         {false, true, false, true, 78},  // 200 x 100
         {true, true, false, false, 200}, // masks switched off in the blend channels
         {true, false, true, true, 100},  // a vector mask enabled but absent is left out
+        {true, true, true, true, 100, false}, // a vector mask not yet rasterised hides nothing
     };
     for (const Case& c : cases) {
         Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 200), 0, 0));
@@ -45,7 +47,8 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         if (c.vectorMask) {
             DocPath::ptr_t path(new DocPath);
             path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
-            path.data()->data.data()->mask = rasterMask({128, 128}, 100);
+            if (c.vectorMaskRasterised)
+                path.data()->data.data()->mask = rasterMask({128, 128}, 100);
             layer.data()->SetVectorMask(path);
         }
         std::uint32_t blend = kRgba | (c.maskOn ? 1u << 14 : 0u) | (c.vectorMaskOn ? 1u << 17 : 0u);
@@ -55,7 +58,7 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         g.render(0);
         const DataChannel* alpha = n->levels.level(0).plane.getChannel(13);
         EXPECT_NEAR(sampleAt(*alpha, 10, 10), c.want, 1)
-            << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn;
+            << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn << c.vectorMaskRasterised;
         EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 10, 10), c.want, 1);
         EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(3), 10, 10), 90);
     }
