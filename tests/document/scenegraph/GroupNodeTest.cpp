@@ -344,6 +344,13 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
         // mask and no vector mask, the other neither.
         {"the layer below a masked pass-through group changes", documentOf(kDoc, {masked, bottom}),
          documentOf(kDoc, {masked, changedBottom})},
+        {"the layer below a vector-masked pass-through group changes",
+         documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200), bottom}),
+         documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200),
+                           changedBottom})},
+        {"the layer below a pass-through group with both masks changes",
+         documentOf(kDoc, {vectorMasked(masked, 24, 16, 200, 64), bottom}),
+         documentOf(kDoc, {vectorMasked(masked, 24, 16, 200, 64), changedBottom})},
         {"the layer below a pass-through group without masks changes",
          documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), bottom}),
          documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), changedBottom})},
