@@ -391,3 +391,56 @@ TEST(GroupNode, ChannelsOutsideTheBlendChannelsKeepTheBackdrop)
         EXPECT_EQ(outside.g, 40) << "mode " << mode;
     }
 }
+
+// What changes in the same edit that hides a layer shows once the layer is
+// shown again: the graph then renders what a fresh graph renders.
+TEST(GroupNode, EditsMadeAsALayerIsHiddenShowWhenItIsShownAgain)
+{
+    const Layer::ptr_t top = topLayer(), bottom = bottomLayer();
+    const auto hidden = [](const Layer::ptr_t& l) {
+        Layer::ptr_t v(l->Clone());
+        v.data()->SetVisible(false);
+        return v;
+    };
+    const auto withMask = [](const Layer::ptr_t& l, int dx) {
+        Layer::ptr_t v(l->Clone());
+        v.data()->SetMask(twoStepMask());
+        v.data()->SetMaskOffset(IPoint{dx, 0});
+        return v;
+    };
+    const auto withVectorMask = [](const Layer::ptr_t& l, std::uint8_t value) {
+        Layer::ptr_t v(l->Clone());
+        ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
+        m.data()->fillRect({0, 0, kDoc.width, kDoc.height}, &value);
+        DocPath::ptr_t path(new DocPath);
+        path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+        path.data()->data.data()->mask = m;
+        v.data()->SetVectorMask(path);
+        return v;
+    };
+    const Layer::ptr_t middle = middleLayer();
+    const Layer::ptr_t maskedA = withMask(middle, 0), maskedB = withMask(middle, -40);
+    const Layer::ptr_t vectorA = withVectorMask(middle, 255), vectorB = withVectorMask(middle, 60);
+    const Layer::ptr_t repainted = solidLayer(2, {20, 10, 128, 70}, 250, 250, 0, 255);
+    struct Case {
+        const char* what;
+        Layer::ptr_t shown, hiddenEdited, shownAgain;
+    } cases[] = {
+        {"its mask moves", maskedA, hidden(maskedB), maskedB},
+        {"it gains a mask", middle, hidden(maskedA), maskedA},
+        {"its vector mask changes", vectorA, hidden(vectorB), vectorB},
+        {"its pixels change", middle, hidden(repainted), repainted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document::Detail::cSceneGraph g(0, false);
+        for (const Layer::ptr_t& l : {c.shown, c.hiddenEdited, c.shownAgain}) {
+            showDocument(g, documentOf(kDoc, {top, l, bottom}));
+            g.Validate(Document::Detail::SGValidateFullSync);
+        }
+        ASSERT_TRUE(g.GetCompositePlane());
+        const PixelPlane fresh = rendered(documentOf(kDoc, {top, c.shownAgain, bottom}));
+        ASSERT_EQ(fresh.size(), kDoc);
+        EXPECT_EQ(worstDifference(*g.GetCompositePlane(), fresh), 0);
+    }
+}
