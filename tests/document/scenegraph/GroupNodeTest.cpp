@@ -444,3 +444,54 @@ TEST(GroupNode, EditsMadeAsALayerIsHiddenShowWhenItIsShownAgain)
         EXPECT_EQ(worstDifference(*g.GetCompositePlane(), fresh), 0);
     }
 }
+
+// A render cancelled inside a group, by an effect of its top child, leaves
+// the next render to finish the picture a single uncancelled render draws.
+TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
+{
+    const struct {
+        int mode;
+        bool mask, vectorMask;
+    } cases[] = {{LayerCombiner::kNormal, false, false},     {LayerCombiner::kPassThrough, false, false},
+                 {LayerCombiner::kPassThrough, true, false}, {LayerCombiner::kPassThrough, true, true},
+                 {LayerCombiner::kNormal, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " mask " << c.mask << " vector mask " << c.vectorMask);
+        std::vector<PaintedEffect*> effects;
+        const auto document = [&] {
+            Layer::ptr_t top = topLayer();
+            PaintedEffect::Look shadow;
+            shadow.area = {0, 60, 128, 96};
+            auto* e = new PaintedEffect(shadow);
+            effects.push_back(e);
+            top.data()->AddEffect(LayerEffect::ptr_t(e), -1);
+            Layer::ptr_t group = groupOf(9, c.mode, {top, middleLayer()});
+            if (c.mask) {
+                group.data()->SetMask(twoStepMask());
+                group.data()->SetMaskOffset(IPoint{0, 0});
+            }
+            if (c.vectorMask)
+                group.data()->SetVectorMask(twoStepVectorMask());
+            return documentOf(kDoc, {group, bottomLayer()});
+        };
+        const auto harnessOf = [](NodeHarness& h, const DocumentData::ptr_t& doc) {
+            BuildSceneGraph visitor(h.nodes, doc->GetChannels());
+            doc->Root().data()->Accept(visitor);
+            h.adoptAll();
+            h.prepare();
+        };
+        const DocumentData::ptr_t once = document(), twice = document();
+        NodeHarness reference(kDoc), resumed(kDoc);
+        harnessOf(reference, once);
+        reference.render(0);
+        harnessOf(resumed, twice);
+        effects.back()->cancelWhileRendering = &resumed.cancel;
+        resumed.render(0);
+        ASSERT_TRUE(resumed.cancel.load());
+        effects.back()->cancelWhileRendering = nullptr;
+        resumed.cancel.store(0);
+        resumed.render(0);
+        EXPECT_TRUE(resumed.composite.level(0).dirty.isEmpty());
+        EXPECT_EQ(worstDifference(resumed.composite.level(0).plane, reference.composite.level(0).plane), 0);
+    }
+}
