@@ -445,18 +445,21 @@ TEST(GroupNode, EditsMadeAsALayerIsHiddenShowWhenItIsShownAgain)
     }
 }
 
-// A render cancelled inside a group, by an effect of its top child, leaves
-// the next render to finish the picture a single uncancelled render draws.
+// A render cancelled inside a group, by an effect of its top child, or inside
+// a clipping chain, by an effect of its clipped layer, leaves the next render
+// to finish the picture a single uncancelled render draws.
 TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
 {
     const struct {
         int mode;
         bool mask, vectorMask;
+        bool clipped = false; // no group: the top layer clipped to the middle one
     } cases[] = {{LayerCombiner::kNormal, false, false},     {LayerCombiner::kPassThrough, false, false},
                  {LayerCombiner::kPassThrough, true, false}, {LayerCombiner::kPassThrough, true, true},
-                 {LayerCombiner::kNormal, true, true}};
+                 {LayerCombiner::kNormal, true, true},       {LayerCombiner::kNormal, false, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " mask " << c.mask << " vector mask " << c.vectorMask);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " mask " << c.mask << " vector mask " << c.vectorMask
+                                        << " clipped " << c.clipped);
         std::vector<PaintedEffect*> effects;
         const auto document = [&] {
             Layer::ptr_t top = topLayer();
@@ -465,6 +468,10 @@ TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
             auto* e = new PaintedEffect(shadow);
             effects.push_back(e);
             top.data()->AddEffect(LayerEffect::ptr_t(e), -1);
+            if (c.clipped) {
+                top.data()->SetFlags(top->GetFlags() | Layer::Clipped);
+                return documentOf(kDoc, {top, middleLayer(), bottomLayer()});
+            }
             Layer::ptr_t group = groupOf(9, c.mode, {top, middleLayer()});
             if (c.mask) {
                 group.data()->SetMask(twoStepMask());
