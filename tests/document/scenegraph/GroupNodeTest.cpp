@@ -140,7 +140,8 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
         int worst = 0;
         for (int y = 0; y < kDoc.height; y += 3)
             for (int x = 0; x < kDoc.width; x += 3) {
-                const double w = double(c.opacity) * double(c.fill) * (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0) *
+                const double w = double(c.opacity) * double(c.fill) *
+                                 (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0) *
                                  (c.vectorMasked && y >= 40 ? 90.0 / 255.0 : 1.0);
                 const Pixel b = pixelAt(backdrop, x, y), f = pixelAt(full, x, y), h = pixelAt(part, x, y);
                 const double a = b.a + w * (f.a - b.a);
@@ -153,8 +154,9 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
                     worst = std::max(worst, int(std::abs(hc[k] - want) + 0.5));
                 }
             }
-        EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill << " masked "
-                            << c.masked << " mask bits " << c.maskBits << " vector masked " << c.vectorMasked;
+        EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill
+                            << " masked " << c.masked << " mask bits " << c.maskBits << " vector masked "
+                            << c.vectorMasked;
     }
 }
 
@@ -320,7 +322,8 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
          documentOf(kDoc, {top, otherMask, bottom})},
         {"a layer gains a vector mask", documentOf(kDoc, {top, middle, bottom}),
          documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom})},
-        {"a layer's vector mask changes in place", documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
+        {"a layer's vector mask changes in place",
+         documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
          documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 100), bottom})},
         {"a layer's vector mask moves", documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
          documentOf(kDoc, {top, vectorMasked(middle, 72, 30, 255), bottom})},
@@ -345,7 +348,8 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
         {"the layer below a masked pass-through group changes", documentOf(kDoc, {masked, bottom}),
          documentOf(kDoc, {masked, changedBottom})},
         {"the layer below a vector-masked pass-through group changes",
-         documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200), bottom}),
+         documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200),
+                           bottom}),
          documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200),
                            changedBottom})},
         {"the layer below a pass-through group with both masks changes",
@@ -458,8 +462,8 @@ TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
                  {LayerCombiner::kPassThrough, true, false}, {LayerCombiner::kPassThrough, true, true},
                  {LayerCombiner::kNormal, true, true},       {LayerCombiner::kNormal, false, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " mask " << c.mask << " vector mask " << c.vectorMask
-                                        << " clipped " << c.clipped);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " mask " << c.mask << " vector mask "
+                                        << c.vectorMask << " clipped " << c.clipped);
         std::vector<PaintedEffect*> effects;
         const auto document = [&] {
             Layer::ptr_t top = topLayer();

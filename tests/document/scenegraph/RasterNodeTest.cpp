@@ -1,6 +1,6 @@
 // The raster node's own plane (masks, opacities, cancelling) and the anchor node.
-#include "NodeHarness.h"
 #include "GraphHarness.h"
+#include "NodeHarness.h"
 
 #include "color/BuiltinProfiles.h"
 #include "color/ColorXForm.h"
@@ -39,11 +39,11 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         int want;
         bool vectorMaskRasterised = true;
     } cases[] = {
-        {true, true, true, true, 39},    // 200 x 128 x 100
-        {true, false, true, false, 100}, // 200 x 128
-        {false, true, false, true, 78},  // 200 x 100
-        {true, true, false, false, 200}, // masks switched off in the blend channels
-        {true, false, true, true, 100},  // a vector mask enabled but absent is left out
+        {true, true, true, true, 39},         // 200 x 128 x 100
+        {true, false, true, false, 100},      // 200 x 128
+        {false, true, false, true, 78},       // 200 x 100
+        {true, true, false, false, 200},      // masks switched off in the blend channels
+        {true, false, true, true, 100},       // a vector mask enabled but absent is left out
         {true, true, true, true, 100, false}, // a vector mask not yet rasterised hides nothing
     };
     for (const Case& c : cases) {
@@ -238,8 +238,8 @@ TEST(RasterNode, EightBitPixelsInADocumentOfAnotherTypeOrProfile)
     const std::uint8_t colour[3] = {100, 40, 250};
     for (const Case& c : cases) {
         const ISize docSize{128, 96};
-        Layer::ptr_t layer = solidLayer(1, {c.at.x, c.at.y, c.at.x + 40, c.at.y + 30}, colour[0], colour[1],
-                                        colour[2], 255);
+        Layer::ptr_t layer =
+            solidLayer(1, {c.at.x, c.at.y, c.at.x + 40, c.at.y + 30}, colour[0], colour[1], colour[2], 255);
         static_cast<RasterLayer*>(layer.data())->PlaneForEdit().data()->setProfile(srgb);
         DocumentData::ptr_t doc = documentOf(docSize, {layer});
         doc.data()->SetElementType(c.type);
@@ -282,17 +282,21 @@ TEST(RasterNode, EightBitPixelsInADocumentOfAnotherTypeOrProfile)
             ch.isUniform({x, y, x + 1, y + 1}, &v);
             return v / 65535.0;
         };
-        const double tolerance = c.type == DataStorage::kTypeUInt8 ? 1.01 / 255 : c.otherProfile ? 2e-3 : 1e-4;
+        const double tolerance = c.type == DataStorage::kTypeUInt8 ? 1.01 / 255
+                                 : c.otherProfile                  ? 2e-3
+                                                                   : 1e-4;
         const struct {
             int dx, dy;
             bool inside;
-        } probes[] = {{0, 0, true}, {39, 29, true}, {-1, 0, false}, {0, -1, false}, {40, 10, false}, {10, 30, false}};
+        } probes[] = {{0, 0, true},   {39, 29, true},  {-1, 0, false},
+                      {0, -1, false}, {40, 10, false}, {10, 30, false}};
         for (const auto& p : probes) {
             const int x = c.at.x + p.dx, y = c.at.y + p.dy;
             if (x < 0 || y < 0)
                 continue;
-            SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.at.x << "," << c.at.y << " other profile "
-                                            << c.otherProfile << " probe " << x << "," << y);
+            SCOPED_TRACE(testing::Message()
+                         << "type " << c.type << " at " << c.at.x << "," << c.at.y << " other profile "
+                         << c.otherProfile << " probe " << x << "," << y);
             EXPECT_NEAR(unit(13, x, y), p.inside ? 1.0 : 0.0, 1e-4);
             if (p.inside)
                 for (int k = 0; k < 3; ++k)
