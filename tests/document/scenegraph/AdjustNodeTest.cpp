@@ -150,11 +150,16 @@ TEST(AdjustNode, OpacityAndMaskWeighTheAdjustmentAndKeepTheAlpha)
         float opacity;
         int mask; // -1: none
         int colour;
+        int vectorMask = -1; // -1: none
     } cases[] = {
         {1.0f, -1, 155},
         {0.5f, -1, 128}, // halfway between 100 and 155
         {1.0f, 128, 128},
         {1.0f, 0, 100},
+        // A vector mask weighs like a mask, and the two multiply.
+        {1.0f, -1, 128, 128},
+        {1.0f, 128, 114, 128}, // 100 + 55 x (128 / 255)^2
+        {1.0f, 255, 100, 0},
     };
     for (const Case& c : cases) {
         Layer::ptr_t below(adjustBackdrop(128));
@@ -166,12 +171,21 @@ TEST(AdjustNode, OpacityAndMaskWeighTheAdjustmentAndKeepTheAlpha)
             m.data()->fillRect({0, 0, 256, 256}, &v);
             adjust.data()->SetMask(m);
         }
+        if (c.vectorMask >= 0) {
+            ChannelPtr m = ChannelPtr::make(ISize{256, 256}, int(DataStorage::kTypeUInt8));
+            const std::uint8_t v = std::uint8_t(c.vectorMask);
+            m.data()->fillRect({0, 0, 256, 256}, &v);
+            DocPath::ptr_t path(new DocPath);
+            path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+            path.data()->data.data()->mask = m;
+            adjust.data()->SetVectorMask(path);
+        }
         AdjustScene s(below.data(), adjust.data());
         s.g.render(0);
         // Without a mask the backdrop counts as opaque; with one, its alpha weighs in.
-        const int want = c.mask < 0 ? c.colour : 100 + (c.colour - 100) * 128 / 255;
-        EXPECT_NEAR(s.at(2, 10, 10), want, 1) << c.opacity << " " << c.mask;
-        EXPECT_EQ(s.at(13, 10, 10), 128) << c.opacity << " " << c.mask;
+        const int want = c.mask < 0 && c.vectorMask < 0 ? c.colour : 100 + (c.colour - 100) * 128 / 255;
+        EXPECT_NEAR(s.at(2, 10, 10), want, 1) << c.opacity << " " << c.mask << " " << c.vectorMask;
+        EXPECT_EQ(s.at(13, 10, 10), 128) << c.opacity << " " << c.mask << " " << c.vectorMask;
     }
 }
 

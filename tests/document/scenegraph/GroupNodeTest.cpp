@@ -46,6 +46,23 @@ ChannelPtr twoStepMask()
     return m;
 }
 
+// A vector mask over the whole document, rasterised: full above y = 40, 90 from there on.
+DocPath::ptr_t twoStepVectorMask()
+{
+    ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
+    for (int t = 0; t < m->tileCount(); ++t) {
+        const IRect r = m->tileRect(t);
+        DataChannel::TileReadWrite w(m.data(), t);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                w.data()[(y - r.top) * 64 + (x - r.left)] = y < 40 ? 255 : 90;
+    }
+    DocPath::ptr_t path(new DocPath);
+    path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+    path.data()->data.data()->mask = m;
+    return path;
+}
+
 PixelPlane rendered(const DocumentData::ptr_t& doc)
 {
     Document::Detail::cSceneGraph g(0, false);
@@ -91,6 +108,7 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
         float opacity, fill;
         bool masked;
         bool maskBits = true; // the group blends its mask channels (a document group does)
+        bool vectorMasked = false;
     } cases[] = {{LayerCombiner::kPassThrough, 0.5f, 1.0f, false}, {LayerCombiner::kNormal, 0.5f, 1.0f, false},
                  {LayerCombiner::kPassThrough, 0.25f, 1.0f, false}, {LayerCombiner::kNormal, 0.25f, 1.0f, false},
                  {LayerCombiner::kPassThrough, 1.0f, 0.25f, false}, {LayerCombiner::kNormal, 1.0f, 0.25f, false},
@@ -99,7 +117,14 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
                  {LayerCombiner::kPassThrough, 0.8f, 0.5f, true},  {LayerCombiner::kNormal, 0.8f, 0.5f, true},
                  // Without the mask channels a pass-through group takes the plain path.
                  {LayerCombiner::kPassThrough, 0.25f, 1.0f, false, false},
-                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false, false}};
+                 {LayerCombiner::kPassThrough, 1.0f, 0.25f, false, false},
+                 // A vector mask alone, and both masks weighing together.
+                 {LayerCombiner::kPassThrough, 1.0f, 1.0f, false, true, true},
+                 {LayerCombiner::kNormal, 1.0f, 1.0f, false, true, true},
+                 {LayerCombiner::kPassThrough, 1.0f, 1.0f, true, true, true},
+                 {LayerCombiner::kNormal, 1.0f, 1.0f, true, true, true},
+                 {LayerCombiner::kPassThrough, 0.8f, 0.5f, true, true, true},
+                 {LayerCombiner::kNormal, 0.8f, 0.5f, true, true, true}};
     for (const auto& c : cases) {
         Layer::ptr_t group = groupOf(9, c.mode, {topLayer(), middleLayer()});
         setOpacity(*group.data(), c.opacity, c.fill);
@@ -109,11 +134,15 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
             group.data()->SetMask(twoStepMask());
             group.data()->SetMaskOffset(IPoint{0, 0});
         }
+        if (c.vectorMasked)
+            group.data()->SetVectorMask(twoStepVectorMask());
         const PixelPlane part = rendered(documentOf(kDoc, {group, bottomLayer()}));
         int worst = 0;
         for (int y = 0; y < kDoc.height; y += 3)
             for (int x = 0; x < kDoc.width; x += 3) {
-                const double w = double(c.opacity) * double(c.fill) * (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0);
+                const double w = double(c.opacity) * double(c.fill) *
+                                 (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0) *
+                                 (c.vectorMasked && y >= 40 ? 90.0 / 255.0 : 1.0);
                 const Pixel b = pixelAt(backdrop, x, y), f = pixelAt(full, x, y), h = pixelAt(part, x, y);
                 const double a = b.a + w * (f.a - b.a);
                 worst = std::max(worst, int(std::abs(h.a - a) + 0.5));
@@ -125,8 +154,9 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
                     worst = std::max(worst, int(std::abs(hc[k] - want) + 0.5));
                 }
             }
-        EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill << " masked "
-                            << c.masked << " mask bits " << c.maskBits;
+        EXPECT_LE(worst, 2) << "mode " << c.mode << " opacity " << c.opacity << " fill " << c.fill
+                            << " masked " << c.masked << " mask bits " << c.maskBits << " vector masked "
+                            << c.vectorMasked;
     }
 }
 
@@ -267,6 +297,18 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
     hiddenMiddle.data()->SetVisible(false);
     Layer::ptr_t otherMask(maskedMiddle->Clone());
     otherMask.data()->SetMaskOffset(IPoint{-40, 0});
+    // The same layer with a rasterised vector mask of one value over side x side placed at x, y.
+    const auto vectorMasked = [](const Layer::ptr_t& l, int x, int y, std::uint8_t value, int side = 32) {
+        Layer::ptr_t v(l->Clone());
+        ChannelPtr m = ChannelPtr::make(ISize{side, side}, int(DataStorage::kTypeUInt8));
+        m.data()->fillRect({0, 0, side, side}, &value);
+        DocPath::ptr_t path(new DocPath);
+        path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+        path.data()->data.data()->mask = m;
+        path.data()->data.data()->position = DPoint{double(x), double(y)};
+        v.data()->SetVectorMask(path);
+        return v;
+    };
     struct Case {
         const char* what;
         DocumentData::ptr_t before, after;
@@ -278,6 +320,18 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
          documentOf(kDoc, {top, middle, bottom})},
         {"a layer's mask moves", documentOf(kDoc, {top, maskedMiddle, bottom}),
          documentOf(kDoc, {top, otherMask, bottom})},
+        {"a layer gains a vector mask", documentOf(kDoc, {top, middle, bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom})},
+        {"a layer's vector mask changes in place",
+         documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 100), bottom})},
+        {"a layer's vector mask moves", documentOf(kDoc, {top, vectorMasked(middle, 24, 16, 255), bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 72, 30, 255), bottom})},
+        // The layer lies at 20, 10 to 128, 70, inside the old mask: moved right,
+        // the mask leaves the layer's lower left uncovered.
+        {"a vector mask larger than its layer moves",
+         documentOf(kDoc, {top, vectorMasked(middle, 0, 0, 255, 128), bottom}),
+         documentOf(kDoc, {top, vectorMasked(middle, 40, 0, 255, 128), bottom})},
         {"a layer is hidden", documentOf(kDoc, {top, middle, bottom}),
          documentOf(kDoc, {top, hiddenMiddle, bottom})},
         {"a layer blends one channel less", documentOf(kDoc, {top, middle, bottom}),
@@ -293,6 +347,14 @@ TEST(GroupNode, EditsAdoptedByAGraphRenderAsAFreshGraph)
         // mask and no vector mask, the other neither.
         {"the layer below a masked pass-through group changes", documentOf(kDoc, {masked, bottom}),
          documentOf(kDoc, {masked, changedBottom})},
+        {"the layer below a vector-masked pass-through group changes",
+         documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200),
+                           bottom}),
+         documentOf(kDoc, {vectorMasked(groupOf(9, LayerCombiner::kPassThrough, {top, middle}), 24, 16, 200),
+                           changedBottom})},
+        {"the layer below a pass-through group with both masks changes",
+         documentOf(kDoc, {vectorMasked(masked, 24, 16, 200, 64), bottom}),
+         documentOf(kDoc, {vectorMasked(masked, 24, 16, 200, 64), changedBottom})},
         {"the layer below a pass-through group without masks changes",
          documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), bottom}),
          documentOf(kDoc, {groupOf(9, LayerCombiner::kPassThrough, {top, middle}), changedBottom})},
@@ -331,5 +393,116 @@ TEST(GroupNode, ChannelsOutsideTheBlendChannelsKeepTheBackdrop)
         EXPECT_EQ(inside.g, 220) << "mode " << mode;
         EXPECT_EQ(inside.b, 90) << "mode " << mode;
         EXPECT_EQ(outside.g, 40) << "mode " << mode;
+    }
+}
+
+// What changes in the same edit that hides a layer shows once the layer is
+// shown again: the graph then renders what a fresh graph renders.
+TEST(GroupNode, EditsMadeAsALayerIsHiddenShowWhenItIsShownAgain)
+{
+    const Layer::ptr_t top = topLayer(), bottom = bottomLayer();
+    const auto hidden = [](const Layer::ptr_t& l) {
+        Layer::ptr_t v(l->Clone());
+        v.data()->SetVisible(false);
+        return v;
+    };
+    const auto withMask = [](const Layer::ptr_t& l, int dx) {
+        Layer::ptr_t v(l->Clone());
+        v.data()->SetMask(twoStepMask());
+        v.data()->SetMaskOffset(IPoint{dx, 0});
+        return v;
+    };
+    const auto withVectorMask = [](const Layer::ptr_t& l, std::uint8_t value) {
+        Layer::ptr_t v(l->Clone());
+        ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
+        m.data()->fillRect({0, 0, kDoc.width, kDoc.height}, &value);
+        DocPath::ptr_t path(new DocPath);
+        path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+        path.data()->data.data()->mask = m;
+        v.data()->SetVectorMask(path);
+        return v;
+    };
+    const Layer::ptr_t middle = middleLayer();
+    const Layer::ptr_t maskedA = withMask(middle, 0), maskedB = withMask(middle, -40);
+    const Layer::ptr_t vectorA = withVectorMask(middle, 255), vectorB = withVectorMask(middle, 60);
+    const Layer::ptr_t repainted = solidLayer(2, {20, 10, 128, 70}, 250, 250, 0, 255);
+    struct Case {
+        const char* what;
+        Layer::ptr_t shown, hiddenEdited, shownAgain;
+    } cases[] = {
+        {"its mask moves", maskedA, hidden(maskedB), maskedB},
+        {"it gains a mask", middle, hidden(maskedA), maskedA},
+        {"its vector mask changes", vectorA, hidden(vectorB), vectorB},
+        {"its pixels change", middle, hidden(repainted), repainted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document::Detail::cSceneGraph g(0, false);
+        for (const Layer::ptr_t& l : {c.shown, c.hiddenEdited, c.shownAgain}) {
+            showDocument(g, documentOf(kDoc, {top, l, bottom}));
+            g.Validate(Document::Detail::SGValidateFullSync);
+        }
+        ASSERT_TRUE(g.GetCompositePlane());
+        const PixelPlane fresh = rendered(documentOf(kDoc, {top, c.shownAgain, bottom}));
+        ASSERT_EQ(fresh.size(), kDoc);
+        EXPECT_EQ(worstDifference(*g.GetCompositePlane(), fresh), 0);
+    }
+}
+
+// A render cancelled inside a group, by an effect of its top child, or inside
+// a clipping chain, by an effect of its clipped layer, leaves the next render
+// to finish the picture a single uncancelled render draws.
+TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
+{
+    const struct {
+        int mode;
+        bool mask, vectorMask;
+        bool clipped = false; // no group: the top layer clipped to the middle one
+    } cases[] = {{LayerCombiner::kNormal, false, false},     {LayerCombiner::kPassThrough, false, false},
+                 {LayerCombiner::kPassThrough, true, false}, {LayerCombiner::kPassThrough, true, true},
+                 {LayerCombiner::kNormal, true, true},       {LayerCombiner::kNormal, false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " mask " << c.mask << " vector mask "
+                                        << c.vectorMask << " clipped " << c.clipped);
+        std::vector<PaintedEffect*> effects;
+        const auto document = [&] {
+            Layer::ptr_t top = topLayer();
+            PaintedEffect::Look shadow;
+            shadow.area = {0, 60, 128, 96};
+            auto* e = new PaintedEffect(shadow);
+            effects.push_back(e);
+            top.data()->AddEffect(LayerEffect::ptr_t(e), -1);
+            if (c.clipped) {
+                top.data()->SetFlags(top->GetFlags() | Layer::Clipped);
+                return documentOf(kDoc, {top, middleLayer(), bottomLayer()});
+            }
+            Layer::ptr_t group = groupOf(9, c.mode, {top, middleLayer()});
+            if (c.mask) {
+                group.data()->SetMask(twoStepMask());
+                group.data()->SetMaskOffset(IPoint{0, 0});
+            }
+            if (c.vectorMask)
+                group.data()->SetVectorMask(twoStepVectorMask());
+            return documentOf(kDoc, {group, bottomLayer()});
+        };
+        const auto harnessOf = [](NodeHarness& h, const DocumentData::ptr_t& doc) {
+            BuildSceneGraph visitor(h.nodes, doc->GetChannels());
+            doc->Root().data()->Accept(visitor);
+            h.adoptAll();
+            h.prepare();
+        };
+        const DocumentData::ptr_t once = document(), twice = document();
+        NodeHarness reference(kDoc), resumed(kDoc);
+        harnessOf(reference, once);
+        reference.render(0);
+        harnessOf(resumed, twice);
+        effects.back()->cancelWhileRendering = &resumed.cancel;
+        resumed.render(0);
+        ASSERT_TRUE(resumed.cancel.load());
+        effects.back()->cancelWhileRendering = nullptr;
+        resumed.cancel.store(0);
+        resumed.render(0);
+        EXPECT_TRUE(resumed.composite.level(0).dirty.isEmpty());
+        EXPECT_EQ(worstDifference(resumed.composite.level(0).plane, reference.composite.level(0).plane), 0);
     }
 }

@@ -1,7 +1,13 @@
 // The raster node's own plane (masks, opacities, cancelling) and the anchor node.
+#include "GraphHarness.h"
 #include "NodeHarness.h"
 
+#include "color/BuiltinProfiles.h"
+#include "color/ColorXForm.h"
+#include "color/ProfileManager.h"
+#include "color/ToneCurve.h"
 #include "processing/OperationFactories.h"
+#include "storage/ColorHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +37,14 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         bool mask, vectorMask;
         bool maskOn, vectorMaskOn;
         int want;
+        bool vectorMaskRasterised = true;
     } cases[] = {
-        {true, true, true, true, 39},    // 200 x 128 x 100
-        {true, false, true, false, 100}, // 200 x 128
-        {false, true, false, true, 78},  // 200 x 100
-        {true, true, false, false, 200}, // masks switched off in the blend channels
-        {true, false, true, true, 100},  // a vector mask enabled but absent is left out
+        {true, true, true, true, 39},         // 200 x 128 x 100
+        {true, false, true, false, 100},      // 200 x 128
+        {false, true, false, true, 78},       // 200 x 100
+        {true, true, false, false, 200},      // masks switched off in the blend channels
+        {true, false, true, true, 100},       // a vector mask enabled but absent is left out
+        {true, true, true, true, 100, false}, // a vector mask not yet rasterised hides nothing
     };
     for (const Case& c : cases) {
         Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 200), 0, 0));
@@ -45,7 +53,8 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         if (c.vectorMask) {
             DocPath::ptr_t path(new DocPath);
             path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
-            path.data()->data.data()->mask = rasterMask({128, 128}, 100);
+            if (c.vectorMaskRasterised)
+                path.data()->data.data()->mask = rasterMask({128, 128}, 100);
             layer.data()->SetVectorMask(path);
         }
         std::uint32_t blend = kRgba | (c.maskOn ? 1u << 14 : 0u) | (c.vectorMaskOn ? 1u << 17 : 0u);
@@ -55,7 +64,7 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         g.render(0);
         const DataChannel* alpha = n->levels.level(0).plane.getChannel(13);
         EXPECT_NEAR(sampleAt(*alpha, 10, 10), c.want, 1)
-            << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn;
+            << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn << c.vectorMaskRasterised;
         EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 10, 10), c.want, 1);
         EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(3), 10, 10), 90);
     }
@@ -194,4 +203,104 @@ TEST(RasterNode, CoverageAccumulatesTheCompositedAlpha)
     EXPECT_NEAR(sampleAt(coverage, 150, 10), 128, 1); // 0.5 alone
     EXPECT_EQ(sampleAt(coverage, 10, 10), 64);        // untouched outside the layer
     EXPECT_NEAR(sampleAt(coverage, 100, 10), 160, 1); // 0.25 united with 0.5
+}
+
+// Eight-bit layer pixels in a document of another sample type or profile
+// are converted into the graph's levels, at the layer's place, tile-aligned
+// or not.
+TEST(RasterNode, EightBitPixelsInADocumentOfAnotherTypeOrProfile)
+{
+    DataStorage::registerColorServices();
+    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    const auto profileOf = [&](const char* name) {
+        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
+    };
+    const DataStorage::ProfileRef srgb = profileOf("*sRGB");
+    // A linear wide-gamut RGB profile for the document.
+    const CMM::sCIExyY white{0.3457f, 0.3585f, 1.0f};
+    const CMM::sCIExyY wide[3] = {{0.7347f, 0.2653f, 1}, {0.1596f, 0.8404f, 1}, {0.0366f, 0.0001f, 1}};
+    CMM::cToneCurve linear;
+    const float gamma = 1.0f;
+    linear.BuildParametric(256, 1, &gamma);
+    const CMM::cToneCurve curves[3] = {linear, linear, linear};
+    const CMM::cProfile::ptr_t wideProfile = CMM::BuildRGBProfile(&white, wide, curves);
+    const DataStorage::ProfileRef other(const_cast<CMM::cProfile*>(wideProfile.get()));
+    ASSERT_TRUE(srgb && other);
+    struct Case {
+        int type;
+        IPoint at;
+        bool otherProfile;
+    } cases[] = {{DataStorage::kTypeUInt16, {5, 3}, false}, {DataStorage::kTypeUInt16, {64, 0}, false},
+                 {DataStorage::kTypeFloat, {5, 3}, false},  {DataStorage::kTypeUInt8, {5, 3}, true},
+                 {DataStorage::kTypeUInt8, {64, 0}, true},  {DataStorage::kTypeUInt16, {5, 3}, true}};
+    const std::uint8_t colour[3] = {100, 40, 250};
+    for (const Case& c : cases) {
+        const ISize docSize{128, 96};
+        Layer::ptr_t layer =
+            solidLayer(1, {c.at.x, c.at.y, c.at.x + 40, c.at.y + 30}, colour[0], colour[1], colour[2], 255);
+        static_cast<RasterLayer*>(layer.data())->PlaneForEdit().data()->setProfile(srgb);
+        DocumentData::ptr_t doc = documentOf(docSize, {layer});
+        doc.data()->SetElementType(c.type);
+        doc.data()->SetProfile(c.otherProfile ? other : srgb);
+        // The colour expected, as a fraction of full scale, from the colour engine's own conversion.
+        double want[3];
+        {
+            const DataStorage::PixelFormat from(DataStorage::ChannelSet(0x1C), DataStorage::kTypeUInt8);
+            const DataStorage::PixelFormat to(DataStorage::ChannelSet(0x1C), DataStorage::kTypeFloat);
+            const DataStorage::TransformRef x =
+                DataStorage::getColorXForm(from, srgb.get(), to, (c.otherProfile ? other : srgb).get());
+            float converted[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
+            if (x)
+                x->convert(colour, converted, 1);
+            for (int k = 0; k < 3; ++k)
+                want[k] = converted[k];
+        }
+        if (c.otherProfile)
+            ASSERT_GT(std::abs(want[2] - colour[2] / 255.0), 0.05) << "the profiles must differ";
+        Document::Detail::cSceneGraph g(0, false);
+        showDocument(g, doc);
+        g.Validate(Document::Detail::SGValidateFullSync);
+        ASSERT_TRUE(g.GetCompositePlane());
+        const PixelPlane& out = *g.GetCompositePlane();
+        ASSERT_EQ(out.defaultType(), c.type);
+        // The sample of channel id at x, y as a fraction of full scale.
+        const auto unit = [&](int id, int x, int y) {
+            const DataChannel& ch = *out.getChannel(id);
+            if (c.type == DataStorage::kTypeFloat) {
+                float v = -1;
+                ch.isUniform({x, y, x + 1, y + 1}, &v);
+                return double(v);
+            }
+            if (c.type == DataStorage::kTypeUInt8) {
+                std::uint8_t v = 0;
+                ch.isUniform({x, y, x + 1, y + 1}, &v);
+                return v / 255.0;
+            }
+            std::uint16_t v = 0;
+            ch.isUniform({x, y, x + 1, y + 1}, &v);
+            return v / 65535.0;
+        };
+        const double tolerance = c.type == DataStorage::kTypeUInt8 ? 1.01 / 255
+                                 : c.otherProfile                  ? 2e-3
+                                                                   : 1e-4;
+        const struct {
+            int dx, dy;
+            bool inside;
+        } probes[] = {{0, 0, true},   {39, 29, true},  {-1, 0, false},
+                      {0, -1, false}, {40, 10, false}, {10, 30, false}};
+        for (const auto& p : probes) {
+            const int x = c.at.x + p.dx, y = c.at.y + p.dy;
+            if (x < 0 || y < 0)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << "type " << c.type << " at " << c.at.x << "," << c.at.y << " other profile "
+                         << c.otherProfile << " probe " << x << "," << y);
+            EXPECT_NEAR(unit(13, x, y), p.inside ? 1.0 : 0.0, 1e-4);
+            if (p.inside)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(unit(2 + k, x, y), want[k], tolerance) << "channel " << 2 + k;
+        }
+    }
 }
