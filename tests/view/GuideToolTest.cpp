@@ -302,3 +302,39 @@ TEST(GuideTool, DraggingAnEndSlidesItAlongItsEdgeAndKeepsThePivotsShare)
         EXPECT_EQ(h.tool.commits, std::vector<QString>{QStringLiteral("Refresh Guidelines")});
     }
 }
+
+TEST(GuideTool, DoubleClickPutsThePivotUnderThePointer)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{100, 50, 30.0f}});
+    const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
+    // Three pixels off the line, still close enough to hover it.
+    const IPoint at = h.view(100 + 70 * c - 3 * s, 50 + 70 * s + 3 * c);
+    auto doubleClick = [&] {
+        bool handled = false;
+        h.tool.mouseMoveEvent(at, 0, 0, nullptr, 0, nullptr);
+        h.tool.mouseDoubleClickEvent(at, kLeft, 0, Qt::LeftButton, &handled, 0, nullptr);
+        return handled;
+    };
+
+    // Locked guides take the click and stay.
+    Guidelines::SetLockedNotice([](QWidget*) {});
+    h.g.SetLocked(true);
+    EXPECT_TRUE(doubleClick());
+    EXPECT_EQ(h.g.GetGuides(), (std::vector<GuidePosition>{{100, 50, 30.0f}}));
+    h.g.SetLocked(false);
+    Guidelines::SetLockedNotice({});
+
+    EXPECT_TRUE(doubleClick());
+    // The foot of the perpendicular from the click onto the guide, in whole pixels.
+    const DPoint i = h.f.window->MasterViewport()->ViewToImage(DPoint{double(at.x), double(at.y)});
+    const double along = (i.x - 100) * c + (i.y - 50) * s;
+    const GuidePosition want{std::round(100 + along * c), std::round(50 + along * s), 30.0f};
+    EXPECT_EQ(h.g.GetGuides(), std::vector<GuidePosition>{want});
+    EXPECT_EQ(h.tool.commits, std::vector<QString>{QStringLiteral("Refresh Guidelines")});
+
+    // Again on the same spot: the pivot is there already, nothing is recorded.
+    EXPECT_TRUE(doubleClick());
+    EXPECT_EQ(h.g.GetGuides(), std::vector<GuidePosition>{want});
+    EXPECT_EQ(h.tool.commits.size(), 1u);
+}
