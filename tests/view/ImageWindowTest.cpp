@@ -141,6 +141,35 @@ TEST(ImageWindow, ScrollBarsFollowZoomAndPan)
     EXPECT_EQ(v->maximum(), 0);
 }
 
+TEST(ImageWindow, MovingASliderShowsTheImageFromItsValue)
+{
+    // A bar's value is where the pane's top-left corner lies on the zoomed
+    // image, in hundredths of a view pixel; values between whole pixels too.
+    const struct {
+        double zoom;
+        int h, v;
+    } cases[] = {{2.0, 12345, 54321}, {0.5, 1777, 903}, {1.37, 40001, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ImageWindowFixture f(1000, 800);
+        ImageWindow& w = *f.window;
+        w.SetImagePivotZoom(DPoint{500, 400}, c.zoom);
+        QScrollBar* h = w.GetLayout()->HorizontalBar();
+        QScrollBar* v = w.GetLayout()->VerticalBar();
+        ASSERT_GE(h->maximum(), c.h);
+        ASSERT_GE(v->maximum(), c.v);
+        h->setValue(c.h);
+        v->setValue(c.v);
+        // The view lands on the nearest whole view pixel and the slider with it.
+        const double px = std::round(c.h / 100.0), py = std::round(c.v / 100.0);
+        const DPoint corner = w.MasterViewport()->ViewToImage(DPoint{0, 0});
+        EXPECT_NEAR(corner.x, px / c.zoom, 1e-6);
+        EXPECT_NEAR(corner.y, py / c.zoom, 1e-6);
+        EXPECT_EQ(h->value(), int(px) * 100);
+        EXPECT_EQ(v->value(), int(py) * 100);
+    }
+}
+
 TEST(ImageWindow, ZoomBoxIgnoresATypedZoomWithinTolerance)
 {
     ImageWindowFixture f(1000, 800);
