@@ -10,6 +10,7 @@
 #include "view/MultiViewport.h"
 
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -188,6 +189,31 @@ TEST(ImageWindow, ZoomBoxIgnoresATypedZoomWithinTolerance)
     emit box->editingFinished();
     EXPECT_DOUBLE_EQ(w.GetImageZoom(), 1.5);
     EXPECT_NE(w.UpdateTimerId(), 0);
+}
+
+TEST(ImageWindow, ControlDragOnTheZoomBoxSlidesAHundredthPerPixel)
+{
+    ImageWindowFixture f(1000, 800);
+    ImageWindow& w = *f.window;
+    w.SetImageZoom(1.0);
+    f.settle();
+    QLineEdit* field = w.GetLayout()->ZoomBox()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, 5), field->mapToGlobal(QPoint(x, 5)), button, buttons,
+                      Qt::ControlModifier);
+        QApplication::sendEvent(field, &e);
+    };
+    send(QEvent::MouseMove, 10, Qt::NoButton, Qt::NoButton); // Control is seen down
+    send(QEvent::MouseButtonPress, 10, Qt::LeftButton, Qt::LeftButton);
+    // 100 % sits mid-slider; 7 pixels right is 0.57, 96 % of the way from
+    // 125 % to 150 % (28 steps above 100 %).
+    send(QEvent::MouseMove, 17, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(w.GetImageZoom(), 1.49, 1e-9);
+    // 12 back is 0.45, a tenth of the way from 66 % to 100 % (18 steps below).
+    send(QEvent::MouseMove, 5, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(w.GetImageZoom(), 0.694, 1e-9);
+    send(QEvent::MouseButtonRelease, 5, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST(ImageWindow, BurstOfViewChangesGivesOneSettledReport)
