@@ -108,6 +108,8 @@ TEST(AbstractToolTest, AutoScrollSpeedFollowsThePointersDistanceBeyondTheEdge)
     const Case cases[] = {
         {{-5, 50}, true, -2, 0},   {{-20, 50}, true, -6, 0},  {{-60, 50}, true, -18, 0},
         {{260, 50}, true, 18, 0},  {{100, 50}, false, 0, 0},  {{-60, -60}, true, -18, -18},
+        // Below the pane (100 high) the hidden bottom edge pulls the other way.
+        {{50, 103}, true, 0, 2},   {{50, 160}, true, 0, 18},  {{230, 130}, true, 6, 6},
     };
     for (const Case& c : cases) {
         Orvik::Test::FakeToolHost host;

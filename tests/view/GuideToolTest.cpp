@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -214,4 +216,125 @@ TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
     EXPECT_EQ(marker.y, h.view(50, 0).y);
     h.tool.mouseMoveEvent(h.view(150, 30), 0, kAltMod | kShiftMod, nullptr, 0, nullptr);
     EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitVerCopy);
+}
+
+namespace {
+
+// Where the line through p at angle deg leaves the rectangle going forwards (+1) or backwards (-1).
+DPoint guideExitPoint(DPoint p, double deg, double l, double t, double r, double b, int sense)
+{
+    const double ux = sense * std::cos(deg * M_PI / 180), uy = sense * std::sin(deg * M_PI / 180);
+    double s = 1e300;
+    if (ux > 1e-12)
+        s = std::min(s, (r - p.x) / ux);
+    if (ux < -1e-12)
+        s = std::min(s, (l - p.x) / ux);
+    if (uy > 1e-12)
+        s = std::min(s, (b - p.y) / uy);
+    if (uy < -1e-12)
+        s = std::min(s, (t - p.y) / uy);
+    return {p.x + s * ux, p.y + s * uy};
+}
+
+} // namespace
+
+TEST(GuideTool, DraggingAnEndSlidesItAlongItsEdgeAndKeepsThePivotsShare)
+{
+    // An end on a side edge slides vertically, one on the top or bottom
+    // edge horizontally, each by the pointer's offset from the pivot; the
+    // last one slides past the corner and the line is clipped there.
+    const struct {
+        float angle;
+        int part;
+        DPoint to; // the pointer, image pixels
+    } cases[] = {{30.0f, kPartEnd2, {300, 0}},
+                 {60.0f, kPartEnd1, {60, -100}},
+                 {120.0f, kPartEnd2, {140, 150}},
+                 {-30.0f, kPartEnd1, {-100, 90}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        GuideToolHarness h(false, 1.0, {100, 50});
+        const DPoint pivot{100, 50};
+        h.showGuides({{pivot.x, pivot.y, c.angle}});
+        const ISize vs = h.f.window->MasterViewport()->GetViewportSize();
+        const DPoint tl = h.f.window->MasterViewport()->ViewToImage(DPoint{0, 0});
+        const DPoint br =
+            h.f.window->MasterViewport()->ViewToImage(DPoint{double(vs.width), double(vs.height)});
+        const DPoint e1 = guideExitPoint(pivot, c.angle, tl.x, tl.y, br.x, br.y, -1);
+        const DPoint e2 = guideExitPoint(pivot, c.angle, tl.x, tl.y, br.x, br.y, +1);
+        const DPoint moved = c.part == kPartEnd1 ? e1 : e2, fixed = c.part == kPartEnd1 ? e2 : e1;
+        const bool side = std::fabs(moved.x - tl.x) < 1e-6 || std::fabs(moved.x - br.x) < 1e-6;
+
+        // Grab the end from just inside the line.
+        const double ux = (fixed.x - moved.x) / std::hypot(fixed.x - moved.x, fixed.y - moved.y);
+        const double uy = (fixed.y - moved.y) / std::hypot(fixed.x - moved.x, fixed.y - moved.y);
+        const IPoint grab = h.view(moved.x + 2 * ux, moved.y + 2 * uy);
+        h.tool.mouseMoveEvent(grab, 0, kAltMod, nullptr, 0, nullptr);
+        ASSERT_EQ(h.tool.HoverPart(), c.part);
+        h.press(grab, kAltMod);
+        const IPoint to = h.view(c.to.x, c.to.y);
+        h.move(to, kAltMod);
+        h.release(to, kAltMod);
+
+        const DPoint at = h.f.window->MasterViewport()->ViewToImage(DPoint{double(to.x), double(to.y)});
+        const DPoint slid =
+            side ? DPoint{moved.x, moved.y + at.y - pivot.y} : DPoint{moved.x + at.x - pivot.x, moved.y};
+        const double share = std::hypot(moved.x - pivot.x, moved.y - pivot.y) /
+                             std::hypot(fixed.x - moved.x, fixed.y - moved.y);
+        // The new line runs from where it leaves the view past the slid end to the fixed end.
+        const DPoint a = guideExitPoint(fixed, std::atan2(slid.y - fixed.y, slid.x - fixed.x) * 180 / M_PI,
+                                        tl.x, tl.y, br.x, br.y, +1);
+        const DPoint want{a.x + (fixed.x - a.x) * share, a.y + (fixed.y - a.y) * share};
+        // Slid vertically the angle reads towards growing x, else towards growing y.
+        double deg = std::atan2(fixed.y - slid.y, fixed.x - slid.x) * 180 / M_PI;
+        if (side && deg > 90)
+            deg -= 180;
+        else if (side && deg <= -90)
+            deg += 180;
+        else if (!side && deg < 0)
+            deg += 180;
+
+        ASSERT_EQ(h.g.GetGuides().size(), 1u);
+        const GuidePosition& g = h.g.GetGuides()[0];
+        EXPECT_EQ(g.x, std::round(want.x));
+        EXPECT_EQ(g.y, std::round(want.y));
+        EXPECT_NEAR(g.angle, deg, 0.006);
+        EXPECT_EQ(h.tool.commits, std::vector<QString>{QStringLiteral("Refresh Guidelines")});
+    }
+}
+
+TEST(GuideTool, DoubleClickPutsThePivotUnderThePointer)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{100, 50, 30.0f}});
+    const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
+    // Three pixels off the line, still close enough to hover it.
+    const IPoint at = h.view(100 + 70 * c - 3 * s, 50 + 70 * s + 3 * c);
+    auto doubleClick = [&] {
+        bool handled = false;
+        h.tool.mouseMoveEvent(at, 0, 0, nullptr, 0, nullptr);
+        h.tool.mouseDoubleClickEvent(at, kLeft, 0, Qt::LeftButton, &handled, 0, nullptr);
+        return handled;
+    };
+
+    // Locked guides take the click and stay.
+    Guidelines::SetLockedNotice([](QWidget*) {});
+    h.g.SetLocked(true);
+    EXPECT_TRUE(doubleClick());
+    EXPECT_EQ(h.g.GetGuides(), (std::vector<GuidePosition>{{100, 50, 30.0f}}));
+    h.g.SetLocked(false);
+    Guidelines::SetLockedNotice({});
+
+    EXPECT_TRUE(doubleClick());
+    // The foot of the perpendicular from the click onto the guide, in whole pixels.
+    const DPoint i = h.f.window->MasterViewport()->ViewToImage(DPoint{double(at.x), double(at.y)});
+    const double along = (i.x - 100) * c + (i.y - 50) * s;
+    const GuidePosition want{std::round(100 + along * c), std::round(50 + along * s), 30.0f};
+    EXPECT_EQ(h.g.GetGuides(), std::vector<GuidePosition>{want});
+    EXPECT_EQ(h.tool.commits, std::vector<QString>{QStringLiteral("Refresh Guidelines")});
+
+    // Again on the same spot: the pivot is there already, nothing is recorded.
+    EXPECT_TRUE(doubleClick());
+    EXPECT_EQ(h.g.GetGuides(), std::vector<GuidePosition>{want});
+    EXPECT_EQ(h.tool.commits.size(), 1u);
 }

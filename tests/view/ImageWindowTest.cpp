@@ -10,6 +10,7 @@
 #include "view/MultiViewport.h"
 
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -141,6 +142,35 @@ TEST(ImageWindow, ScrollBarsFollowZoomAndPan)
     EXPECT_EQ(v->maximum(), 0);
 }
 
+TEST(ImageWindow, MovingASliderShowsTheImageFromItsValue)
+{
+    // A bar's value is where the pane's top-left corner lies on the zoomed
+    // image, in hundredths of a view pixel; values between whole pixels too.
+    const struct {
+        double zoom;
+        int h, v;
+    } cases[] = {{2.0, 12345, 54321}, {0.5, 1777, 903}, {1.37, 40001, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ImageWindowFixture f(1000, 800);
+        ImageWindow& w = *f.window;
+        w.SetImagePivotZoom(DPoint{500, 400}, c.zoom);
+        QScrollBar* h = w.GetLayout()->HorizontalBar();
+        QScrollBar* v = w.GetLayout()->VerticalBar();
+        ASSERT_GE(h->maximum(), c.h);
+        ASSERT_GE(v->maximum(), c.v);
+        h->setValue(c.h);
+        v->setValue(c.v);
+        // The view lands on the nearest whole view pixel and the slider with it.
+        const double px = std::round(c.h / 100.0), py = std::round(c.v / 100.0);
+        const DPoint corner = w.MasterViewport()->ViewToImage(DPoint{0, 0});
+        EXPECT_NEAR(corner.x, px / c.zoom, 1e-6);
+        EXPECT_NEAR(corner.y, py / c.zoom, 1e-6);
+        EXPECT_EQ(h->value(), int(px) * 100);
+        EXPECT_EQ(v->value(), int(py) * 100);
+    }
+}
+
 TEST(ImageWindow, ZoomBoxIgnoresATypedZoomWithinTolerance)
 {
     ImageWindowFixture f(1000, 800);
@@ -159,6 +189,31 @@ TEST(ImageWindow, ZoomBoxIgnoresATypedZoomWithinTolerance)
     emit box->editingFinished();
     EXPECT_DOUBLE_EQ(w.GetImageZoom(), 1.5);
     EXPECT_NE(w.UpdateTimerId(), 0);
+}
+
+TEST(ImageWindow, ControlDragOnTheZoomBoxSlidesAHundredthPerPixel)
+{
+    ImageWindowFixture f(1000, 800);
+    ImageWindow& w = *f.window;
+    w.SetImageZoom(1.0);
+    f.settle();
+    QLineEdit* field = w.GetLayout()->ZoomBox()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, 5), field->mapToGlobal(QPoint(x, 5)), button, buttons,
+                      Qt::ControlModifier);
+        QApplication::sendEvent(field, &e);
+    };
+    send(QEvent::MouseMove, 10, Qt::NoButton, Qt::NoButton); // Control is seen down
+    send(QEvent::MouseButtonPress, 10, Qt::LeftButton, Qt::LeftButton);
+    // 100 % sits mid-slider; 7 pixels right is 0.57, 96 % of the way from
+    // 125 % to 150 % (28 steps above 100 %).
+    send(QEvent::MouseMove, 17, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(w.GetImageZoom(), 1.49, 1e-9);
+    // 12 back is 0.45, a tenth of the way from 66 % to 100 % (18 steps below).
+    send(QEvent::MouseMove, 5, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(w.GetImageZoom(), 0.694, 1e-9);
+    send(QEvent::MouseButtonRelease, 5, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST(ImageWindow, BurstOfViewChangesGivesOneSettledReport)

@@ -88,6 +88,26 @@ TEST(NavigatorTest, SliderAndZoomBoxFollowTheWindowsZoom)
     EXPECT_EQ(n.boxText(), QStringLiteral("66.7%"));
 }
 
+TEST(NavigatorTest, PlusAndMinusButtonsStepThroughTheZoomTable)
+{
+    NavigatorFixture n;
+    const struct {
+        double from;
+        bool in;
+        double to;
+        const char* text;
+    } cases[] = {{1.0, true, 1.25, "125%"}, {1.25, true, 1.5, "150%"}, {1.0, false, 0.66, "66%"},
+                 {0.7, true, 1.0, "100%"},  {0.7, false, 0.66, "66%"}, {64.0, true, 64.0, "6400%"},
+                 {0.01, false, 0.01, "1%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.in ? " in" : " out"));
+        n.f.window->SetImageZoom(c.from, false);
+        (c.in ? n.nav->ZoomInButton() : n.nav->ZoomOutButton())->click();
+        EXPECT_DOUBLE_EQ(n.f.window->GetImageZoom(), c.to);
+        EXPECT_EQ(n.boxText(), QString::fromLatin1(c.text));
+    }
+}
+
 TEST(NavigatorTest, TypedZoomIsReadWithOrWithoutPercent)
 {
     NavigatorFixture n;

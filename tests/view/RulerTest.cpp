@@ -61,6 +61,8 @@ TEST(Ruler, TickSpacingTable)
         {10, kUnitPercent, 5, 5, 1, 50, 10},   // 1000 view pixels wide
         {1, kUnitPoints, 36, 3, 4, 36, 3},
         {1, kUnitPicas, 60, 2, 5, 60, 6},
+        {40, kUnitCentimetres, 1, 2, 5, 40, 4},  // half centimetres and millimetres
+        {50, kUnitMillimetres, 1, 2, 5, 50, 5},  // half and tenth millimetres
     };
     for (const auto& c : cases) {
         const RulerTickSpacing s = RulerTicks(c.unitScale, c.unit, 1.0);

@@ -136,6 +136,19 @@ TEST(ZoomToolTest, AltZoomsOutAndControlPans)
     EXPECT_FALSE(f.tool.IsPanning());
 }
 
+TEST(ZoomToolTest, DoubleClickZoomsTwoStepsAboutThePointer)
+{
+    ZoomFixture f;
+    const DPoint under = f.host.ViewToImage({40, 40});
+    f.drag({40, 40}, {40, 40});
+    f.tool.mouseDoubleClickEvent({40, 40}, 1, 0, 1, &f.handled, 0, nullptr);
+    f.tool.mouseReleaseEvent({40, 40}, 0, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_DOUBLE_EQ(f.host.zoom, 1.5); // 100 % → 125 % → 150 %
+    const DPoint still = f.host.ViewToImage({40, 40});
+    EXPECT_NEAR(still.x, under.x, 1e-9);
+    EXPECT_NEAR(still.y, under.y, 1e-9);
+}
+
 TEST(ZoomToolTest, EscapeCancelsTheRectangle)
 {
     ZoomFixture f;

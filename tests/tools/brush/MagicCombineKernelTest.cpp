@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -153,5 +154,70 @@ TEST(MagicCombineKernel, WideMasksMoveTowardsTheCandidateByCoverage)
         getData(DataChannel(working, kTypeFloat), working.rect(), got.data(), 0);
         for (int x = 0; x < 4; ++x)
             EXPECT_NEAR(got[std::size_t(x)], 0.2 + 0.8 * share[x], 2.0 / full + 1e-6) << x;
+    }
+}
+
+TEST(MagicCombineKernel, WideColoursMixByTheirMasksShare)
+{
+    // The colour under a moved mask is the blend of start and source
+    // colours weighted by each one's alpha: a0·B·(1−f) + a1·S·f over the new
+    // alpha. Masks at 20 % and 100 %, start colour 0.8, source 0.1.
+    const ISize size{4, 1};
+    const std::vector<std::uint16_t> cov{0, 16384, 32768, 65535};
+    const struct {
+        int mask, colour;
+    } cases[] = {{kTypeUInt16, kTypeUInt16},
+                 {kTypeFloat, kTypeFloat},
+                 {kTypeUInt8, kTypeUInt16},
+                 {kTypeUInt8, kTypeFloat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mask << " " << c.colour);
+        auto filled = [&](int type, float v) {
+            DataChannel ch(size, type);
+            const std::vector<float> values(4, v);
+            DataChannel asFloat(size, kTypeFloat);
+            setData(asFloat, asFloat.rect(), values.data(), 0);
+            ch = DataChannel(asFloat, type);
+            return ch;
+        };
+        DataChannel coverage(size, kTypeUInt16);
+        setData(coverage, coverage.rect(), cov.data(), 0);
+        const DataChannel baseMask = filled(c.mask, 0.2f), candidate = filled(c.mask, 1.0f);
+        static const int ids[] = {kChRed, kChGreen, kChBlue, -1};
+        const PixelFormat format(ids, c.colour);
+        PixelPlane baseImage(format.getChannels(), c.colour, size);
+        for (int k = 0; k < 3; ++k)
+            *baseImage.getWritableChannel(ids[k]) = filled(c.colour, 0.8f);
+        PixelPlane source = baseImage;
+        for (int k = 0; k < 3; ++k)
+            *source.getWritableChannel(ids[k]) = filled(c.colour, 0.1f);
+        DataChannel working = baseMask;
+        PixelPlane workingImage = baseImage;
+        MagicCombine(coverage, baseMask, candidate, working, baseImage, source, workingImage,
+                     Orvik::kMagicCalculate)
+            .run(IRect(0, 0, 4, 1));
+
+        const double a0 = double(c.mask == kTypeUInt8    ? 51 / 255.0
+                                 : c.mask == kTypeUInt16 ? 13107 / 65535.0
+                                                         : 0.2f);
+        const double tol = c.colour == kTypeUInt16 ? 1.5 / 65535 : 1e-5;
+        std::vector<float> mask(4);
+        getData(DataChannel(working, kTypeFloat), working.rect(), mask.data(), 0);
+        const double maskTol = c.mask == kTypeUInt8 ? 0.6 / 255 : c.mask == kTypeUInt16 ? 0.6 / 65535 : 1e-6;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_NEAR(mask[std::size_t(x)], a0 + (1 - a0) * cov[std::size_t(x)] / 65535.0, maskTol)
+                << "mask x " << x;
+        for (int k = 0; k < 3; ++k) {
+            std::vector<float> got(4);
+            getData(DataChannel(*workingImage.getChannel(ids[k]), kTypeFloat), workingImage.rect(),
+                    got.data(), 0);
+            for (int x = 0; x < 4; ++x) {
+                const double f = cov[std::size_t(x)] / 65535.0;
+                const double b = c.colour == kTypeUInt16 ? std::round(0.8 * 65535) / 65535 : double(0.8f);
+                const double s = c.colour == kTypeUInt16 ? std::round(0.1 * 65535) / 65535 : double(0.1f);
+                const double want = x == 0 ? b : (a0 * b * (1 - f) + 1.0 * s * f) / (a0 * (1 - f) + 1.0 * f);
+                EXPECT_NEAR(got[std::size_t(x)], want, tol) << "channel " << k << " x " << x;
+            }
+        }
     }
 }

@@ -271,6 +271,57 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     tool.DetachWindow();
 }
 
+TEST(BrushTool, EscapeInThePopupPutsBackEraseAndBlurValues)
+{
+    Orvik::Test::ImageWindowFixture f(64, 48);
+    BrushTool tool;
+    tool.AttachWindow(f.window.get());
+    std::unique_ptr<QWidget> panel(tool.CreateParamsUI());
+    // Values unlike the fresh ones, so a return to the defaults shows.
+    ToolParameterMap opened;
+    opened.insert(QStringLiteral("penOpacity"), 40);
+    opened.insert(QStringLiteral("sampling"), true);
+    opened.insert(QStringLiteral("tolerance"), 70);
+    opened.insert(QStringLiteral("erasedecont"), true);
+    opened.insert(QStringLiteral("blurRadius"), 6.5);
+    tool.setToolParameters(opened);
+
+    for (const int id : {BrushTool::kErase, BrushTool::kBlur}) {
+        SCOPED_TRACE(id);
+        tool.setToolId(id);
+        tool.CreateParamsUI();
+        tool.ExecContextUI();
+        QWidget* popup = tool.contextUI();
+        ASSERT_NE(popup, nullptr);
+        const BrushTool::Controls* pop = tool.controls(true);
+        const BrushTool::Controls* pan = tool.controls(false);
+        ASSERT_NE(pan, nullptr);
+        emit pop->strength->valueChanged(90);
+        pop->sampling->setChecked(false);
+        emit pop->tolerance->valueChanged(5);
+        tool.setEraseDecont(false);
+        emit pop->blurRadius->valueChanged(2.0);
+        QTest::keyClick(popup, Qt::Key_Escape);
+
+        const BrushTool::sParams& p = tool.params();
+        if (id == BrushTool::kErase) {
+            EXPECT_EQ(p.penOpacity, 40);
+            EXPECT_TRUE(p.sampling);
+            EXPECT_EQ(p.tolerance, 70);
+            EXPECT_TRUE(p.erasedecont);
+            EXPECT_EQ(pan->strength->value(), 40);
+            EXPECT_TRUE(pan->sampling->isChecked());
+            EXPECT_EQ(pan->tolerance->value(), 70);
+        } else {
+            EXPECT_EQ(p.blurRadius, 6.5);
+            EXPECT_EQ(pan->blurRadius->doubleValue(), 6.5);
+        }
+        // Put the other kind's values back for the next round.
+        tool.setToolParameters(opened);
+    }
+    tool.DetachWindow();
+}
+
 TEST(BrushTool, PanelSignalsReachTheMainWindow)
 {
     BrushTool tool;

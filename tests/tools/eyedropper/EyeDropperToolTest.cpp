@@ -204,6 +204,9 @@ TEST(EyeDropperTool, CtrlFreezesTheRingAndAClickPicksASegment)
         {polar(40, -1.0), true, QColor(20, 20, 0)},         // the held colour
         {polar(40, -2.5), true, QColor(136, 136, 136)},     // the reference colour
         {polar(54, 0.5 * sector), true, QColor(20, 20, 4)}, // average over 3 x 3
+        // The ramp a quarter from its light end: HSL lightness 0.75 × (L + 0.2),
+        // L = 10 / 255, hue and full saturation kept.
+        {polar(54, -3 * sector), true, QColor(91, 91, 0)},
         {{20, 0}, false, QColor()},                         // the hole
         {{62, 0}, false, QColor()},                         // beyond the ring
         {{-30, 30}, false, QColor()},                       // the empty quarter

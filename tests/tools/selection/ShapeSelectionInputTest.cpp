@@ -2,6 +2,7 @@
 // them to the job that merges them into the selection.
 #include "SelectionToolFixture.h"
 
+#include "view/DecoShape.h"
 #include "view/ImageWindow.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,47 @@ TEST(ShapeSelectionInput, FixedSizeFromCenterCentresAnOblongOnThePointer)
     EXPECT_DOUBLE_EQ(b.height(), 32.0);
     EXPECT_NEAR((b.left + b.right) / 2, 150.0, 1.0);
     EXPECT_NEAR((b.top + b.bottom) / 2, 100.0, 1.0);
+}
+
+TEST(ShapeSelectionInput, PolygonBandFollowsThePointerAndShiftStraightensIt)
+{
+    SelectionToolFixture s(3, {200, 150}, 2.0);
+    auto band = [&] {
+        auto* shape =
+            static_cast<GPU::cShapePoints*>(s.tool->rubberBand().FindShape(GPU::cDecoShape::kPolyline, 1));
+        return shape && s.tool->rubberBand().IsVisible() ? shape->points() : std::vector<DPoint>{};
+    };
+    auto inView = [&](const DPoint& image) { return s.viewport()->ImageToView(image); };
+    auto imageOf = [&](const IPoint& v) {
+        return s.viewport()->ViewToImage(DPoint{double(v.x), double(v.y)});
+    };
+    s.click(s.view(40, 40));
+    s.click(s.view(40, 100));
+    ASSERT_EQ(s.tool->vertices().size(), 2u);
+    const DPoint last = s.tool->vertices().back();
+    const IPoint at = s.view(90, 70);
+    const DPoint pointer = imageOf(at);
+    s.move(at);
+    EXPECT_EQ(band(), (std::vector<DPoint>{inView(last), inView(pointer)}));
+    EXPECT_TRUE(s.tool->shapeOutline().IsVisible());
+
+    // Shift held: the segment runs along its longer side, here across.
+    s.f.modifiers = Qt::ShiftModifier;
+    s.key(Qt::Key_Shift, true);
+    EXPECT_EQ(band(), (std::vector<DPoint>{inView(last), inView({pointer.x, last.y})}));
+    s.key(Qt::Key_Shift, false);
+    s.f.modifiers = 0;
+    EXPECT_EQ(band(), (std::vector<DPoint>{inView(last), inView(pointer)}));
+
+    // With three vertices the pointer over the first shows the closing sign.
+    s.click(at);
+    ASSERT_EQ(s.tool->vertices().size(), 3u);
+    s.move(s.view(41, 41));
+    EXPECT_EQ(s.tool->shownSign(), 5);
+    s.move(s.view(60, 60));
+    EXPECT_EQ(s.tool->shownSign(), 0);
+    s.key(Qt::Key_Escape, true);
+    s.key(Qt::Key_Escape, false);
+    EXPECT_TRUE(s.tool->vertices().empty());
+    EXPECT_TRUE(band().empty());
 }
