@@ -152,7 +152,8 @@ void SetOriginTool::mouseReleaseEvent(const IPoint& position, std::uint32_t, std
     Resolve(position, modifiers, &view, &image);
     const ISize size = window_->PaneSize(pane_ == 2 ? 0 : pane_);
     if (view.x >= 0 && view.x < size.width && view.y >= 0 && view.y < size.height)
-        host_->SetOrigin({int(std::trunc(image.x + 0.5)), int(std::trunc(image.y + 0.5))});
+        // The nearest pixel on both sides of the image's corner.
+        host_->SetOrigin({int(std::floor(image.x + 0.5)), int(std::floor(image.y + 0.5))});
     FollowCurrentPane();
     SetCross(0, 0, 0, 0);
     HideSnapMarker();

@@ -84,6 +84,20 @@ TEST(SetOriginTool, ReleaseRoundsToTheNearestPixel)
     EXPECT_EQ(rig.host.origin, (IPoint{31, 20}));
 }
 
+// Left of and above the image (a smaller image in the pane) the nearest
+// pixel below -n.5 is the lower one.
+TEST(SetOriginTool, ReleaseBeforeTheImageRoundsToTheNearestPixel)
+{
+    OriginRig rig;
+    const IPoint at = rig.viewOf(-3.7, -2.4);
+    const DPoint image = rig.f.window->ViewToImage(DPoint{double(at.x), double(at.y)});
+    ASSERT_LT(image.x, -3.5);
+    ASSERT_LT(image.y, -1.5);
+    releaseAt(rig, at, Qt::AltModifier);
+    EXPECT_EQ(rig.host.origin, (IPoint{int(std::floor(image.x + 0.5)), int(std::floor(image.y + 0.5))}));
+    EXPECT_LE(rig.host.origin.x, -4);
+}
+
 TEST(SetOriginTool, ReleaseOutsideThePaneKeepsTheOrigin)
 {
     OriginRig rig;
