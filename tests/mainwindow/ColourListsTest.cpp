@@ -364,6 +364,33 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     EXPECT_TRUE(delegate->editable());
 }
 
+TEST(ColourLists, WindowDeleteButtonsTakeTheSelectionOfTheirOwnList)
+{
+    MainWindowTest::FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    for (const QColor& c : {kRed, kBlue})
+        emit window->step3ColorPicked(true, c);
+    for (const QColor& c : {kGreen, kGrey})
+        emit window->step3ColorPicked(false, c);
+    const auto colours = [](const auto& list) {
+        QList<QColor> out;
+        for (const auto& entry : list)
+            out << entry.color;
+        return out;
+    };
+    window->treeKeep->setCurrentItem(window->treeKeep->topLevelItem(1));
+    window->btnKeepDel->click();
+    EXPECT_EQ(colours(window->dataUtils().keepColors), QList<QColor>{kRed});
+    EXPECT_EQ(colours(window->dataUtils().dropColors), (QList<QColor>{kGreen, kGrey}));
+    window->treeDrop->setCurrentItem(window->treeDrop->topLevelItem(0));
+    window->btnDropDel->click();
+    EXPECT_EQ(colours(window->dataUtils().dropColors), QList<QColor>{kGrey});
+    EXPECT_EQ(colours(window->dataUtils().keepColors), QList<QColor>{kRed});
+    EXPECT_EQ(window->treeKeep->topLevelItemCount(), 1);
+    EXPECT_EQ(window->treeDrop->topLevelItemCount(), 1);
+}
+
 TEST(ColourLists, PresetFilesSaveLoadAndFail)
 {
     QTemporaryDir dir;

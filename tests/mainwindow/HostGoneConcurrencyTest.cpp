@@ -1,6 +1,7 @@
 // The host dies while the run's window is open: unsaved work is offered to
 // be kept as a project before the worker ends, and kept when nobody answers;
-// the box counts the seconds down to its time-out.
+// the box counts the seconds down to its time-out; a project the user already
+// has under that name is left alone.
 #include "EndToEndSupport.h"
 #include "MainWindowFixture.h"
 
@@ -15,6 +16,7 @@
 #include "platform/Process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -54,6 +56,8 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         int limitMs;
         int pressAtSeconds; // the user waits until the box shows this many seconds; 0: at once
         const char* name;   // of the image, and so of the project
+        int kept = 0;                // projects of that name the user already has: name.orvik, name-1.orvik, ...
+        const char* savedAs = nullptr; // the file written when it is not name.orvik
     };
     // Answered boxes never reach their limit; the unanswered ones do at once.
     const Case cases[] = {
@@ -62,6 +66,7 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         {"unanswered", true, nullptr, true, 200, 0, "chelsea"},
         {"nothing unsaved", false, nullptr, false, 200, 0, "chelsea"},
         {"counted down, then saved", true, "Save Project", true, 5000, 4, "chelsea 50%1"},
+        {"beside the user's projects", true, nullptr, true, 200, 0, "chelsea", 2, "chelsea-2.orvik"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,7 +75,16 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         TSettings<QSettings> settings(&qsettings);
         MainWindow::setSettingsStore(&settings, QStringLiteral("Filters/OXB/Quillmere"));
         const QString image = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".png"));
-        const QString project = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".orvik"));
+        const QString project = dir.filePath(c.savedAs ? QString::fromUtf8(c.savedAs)
+                                                       : QString::fromUtf8(c.name) + QStringLiteral(".orvik"));
+        QStringList keptFiles;
+        for (int k = 0; k < c.kept; ++k) {
+            const QString suffix = k ? QStringLiteral("-%1").arg(k) : QString();
+            keptFiles << dir.filePath(QString::fromUtf8(c.name) + suffix + QStringLiteral(".orvik"));
+            QFile file(keptFiles.back());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(keptFiles.back().toUtf8());
+        }
 
         QString question;
         QString lastShown;
@@ -115,6 +129,11 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         EXPECT_TRUE(killed);
         EXPECT_EQ(exitCode, 1);
         EXPECT_EQ(QFileInfo::exists(project), c.projectWritten);
+        for (const QString& kept : keptFiles) { // never replaced
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), kept.toStdString());
+        }
         const QString firstSeconds = QStringLiteral(" in %1 seconds.").arg((c.limitMs + 999) / 1000);
         if (c.strokes)
             EXPECT_TRUE(question.startsWith(QStringLiteral("Slave: host is not running anymore")) &&

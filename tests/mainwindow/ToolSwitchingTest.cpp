@@ -236,6 +236,27 @@ TEST(ToolSwitching, BrushSizeStepsOnMultiplesOfFive)
     EXPECT_EQ(window->brushTool().penSize(), 12);
 }
 
+TEST(ToolSwitching, DefaultsRestoreTheActiveBrushsOwnSize)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    struct Case {
+        int toolId, builtInSize;
+    };
+    // The brushes' built-in sizes: magic 100, blur 50.
+    for (const Case& c : {Case{6, 100}, Case{9, 50}}) {
+        window->selectToolById(c.toolId);
+        window->brushTool().setPenSize(35);
+        // Away and back: the tool keeps the user's size.
+        window->selectToolById(7);
+        window->selectToolById(c.toolId);
+        ASSERT_EQ(window->brushTool().penSize(), 35);
+        emit window->brushTool().DefaultsClicked();
+        EXPECT_EQ(window->brushTool().penSize(), c.builtInSize) << c.toolId;
+    }
+}
+
 TEST(ToolSwitching, ClosingWithChangesAsksWhetherToApply)
 {
     struct Case {

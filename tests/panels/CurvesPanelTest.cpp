@@ -300,6 +300,37 @@ TEST(CurvesPanel, PresetsSaveAndLoadBackThroughTheUserFile)
     EXPECT_FALSE(s->IsDefault());
 }
 
+TEST(CurvesPanel, ChoosingAPresetShowsItsChannelAndTheChannelListMovesTheCurrentCurve)
+{
+    Scene s(new Adjustment_Curves);
+    Presets* list = Presets_Adj_CurvesUI::instance();
+    ASSERT_TRUE(list);
+    Adj_CurvesUI::ChannelMap map;
+    map[2].points = {{0.f, 0.2f}, {1.f, 1.f}};
+    list->setPreset(QStringLiteral("Lift"), Presets::Preset::ptr_t(new Adj_CurvesUI::sPreset(map, 2)));
+    {
+        CurvesShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        const auto& form = shown.panel->form();
+        const int lift = form.Presets->combo()->findData(QStringLiteral("Lift"));
+        ASSERT_GE(lift, 0);
+        form.Presets->combo()->setCurrentIndex(lift);
+        form.Presets->OnCbPresets_activated(lift);
+        EXPECT_EQ(form.cbChannel->currentText(), "Red");
+        EXPECT_EQ(form.curveBox->currentCurve(), 1);
+        // A straight red curve from 0.2 to 1: out = 51 + 0.8 x.
+        for (int x : {0, 128, 255})
+            EXPECT_NEAR(s.composite(x), 51 + 0.8 * x, 1.0) << x;
+
+        form.cbChannel->setCurrentIndex(form.cbChannel->findText(QStringLiteral("Green")));
+        EXPECT_EQ(shown.panel->currentChannel(), 3);
+        EXPECT_EQ(form.curveBox->currentCurve(), 2);
+        EXPECT_NEAR(s.composite(128), 51 + 0.8 * 128, 1.0);
+        shown.host->okButton()->click();
+    }
+    list->remove(QStringLiteral("Lift"));
+}
+
 TEST(CurvesPanel, TheRangeHandlesMoveTheFirstAndTheLastPoint)
 {
     const Points three{{0.f, 0.f}, {0.5f, 0.6f}, {1.f, 1.f}};

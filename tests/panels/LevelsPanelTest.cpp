@@ -344,6 +344,35 @@ TEST(LevelsPanel, PresetsOfAnotherColourSpaceAreGreyedInTheRow)
     list->remove(QStringLiteral("Reds"));
 }
 
+TEST(LevelsPanel, ChoosingAPresetAppliesItsLevelsAndShowsItsChannel)
+{
+    Scene s(new Adjustment_Levels);
+    Presets* list = Presets_Adj_LevelsUI::instance();
+    ASSERT_TRUE(list);
+    Adj_LevelsUI::ChannelMap map;
+    LevelsParams red;
+    red.srcDark = 0.2f;
+    map[2] = red;
+    list->setPreset(QStringLiteral("Reds"), Presets::Preset::ptr_t(new Adj_LevelsUI::sPreset(map, 2)));
+    {
+        LevelsShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        PresetsUI* row = shown.panel->form().Presets;
+        const int reds = row->combo()->findData(QStringLiteral("Reds"));
+        ASSERT_GE(reds, 0);
+        row->combo()->setCurrentIndex(reds);
+        row->OnCbPresets_activated(reds);
+        EXPECT_EQ(shown.panel->channels(), map);
+        EXPECT_EQ(shown.panel->form().cbChannel->currentText(), "Red");
+        // Red input black at 51: out = (x - 51) * 255 / 204.
+        for (int x : {0, 51, 102, 204, 255})
+            EXPECT_NEAR(s.composite(x), std::max(0.0, (x - 51) * 255.0 / 204.0), 1.0) << x;
+        shown.host->okButton()->click();
+    }
+    list->remove(QStringLiteral("Reds"));
+    EXPECT_NEAR(s.composite(102), 64, 1); // kept by OK
+}
+
 // The adjustment a render holds (as its scene-graph node does) stays as it
 // was while the panel goes on changing the layer's: each change goes into a
 // copy of its own, never into the one the last render may still be reading.

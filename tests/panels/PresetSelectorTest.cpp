@@ -131,6 +131,22 @@ TEST(PresetSelector, SavingATypedNameStoresItAndAnotherRowFollows)
     EXPECT_EQ(a.ui.mode(), PresetsUI::None);
 }
 
+TEST(PresetSelector, SavedNamesTakeTheirAlphabeticalPlace)
+{
+    PresetFolders folders;
+    BoxAnswers boxes;
+    Presets_ExposureUI list;
+    Row a(&list);
+    a.panel.exposure = 2.f;
+    for (const char* name : {"Mild", "Bright", "Soft", "Cool"})
+        a.saveAs(QString::fromLatin1(name));
+    const QStringList sorted{"Default", "--", "Bright", "Cool", "Mild", "Soft", "--", "Custom"};
+    EXPECT_EQ(a.entries(), sorted);
+    EXPECT_EQ(a.current(), "Cool");
+    Row fresh(&list);
+    EXPECT_EQ(fresh.entries(), sorted);
+}
+
 TEST(PresetSelector, ABuiltInsNameSavedAgainIsNumbered)
 {
     PresetFolders folders;

@@ -126,6 +126,18 @@ TEST(PresetStore, ImportRenamesReplacesAndDeletesOnlyUserPresets)
     EXPECT_TRUE(list->isModified());
 }
 
+TEST(PresetStore, ImportTakesOnlyTheTickedPresetsAndNoFixedEntry)
+{
+    PresetFolders folders;
+    auto list = loadedList();
+    // "Default" and "Custom" name the combo's own rows, never a preset.
+    QByteArray file = presetXml({{"Warm", 1.f}, {"Cold", 2.f}, {"Default", 3.f}, {"Custom", 4.f}}, false);
+    auto store = storeOf(file);
+    list->importPresets(*store, {"Cold", "Default", "Custom"}, false, false);
+    EXPECT_EQ(list->keys(), QStringList{"Cold"});
+    EXPECT_FLOAT_EQ(exposureOf(list->find("Cold")), 2.f);
+}
+
 TEST(PresetStore, LeadingDotsNeverMakeAUserPresetBuiltIn)
 {
     PresetFolders folders;

@@ -285,6 +285,57 @@ TEST(ShapesPanel, StrokePageCustomDashesStylesAndDefaults)
     EXPECT_TRUE(stroke.dashes.empty());
 }
 
+TEST(ShapesPanel, ModeButtonsTogglesAndStyleMenusSetTheirOwnField)
+{
+    ShapeFill fill;
+    ShapesFillUI fillPage(&fill);
+    fillPage.Build();
+    QSignalSpy fillUpdates(&fillPage, SIGNAL(DefferedUpdate()));
+    const auto& ff = fillPage.form();
+    struct FillMode {
+        QAbstractButton* button;
+        ShapeFill::Mode mode;
+    };
+    for (const FillMode& m : {FillMode{ff.rbFillGradient, ShapeFill::Gradient}, FillMode{ff.rbFillNone, ShapeFill::None},
+                              FillMode{ff.rbFillSolidColor, ShapeFill::Solid}}) {
+        fillUpdates.clear();
+        m.button->click();
+        EXPECT_EQ(fill.mode, m.mode) << m.button->objectName().toStdString();
+        EXPECT_EQ(fillUpdates.count(), 1);
+    }
+    ff.bnGrReverse->setChecked(!fill.layout.reverse);
+    ff.chGrDither->setChecked(!fill.layout.dither);
+    ff.chGrLayerAlign->setChecked(!fill.alignWithLayer);
+    const ShapeFill defaults;
+    EXPECT_NE(fill.layout.reverse, defaults.layout.reverse);
+    EXPECT_NE(fill.layout.dither, defaults.layout.dither);
+    EXPECT_NE(fill.alignWithLayer, defaults.alignWithLayer);
+
+    ShapeStroke stroke;
+    stroke.mode = 1;
+    ShapesStrokeUI strokePage(&stroke);
+    strokePage.Build();
+    const auto& sf = strokePage.form();
+    sf.rbStrokeNone->click();
+    EXPECT_EQ(stroke.mode, 0);
+    sf.rbStrokeSolidColor->click();
+    EXPECT_EQ(stroke.mode, 1);
+    const auto pick = [](QToolButton* button, QMenu* menu, int type) {
+        for (QAction* a : menu->actions())
+            if (a->property("type").toInt() == type)
+                emit button->triggered(a);
+    };
+    // A style picked with the stroke off turns it on.
+    stroke.mode = 0;
+    strokePage.UpdateControls();
+    pick(sf.bnStrokeCapStyle, sf.capMenu, int(Qt::RoundCap));
+    EXPECT_EQ(stroke.cap, Qt::RoundCap);
+    EXPECT_EQ(stroke.mode, 1);
+    pick(sf.bnStrokeJoinStyle, sf.joinMenu, int(Qt::BevelJoin));
+    EXPECT_EQ(stroke.join, Qt::BevelJoin);
+    EXPECT_EQ(stroke.cap, Qt::RoundCap);
+}
+
 TEST(ShapesPanel, RecentColoursAreStoredOnHideAndOnlyWhenChanged)
 {
     SettingsGroupRW settings = OrvikApplication::instance()->settingsGroup();
