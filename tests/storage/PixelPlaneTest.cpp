@@ -1,9 +1,12 @@
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
 
+#include "PlaneTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 using namespace Orvik::DataStorage;
 using Orvik::IPoint;
@@ -215,6 +218,43 @@ TEST(PixelPlane, ChannelCopiesNeverAddChannels)
     EXPECT_EQ(get<std::uint8_t>(out, 0, 0), 98);
     d2.copyChannelFrom(out, kChGreen, out.rect(), IPoint{1, 1});
     EXPECT_EQ(get<std::uint8_t>(*d2.getChannel(kChGreen), 1, 1), 98);
+}
+
+// The region forms of the single-channel copies: each destination element
+// inside the region takes the source element at its place minus the offset,
+// where that lies inside the source; everything else keeps its value.
+TEST(PixelPlane, RegionChannelCopiesReadAtTheOffsetAndClipToTheSource)
+{
+    const ISize srcSize{100, 90}, dstSize{120, 100};
+    DataChannel source(srcSize, kTypeUInt8);
+    PlaneTestUtil::fillPattern(source, 3);
+    PixelPlane srcPlane(kRGB, kTypeUInt8, srcSize);
+    srcPlane.setChannel(kChGreen, source);
+    Region region;
+    region.add(IRect{2, 3, 40, 20});   // reads above and left of the source
+    region.add(IRect{70, 50, 118, 99}); // crosses tiles, runs past the source
+    const IPoint offset{10, 4};
+    const std::uint8_t blank = 0xEE;
+
+    PixelPlane into(kRGB, kTypeUInt8, dstSize);
+    into.getWritableChannel(kChGreen)->fillRect(IRect{0, 0, dstSize.width, dstSize.height}, &blank);
+    into.copyChannelFrom(region, source, kChGreen, offset);
+    DataChannel out(dstSize, kTypeUInt8);
+    out.fillRect(out.rect(), &blank);
+    copyChannelTo(out, region, srcPlane, kChGreen, offset);
+
+    const auto gotFrom = PlaneTestUtil::read<std::uint8_t>(*into.getChannel(kChGreen));
+    const auto gotTo = PlaneTestUtil::read<std::uint8_t>(out);
+    for (int y = 0; y < dstSize.height; ++y)
+        for (int x = 0; x < dstSize.width; ++x) {
+            const int sx = x - offset.x, sy = y - offset.y;
+            const bool inRegion = (x >= 2 && x < 40 && y >= 3 && y < 20) || (x >= 70 && x < 118 && y >= 50 && y < 99);
+            const bool inSource = sx >= 0 && sx < srcSize.width && sy >= 0 && sy < srcSize.height;
+            const std::uint8_t expected = inRegion && inSource ? PlaneTestUtil::pattern(sx, sy, 3) : blank;
+            const std::size_t i = std::size_t(y) * std::size_t(dstSize.width) + std::size_t(x);
+            ASSERT_EQ(gotFrom[i], expected) << "plane at " << x << "," << y;
+            ASSERT_EQ(gotTo[i], expected) << "channel at " << x << "," << y;
+        }
 }
 
 TEST(PixelPlane, Fills)
