@@ -191,6 +191,37 @@ TEST(PixelPlane, ProfileCompatibility)
     EXPECT_EQ(rgb->refCount(), 3);
 }
 
+// Each colour layout takes only a profile of its own colour space (the
+// ICC signatures written out as their four characters), alpha or not.
+TEST(PixelPlane, ProfileCompatibilityFollowsTheColourLayout)
+{
+    const auto sig = [](const char (&c)[5]) {
+        return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
+               std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint32_t(std::uint8_t(c[3]));
+    };
+    const std::uint32_t spaces[] = {sig("GRAY"), sig("RGB "), sig("CMYK"), sig("Lab ")};
+    const struct {
+        ChannelSet set;
+        std::uint32_t own;
+    } cases[] = {
+        {ChannelSet::of(kChGray), sig("GRAY")},
+        {kRGBA, sig("RGB ")},
+        {ChannelSet::of(kChCyan) | ChannelSet::of(kChMagenta) | ChannelSet::of(kChYellow) | ChannelSet::of(kChBlack) |
+             ChannelSet::of(kChAlpha),
+         sig("CMYK")},
+        {ChannelSet::of(kChL) | ChannelSet::of(kChA) | ChannelSet::of(kChB), sig("Lab ")},
+        {ChannelSet::of(kChCyan) | ChannelSet::of(kChMagenta) | ChannelSet::of(kChYellow), 0}, // no black: none
+    };
+    for (const auto& c : cases) {
+        const PixelPlane plane(c.set, kTypeUInt8, {4, 4});
+        for (const std::uint32_t space : spaces) {
+            FakeProfile profile(space);
+            profile.addRef(); // lives on the stack
+            EXPECT_EQ(plane.isProfileCompatible(&profile), space == c.own) << std::hex << c.set.bits() << " " << space;
+        }
+    }
+}
+
 TEST(PixelPlane, ChannelCopiesNeverAddChannels)
 {
     PixelPlane src(kRGBA, kTypeUInt8, {100, 100});
