@@ -35,17 +35,21 @@ double maxOf(int type)
 
 TEST(AlphaBlendOperation, EveryTypeCombinationIsTheUnion)
 {
-    for (int a : kCodes)
-        for (int b : kCodes)
-            for (int c : kCodes)
-                for (int width : {15, 16}) {
-                    ProcessingPtr op = alphaBlend(a, b, c, 0.5f);
-                    const double got = runOnce(*op, width, level(b, 128), level(c, 64));
-                    const double x = 128 / 255.0, y = 64 / 255.0 * 0.5;
-                    const double exact = (x + y - x * y) * maxOf(a);
-                    EXPECT_NEAR(got, a == -3 ? exact : std::round(exact), a == -3 ? 1e-6 : 1.0)
-                        << a << b << c << " w" << width;
-                }
+    // Full opacity has vector and scalar forms of its own.
+    for (float o : {0.5f, 1.0f})
+        for (int a : kCodes)
+            for (int b : kCodes)
+                for (int c : kCodes)
+                    for (int width : {15, 16}) {
+                        ProcessingPtr op = alphaBlend(a, b, c, o);
+                        // The tile check picks the case, as the drivers do.
+                        ASSERT_EQ(op->checkConstant3(nullptr, nullptr), kCheckProcess);
+                        const double got = runOnce(*op, width, level(b, 128), level(c, 64));
+                        const double x = 128 / 255.0, y = 64 / 255.0 * o;
+                        const double exact = (x + y - x * y) * maxOf(a);
+                        EXPECT_NEAR(got, a == -3 ? exact : std::round(exact), a == -3 ? 1e-6 : 1.0)
+                            << a << b << c << " w" << width << " o" << o;
+                    }
 }
 
 TEST(AlphaBlendOperation, WorkedValues)

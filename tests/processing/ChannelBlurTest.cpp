@@ -354,6 +354,41 @@ TEST(ChannelBlur, LoadAndDivideWeights)
     }
 }
 
+namespace {
+
+// Uniform source and load weight settle every tile at v * w / max; a divide
+// weight that varies inside the tiles then divides element by element. No
+// value lands near a half, so the integers are exact.
+template <class T> void settledWeightedBlurCase(int type, double v, double w)
+{
+    const ISize size{130, 70};
+    const double max = type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
+    DataChannel src(size, type), weight(size, type), divide(size, -3), dst(size, type);
+    src.fillRect(src.rect(), Value(type, v).get());
+    weight.fillRect(weight.rect(), Value(type, w).get());
+    const auto divisor = [](int x, int y) { return (x + y) % 3 ? 0.5 : 0.8; };
+    fillAll(divide, divisor);
+    const ExtendedBoxKernel2D kernel(3.0f, 3.0f, 3);
+    const BlurGeometry g = blurGeometry(dst.rect(), dst.rect(), kernel);
+    BlurBuffers<T> buffers(size, g.tileRect);
+    blurAxes<T>(src, dst, &weight, &divide, kernel, buffers, dst.rect(), dst.rect(), nullptr, false);
+    for (int y = 0; y < size.height; y += 5)
+        for (int x = 0; x < size.width; x += 3) {
+            const double exact = v * w / max / divisor(x, y);
+            const double expected = type == -3 ? exact : std::min(max, std::floor(exact + 0.5));
+            ASSERT_NEAR(elementAt(dst, x, y), expected, type == -3 ? 1e-5 : 0.0) << type << " at " << x << "," << y;
+        }
+}
+
+} // namespace
+
+TEST(ChannelBlur, SettledTilesUnderAVaryingDivideWeightEveryType)
+{
+    settledWeightedBlurCase<std::uint8_t>(-1, 100, 128);
+    settledWeightedBlurCase<std::uint16_t>(-2, 30000, 40000);
+    settledWeightedBlurCase<float>(-3, 0.6, 0.5);
+}
+
 TEST(ChannelBlur, ClampLimitsFloatsToOne)
 {
     const ISize size{130, 70};

@@ -135,8 +135,8 @@ template <class T> void expectBlockMeans(int type, const IRect& srcRect)
     std::uint32_t x = 12345u;
     for (T& v : values) {
         x = x * 1664525u + 1013904223u;
-        if constexpr (std::is_same_v<T, float>)
-            v = float(x >> 8) / float(1u << 24) * 2.0f - 0.5f;
+        if constexpr (std::is_floating_point_v<T>)
+            v = T(x >> 8) / T(1u << 24) * T(2) - T(0.5);
         else
             v = (x >> 28) == 0 ? T(~T(0)) : T(x >> 9);
     }
@@ -150,7 +150,12 @@ template <class T> void expectBlockMeans(int type, const IRect& srcRect)
             const T tl = values[std::size_t(y) * w + c], tr = values[std::size_t(y) * w + c + 1];
             const T bl = values[std::size_t(y + 1) * w + c], br = values[std::size_t(y + 1) * w + c + 1];
             T expected;
-            if constexpr (std::is_same_v<T, float>)
+            if constexpr (std::is_same_v<T, double>) {
+                // Doubles: the mean within a few units in the last place.
+                const long double mean = ((long double)tl + tr + bl + br) / 4;
+                ASSERT_NEAR(out[std::size_t(y / 2) * dst.width() + c / 2], double(mean), 1e-15) << c << "," << y;
+                continue;
+            } else if constexpr (std::is_same_v<T, float>)
                 expected = (((tr + tl) + bl) + br) * 0.25f;
             else
                 expected = T((std::uint32_t(tl) + tr + bl + br + 2u) / 4u);
@@ -167,6 +172,7 @@ TEST(ChannelHalve, BlockMeansOfEveryTypeOverLongRows)
         expectBlockMeans<std::uint8_t>(kTypeUInt8, r);
         expectBlockMeans<std::uint16_t>(kTypeUInt16, r);
         expectBlockMeans<float>(kTypeFloat, r);
+        expectBlockMeans<double>(kTypeDouble, r);
     }
 }
 

@@ -98,6 +98,11 @@ TEST(DataChannel, FillSharesCachedTilesAcrossChannels)
     float one = 0;
     EXPECT_TRUE(f.isUniform({0, 0, 70, 70}, &one));
     EXPECT_EQ(one, 1.0f);
+    DataChannel d({70, 70}, -4);
+    d.fillRectMax(d.rect());
+    double unit = 0;
+    EXPECT_TRUE(d.isUniform({0, 0, 70, 70}, &unit));
+    EXPECT_EQ(unit, 1.0);
 }
 
 TEST(DataChannel, CopyOnWriteCopiesOneTile)

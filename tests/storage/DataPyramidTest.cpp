@@ -7,8 +7,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 using namespace Orvik::DataStorage;
 using namespace PlaneTestUtil;
@@ -247,6 +249,56 @@ TEST(DataPyramid, ReadDataFillsMissingAlphaOpaque)
     EXPECT_EQ(buf[0], l1[std::size_t(30 * 50 + 45)] * 257);
     EXPECT_EQ(buf[1], 65535);
     EXPECT_EQ(buf[std::size_t((9 * 10 + 9) * 2)], 7); // outside the level: untouched
+}
+
+// A uniform tile reads as its value at every pixel of the part asked for,
+// converted to the format's type like the detailed tile beside it.
+TEST(DataPyramid, ReadDataOfAUniformTileConvertsItsValue)
+{
+    const ISize size{130, 70};
+    PixelPlane plane(ChannelSet(1u << kChGray), kTypeUInt16, size);
+    DataChannel& gray = *plane.getWritableChannel(kChGray);
+    std::vector<std::uint16_t> detail(std::size_t(size.width * size.height));
+    const auto valueAt = [](int x, int y) -> std::uint16_t {
+        return x < 64 && y < 64 ? 40000 : std::uint16_t(pattern(x, y, 2) * 251 + 7);
+    };
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            detail[std::size_t(y * size.width + x)] = valueAt(x, y);
+    setData(gray, plane.rect(), detail.data(), 0);
+    const std::uint16_t flat = 40000;
+    gray.fillRect(IRect{0, 0, 64, 64}, &flat);
+    ASSERT_TRUE(gray.isTileUniform(0));
+    ASSERT_FALSE(gray.isTileUniform(1));
+    DataPyramid p(plane);
+
+    const IRect rect{50, 10, 80, 20}; // across the uniform tile and the next
+    for (const int type : {kTypeUInt8, kTypeUInt16, kTypeFloat}) {
+        SCOPED_TRACE(type);
+        PixelFormat f;
+        f.append(kChGray, type);
+        f.append(kChAlpha, type);
+        f.update();
+        const int es = elementSize(type);
+        std::vector<std::uint8_t> buf(std::size_t(rect.width() * rect.height() * 2 * es), 0xEE);
+        p.level(0).readData(rect, buf.data(), 0, f);
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) {
+                const std::size_t at = std::size_t(((y - rect.top) * rect.width() + (x - rect.left)) * 2 * es);
+                const double v = valueAt(x, y);
+                if (type == kTypeUInt8) {
+                    ASSERT_EQ(buf[at], std::uint8_t(std::floor(v / 257.0 + 0.5))) << x << "," << y;
+                } else if (type == kTypeUInt16) {
+                    std::uint16_t got;
+                    std::memcpy(&got, &buf[at], 2);
+                    ASSERT_EQ(got, v) << x << "," << y;
+                } else {
+                    float got;
+                    std::memcpy(&got, &buf[at], 4);
+                    ASSERT_NEAR(got, v / 65535.0, 1e-7) << x << "," << y;
+                }
+            }
+    }
 }
 
 TEST(DataPyramid, SignalsInOrderWithTheirAreas)

@@ -290,3 +290,31 @@ TEST(ElementConvert, RefusalIsLoggedWithSourceThenDestinationType)
     qInstallMessageHandler(previous);
     EXPECT_EQ(lastCritical, QStringLiteral("can't convert memory for src type: -1, dst type: 1\n"));
 }
+
+// Same type into interleaved pixels (one channel of several per pixel, as
+// the pixel transfers write it): whole elements land at every step, the
+// bytes between them stay as they were. Opaque 3-byte elements take the
+// byte-wise form.
+TEST(ElementConvert, SameTypeStridedCopyMovesWholeElements)
+{
+    const struct {
+        int type;
+        int size;
+    } cases[] = {{-1, 1}, {-2, 2}, {-3, 4}, {-4, 8}, {3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int width = 5, rows = 3, es = c.size;
+        const std::ptrdiff_t sStep = 2 * es, sRow = 11 * es, dStep = 3 * es, dRow = 17 * es;
+        std::vector<std::uint8_t> src(std::size_t(sRow * rows));
+        for (std::size_t i = 0; i < src.size(); ++i)
+            src[i] = std::uint8_t(i * 29 + 3);
+        std::vector<std::uint8_t> dst(std::size_t(dRow * rows), 0xEE);
+        ASSERT_TRUE(convertElements(dst.data(), src.data(), c.type, c.type, width, rows, dStep, sStep, dRow, sRow));
+        std::vector<std::uint8_t> expect(dst.size(), 0xEE);
+        for (int r = 0; r < rows; ++r)
+            for (int i = 0; i < width; ++i)
+                for (int b = 0; b < es; ++b)
+                    expect[std::size_t(r * dRow + i * dStep + b)] = src[std::size_t(r * sRow + i * sStep + b)];
+        EXPECT_EQ(dst, expect);
+    }
+}

@@ -139,6 +139,31 @@ TEST(HistogramCompute, CmykRowsComplementOnlyInTheCompositePass)
         EXPECT_EQ(w.channel(i).bins, binsAt({{255, 1}})) << i;
 }
 
+// Wide CMYK samples: the composite pass bins the complement of each ink,
+// floor(255 * (full - v) / full), and the luminosity of equal complements
+// lands in the same bin.
+TEST(HistogramCompute, WideCmykCompositeBinsTheComplement)
+{
+    const auto check = [](auto zero, std::vector<double> samples, double full) {
+        using T = decltype(zero);
+        std::vector<T> v;
+        for (const double s : samples)
+            v.push_back(T(s));
+        const auto plane = planeOf<T>({{5, v}, {6, v}, {7, v}, {8, v}});
+        HistogramData h;
+        h.setChannels(setOf({5, 6, 7, 8, 25}));
+        h.compute(plane, nullptr);
+        ASSERT_EQ(h.count(), 5);
+        std::vector<std::int32_t> expected(256, 0);
+        for (const double s : samples)
+            ++expected[std::size_t(std::floor(255.0 * (full - s) / full))];
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(h.channel(i).bins, expected) << full << " record " << i;
+    };
+    check((unsigned short)0, {0, 1000, 40000, 65000, 65535}, 65535.0);
+    check(0.0, {0.0, 0.25, 0.6, 0.9, 1.0}, 1.0);
+}
+
 TEST(HistogramCompute, SamplesMapToBinsAndOutOfRangeClamps)
 {
     {

@@ -1,9 +1,12 @@
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
 
+#include "PlaneTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 using namespace Orvik::DataStorage;
 using Orvik::IPoint;
@@ -188,6 +191,37 @@ TEST(PixelPlane, ProfileCompatibility)
     EXPECT_EQ(rgb->refCount(), 3);
 }
 
+// Each colour layout takes only a profile of its own colour space (the
+// ICC signatures written out as their four characters), alpha or not.
+TEST(PixelPlane, ProfileCompatibilityFollowsTheColourLayout)
+{
+    const auto sig = [](const char (&c)[5]) {
+        return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
+               std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint32_t(std::uint8_t(c[3]));
+    };
+    const std::uint32_t spaces[] = {sig("GRAY"), sig("RGB "), sig("CMYK"), sig("Lab ")};
+    const struct {
+        ChannelSet set;
+        std::uint32_t own;
+    } cases[] = {
+        {ChannelSet::of(kChGray), sig("GRAY")},
+        {kRGBA, sig("RGB ")},
+        {ChannelSet::of(kChCyan) | ChannelSet::of(kChMagenta) | ChannelSet::of(kChYellow) | ChannelSet::of(kChBlack) |
+             ChannelSet::of(kChAlpha),
+         sig("CMYK")},
+        {ChannelSet::of(kChL) | ChannelSet::of(kChA) | ChannelSet::of(kChB), sig("Lab ")},
+        {ChannelSet::of(kChCyan) | ChannelSet::of(kChMagenta) | ChannelSet::of(kChYellow), 0}, // no black: none
+    };
+    for (const auto& c : cases) {
+        const PixelPlane plane(c.set, kTypeUInt8, {4, 4});
+        for (const std::uint32_t space : spaces) {
+            FakeProfile profile(space);
+            profile.addRef(); // lives on the stack
+            EXPECT_EQ(plane.isProfileCompatible(&profile), space == c.own) << std::hex << c.set.bits() << " " << space;
+        }
+    }
+}
+
 TEST(PixelPlane, ChannelCopiesNeverAddChannels)
 {
     PixelPlane src(kRGBA, kTypeUInt8, {100, 100});
@@ -215,6 +249,43 @@ TEST(PixelPlane, ChannelCopiesNeverAddChannels)
     EXPECT_EQ(get<std::uint8_t>(out, 0, 0), 98);
     d2.copyChannelFrom(out, kChGreen, out.rect(), IPoint{1, 1});
     EXPECT_EQ(get<std::uint8_t>(*d2.getChannel(kChGreen), 1, 1), 98);
+}
+
+// The region forms of the single-channel copies: each destination element
+// inside the region takes the source element at its place minus the offset,
+// where that lies inside the source; everything else keeps its value.
+TEST(PixelPlane, RegionChannelCopiesReadAtTheOffsetAndClipToTheSource)
+{
+    const ISize srcSize{100, 90}, dstSize{120, 100};
+    DataChannel source(srcSize, kTypeUInt8);
+    PlaneTestUtil::fillPattern(source, 3);
+    PixelPlane srcPlane(kRGB, kTypeUInt8, srcSize);
+    srcPlane.setChannel(kChGreen, source);
+    Region region;
+    region.add(IRect{2, 3, 40, 20});   // reads above and left of the source
+    region.add(IRect{70, 50, 118, 99}); // crosses tiles, runs past the source
+    const IPoint offset{10, 4};
+    const std::uint8_t blank = 0xEE;
+
+    PixelPlane into(kRGB, kTypeUInt8, dstSize);
+    into.getWritableChannel(kChGreen)->fillRect(IRect{0, 0, dstSize.width, dstSize.height}, &blank);
+    into.copyChannelFrom(region, source, kChGreen, offset);
+    DataChannel out(dstSize, kTypeUInt8);
+    out.fillRect(out.rect(), &blank);
+    copyChannelTo(out, region, srcPlane, kChGreen, offset);
+
+    const auto gotFrom = PlaneTestUtil::read<std::uint8_t>(*into.getChannel(kChGreen));
+    const auto gotTo = PlaneTestUtil::read<std::uint8_t>(out);
+    for (int y = 0; y < dstSize.height; ++y)
+        for (int x = 0; x < dstSize.width; ++x) {
+            const int sx = x - offset.x, sy = y - offset.y;
+            const bool inRegion = (x >= 2 && x < 40 && y >= 3 && y < 20) || (x >= 70 && x < 118 && y >= 50 && y < 99);
+            const bool inSource = sx >= 0 && sx < srcSize.width && sy >= 0 && sy < srcSize.height;
+            const std::uint8_t expected = inRegion && inSource ? PlaneTestUtil::pattern(sx, sy, 3) : blank;
+            const std::size_t i = std::size_t(y) * std::size_t(dstSize.width) + std::size_t(x);
+            ASSERT_EQ(gotFrom[i], expected) << "plane at " << x << "," << y;
+            ASSERT_EQ(gotTo[i], expected) << "channel at " << x << "," << y;
+        }
 }
 
 TEST(PixelPlane, Fills)

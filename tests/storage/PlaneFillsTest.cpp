@@ -195,3 +195,45 @@ TEST(PlaneFills, MaskedFillStaysInsideItsRectangle)
             ASSERT_EQ(after[i], painted ? 77 : before[i]) << x << "," << y;
         }
 }
+
+// A mask uniform over the rectangle, of the wider served types (a plane of
+// the same type): the fill paints the whole rectangle exactly when the
+// mask's value is at most 0.
+TEST(PlaneFills, UniformWideMaskPaintsOnlyAtMostZero)
+{
+    const struct {
+        const char* name;
+        int type;
+        double value;
+    } cases[] = {
+        {"16-bit 0", kTypeUInt16, 0},     {"16-bit 256", kTypeUInt16, 256}, {"16-bit 1", kTypeUInt16, 1},
+        {"float 0", kTypeFloat, 0},       {"float -0.5", kTypeFloat, -0.5}, {"float 1e-30", kTypeFloat, 1e-30},
+    };
+    for (const auto& c : cases) {
+        DataChannel mask(ISize{70, 5}, c.type);
+        std::uint8_t raw[4] = {};
+        if (c.type == kTypeUInt16) {
+            const auto v = std::uint16_t(c.value);
+            std::memcpy(raw, &v, sizeof v);
+        } else {
+            const auto v = float(c.value);
+            std::memcpy(raw, &v, sizeof v);
+        }
+        mask.fillRect(mask.rect(), raw);
+        PixelPlane plane(kRgb, c.type, ISize{70, 5});
+        const std::uint16_t sample16 = 900;
+        const float sampleF = 0.25f;
+        std::uint8_t pixel[12];
+        for (int i = 0; i < 3; ++i) {
+            if (c.type == kTypeUInt16)
+                std::memcpy(pixel + 2 * i, &sample16, 2);
+            else
+                std::memcpy(pixel + 4 * i, &sampleF, 4);
+        }
+        fillPixelWhereMaskZero(plane, plane.rect(), mask, pixel);
+        std::uint8_t value[4] = {1, 1, 1, 1}, blank[4] = {}, painted[4] = {};
+        std::memcpy(painted, pixel, std::size_t(elementSize(c.type)));
+        ASSERT_TRUE(plane.getChannel(kChGreen)->isUniform(value)) << c.name;
+        EXPECT_EQ(std::memcmp(value, c.value <= 0 ? painted : blank, std::size_t(elementSize(c.type))), 0) << c.name;
+    }
+}

@@ -63,11 +63,14 @@ std::vector<std::uint8_t> reference(const DataChannel& ch, int o)
     return out;
 }
 
-// An 8-bit RGB plane with a 16-bit alpha and a 3-byte opaque channel.
+// An 8-bit RGB plane with a 16-bit alpha, float and double extra channels
+// and a 3-byte opaque channel.
 PixelPlane mixedPlane(ISize size)
 {
     PixelPlane p(ChannelSet::of(kChRed) | ChannelSet::of(kChGreen) | ChannelSet::of(kChBlue), kTypeUInt8, size);
     p.addChannel(kChAlpha, kTypeUInt16);
+    p.addChannel(kChMask, kTypeFloat);
+    p.addChannel(kChExtra, kTypeDouble);
     p.addChannel(kChIndexed, 3);
     int seed = 0;
     for (int id : p.getChannels())

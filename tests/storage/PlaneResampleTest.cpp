@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace Orvik::DataStorage;
 using namespace PlaneTestUtil;
 using Orvik::IRect;
@@ -105,7 +107,10 @@ template <class T> void premultipliedRoundTrip(int type, const std::vector<T>& a
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = std::size_t(y * w + x);
-            red[i] = sizeof(T) == 1 ? T((x + 37 * y) % 256) : T(65535 - 255 * x - y);
+            if constexpr (std::is_same_v<T, float>)
+                red[i] = float((x + 37 * y) % 256) / 255.0f;
+            else
+                red[i] = sizeof(T) == 1 ? T((x + 37 * y) % 256) : T(65535 - 255 * x - y);
             alpha[i] = alphas[std::size_t(y)];
         }
     setData(*src.getWritableChannel(kChRed), src.rect(), red.data(), 0);
@@ -114,9 +119,11 @@ template <class T> void premultipliedRoundTrip(int type, const std::vector<T>& a
     ASSERT_TRUE(resamplePlane(dst, dst.rect(), src, src.rect(), true));
     EXPECT_EQ(read<T>(*dst.getChannel(kChAlpha)), alpha);
     const std::vector<T> out = read<T>(*dst.getChannel(kChRed));
+    // Floats come back within the rounding of a product and a quotient.
+    const double tolerance = std::is_same_v<T, float> ? 1e-6 : 0.0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            ASSERT_EQ(out[std::size_t(y * w + x)], red[std::size_t(y * w + x)])
+            ASSERT_NEAR(double(out[std::size_t(y * w + x)]), double(red[std::size_t(y * w + x)]), tolerance)
                 << "alpha " << alphas[std::size_t(y)] << " at " << x;
 }
 
@@ -126,6 +133,7 @@ TEST(PlaneResample, PremultipliedRoundTripKeepsEveryColour)
 {
     premultipliedRoundTrip<std::uint8_t>(kTypeUInt8, {3, 77, 128, 254, 255});
     premultipliedRoundTrip<std::uint16_t>(kTypeUInt16, {1, 300, 32768, 65534, 65535});
+    premultipliedRoundTrip<float>(kTypeFloat, {0.001f, 0.3f, 0.5f, 0.999f, 1.0f});
 }
 
 TEST(PlaneResample, MixedElementTypesResampleEachChannelByItsType)
