@@ -664,3 +664,58 @@ TEST(PsdLayerChannels, RunLengthRowsPastTheSectionAndSixteenBits)
         EXPECT_EQ(got, values);
     }
 }
+
+TEST(PsdFrame, ImageInfoAndMetadataOfImageMagicksFiles)
+{
+    // What the file browser shows before any pixel is read, against
+    // ImageMagick's own account of the files it wrote.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QStringList options;
+        std::uint32_t channels;
+        std::uint32_t model;
+    };
+    const Case cases[] = {
+        {"rgb16.psd", {"-depth", "16"}, 3, 2},
+        {"grey.psd", {"-colorspace", "Gray", "-depth", "8"}, 1, 1},
+        {"cmyk.psd", {"-colorspace", "CMYK", "-depth", "8"}, 4, 3},
+        {"alpha.psd", {"-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel"}, 4, 2},
+        {"wide.psb", {"-depth", "16"}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        runPeer("convert", QStringList{"-size", "9x5", "xc:#336699", "-units", "PixelsPerInch", "-density", "150"} +
+                               c.options + QStringList{path});
+        const QList<QByteArray> seen =
+            runPeer("identify", {"-format", "%w %h %z %x", path + "[0]"}).trimmed().split(' ');
+        ASSERT_EQ(seen.size(), 4);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
+        FileFormatPSD format;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr)) << format.m_LastError.toStdString();
+        EXPECT_EQ(info.width, seen[0].toUInt());
+        EXPECT_EQ(info.height, seen[1].toInt());
+        EXPECT_EQ(info.bitsPerChannel, seen[2].toUInt());
+        EXPECT_EQ(info.channelCount, c.channels);
+        EXPECT_EQ(info.colorModel, c.model);
+
+        QBuffer again;
+        again.setData(bytes);
+        MetaData::ptr_t meta(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&again, &meta)) << format.m_LastError.toStdString();
+        const auto std = meta->GetSection("/STD");
+        ASSERT_TRUE(std);
+        EXPECT_EQ(std->GetValue("Width").toUInt(), seen[0].toUInt());
+        EXPECT_EQ(std->GetValue("Height").toUInt(), seen[1].toUInt());
+        EXPECT_NEAR(std->GetValue("XResolution").toDouble(), seen[3].toDouble(), 1e-3);
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PSD");
+    }
+}
