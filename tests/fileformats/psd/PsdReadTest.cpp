@@ -719,3 +719,77 @@ TEST(PsdFrame, ImageInfoAndMetadataOfImageMagicksFiles)
         EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PSD");
     }
 }
+
+TEST(PsdMerged, PlaneWithThumbnailFromTheResourceOrTheMergedImage)
+{
+    // ImageMagick writes no thumbnail resource and our save one of 160
+    // pixels: both previews come from a reduced read of the merged image.
+    // A thumbnail of 256 pixels or more (told apart by its own colour)
+    // serves as it is. Each gives the full plane beside it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("flat.psd");
+    runPeer("convert", {"-size", "300x120", "xc:#336699", path});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray theirs = file.readAll();
+    bool found = false;
+    findResource(theirs, 1036, &found);
+    ASSERT_FALSE(found);
+    const Loaded flat = loadPlane(theirs);
+    ASSERT_TRUE(flat.ok) << flat.error.toStdString();
+    const QByteArray ours = savePlane(flat.plane);
+    findResource(ours, 1036, &found);
+    ASSERT_TRUE(found);
+
+    QImage big(300, 120, QImage::Format_RGB888);
+    big.fill(QColor(0x99, 0x33, 0x66));
+    QByteArray jpeg;
+    {
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(big.save(&out, "JPG", 95));
+    }
+    QByteArray thumb;
+    for (std::uint32_t v : {1u, 300u, 120u, 900u, 900u * 120u, std::uint32_t(jpeg.size())})
+        be32(thumb, v);
+    be16(thumb, 24);
+    be16(thumb, 1);
+    PsdContent withBig;
+    withBig.width = 300;
+    withBig.height = 120;
+    withBig.resources = resource(1036, thumb + jpeg);
+    for (const char v : {'\x33', '\x66', '\x99'})
+        withBig.rows.push_back(std::vector<QByteArray>(120, QByteArray(300, v)));
+    const QByteArray large = buildPsd(withBig);
+
+    struct Case {
+        const char* what;
+        const QByteArray* bytes;
+        QColor preview;
+    };
+    const Case cases[] = {{"ImageMagick", &theirs, QColor(0x33, 0x66, 0x99)},
+                          {"ours", &ours, QColor(0x33, 0x66, 0x99)},
+                          {"a large thumbnail", &large, QColor(0x99, 0x33, 0x66)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileFormatPSD format;
+        QBuffer buffer;
+        buffer.setData(*c.bytes);
+        PixelPlane plane;
+        QImage thumbnail;
+        ASSERT_TRUE(format.LoadPlane(&buffer, &plane, nullptr, nullptr, &thumbnail, nullptr))
+            << format.m_LastError.toStdString();
+        ASSERT_EQ(plane.size(), (ISize{300, 120}));
+        EXPECT_EQ(samples(plane, 2)[300 * 120 - 1], 0x33);
+        EXPECT_EQ(samples(plane, 4)[0], 0x99);
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), 256);
+        EXPECT_GE(thumbnail.width(), 100);
+        EXPECT_NEAR(double(thumbnail.width()) / thumbnail.height(), 2.5, 0.1);
+        const QColor got = thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+        EXPECT_NEAR(got.red(), c.preview.red(), 4);
+        EXPECT_NEAR(got.green(), c.preview.green(), 4);
+        EXPECT_NEAR(got.blue(), c.preview.blue(), 4);
+    }
+}
