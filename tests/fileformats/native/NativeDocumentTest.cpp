@@ -426,6 +426,59 @@ TEST(NativeDocument, OlderGuideListsBecomeGuidelinesAndInfoNamesTheActiveDocumen
     }
 }
 
+TEST(NativeDocument, MetaInfoAndPlaneMetadataAreTheActiveDocuments)
+{
+    // Two documents of their own sizes and metadata; the second is active.
+    DocumentData* docs[2] = {generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {100, 50}}, 4),
+                             generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {70, 65}}, 5)};
+    const double resolution[2] = {150.0, 300.0};
+    const char* author[2] = {"one", "two"};
+    for (int i = 0; i < 2; ++i) {
+        MetaData::ptr_t meta(new MetaData);
+        MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
+        std->SetValue("XResolution", resolution[i]);
+        std->SetValue("Author", QString::fromLatin1(author[i]));
+        docs[i]->SetMetaData(meta);
+    }
+    DocumentList list = listOf({docs[0], docs[1]}, 1);
+    FileFormatOrvik format;
+    const PlanePtr composite = patternPlane(docs[1]->GetChannels(), kTypeUInt8, {70, 65}, 6);
+    const QByteArray bytes = saveList(format, list, *composite);
+    ASSERT_FALSE(bytes.isEmpty()) << format.m_LastError.toStdString();
+
+    const auto expectActive = [](const MetaData::ptr_t& meta, const char* what) {
+        ASSERT_TRUE(meta) << what;
+        const MetaDataSection::ptr_t& std = meta->GetSection("/STD");
+        ASSERT_TRUE(std) << what;
+        EXPECT_EQ(std->GetValue("Width").toUInt(), 70u) << what;
+        EXPECT_EQ(std->GetValue("Height").toUInt(), 65u) << what;
+        EXPECT_EQ(std->GetValue("XResolution").toDouble(), 300.0) << what;
+        EXPECT_EQ(std->GetValue("Author").toString(), QStringLiteral("two")) << what;
+        const MetaDataSection::ptr_t& hints = meta->GetSection("/TMP/FileHints");
+        ASSERT_TRUE(hints) << what;
+        EXPECT_EQ(hints->GetValue("FileFormat").toString(), QStringLiteral("Orvik")) << what;
+    };
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, bytes, loaded));
+    expectActive(loaded.current()->GetMetaData(), "document");
+
+    QByteArray copy = bytes;
+    QBuffer in(&copy);
+    in.open(QIODevice::ReadOnly);
+    MetaData::ptr_t info(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(&in, &info)) << format.m_LastError.toStdString();
+    expectActive(info, "meta info");
+
+    QBuffer again(&copy);
+    again.open(QIODevice::ReadOnly);
+    PixelPlane plane;
+    MetaData::ptr_t planeMeta;
+    ASSERT_TRUE(format.LoadPlane(&again, &plane, nullptr, &planeMeta, nullptr, nullptr))
+        << format.m_LastError.toStdString();
+    EXPECT_EQ(plane.width(), 70);
+    expectActive(planeMeta, "plane");
+}
+
 TEST(NativeDamaged, GroupsNestedDeeperThan256AreDamaged)
 {
     for (const int depth : {256, 257}) {

@@ -305,6 +305,19 @@ TEST(NativeLayerMasks, EveryKindKeepsItsMaskWhereItWasPlaced)
         row.layer->SetMask(ChannelPtr(new DataChannel(patternChannel({9, 7}, kTypeUInt8, 11))));
         row.layer->SetMaskLinked(false);
         row.layer->SetMaskOffset(row.maskAt);
+        // A vector mask beside the pixel one, placed apart from both.
+        auto outline = SharedPtr<VPath>::make();
+        outline.data()->moveTo(0, 0);
+        outline.data()->lineTo(double(row.maskAt.x + 8), 0);
+        outline.data()->cubicTo({9, 2}, {9, 5}, {4, 6});
+        outline.data()->lineTo(0, 0);
+        SharedPtr<VPaths> outlines(new VPaths);
+        outlines.detach()->paths().push_back(outline);
+        DocPath::ptr_t vector(new DocPath);
+        vector.detach()->data = DocPath::DataPtr::make();
+        vector.detach()->data.data()->paths = outlines;
+        vector.detach()->data.data()->position = DPoint{row.maskAt.x + 0.5, 2.25};
+        row.layer->SetVectorMask(vector);
         addLayer(*doc, row.layer, 0);
     }
     const DocumentList source = listOfOne(doc);
@@ -322,6 +335,18 @@ TEST(NativeLayerMasks, EveryKindKeepsItsMaskWhereItWasPlaced)
         expectChannelsEqual(*row.layer->GetMask(), *b.GetMask(), "mask");
         EXPECT_EQ(b.GetMaskOffset().x, row.maskAt.x);
         EXPECT_EQ(b.GetMaskOffset().y, row.maskAt.y);
+        ASSERT_TRUE(b.GetVectorMask() && b.GetVectorMask()->data && b.GetVectorMask()->data->paths);
+        const auto& wantPaths = row.layer->GetVectorMask()->data->paths->paths();
+        const auto& gotPaths = b.GetVectorMask()->data->paths->paths();
+        ASSERT_EQ(gotPaths.size(), 1u);
+        ASSERT_EQ(gotPaths[0]->nodes().size(), wantPaths[0]->nodes().size());
+        for (std::size_t k = 0; k < gotPaths[0]->nodes().size(); ++k) {
+            EXPECT_EQ(gotPaths[0]->nodes()[k].x, wantPaths[0]->nodes()[k].x) << k;
+            EXPECT_EQ(gotPaths[0]->nodes()[k].y, wantPaths[0]->nodes()[k].y) << k;
+            EXPECT_EQ(gotPaths[0]->nodes()[k].type, wantPaths[0]->nodes()[k].type) << k;
+        }
+        EXPECT_EQ(b.GetVectorMask()->data->position.x, row.maskAt.x + 0.5);
+        EXPECT_EQ(b.GetVectorMask()->data->position.y, 2.25);
         EXPECT_EQ(b.GetOffset().x, row.layer->GetOffset().x);
         EXPECT_EQ(b.GetOffset().y, row.layer->GetOffset().y);
     }

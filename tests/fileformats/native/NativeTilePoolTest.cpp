@@ -74,8 +74,10 @@ TEST(NativeTilePool, UniformPlanesAndEmptyPlanesWriteNoItem)
 // bytes is one value for the whole channel.
 TEST(NativeTilePool, OlderUniformChannelRecordsHoldOneValue)
 {
+    // Little-endian values: 0.3 as a double.
     const std::pair<int, QByteArray> cases[] = {{kTypeUInt8, QByteArray("\xC8", 1)},
-                                                {kTypeUInt16, QByteArray("\x34\x12", 2)}};
+                                                {kTypeUInt16, QByteArray("\x34\x12", 2)},
+                                                {kTypeDouble, QByteArray("\x33\x33\x33\x33\x33\x33\xD3\x3F", 8)}};
     for (const auto& [type, value] : cases) {
         QByteArray record;
         for (const std::uint32_t side : {70u, 65u})
@@ -217,7 +219,8 @@ QByteArray poolBlock(int codec, const std::vector<QByteArray>& items)
 
 TEST(NativeTilePool, AnItemNamedByChannelsOfTwoTypesIsDecodedForEach)
 {
-    QByteArray raw(8192, '\0');
+    // Enough bytes for a tile of doubles; narrower channels take the first ones.
+    QByteArray raw(8 * kTileElements, '\0');
     for (int i = 0; i < raw.size(); ++i)
         raw[i] = char((i * 7 + i / 256) & 0xFF);
     MemoryFile f(poolBlock(CodecRaw, {raw}));
@@ -233,6 +236,17 @@ TEST(NativeTilePool, AnItemNamedByChannelsOfTwoTypesIsDecodedForEach)
         // Little-endian words of the same bytes.
         const std::uint16_t expected = std::uint16_t(std::uint8_t(raw[2 * i]) | std::uint8_t(raw[2 * i + 1]) << 8);
         ASSERT_EQ(reinterpret_cast<const std::uint16_t*>(w.data())[i], expected) << i;
+    }
+    DataChannel doubles(ISize{64, 64}, kTypeDouble);
+    pool.loadTile(doubles, 0, 0);
+    DataChannel::TileReadOnly d(&doubles, 0);
+    for (int i = 0; i < kTileElements; ++i) {
+        std::uint64_t expected = 0;
+        for (int k = 7; k >= 0; --k)
+            expected = expected << 8 | std::uint8_t(raw[8 * i + k]);
+        std::uint64_t got = 0;
+        std::memcpy(&got, d.data() + 8 * i, 8);
+        ASSERT_EQ(got, expected) << i;
     }
 }
 

@@ -690,6 +690,98 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
 
 // The registry with the PSD formats, its save dialog answered: a layered
 // document with effects and text comes back equal tile for tile.
+TEST(PsdLayerSavePeers, VectorMasksAndBlendIfRangesAsPsdToolsReadThem)
+{
+    // Two layers with a rectangle for vector mask, one linked and shown,
+    // one unlinked and switched off; a third with blend-if ranges.
+    DocumentData* doc = rgbDocument(40, 20);
+    struct Row {
+        const char* name;
+        bool linked;
+        bool enabled;
+    };
+    const Row rows[] = {{"on", true, true}, {"off", false, false}};
+    for (const Row& row : rows) {
+        RasterLayer* l = raster(QString::fromLatin1(row.name), opaquePlane({10, 8}, 2), {5, 4});
+        auto box = SharedPtr<Orvik::DataStorage::VPath>::make();
+        box.data()->moveTo(0, 0);
+        box.data()->lineTo(20, 0);
+        box.data()->lineTo(20, 10);
+        box.data()->lineTo(0, 10);
+        box.data()->lineTo(0, 0);
+        SharedPtr<Orvik::DataStorage::VPaths> paths(new Orvik::DataStorage::VPaths);
+        paths.detach()->paths().push_back(box);
+        DocPath::ptr_t vector(new DocPath);
+        vector.detach()->data = DocPath::DataPtr::make();
+        vector.detach()->data.data()->paths = paths;
+        vector.detach()->data.data()->position = DPoint{8, 5};
+        l->SetVectorMask(vector);
+        std::uint32_t flags = l->GetFlags() & ~std::uint32_t(Layer::VectorMaskLinked);
+        l->SetFlags(row.linked ? flags | Layer::VectorMaskLinked : flags);
+        std::uint32_t blend = l->GetBlendChannels().bits() & ~(1u << Orvik::DataStorage::kChVMask);
+        l->SetBlendChannels(ChannelSet(row.enabled ? blend | (1u << Orvik::DataStorage::kChVMask) : blend));
+        add(*doc, l);
+    }
+    RasterLayer* ranged = raster(QStringLiteral("ranged"), opaquePlane({6, 6}, 3));
+    LayerCombinerFilter::ptr_t filter(new LayerCombinerFilter);
+    const std::uint8_t thisLayer[4] = {10, 20, 200, 240};
+    const std::uint8_t underlying[4] = {0, 5, 128, 255};
+    std::copy(thisLayer, thisLayer + 4, filter.detach()->thisLayer);
+    std::copy(underlying, underlying + 4, filter.detach()->underlying);
+    ranged->SetCombinerFilter(filter);
+    add(*doc, ranged);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("vector.psd");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saveDocument(listOf(doc)));
+    }
+    const char* const script = R"(
+import sys, json
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+out = {}
+for layer in psd:
+    item = {'vector': layer.has_vector_mask()}
+    if layer.has_vector_mask():
+        m = layer.vector_mask
+        item['disabled'] = bool(m.disabled)
+        item['notLinked'] = bool(m.not_linked)
+        item['anchors'] = [[k.anchor[1] * psd.width, k.anchor[0] * psd.height] for p in m.paths for k in p]
+    r = layer._record.blending_ranges
+    item['composite'] = [list(v) for v in r.composite_ranges] if r else []
+    out[layer.name] = item
+print(json.dumps(out))
+)";
+    const QJsonObject seen = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", script, path})).object();
+    // The rectangle placed at (8, 5), in 8.24 fractions of the canvas.
+    const double corners[4][2] = {{8, 5}, {28, 5}, {28, 15}, {8, 15}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QJsonObject item = seen[QString::fromLatin1(row.name)].toObject();
+        ASSERT_TRUE(item["vector"].toBool());
+        EXPECT_EQ(item["disabled"].toBool(), !row.enabled);
+        EXPECT_EQ(item["notLinked"].toBool(), !row.linked);
+        const QJsonArray anchors = item["anchors"].toArray();
+        ASSERT_EQ(anchors.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(anchors[k].toArray()[0].toDouble(), corners[k][0], 1e-4) << k;
+            EXPECT_NEAR(anchors[k].toArray()[1].toDouble(), corners[k][1], 1e-4) << k;
+        }
+    }
+    // Each range: two black bytes, then two white ones, read as 16-bit words.
+    const QJsonArray ranges = seen["ranged"].toObject()["composite"].toArray();
+    ASSERT_EQ(ranges.size(), 2);
+    EXPECT_EQ(ranges[0].toArray()[0].toInt(), 10 * 256 + 20);
+    EXPECT_EQ(ranges[0].toArray()[1].toInt(), 200 * 256 + 240);
+    EXPECT_EQ(ranges[1].toArray()[0].toInt(), 0 * 256 + 5);
+    EXPECT_EQ(ranges[1].toArray()[1].toInt(), 128 * 256 + 255);
+    EXPECT_FALSE(seen["ranged"].toObject()["vector"].toBool());
+}
+
 TEST(PsdLayerSave, EndToEndThroughTheRegistry)
 {
     struct Answer {

@@ -829,8 +829,12 @@ TEST(PsdLayerBuild, ShapesWithTheEditableOption)
     QByteArray vmsk;
     be32(vmsk, 3);
     be32(vmsk, 0);
+    // Blended without Green, and with a pixel mask of its own over (2, 1)-(5, 4).
+    shape.channels.push_back({-2, 99});
+    shape.maskRect = IRect(2, 1, 5, 4);
+    shape.mask = u32s({1, 2, 4, 5}) + QByteArray::fromHex("0000") + QByteArray(2, '\0');
     shape.blocks = tagged("lnsr", "shap") + tagged("vmsk", vmsk + squarePath(0.25, 0.25, 0.75, 0.5)) +
-                   tagged("vstk", writeStrokeStyle(fill, stroke, 72));
+                   tagged("vstk", writeStrokeStyle(fill, stroke, 72)) + tagged("brst", u32s({1}));
     const QByteArray file = buildPsd(layeredFile(layerSection(layerInfo({content, shape})), 8, 8));
     for (bool editable : {false, true}) {
         SCOPED_TRACE(editable);
@@ -862,6 +866,18 @@ TEST(PsdLayerBuild, ShapesWithTheEditableOption)
         EXPECT_EQ(square.position.x, 2.0);
         EXPECT_EQ(square.position.y, 2.0);
         EXPECT_EQ(kids[0]->GetOffset().x, 2.0);
+        EXPECT_FALSE(kids[0]->GetBlendChannels().contains(3));
+        EXPECT_TRUE(kids[0]->GetBlendChannels().contains(2));
+        EXPECT_TRUE(kids[0]->GetBlendChannels().contains(4));
+        EXPECT_TRUE(kids[1]->GetBlendChannels().contains(3)) << "the content layer keeps Green";
+        ASSERT_TRUE(kids[0]->GetMask());
+        EXPECT_EQ(kids[0]->GetMaskOffset().x, 2.0);
+        EXPECT_EQ(kids[0]->GetMaskOffset().y, 1.0);
+        const std::vector<std::uint8_t> mask(3 * 3, 99);
+        std::vector<std::uint8_t> got(mask.size());
+        Orvik::DataStorage::getData(*kids[0]->GetMask(), IRect(0, 0, 3, 3), got.data(), 0);
+        EXPECT_EQ(got, mask);
+        EXPECT_FALSE(kids[1]->GetMask());
     }
 }
 

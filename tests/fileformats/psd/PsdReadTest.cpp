@@ -664,3 +664,132 @@ TEST(PsdLayerChannels, RunLengthRowsPastTheSectionAndSixteenBits)
         EXPECT_EQ(got, values);
     }
 }
+
+TEST(PsdFrame, ImageInfoAndMetadataOfImageMagicksFiles)
+{
+    // What the file browser shows before any pixel is read, against
+    // ImageMagick's own account of the files it wrote.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QStringList options;
+        std::uint32_t channels;
+        std::uint32_t model;
+    };
+    const Case cases[] = {
+        {"rgb16.psd", {"-depth", "16"}, 3, 2},
+        {"grey.psd", {"-colorspace", "Gray", "-depth", "8"}, 1, 1},
+        {"cmyk.psd", {"-colorspace", "CMYK", "-depth", "8"}, 4, 3},
+        {"alpha.psd", {"-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel"}, 4, 2},
+        {"wide.psb", {"-depth", "16"}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        runPeer("convert", QStringList{"-size", "9x5", "xc:#336699", "-units", "PixelsPerInch", "-density", "150"} +
+                               c.options + QStringList{path});
+        const QList<QByteArray> seen =
+            runPeer("identify", {"-format", "%w %h %z %x", path + "[0]"}).trimmed().split(' ');
+        ASSERT_EQ(seen.size(), 4);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
+        FileFormatPSD format;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr)) << format.m_LastError.toStdString();
+        EXPECT_EQ(info.width, seen[0].toUInt());
+        EXPECT_EQ(info.height, seen[1].toInt());
+        EXPECT_EQ(info.bitsPerChannel, seen[2].toUInt());
+        EXPECT_EQ(info.channelCount, c.channels);
+        EXPECT_EQ(info.colorModel, c.model);
+
+        QBuffer again;
+        again.setData(bytes);
+        MetaData::ptr_t meta(new MetaData);
+        ASSERT_TRUE(format.LoadMetaInfo(&again, &meta)) << format.m_LastError.toStdString();
+        const auto std = meta->GetSection("/STD");
+        ASSERT_TRUE(std);
+        EXPECT_EQ(std->GetValue("Width").toUInt(), seen[0].toUInt());
+        EXPECT_EQ(std->GetValue("Height").toUInt(), seen[1].toUInt());
+        EXPECT_NEAR(std->GetValue("XResolution").toDouble(), seen[3].toDouble(), 1e-3);
+        EXPECT_EQ(meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "PSD");
+    }
+}
+
+TEST(PsdMerged, PlaneWithThumbnailFromTheResourceOrTheMergedImage)
+{
+    // ImageMagick writes no thumbnail resource and our save one of 160
+    // pixels: both previews come from a reduced read of the merged image.
+    // A thumbnail of 256 pixels or more (told apart by its own colour)
+    // serves as it is. Each gives the full plane beside it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("flat.psd");
+    runPeer("convert", {"-size", "300x120", "xc:#336699", path});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray theirs = file.readAll();
+    bool found = false;
+    findResource(theirs, 1036, &found);
+    ASSERT_FALSE(found);
+    const Loaded flat = loadPlane(theirs);
+    ASSERT_TRUE(flat.ok) << flat.error.toStdString();
+    const QByteArray ours = savePlane(flat.plane);
+    findResource(ours, 1036, &found);
+    ASSERT_TRUE(found);
+
+    QImage big(300, 120, QImage::Format_RGB888);
+    big.fill(QColor(0x99, 0x33, 0x66));
+    QByteArray jpeg;
+    {
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(big.save(&out, "JPG", 95));
+    }
+    QByteArray thumb;
+    for (std::uint32_t v : {1u, 300u, 120u, 900u, 900u * 120u, std::uint32_t(jpeg.size())})
+        be32(thumb, v);
+    be16(thumb, 24);
+    be16(thumb, 1);
+    PsdContent withBig;
+    withBig.width = 300;
+    withBig.height = 120;
+    withBig.resources = resource(1036, thumb + jpeg);
+    for (const char v : {'\x33', '\x66', '\x99'})
+        withBig.rows.push_back(std::vector<QByteArray>(120, QByteArray(300, v)));
+    const QByteArray large = buildPsd(withBig);
+
+    struct Case {
+        const char* what;
+        const QByteArray* bytes;
+        QColor preview;
+    };
+    const Case cases[] = {{"ImageMagick", &theirs, QColor(0x33, 0x66, 0x99)},
+                          {"ours", &ours, QColor(0x33, 0x66, 0x99)},
+                          {"a large thumbnail", &large, QColor(0x99, 0x33, 0x66)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileFormatPSD format;
+        QBuffer buffer;
+        buffer.setData(*c.bytes);
+        PixelPlane plane;
+        QImage thumbnail;
+        ASSERT_TRUE(format.LoadPlane(&buffer, &plane, nullptr, nullptr, &thumbnail, nullptr))
+            << format.m_LastError.toStdString();
+        ASSERT_EQ(plane.size(), (ISize{300, 120}));
+        EXPECT_EQ(samples(plane, 2)[300 * 120 - 1], 0x33);
+        EXPECT_EQ(samples(plane, 4)[0], 0x99);
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), 256);
+        EXPECT_GE(thumbnail.width(), 100);
+        EXPECT_NEAR(double(thumbnail.width()) / thumbnail.height(), 2.5, 0.1);
+        const QColor got = thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+        EXPECT_NEAR(got.red(), c.preview.red(), 4);
+        EXPECT_NEAR(got.green(), c.preview.green(), 4);
+        EXPECT_NEAR(got.blue(), c.preview.blue(), 4);
+    }
+}

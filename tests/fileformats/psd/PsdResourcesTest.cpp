@@ -310,6 +310,43 @@ TEST(PsdResources, PathBlocksInAndOut)
     }
 }
 
+TEST(PsdResources, PathBlocksOpenAsTheDocumentsPaths)
+{
+    // Saved paths keep their names and order around the work path, which
+    // takes id 1; each sits at its box's top-left with a drawn mask.
+    PsdContent s;
+    s.width = 40;
+    s.height = 30;
+    s.resources = resource(2000, pathData(), "ab") + resource(1025, pathData()) + resource(2001, pathData(), "cd");
+    s.rows.assign(3, std::vector<QByteArray>(30, QByteArray(40, '\0')));
+    Doc d;
+    loadDoc(buildPsd(s), d);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    const auto& paths = d.doc()->Paths();
+    ASSERT_EQ(paths.size(), 3u);
+    struct Want {
+        const char* name;
+        std::int32_t id;
+    };
+    const Want want[] = {{"ab", 2}, {"", 1}, {"cd", 3}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(paths[i] && paths[i]->data);
+        EXPECT_EQ(paths[i]->name, QString::fromLatin1(want[i].name));
+        EXPECT_EQ(paths[i]->id, want[i].id);
+        const auto& h = *paths[i]->data;
+        EXPECT_NEAR(h.position.x, 4.0, 1e-4);
+        EXPECT_NEAR(h.position.y, 3.0, 1e-4);
+        ASSERT_TRUE(h.paths);
+        ASSERT_EQ(h.paths->paths().size(), 2u);
+        // The square's first corner: (0.25, 0.5) of 40 x 30, less the position.
+        EXPECT_NEAR(h.paths->paths()[0]->nodes()[0].x, 10.0 - 4.0, 1e-4);
+        EXPECT_NEAR(h.paths->paths()[0]->nodes()[0].y, 15.0 - 3.0, 1e-4);
+        ASSERT_TRUE(h.mask);
+        EXPECT_GT(h.mask->width(), 0);
+    }
+}
+
 TEST(PsdResources, ThumbnailSizesListUpTo160)
 {
     for (auto [w, listed] : {std::pair{160u, true}, {161u, false}}) {

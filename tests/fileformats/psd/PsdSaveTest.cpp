@@ -178,14 +178,22 @@ TEST(PsdSave, ResolutionAndTheWorkingProfile)
     // exiftool finds the Exif directories in ascending tag order.
     meta.detach()->SectionForEdit("/EXIF").detach()->SetValue("ExposureTime", 0.01);
     std->SetValue("Make", QStringLiteral("Maker"));
+    std->SetValue("Model", QStringLiteral("Cam 1"));
+    std->SetValue("Copyright", QStringLiteral("(c) Ann"));
+    std->SetValue("CreationDate", QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
     QTemporaryDir dir;
     QFile file(dir.filePath("m.psd"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(savePlane(plane, SaveChoices(), meta));
     file.close();
     const QString tags = QString::fromUtf8(runPeer(
-        "exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Make", "-ExposureTime", file.fileName()}));
+        "exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Make", "-ExposureTime", "-Model", "-Artist",
+                      "-Copyright", "-DateTimeOriginal", file.fileName()}));
     EXPECT_TRUE(tags.contains("[IFD0] Make: Maker")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("[IFD0] Model: Cam 1")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("[IFD0] Artist: Ann")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("[IFD0] Copyright: (c) Ann")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("[ExifIFD] DateTimeOriginal: 2020:05:06 07:08:09")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("[ExifIFD] ExposureTime: 1/100")) << tags.toStdString();
     EXPECT_FALSE(tags.contains("out of order")) << tags.toStdString();
     EXPECT_FALSE(tags.contains("out of sequence")) << tags.toStdString();

@@ -2,9 +2,17 @@
 // resolution, caps, joins, dash sets), hostile numbers, and the written
 // bodies read back through the descriptor reader.
 
+#include "PsdTestSupport.h"
+
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdDescriptor.h"
 #include "fileformats/psd/PsdShapeBlocks.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +206,76 @@ TEST(PsdShapeBlocks, GradientFillWrittenAndReadBack)
     EXPECT_EQ(none.mode, ShapeFill::Gradient);
     EXPECT_TRUE(none.gradient.stops.empty());
     EXPECT_TRUE(none.layout.dither);
+}
+
+TEST(PsdShapeBlocks, GradientLayoutsAsPsdToolsReadThem)
+{
+    // Every gradient kind with scale, offset, reverse, dither and a fill
+    // not aligned with its layer, against psd-tools' reading of the bytes.
+    struct Row {
+        GradientLayout::Shape shape;
+        const char* key;
+    };
+    const Row rows[] = {{GradientLayout::Linear, "Lnr "},
+                        {GradientLayout::Radial, "Rdl "},
+                        {GradientLayout::Angle, "Angl"},
+                        {GradientLayout::Reflected, "Rflc"},
+                        {GradientLayout::Diamond, "Dmnd"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths;
+    std::vector<QByteArray> bodies;
+    for (const Row& row : rows) {
+        ShapeFill fill;
+        fill.mode = ShapeFill::Gradient;
+        fill.alignWithLayer = false;
+        fill.layout.shape = row.shape;
+        fill.layout.scale = 1.5;
+        fill.layout.offsetX = 0.1;
+        fill.layout.offsetY = -0.25;
+        fill.layout.reverse = true;
+        fill.layout.dither = true;
+        bodies.push_back(writeGradientFillDescriptor(fill));
+        paths << dir.filePath(QStringLiteral("%1.bin").arg(paths.size()));
+        QFile f(paths.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bodies.back());
+    }
+    const char* const script = R"(
+import sys, json
+from psd_tools.psd.descriptor import DescriptorBlock
+out = []
+for path in sys.argv[1:]:
+    d = DescriptorBlock.frombytes(open(path, 'rb').read())
+    p = d[b'Ofst']
+    out.append({'point': p.classID.decode(), 'type': d[b'Type'].enum.decode(), 'scale': float(d[b'Scl ']), 'x': float(p[b'Hrzn']),
+                'y': float(p[b'Vrtc']), 'reverse': bool(d[b'Rvrs']), 'align': bool(d[b'Algn']),
+                'dither': bool(d[b'Dthr'])})
+print(json.dumps(out))
+)";
+    const QJsonArray seen =
+        QJsonDocument::fromJson(PsdTest::runPeer("/usr/bin/python3", QStringList{"-c", script} + paths)).array();
+    ASSERT_EQ(seen.size(), int(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].key);
+        const QJsonObject o = seen[int(i)].toObject();
+        EXPECT_EQ(o["type"].toString(), QString::fromLatin1(rows[i].key));
+        EXPECT_DOUBLE_EQ(o["scale"].toDouble(), 150.0);
+        EXPECT_EQ(o["point"].toString(), QStringLiteral("Pnt "));
+        EXPECT_NEAR(o["x"].toDouble(), 10.0, 1e-9);
+        EXPECT_NEAR(o["y"].toDouble(), -25.0, 1e-9);
+        EXPECT_TRUE(o["reverse"].toBool());
+        EXPECT_TRUE(o["dither"].toBool());
+        EXPECT_FALSE(o["align"].toBool());
+
+        ShapeFill back;
+        readGradientFillDescriptor(back, *readBody(bodies[i]));
+        EXPECT_EQ(int(back.layout.shape), int(rows[i].shape));
+        EXPECT_DOUBLE_EQ(back.layout.scale, 1.5);
+        EXPECT_NEAR(back.layout.offsetX, 0.1, 1e-12);
+        EXPECT_NEAR(back.layout.offsetY, -0.25, 1e-12);
+        EXPECT_TRUE(back.layout.reverse);
+        EXPECT_TRUE(back.layout.dither);
+        EXPECT_FALSE(back.alignWithLayer);
+    }
 }

@@ -187,6 +187,29 @@ TEST(PsdText, ImportRows)
              EXPECT_EQ(f.fontCapitalization(), QFont::AllUppercase);
              EXPECT_EQ(f.font().pointSizeF(), 12.0);
          }},
+        {"right-aligned paragraphs", with([](Engine& e) {
+             e.text = "a\rb";
+             e.paragraphRuns = "2 1";
+             e.paragraphProps = "<< /Justification 1 >>";
+         }),
+         1,
+         [](const TextLayer& l) {
+             const std::vector<QTextBlock> b = blocksOf(l);
+             ASSERT_EQ(b.size(), 2u);
+             EXPECT_EQ(b[0].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+         }},
+        {"centred", with([](Engine& e) { e.paragraphProps = "<< /Justification 2 >>"; }), 1,
+         [](const TextLayer& l) {
+             EXPECT_EQ(blocksOf(l)[0].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+         }},
+        {"faux bold and italic on a regular face", with([](Engine& e) {
+             e.styleData = "<< /FauxBold true /FauxItalic true >>";
+         }),
+         1,
+         [](const TextLayer& l) {
+             EXPECT_EQ(firstFormat(l).font().weight(), int(QFont::Bold));
+             EXPECT_TRUE(firstFormat(l).font().italic());
+         }},
         {"small caps come in as normal capitalisation", with([](Engine& e) {
              e.styleData = "<< /FontCaps 1 /FontSize 24.0 /Tracking 50.0 >>";
          }),
