@@ -32,8 +32,9 @@ Layer::ptr_t topLayer()
     return solidLayer(3, {50, 30, 110, 96}, 60, 70, 250, 100);
 }
 
-// A mask over the whole document: full left of x = 64, 128 from there on.
-ChannelPtr twoStepMask()
+// An 8-bit channel over the whole document with value(x, y) in each pixel.
+template <class Value>
+ChannelPtr documentChannel(Value&& value)
 {
     ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
     for (int t = 0; t < m->tileCount(); ++t) {
@@ -41,25 +42,23 @@ ChannelPtr twoStepMask()
         DataChannel::TileReadWrite w(m.data(), t);
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                w.data()[(y - r.top) * 64 + (x - r.left)] = x < 64 ? 255 : 128;
+                w.data()[(y - r.top) * 64 + (x - r.left)] = value(x, y);
     }
     return m;
+}
+
+// A mask over the whole document: full left of x = 64, 128 from there on.
+ChannelPtr twoStepMask()
+{
+    return documentChannel([](int x, int) { return x < 64 ? 255 : 128; });
 }
 
 // A vector mask over the whole document, rasterised: full above y = 40, 90 from there on.
 DocPath::ptr_t twoStepVectorMask()
 {
-    ChannelPtr m = ChannelPtr::make(kDoc, int(DataStorage::kTypeUInt8));
-    for (int t = 0; t < m->tileCount(); ++t) {
-        const IRect r = m->tileRect(t);
-        DataChannel::TileReadWrite w(m.data(), t);
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                w.data()[(y - r.top) * 64 + (x - r.left)] = y < 40 ? 255 : 90;
-    }
     DocPath::ptr_t path(new DocPath);
     path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
-    path.data()->data.data()->mask = m;
+    path.data()->data.data()->mask = documentChannel([](int, int y) { return y < 40 ? 255 : 90; });
     return path;
 }
 
