@@ -166,8 +166,13 @@ void WorkJobContext::PollWhile(bool (WorkJobContext::*condition)() const,
     while (m_thread && m_thread->isRunning() && (this->*condition)()) {
         if (m_thread->m_reportInFlight && m_relay && m_relay->thread() == QThread::currentThread()) {
             // A report to this thread is posted or about to be: handle it as
-            // soon as it lands rather than at the next look.
-            QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+            // soon as it lands rather than at the next look. It is delivered
+            // by name: inside the handling of another posted event the event
+            // loop hands out nothing that was posted before that handling
+            // began, and the report would wait for ever.
+            QCoreApplication::sendPostedEvents(m_relay, QEvent::MetaCall);
+            if (m_thread->m_reportInFlight) // not posted yet: posting wakes the loop
+                QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
             continue;
         }
         m_thread->WaitForChange(m_pollMs, [this, condition] {

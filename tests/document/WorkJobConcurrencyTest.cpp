@@ -328,3 +328,50 @@ TEST(WorkJobConcurrency, WaitsEndWhenTheJobIdlesOrReportsNotAtTheNextLook)
         std::this_thread::yield();
     job.Stop();
 }
+
+TEST(WorkJobConcurrency, AWaitInsideAQueuedCallTakesAReportPostedBeforeIt)
+{
+    // The GUI thread handles a queued call and, inside it, waits for a job
+    // whose blocking report was already queued behind that call. The event
+    // loop of the wait hands out nothing posted before the call began, so
+    // unless the wait delivers the report itself both threads wait for ever.
+    Receiver receiver;
+    IntJob job;
+    job.SetPollInterval(1);
+    std::atomic<bool> reporting{false};
+    job.work = [&reporting](IntJob& self, int v) {
+        int value = v;
+        reporting = true;
+        self.SignalToGUI(-4, &value);
+    };
+    job.Start(&receiver, SLOT(OnReport(int, const void*)), true, QThread::LowPriority);
+
+    QObject caller;
+    bool waited = false;
+    bool rescued = false;
+    QMetaObject::invokeMethod(
+        &caller,
+        [&] {
+            // Only for a wait that never ends: fails the test instead of hanging it.
+            QTimer rescue;
+            rescue.setSingleShot(true);
+            QObject::connect(&rescue, &QTimer::timeout, [&] {
+                rescued = true;
+                QCoreApplication::sendPostedEvents();
+            });
+            rescue.start(10000);
+            job.WaitIdle();
+            waited = true;
+        },
+        Qt::QueuedConnection);
+    post(job, 7);
+    while (!reporting)
+        std::this_thread::yield();
+    // The report is posted just after the flag; behind the queued call.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!waited)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(receiver.values, (std::vector<int>{7}));
+    EXPECT_EQ(job.processed, 1);
+}
