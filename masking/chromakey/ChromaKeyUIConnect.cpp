@@ -194,6 +194,9 @@ void ChromaKeyUI::startRun()
 void ChromaKeyUI::waitUntil(const std::function<bool()>& done)
 {
     while (!done()) {
+        // The finished handler is delivered by name: from inside a queued
+        // call the event loop would not hand out calls posted before it.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (done())
             break;

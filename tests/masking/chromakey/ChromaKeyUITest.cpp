@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QLabel>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTranslator>
@@ -470,6 +471,44 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     ASSERT_FALSE(panel->calculation()->wait(0)); // held by its undelivered finished signal
     panel.reset();
     doc.ws->CancelTransaction();
+}
+
+// OK given from inside a queued call (a close the window queued), with the
+// run's finished signal queued behind that call: the wait for the result
+// must deliver it itself, or the panel and its thread wait for each other.
+TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
+{
+    KeyDoc doc;
+    panel->OnConnect(&doc.data, false, nullptr, nullptr);
+    settle(*panel);
+    QObject caller;
+    bool closed = false;
+    bool rescued = false;
+    QMetaObject::invokeMethod(
+        &caller,
+        [&] {
+            // Only for a wait that never ends: fails the test instead of hanging it.
+            QTimer rescue;
+            rescue.setSingleShot(true);
+            QObject::connect(&rescue, &QTimer::timeout, [&] {
+                rescued = true;
+                QCoreApplication::sendPostedEvents();
+            });
+            rescue.start(10000);
+            panel->OnDisconnect(true);
+            closed = true;
+        },
+        Qt::QueuedConnection);
+    pickGreen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(panel->calculation()->wait(0)); // its finished signal waits behind the call
+    while (!closed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(rescued);
+    EXPECT_FALSE(doc.ws->IsInTransaction());
+    const auto mask = bytesOf(doc.mask());
+    EXPECT_EQ(mask.front(), 0);  // green backdrop removed
+    EXPECT_EQ(mask.back(), 255); // red subject kept
 }
 
 // The product with the source's alpha, and the plain copy of the alpha
