@@ -61,8 +61,12 @@ void ToolProcess::stopProcess()
     const bool gui = QThread::currentThread() != this && QCoreApplication::instance() &&
                      QThread::currentThread() == QCoreApplication::instance()->thread();
     while (!wait(50)) {
-        if (gui)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!gui)
+            continue;
+        // A notification is delivered by name: from inside a queued call the
+        // event loop would not hand out calls posted before it.
+        QCoreApplication::sendPostedEvents(relay_.get(), QEvent::MetaCall);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     // Orders this thread after everything run did, for race checkers too.
     (void)runsEnded_.load(std::memory_order_acquire);

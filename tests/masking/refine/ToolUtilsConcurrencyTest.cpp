@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,39 @@ TEST(ToolUtilsConcurrency, DestroyingDuringAStrokeEnds)
         // Nothing of the stroke is still queued for the tools that are gone.
         QCoreApplication::processEvents();
     }
+}
+
+// Closed from inside a queued call while the stroke thread's notification
+// is queued behind that call: the stop must deliver it itself.
+TEST(ToolUtilsConcurrency, ClosingInsideAQueuedCallRunsTheNotificationQueuedBehindIt)
+{
+    SettingsMap map;
+    SettingsGroupRW group(&map, "RefineTools");
+    ToolUtils tu(nullptr, &group);
+    tu.resetMarks(ISize{128, 128});
+    tu.attachToWindow(nullptr);
+    QObject caller;
+    bool closed = false;
+    bool rescued = false;
+    QMetaObject::invokeMethod(
+        &caller,
+        [&] {
+            // Only for a stop that never ends: fails the test instead of hanging it.
+            QTimer rescue;
+            rescue.setSingleShot(true);
+            QObject::connect(&rescue, &QTimer::timeout, [&] {
+                rescued = true;
+                QCoreApplication::sendPostedEvents();
+            });
+            rescue.start(10000);
+            tu.detachFromWindow(nullptr);
+            closed = true;
+        },
+        Qt::QueuedConnection);
+    tu.pen_key_pressed(true, QPointF(64, 64));
+    QThread::msleep(100); // the stroke thread now waits in its notification
+    while (!closed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(rescued);
+    EXPECT_FALSE(tu.strokeThread().isRunning());
 }
