@@ -144,27 +144,32 @@ template <class T> void compareInPlaceOverTwoBlocks(const std::vector<T>& v, int
 
 TEST(DiscMorphologyOpenCv, FloatAndDeepChannelsInPlaceAcrossTheBlockSeam)
 {
-    // 1600 wide: blocks of 800. Content on a uniform ground in columns
-    // [from, to): everywhere; left of the right block's margin (that block
-    // is copied); from 820 on (the left block is copied at radius 9, and
-    // computed where its margin reaches the content).
+    // 1600 wide: blocks of 800. Noise on a uniform ground in columns
+    // [from, to): everywhere, or ending or starting just out of the other
+    // block's reach (that block is copied) or just inside it (computed).
     struct Layout {
         int from, to;
     };
     const int w = 1600, h = 64;
-    const auto alpha = alphaLike(w, h, 12);
-    for (const Layout& l : {Layout{0, w}, Layout{0, 700}, Layout{820, w}}) {
-        std::vector<float> f(alpha.size(), 0.375f);
-        for (int y = 0; y < h; ++y)
-            for (int x = l.from; x < l.to; ++x)
-                f[std::size_t(y) * w + x] = alpha[std::size_t(y) * w + x];
-        std::vector<unsigned short> deep(f.size());
-        for (std::size_t i = 0; i < f.size(); ++i)
-            deep[i] = static_cast<unsigned short>(f[i] * 65535.0f + 0.5f);
-        for (const int r : {9, 20, 26})
+    std::mt19937 rng(12);
+    std::vector<float> noise(std::size_t(w) * h);
+    for (float& s : noise)
+        s = float(rng() % 4096) / 4095.0f;
+    for (const int r : {9, 20, 26}) {
+        const int hw = polygonHalfWidth(discDecomposition(r));
+        for (const Layout& l : {Layout{0, w}, Layout{0, 800 - hw}, Layout{0, 800 - hw + 1}, Layout{800 + hw, w},
+                                Layout{800 + hw - 1, w}}) {
+            std::vector<float> f(noise.size(), 0.375f);
+            for (int y = 0; y < h; ++y)
+                for (int x = l.from; x < l.to; ++x)
+                    f[std::size_t(y) * w + x] = noise[std::size_t(y) * w + x];
+            std::vector<unsigned short> deep(f.size());
+            for (std::size_t i = 0; i < f.size(); ++i)
+                deep[i] = static_cast<unsigned short>(f[i] * 65535.0f + 0.5f);
             for (const bool dilate : {true, false}) {
                 compareInPlaceOverTwoBlocks(f, w, h, r, dilate);
                 compareInPlaceOverTwoBlocks(deep, w, h, r, dilate);
             }
+        }
     }
 }
