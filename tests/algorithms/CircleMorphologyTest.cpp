@@ -326,3 +326,69 @@ TEST(DiscMorphology, AUniformBlockBesideABusyOneStillTakesItsReach)
         expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), 6, 680, 1590);
     }
 }
+
+namespace {
+
+// Records the fraction after every step and cancels itself at one.
+class CancelAtStep : public ProgressData {
+public:
+    void step() override
+    {
+        ProgressData::step();
+        fractions.push_back(fraction());
+        if (int(fractions.size()) == cancelAt)
+            cancel();
+    }
+    int cancelAt = -1;
+    std::vector<double> fractions;
+};
+
+} // namespace
+
+TEST(DiscMorphology, ALiveProgressRecordAdvancesToTheEndAndCancelsBetweenBlocks)
+{
+    // Two blocks of 800 of equal padded size, so each takes half the steps.
+    const int w = 1600, h = 40;
+    std::mt19937 rng(31);
+    std::vector<float> v(std::size_t(w) * h);
+    for (float& s : v)
+        s = float(rng() % 1000) / 999.0f;
+    const DataChannel src = channelOf(w, h, v);
+    // Radius 2 has a pass of radius 0, which a live record also steps through.
+    for (const int r : {2, 26}) {
+        DataChannel plain(ISize{w, h}, kTypeFloat);
+        dilateCircle(r, src, plain, Region(src.rect()), nullptr);
+        const auto expected = samplesOf<float>(plain);
+
+        CancelAtStep progress;
+        DataChannel dst(ISize{w, h}, kTypeFloat);
+        using Dilate = vHGW_Circle_apply<float, fmax<float>, kMegatileNominal>;
+        Dilate op(&dst, src, r);
+        EXPECT_TRUE(op.run(Region(src.rect()), &progress));
+        EXPECT_EQ(samplesOf<float>(dst), expected) << "radius " << r;
+        const std::vector<double>& f = progress.fractions;
+        const int total = int(f.size());
+        ASSERT_GT(total, 4);
+        for (int i = 1; i < total; ++i)
+            ASSERT_LE(f[std::size_t(i) - 1], f[std::size_t(i)]) << "step " << i;
+        EXPECT_NEAR(f[std::size_t(total) / 2 - 1], 0.5, 1e-9) << "radius " << r;
+        EXPECT_NEAR(f.back(), 1.0, 1e-9) << "radius " << r;
+
+        // Cancelled inside the first block, then inside the second: the
+        // finished block holds its result, the others what they held.
+        for (const int quarter : {1, 3}) {
+            CancelAtStep cancelling;
+            cancelling.cancelAt = total * quarter / 4;
+            DataChannel part = channelOf(w, h, std::vector<float>(v.size(), -1.0f));
+            Dilate cancelled(&part, src, r);
+            EXPECT_FALSE(cancelled.run(Region(src.rect()), &cancelling));
+            const auto out = samplesOf<float>(part);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t i = std::size_t(y) * w + x;
+                    ASSERT_EQ(out[i], x < 800 && quarter == 3 ? expected[i] : -1.0f)
+                        << "at " << x << "," << y << " radius " << r << " quarter " << quarter;
+                }
+        }
+    }
+}
