@@ -39,7 +39,8 @@ public:
 
 TEST(PlaneBlocks, ACancellationKeepsTheBlocksWrittenBeforeIt)
 {
-    // 1600 wide: two blocks of 800 side by side.
+    // 1600 wide: two blocks of 800 side by side. A record cancelled during
+    // the last block still makes the run report it.
     const int w = 1600, h = 10;
     const PixelFormat grey(ChannelSet::of(kChGray), kTypeUInt8);
     std::mt19937 rng(3);
@@ -54,7 +55,8 @@ TEST(PlaneBlocks, ACancellationKeepsTheBlocksWrittenBeforeIt)
         bool finished;
         int writtenUpTo; // columns holding the result
     };
-    for (const Case& c : {Case{false, -1, true, w}, Case{true, -1, false, 0}, Case{false, 1, false, 800}}) {
+    for (const Case& c : {Case{false, -1, true, w}, Case{true, -1, false, 0}, Case{false, 1, false, 800},
+                          Case{false, 2, false, w}}) {
         PixelPlane dst(ChannelSet::of(kChGray), kTypeUInt8, ISize{w, h});
         const unsigned char zero = 0;
         dst.fillRect(dst.rect(), &zero, grey);
