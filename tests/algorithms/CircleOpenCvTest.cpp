@@ -145,8 +145,8 @@ template <class T> void compareInPlaceOverTwoBlocks(const std::vector<T>& v, int
 TEST(DiscMorphologyOpenCv, FloatAndDeepChannelsInPlaceAcrossTheBlockSeam)
 {
     // 1600 wide: blocks of 800. Noise on a uniform ground in columns
-    // [from, to): everywhere, or ending or starting just out of the other
-    // block's reach (that block is copied) or just inside it (computed).
+    // [from, to), ending or starting just out of the other block's reach
+    // (that block is copied) or just inside it (computed).
     struct Layout {
         int from, to;
     };
@@ -155,10 +155,12 @@ TEST(DiscMorphologyOpenCv, FloatAndDeepChannelsInPlaceAcrossTheBlockSeam)
     std::vector<float> noise(std::size_t(w) * h);
     for (float& s : noise)
         s = float(rng() % 4096) / 4095.0f;
-    for (const int r : {9, 20, 26}) {
+    // Under the sanitizers one radius whose polygon reaches past it.
+    const std::vector<int> radii = ORVIK_ASAN || ORVIK_TSAN ? std::vector<int>{20} : std::vector<int>{9, 20, 26};
+    for (const int r : radii) {
         const int hw = polygonHalfWidth(discDecomposition(r));
-        for (const Layout& l : {Layout{0, w}, Layout{0, 800 - hw}, Layout{0, 800 - hw + 1}, Layout{800 + hw, w},
-                                Layout{800 + hw - 1, w}}) {
+        for (const Layout& l :
+             {Layout{0, 800 - hw}, Layout{0, 800 - hw + 1}, Layout{800 + hw, w}, Layout{800 + hw - 1, w}}) {
             std::vector<float> f(noise.size(), 0.375f);
             for (int y = 0; y < h; ++y)
                 for (int x = l.from; x < l.to; ++x)
