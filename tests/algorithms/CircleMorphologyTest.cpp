@@ -392,3 +392,18 @@ TEST(DiscMorphology, ALiveProgressRecordAdvancesToTheEndAndCancelsBetweenBlocks)
         }
     }
 }
+
+TEST(DiscMorphology, TheOperationWithoutAPolygonStopsTheRunUnwritten)
+{
+    // Radius 0 has no polygon: the entries never get there, the operation
+    // itself fails its first block.
+    std::vector<unsigned char> v(64 * 48);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<unsigned char>(i % 200);
+    const DataChannel src = channelOf(64, 48, v);
+    DataChannel dst = channelOf(64, 48, std::vector<unsigned char>(v.size(), 255));
+    vHGW_Circle_apply<unsigned char, fmin<unsigned char>, kMegatileNominal> op(&dst, src, 0);
+    EXPECT_FALSE(op.run(Region(src.rect()), nullptr));
+    for (const unsigned char s : samplesOf<unsigned char>(dst))
+        ASSERT_EQ(s, 255);
+}
