@@ -407,3 +407,38 @@ TEST(DiscMorphology, TheOperationWithoutAPolygonStopsTheRunUnwritten)
     for (const unsigned char s : samplesOf<unsigned char>(dst))
         ASSERT_EQ(s, 255);
 }
+
+TEST(DiscMorphology, ChannelsOfAnotherElementTypeThanTheOperationAreLeftAlone)
+{
+    // The blocks move as raw samples: a destination whose samples are wider
+    // than the source's would be written from past the end of each row.
+    const int w = 64, h = 48;
+    std::vector<unsigned char> v(std::size_t(w) * h);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<unsigned char>(i * 13);
+    const DataChannel grey = channelOf(w, h, v);
+    const float marker = 0.5f;
+    struct Case {
+        int source, destination;
+    };
+    for (const Case& c : {Case{kTypeUInt8, kTypeFloat}, Case{kTypeUInt8, kTypeUInt16}, Case{kTypeUInt16, kTypeFloat},
+                          Case{kTypeFloat, kTypeUInt8}}) {
+        DataChannel src(ISize{w, h}, c.source);
+        src.copyRect(grey, grey.rect(), IPoint{0, 0});
+        DataChannel dst(ISize{w, h}, c.destination);
+        dst.copyRect(channelOf(w, h, std::vector<float>(v.size(), marker)), dst.rect(), IPoint{0, 0});
+        std::vector<unsigned char> before(std::size_t(w) * h * std::size_t(elementSize(c.destination)));
+        getData(dst, dst.rect(), before.data(), 0);
+        dilateCircle(3, src, dst, Region(src.rect()), nullptr);
+        erodeCircle(3, src, dst, Region(src.rect()), nullptr);
+        std::vector<unsigned char> after(before.size());
+        getData(dst, dst.rect(), after.data(), 0);
+        EXPECT_TRUE(after == before) << c.source << " into " << c.destination;
+    }
+    // The operation itself, on a channel that does not hold its samples.
+    const DataChannel wide = channelOf(w, h, std::vector<float>(v.size(), 0.25f));
+    DataChannel out = channelOf(w, h, v);
+    vHGW_Circle_apply<unsigned char, fmax<unsigned char>, kMegatileNominal> op(&out, wide, 2);
+    EXPECT_FALSE(op.run(Region(wide.rect()), nullptr));
+    EXPECT_TRUE(samplesOf<unsigned char>(out) == v);
+}
