@@ -1,5 +1,6 @@
 #include "MorphologyFixtures.h"
 
+#include "platform/Sanitizers.h"
 #include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
@@ -441,4 +442,51 @@ TEST(DiscMorphology, ChannelsOfAnotherElementTypeThanTheOperationAreLeftAlone)
     vHGW_Circle_apply<unsigned char, fmax<unsigned char>, kMegatileNominal> op(&out, wide, 2);
     EXPECT_FALSE(op.run(Region(wide.rect()), nullptr));
     EXPECT_TRUE(samplesOf<unsigned char>(out) == v);
+}
+
+TEST(DiscMorphology, LayerStyleSpreadAndChokeOfTheLargestSizesAcrossTheSeam)
+{
+    // As the layer styles run it: a binarised float alpha, in place, radii up
+    // to 250 (148 is a row whose polygon falls one short of its radius).
+    // Lone samples whose discs end inside the checked columns by the seam,
+    // along the row and along diagonals. Erosion of the complement is the
+    // complement of the dilation.
+    const int w = 1600, h = 512;
+    const std::vector<int> radii = ORVIK_ASAN || ORVIK_TSAN ? std::vector<int>{250} : std::vector<int>{148, 250};
+    for (const int r : radii) {
+        const int hw = polygonHalfWidth(discDecomposition(r));
+        const int d = hw * 7 / 10;
+        std::vector<float> points(std::size_t(w) * h, 0.0f), holes(points.size(), 1.0f);
+        for (const auto& [x, y] : {std::pair{799 + hw, 256}, std::pair{770 - hw, 258}, std::pair{800 + d, 256 - d},
+                                   std::pair{790 - d, 260 + d}}) {
+            points[std::size_t(y) * w + x] = 1.0f;
+            holes[std::size_t(y) * w + x] = 0.0f;
+        }
+        DataChannel spread = channelOf(w, h, points);
+        dilateCircle(r, spread, spread, Region(spread.rect()), nullptr);
+        DataChannel choke = channelOf(w, h, holes);
+        erodeCircle(r, choke, choke, Region(choke.rect()), nullptr);
+        std::vector<float> complement = samplesOf<float>(choke);
+        for (float& s : complement)
+            s = 1.0f - s;
+
+        // The brute force sees columns [760 - hw, 840 + hw) only.
+        const int left = 760 - hw, cw = 80 + 2 * hw;
+        const auto crop = [&](const std::vector<float>& full) {
+            std::vector<float> part(std::size_t(cw) * h);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(full.begin() + std::ptrdiff_t(y) * w + left, cw, part.begin() + std::ptrdiff_t(y) * cw);
+            return part;
+        };
+        const auto source = crop(points), grown = crop(samplesOf<float>(spread));
+        // The checked part holds both sides of the discs' edges.
+        int ones = 0;
+        for (int y = hw; y < h - hw; ++y)
+            for (int x = hw; x < hw + 80; ++x)
+                ones += grown[std::size_t(y) * cw + x] == 1.0f;
+        EXPECT_GT(ones, 0) << "radius " << r;
+        EXPECT_LT(ones, 80 * (h - 2 * hw)) << "radius " << r;
+        expectInteriorEqualsBruteForce(cw, h, source, grown, r, hw, hw + 80);
+        expectInteriorEqualsBruteForce(cw, h, source, crop(complement), r, hw, hw + 80);
+    }
 }
