@@ -451,14 +451,15 @@ TEST(DiscMorphology, LayerStyleSpreadAndChokeOfTheLargestSizesAcrossTheSeam)
     // Lone samples whose discs end inside the checked columns by the seam,
     // along the row and along diagonals. Erosion of the complement is the
     // complement of the dilation.
-    const int w = 1600, h = 512;
-    const std::vector<int> radii = ORVIK_ASAN || ORVIK_TSAN ? std::vector<int>{250} : std::vector<int>{148, 250};
+    // Under the sanitizers the smaller radius only.
+    const std::vector<int> radii = ORVIK_ASAN || ORVIK_TSAN ? std::vector<int>{148} : std::vector<int>{148, 250};
     for (const int r : radii) {
         const int hw = polygonHalfWidth(discDecomposition(r));
-        const int d = hw * 7 / 10;
+        const int w = 1600, h = 2 * hw + 12, d = hw * 7 / 10;
         std::vector<float> points(std::size_t(w) * h, 0.0f), holes(points.size(), 1.0f);
-        for (const auto& [x, y] : {std::pair{799 + hw, 256}, std::pair{770 - hw, 258}, std::pair{800 + d, 256 - d},
-                                   std::pair{790 - d, 260 + d}}) {
+        const int c = hw + 6; // the middle of the checked rows
+        for (const auto& [x, y] : {std::pair{799 + hw, c}, std::pair{770 - hw, c + 2}, std::pair{800 + d, c - d},
+                                   std::pair{790 - d, c + 4 + d}}) {
             points[std::size_t(y) * w + x] = 1.0f;
             holes[std::size_t(y) * w + x] = 0.0f;
         }
