@@ -14,7 +14,8 @@ class Region;
 // (erode) of the source under the disc centred on it; samples outside the
 // channel repeat its edge. source and destination may be one channel. A
 // radius of 0 or less copies the region when they differ. Channels of 8-bit,
-// 16-bit and float samples; any other type is left alone. A cancelled
+// 16-bit and float samples; any other type is left alone, and so is a
+// destination of another type than the source (radius above 0). A cancelled
 // progress record stops the run; the record itself tells the caller.
 void dilateCircle(int radius, const DataChannel& source, DataChannel& destination, const Region& region,
                   ProgressData* progress);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Orvik {
 
@@ -111,8 +112,26 @@ template <class T, int Nominal> bool MegatileProcessing<T, Nominal>::needsProces
     return true;
 }
 
+namespace {
+
+template <class T> constexpr int elementTypeOf()
+{
+    if constexpr (std::is_same_v<T, unsigned char>)
+        return kTypeUInt8;
+    else if constexpr (std::is_same_v<T, unsigned short>)
+        return kTypeUInt16;
+    else
+        return kTypeFloat;
+}
+
+} // namespace
+
 template <class T, int Nominal> bool MegatileProcessing<T, Nominal>::run(const Region& region, ProgressData* progress)
 {
+    // Blocks move as raw samples of T: a channel of another type would be
+    // read or written past the end of the buffer's rows.
+    if (m_source.type() != elementTypeOf<T>() || m_destination->type() != elementTypeOf<T>())
+        return false;
     const IRect channelRect = m_source.rect();
     IRect all = region.boundingRect();
     all.intersect(channelRect);

@@ -84,7 +84,8 @@ public:
     virtual bool processBlock(ISize size, T* block, ProgressData* progress) = 0;
 
     // False when cancelled or a block failed. The destination receives the
-    // whole bounding rectangle of the region's part in each block.
+    // whole bounding rectangle of the region's part in each block. Source
+    // or destination of another element type than T: false, nothing written.
     bool run(const Region& region, ProgressData* progress);
 
     int margin() const { return m_margin; }

@@ -1,5 +1,6 @@
 #include "MorphologyFixtures.h"
 
+#include "platform/Sanitizers.h"
 #include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
@@ -324,5 +325,169 @@ TEST(DiscMorphology, AUniformBlockBesideABusyOneStillTakesItsReach)
         DataChannel dst(ISize{w, h}, kTypeUInt8);
         dilateCircle(6, src, dst, Region(src.rect()), nullptr);
         expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), 6, 680, 1590);
+    }
+}
+
+namespace {
+
+// Records the fraction after every step and cancels itself at one.
+class CancelAtStep : public ProgressData {
+public:
+    void step() override
+    {
+        ProgressData::step();
+        fractions.push_back(fraction());
+        if (int(fractions.size()) == cancelAt)
+            cancel();
+    }
+    int cancelAt = -1;
+    std::vector<double> fractions;
+};
+
+} // namespace
+
+TEST(DiscMorphology, ALiveProgressRecordAdvancesToTheEndAndCancelsBetweenBlocks)
+{
+    // Two blocks of 800 of equal padded size, so each takes half the steps.
+    const int w = 1600, h = 40;
+    std::mt19937 rng(31);
+    std::vector<float> v(std::size_t(w) * h);
+    for (float& s : v)
+        s = float(rng() % 1000) / 999.0f;
+    const DataChannel src = channelOf(w, h, v);
+    // Radius 2 has a pass of radius 0, which a live record also steps through.
+    for (const int r : {2, 26}) {
+        DataChannel plain(ISize{w, h}, kTypeFloat);
+        dilateCircle(r, src, plain, Region(src.rect()), nullptr);
+        const auto expected = samplesOf<float>(plain);
+
+        CancelAtStep progress;
+        DataChannel dst(ISize{w, h}, kTypeFloat);
+        using Dilate = vHGW_Circle_apply<float, fmax<float>, kMegatileNominal>;
+        Dilate op(&dst, src, r);
+        EXPECT_TRUE(op.run(Region(src.rect()), &progress));
+        EXPECT_EQ(samplesOf<float>(dst), expected) << "radius " << r;
+        const std::vector<double>& f = progress.fractions;
+        const int total = int(f.size());
+        ASSERT_GT(total, 4);
+        for (int i = 1; i < total; ++i)
+            ASSERT_LE(f[std::size_t(i) - 1], f[std::size_t(i)]) << "step " << i;
+        EXPECT_NEAR(f[std::size_t(total) / 2 - 1], 0.5, 1e-9) << "radius " << r;
+        EXPECT_NEAR(f.back(), 1.0, 1e-9) << "radius " << r;
+
+        // Cancelled inside the first block, then inside the second: the
+        // finished block holds its result, the others what they held.
+        for (const int quarter : {1, 3}) {
+            CancelAtStep cancelling;
+            cancelling.cancelAt = total * quarter / 4;
+            DataChannel part = channelOf(w, h, std::vector<float>(v.size(), -1.0f));
+            Dilate cancelled(&part, src, r);
+            EXPECT_FALSE(cancelled.run(Region(src.rect()), &cancelling));
+            const auto out = samplesOf<float>(part);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t i = std::size_t(y) * w + x;
+                    ASSERT_EQ(out[i], x < 800 && quarter == 3 ? expected[i] : -1.0f)
+                        << "at " << x << "," << y << " radius " << r << " quarter " << quarter;
+                }
+        }
+    }
+}
+
+TEST(DiscMorphology, TheOperationWithoutAPolygonStopsTheRunUnwritten)
+{
+    // Radius 0 has no polygon: the entries never get there, the operation
+    // itself fails its first block.
+    std::vector<unsigned char> v(64 * 48);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<unsigned char>(i % 200);
+    const DataChannel src = channelOf(64, 48, v);
+    DataChannel dst = channelOf(64, 48, std::vector<unsigned char>(v.size(), 255));
+    vHGW_Circle_apply<unsigned char, fmin<unsigned char>, kMegatileNominal> op(&dst, src, 0);
+    EXPECT_FALSE(op.run(Region(src.rect()), nullptr));
+    for (const unsigned char s : samplesOf<unsigned char>(dst))
+        ASSERT_EQ(s, 255);
+}
+
+TEST(DiscMorphology, ChannelsOfAnotherElementTypeThanTheOperationAreLeftAlone)
+{
+    // The blocks move as raw samples: a destination whose samples are wider
+    // than the source's would be written from past the end of each row.
+    const int w = 64, h = 48;
+    std::vector<unsigned char> v(std::size_t(w) * h);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<unsigned char>(i * 13);
+    const DataChannel grey = channelOf(w, h, v);
+    const float marker = 0.5f;
+    struct Case {
+        int source, destination;
+    };
+    for (const Case& c : {Case{kTypeUInt8, kTypeFloat}, Case{kTypeUInt8, kTypeUInt16}, Case{kTypeUInt16, kTypeFloat},
+                          Case{kTypeFloat, kTypeUInt8}}) {
+        DataChannel src(ISize{w, h}, c.source);
+        src.copyRect(grey, grey.rect(), IPoint{0, 0});
+        DataChannel dst(ISize{w, h}, c.destination);
+        dst.copyRect(channelOf(w, h, std::vector<float>(v.size(), marker)), dst.rect(), IPoint{0, 0});
+        std::vector<unsigned char> before(std::size_t(w) * h * std::size_t(elementSize(c.destination)));
+        getData(dst, dst.rect(), before.data(), 0);
+        dilateCircle(3, src, dst, Region(src.rect()), nullptr);
+        erodeCircle(3, src, dst, Region(src.rect()), nullptr);
+        std::vector<unsigned char> after(before.size());
+        getData(dst, dst.rect(), after.data(), 0);
+        EXPECT_TRUE(after == before) << c.source << " into " << c.destination;
+    }
+    // The operation itself, on a channel that does not hold its samples.
+    const DataChannel wide = channelOf(w, h, std::vector<float>(v.size(), 0.25f));
+    DataChannel out = channelOf(w, h, v);
+    vHGW_Circle_apply<unsigned char, fmax<unsigned char>, kMegatileNominal> op(&out, wide, 2);
+    EXPECT_FALSE(op.run(Region(wide.rect()), nullptr));
+    EXPECT_TRUE(samplesOf<unsigned char>(out) == v);
+}
+
+TEST(DiscMorphology, LayerStyleSpreadAndChokeOfTheLargestSizesAcrossTheSeam)
+{
+    // As the layer styles run it: a binarised float alpha, in place, radii up
+    // to 250 (148 is a row whose polygon falls one short of its radius).
+    // Lone samples whose discs end inside the checked columns by the seam,
+    // along the row and along diagonals. Erosion of the complement is the
+    // complement of the dilation.
+    // Under the sanitizers the smaller radius only.
+    const std::vector<int> radii = ORVIK_ASAN || ORVIK_TSAN ? std::vector<int>{148} : std::vector<int>{148, 250};
+    for (const int r : radii) {
+        const int hw = polygonHalfWidth(discDecomposition(r));
+        const int w = 1600, h = 2 * hw + 12, d = hw * 7 / 10;
+        std::vector<float> points(std::size_t(w) * h, 0.0f), holes(points.size(), 1.0f);
+        const int c = hw + 6; // the middle of the checked rows
+        for (const auto& [x, y] : {std::pair{799 + hw, c}, std::pair{770 - hw, c + 2}, std::pair{800 + d, c - d},
+                                   std::pair{790 - d, c + 4 + d}}) {
+            points[std::size_t(y) * w + x] = 1.0f;
+            holes[std::size_t(y) * w + x] = 0.0f;
+        }
+        DataChannel spread = channelOf(w, h, points);
+        dilateCircle(r, spread, spread, Region(spread.rect()), nullptr);
+        DataChannel choke = channelOf(w, h, holes);
+        erodeCircle(r, choke, choke, Region(choke.rect()), nullptr);
+        std::vector<float> complement = samplesOf<float>(choke);
+        for (float& s : complement)
+            s = 1.0f - s;
+
+        // The brute force sees columns [760 - hw, 840 + hw) only.
+        const int left = 760 - hw, cw = 80 + 2 * hw;
+        const auto crop = [&](const std::vector<float>& full) {
+            std::vector<float> part(std::size_t(cw) * h);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(full.begin() + std::ptrdiff_t(y) * w + left, cw, part.begin() + std::ptrdiff_t(y) * cw);
+            return part;
+        };
+        const auto source = crop(points), grown = crop(samplesOf<float>(spread));
+        // The checked part holds both sides of the discs' edges.
+        int ones = 0;
+        for (int y = hw; y < h - hw; ++y)
+            for (int x = hw; x < hw + 80; ++x)
+                ones += grown[std::size_t(y) * cw + x] == 1.0f;
+        EXPECT_GT(ones, 0) << "radius " << r;
+        EXPECT_LT(ones, 80 * (h - 2 * hw)) << "radius " << r;
+        expectInteriorEqualsBruteForce(cw, h, source, grown, r, hw, hw + 80);
+        expectInteriorEqualsBruteForce(cw, h, source, crop(complement), r, hw, hw + 80);
     }
 }

@@ -115,3 +115,63 @@ TEST(DiscMorphologyOpenCv, ARegionGetsTheWholeChannelsResultAndNothingBeyond)
                 << "at " << x << "," << y;
         }
 }
+
+namespace {
+
+// In place, as the layer effects run it, over a channel two blocks wide.
+template <class T> void compareInPlaceOverTwoBlocks(const std::vector<T>& v, int w, int h, int radius, bool dilate)
+{
+    DataChannel ch = channelOf(w, h, v);
+    if (dilate)
+        dilateCircle(radius, ch, ch, Region(ch.rect()), nullptr);
+    else
+        erodeCircle(radius, ch, ch, Region(ch.rect()), nullptr);
+    const auto got = samplesOf<T>(ch);
+    const cv::Mat in(h, w, sizeof(T) == 2 ? CV_16U : CV_32F, const_cast<T*>(v.data()));
+    cv::Mat ref;
+    if (dilate)
+        cv::dilate(in, ref, kernelOf(radius), cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    else
+        cv::erode(in, ref, kernelOf(radius), cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    const int hw = polygonHalfWidth(discDecomposition(radius));
+    for (int y = hw; y < h - hw; ++y)
+        for (int x = hw; x < w - hw; ++x)
+            ASSERT_EQ(got[std::size_t(y) * w + x], ref.at<T>(y, x))
+                << "at " << x << "," << y << " radius " << radius << (dilate ? " dilate" : " erode");
+}
+
+} // namespace
+
+TEST(DiscMorphologyOpenCv, FloatAndDeepChannelsInPlaceAcrossTheBlockSeam)
+{
+    // 1600 wide: blocks of 800. Noise on a uniform ground in columns
+    // [from, to), ending or starting just out of the other block's reach
+    // (that block is copied) or just inside it (computed).
+    struct Layout {
+        int from, to;
+    };
+    const int w = 1600, h = 64;
+    std::mt19937 rng(12);
+    std::vector<float> noise(std::size_t(w) * h);
+    for (float& s : noise)
+        s = float(rng() % 4096) / 4095.0f;
+    // Under the sanitizers one radius whose polygon reaches past it.
+    const std::vector<int> radii = ORVIK_ASAN || ORVIK_TSAN ? std::vector<int>{20} : std::vector<int>{9, 20, 26};
+    for (const int r : radii) {
+        const int hw = polygonHalfWidth(discDecomposition(r));
+        for (const Layout& l :
+             {Layout{0, 800 - hw}, Layout{0, 800 - hw + 1}, Layout{800 + hw, w}, Layout{800 + hw - 1, w}}) {
+            std::vector<float> f(noise.size(), 0.375f);
+            for (int y = 0; y < h; ++y)
+                for (int x = l.from; x < l.to; ++x)
+                    f[std::size_t(y) * w + x] = noise[std::size_t(y) * w + x];
+            std::vector<unsigned short> deep(f.size());
+            for (std::size_t i = 0; i < f.size(); ++i)
+                deep[i] = static_cast<unsigned short>(f[i] * 65535.0f + 0.5f);
+            for (const bool dilate : {true, false}) {
+                compareInPlaceOverTwoBlocks(f, w, h, r, dilate);
+                compareInPlaceOverTwoBlocks(deep, w, h, r, dilate);
+            }
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace MorphologyTest;
 
@@ -174,5 +175,78 @@ TEST(LinePasses, NaNFollowsTheOperatorRule)
         EXPECT_TRUE(std::isnan(v[0]));
         EXPECT_EQ(v[1], 1.0f);
         EXPECT_EQ(v[2], 3.0f);
+    }
+}
+
+namespace {
+
+// Cancels itself at its n-th step (n = 0: cancelled from the start).
+class CancelAfter : public ProgressData {
+public:
+    explicit CancelAfter(int n) : n(n)
+    {
+        if (n == 0)
+            cancel();
+    }
+    void step() override
+    {
+        ProgressData::step();
+        if (++steps == n)
+            cancel();
+    }
+    int n, steps = 0;
+};
+
+} // namespace
+
+TEST(LinePasses, ACancellationInEveryDirectionEndsThePassAfterOneMoreWholeLine)
+{
+    using A = Apply<unsigned char, fmax<unsigned char>>;
+    const DataChannel dummy(ISize{1, 1}, kTypeUInt8);
+    DataChannel out(ISize{1, 1}, kTypeUInt8);
+    A apply(&out, dummy, 1);
+    // Every line of a 7 × 6 block holds a sample, whatever the direction.
+    const int w = 7, h = 6, r = 1;
+    const std::vector<unsigned char> src = [&] {
+        std::vector<unsigned char> v = randomBlock<unsigned char>(w, h, 77);
+        for (auto& s : v)
+            s = static_cast<unsigned char>(s % 255); // 255 marks an unwritten sample
+        return v;
+    }();
+    for (const Direction& dir : kDirections) {
+        const auto expected = bruteForce<unsigned char, true>(w, h, src, r, dir.dx, dir.dy);
+        // A line is named by its first sample: step back until leaving the block.
+        const auto lineOf = [&](int x, int y) {
+            while (x - dir.dx >= 0 && x - dir.dx < w && y - dir.dy >= 0 && y - dir.dy < h) {
+                x -= dir.dx;
+                y -= dir.dy;
+            }
+            return y * w + x;
+        };
+        std::set<int> lines;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                lines.insert(lineOf(x, y));
+        const int count = int(lines.size());
+        for (int n = 0; n <= count; ++n) {
+            CancelAfter progress(n);
+            std::vector<unsigned char> dst(src.size(), 255);
+            (apply.*passOf<A>(dir.index))(w, h, src.data(), r, dst.data(), &progress);
+            // Written lines are whole and right; one more than the steps taken.
+            std::set<int> written, partial;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t i = std::size_t(y) * w + x;
+                    if (dst[i] == 255)
+                        partial.insert(lineOf(x, y));
+                    else {
+                        ASSERT_EQ(dst[i], expected[i]) << dir.name << " at " << x << "," << y;
+                        written.insert(lineOf(x, y));
+                    }
+                }
+            for (const int l : written)
+                ASSERT_EQ(partial.count(l), 0u) << dir.name << " line at " << l % w << "," << l / w;
+            EXPECT_EQ(int(written.size()), std::min(n + 1, count)) << dir.name << " cancelled after " << n;
+        }
     }
 }
