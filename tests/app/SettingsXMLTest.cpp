@@ -491,6 +491,7 @@ TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)
         xml.setValue("G/good", 3);
         xml.setValue("G//empty", 4);
         xml.setValue("/lead", 5);
+        xml.setValue("G/", 6);
     }
     SettingsXML back(&bytes, true);
     EXPECT_EQ(back.status(), 0);
