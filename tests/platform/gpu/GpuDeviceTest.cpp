@@ -283,12 +283,13 @@ TEST(GpuDevice, BlendTextureAlphaOverTheFirstStage)
 TEST(GpuDevice, FastTilesEqualTheGenericPath)
 {
     // Tiles of a 128-texel texture at zoom 1, 0.73 and 2.5, point-sampled
-    // and bilinear, opaque, with the alpha test, blended, and over a wrapped
-    // pattern on a second stage, on an odd background.
+    // and bilinear, on an odd background: with and without the alpha test
+    // (mode bit 0), blending (bit 1) and a wrapped pattern the tile lies over
+    // on a second stage (bit 2).
     auto texel = [](int x, int y) { return std::uint32_t((x * 7 + y * 3) & 0xFF) << 24 | std::uint32_t(x * 0x020103 + y * 0x010305); };
     for (const std::uint32_t filter : {TexF::Point, TexF::Linear})
         for (double zoom : {1.0, 0.73, 2.5})
-            for (int mode = 0; mode < 4; ++mode) {
+            for (int mode = 0; mode < 8; ++mode) {
                 QImage results[2];
                 for (int fast = 0; fast < 2; ++fast) {
                     DeviceFixture f(160, 120);
@@ -302,7 +303,8 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
                     f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
                     f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
                     Texture* pattern = nullptr;
-                    if (mode == 3) {
+                    const bool over = mode & 4;
+                    if (over) {
                         pattern = f.argbTexture(
                             8, 8, [](int x, int y) { return ((x ^ y) & 2) ? 0xFFFFFFFFu : 0xFF808080u; });
                         f.dev->setTexture(1, t);
@@ -317,13 +319,13 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
                         f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
                         f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
                     }
-                    const int tileStage = mode == 3 ? 1 : 0;
+                    const int tileStage = over ? 1 : 0;
                     f.dev->setSamplerState(tileStage, Samp::MinFilter, filter);
                     f.dev->setSamplerState(tileStage, Samp::MagFilter, filter);
-                    f.dev->setRenderState(RS::AlphaTestEnable, mode == 1 || mode == 2);
+                    f.dev->setRenderState(RS::AlphaTestEnable, (mode & 1) != 0);
                     f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
                     f.dev->setRenderState(RS::AlphaRef, 40);
-                    f.dev->setRenderState(RS::AlphaBlendEnable, mode == 2);
+                    f.dev->setRenderState(RS::AlphaBlendEnable, (mode & 2) != 0);
                     f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
                     f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
                     f.dev->setFastPaths(fast == 1);
