@@ -185,6 +185,33 @@ TEST(GpuDevice, TrianglesFollowTheTopLeftRuleWithCentresOnIntegers)
             EXPECT_EQ(f.px(x, y), (x < 5 && y < 3) ? 0xFF101010u : 0xFF000000u) << x << "," << y;
 }
 
+TEST(GpuDevice, FansAndListsCoverEveryPixelOfTheirShapeOnce)
+{
+    // A 7 x 5 rectangle around an inner centre, as a fan of four triangles
+    // and as a list of the same triangles, drawn additively.
+    const std::uint32_t c = 0xFF101010u;
+    const Vertex centre = vtx(4.0f, 2.5f, c), tl = vtx(0.5f, 0.5f, c), tr = vtx(7.5f, 0.5f, c),
+                 br = vtx(7.5f, 5.5f, c), bl = vtx(0.5f, 5.5f, c);
+    const struct {
+        int type;
+        std::vector<Vertex> v;
+    } cases[] = {
+        {Prim::TriangleFan, {centre, tl, tr, br, bl, tl}},
+        {Prim::TriangleList, {centre, tl, tr, centre, tr, br, centre, br, bl, centre, bl, tl}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        DeviceFixture f(9, 7);
+        f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+        f.dev->setRenderState(RS::SrcBlend, Blend::One);
+        f.dev->setRenderState(RS::DestBlend, Blend::One);
+        f.draw(k.type, k.v, 4);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                EXPECT_EQ(f.px(x, y), (x >= 1 && x < 8 && y >= 1 && y < 6) ? c : 0xFF000000u) << x << "," << y;
+    }
+}
+
 TEST(GpuDevice, LinesAndPointsDrawOnePixelWithoutTheLastOne)
 {
     DeviceFixture f(8, 8);
