@@ -268,7 +268,7 @@ TEST(BrokerLink, ASenderStopsAtAnAnswerOtherThanClearToSend)
 TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
 {
     TestLink link;
-    std::string tooLarge, tooLargeStream, tooLargeBlock;
+    std::string tooLarge, tooLargeStream, tooLargeBlock, tooLargeSent;
     bool fitting = false;
     std::promise<void> shrunk;
     auto worker = [&] {
@@ -306,6 +306,11 @@ TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
         } catch (const std::runtime_error& e) {
             tooLargeStream = e.what();
         }
+        try {
+            master.send_data_block(&byte, std::size_t(OXBDataPad::MaxDataStreamSize) + 1);
+        } catch (const std::runtime_error& e) {
+            tooLargeSent = e.what();
+        }
         // The host shrinks the data area.
         rawStore<std::uint32_t>(master.pad(), 36, 32);
         shrunk.set_value();
@@ -321,6 +326,7 @@ TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
     EXPECT_TRUE(fitting);
     EXPECT_NE(tooLargeBlock.find("block size 33 outside the data area"), std::string::npos) << tooLargeBlock;
     EXPECT_EQ(tooLargeStream, "Broker: data size > OXBDataPad::MaxDataStreamSize");
+    EXPECT_EQ(tooLargeSent, "Broker: data size > RpcMsgPad::MaxDataStreamSize");
 }
 
 TEST(BrokerLink, AWorkerRefusesAPadShorterThanTheLayout)
