@@ -110,6 +110,11 @@ ProcessId startProcess(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::system_error(rc, std::generic_category(), "posix_spawn error: " + std::to_string(rc));
+    // The number may have been an earlier child's: its status is not this one's.
+    {
+        std::lock_guard<std::mutex> lock(reapedMutex);
+        reapedChildren.erase(pid);
+    }
     return pid;
 }
 

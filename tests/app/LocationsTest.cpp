@@ -58,6 +58,13 @@ TEST(Locations, FolderListsOfTheKinds)
               QStringList({local + QStringLiteral("/Actions"), roaming + QStringLiteral("/Actions")}));
     EXPECT_EQ(Locations::dirs(Kind::Help), QStringList({install + QStringLiteral("/Help")}));
     EXPECT_EQ(Locations::dirs(Kind::FramePacks).size(), 4);
+    const QString commonData = knownFolderPath(KnownFolder::CommonAppData) + QStringLiteral("/ORVIK");
+    const QString commonDocs = knownFolderPath(KnownFolder::CommonDocuments) + QStringLiteral("/ORVIK");
+    EXPECT_EQ(Locations::dirs(Kind::FramePacks), QStringList({commonDocs, commonFiles, commonData, install}));
+    EXPECT_EQ(Locations::dirs(Kind::CommonData), QStringList({commonData + QStringLiteral("/Quillmere"), commonData, install}));
+    EXPECT_EQ(Locations::dirs(Kind::CommonDoc), QStringList({commonDocs}));
+    EXPECT_EQ(Locations::dirs(Kind::Binaries), QStringList({install}));
+    EXPECT_EQ(Locations::dirs(Kind::Plugins), QStringList({install + QStringLiteral("/plugins")}));
     EXPECT_TRUE(Locations::dirs(Kind::Config).isEmpty());
     for (Kind kind : {Kind::UserDesktop, Kind::UserDocuments, Kind::UserDownloads, Kind::ColorProfiles})
         EXPECT_TRUE(Locations::dirs(kind).value(0).startsWith(root.path())) << Locations::displayName(kind).toStdString();

@@ -185,6 +185,24 @@ TEST(Logger, InitReadsEveryRuleSourceAndWritesTheLog)
     EXPECT_FALSE(readAll(logPath).contains("after the shutdown"));
 }
 
+TEST(Logger, RuleSourcesItCannotReadAreReportedInTheLog)
+{
+    ScopedTestRoot root;
+    // A binary registry value, and a rules "file" that cannot be opened.
+    Platform::openRegistryStore(Platform::RegistryScope::User, "ORVIK", "Quillmere")
+        ->setValue("LoggerRules", QByteArray("lib.*=debug"));
+    const QString logFolder = Locations::dirs(Locations::Kind::Log).value(0);
+    ASSERT_TRUE(QDir().mkpath(logFolder + "/LogRules.txt"));
+
+    Logger::init();
+    EXPECT_TRUE(Logger::activeRules().isEmpty());
+    const QString log = QString::fromUtf8(readAll(logFolder + "/ORVIK.log"));
+    Logger::shutdown();
+    EXPECT_TRUE(log.contains("Errors during Logger initialization: LoggerRules in registry isn't String / String List\n"
+                             "Error opening \"" + logFolder + "/LogRules.txt\"\n"))
+        << log.toStdString();
+}
+
 namespace {
 QList<QPair<QtMsgType, QString>> g_captured;
 void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)

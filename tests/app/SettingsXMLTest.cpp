@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QPointF>
 #include <QRect>
+#include <QSizePolicy>
 #include <QUrl>
 #include <QUuid>
 
@@ -252,7 +253,8 @@ TEST(SettingsXML, DecodingTable)
     // Integers a rectangle, size or point cannot hold keep the text as it is.
     for (const char* text : {"@Rect(2147483647 0 10 10)", "@Rect(0 2147483647 10 10)", "@Rect(0 -2147483648 1 -1)",
                              "@Rect(-2147483648 0 -1 1)", "@Rect(0 -2147483648 1 0)", "@Rect(0 0 2147483648 1)",
-                             "@Rect(0 0 x 1)", "@Size(99999999999 1)", "@Point(1 -2147483649)", "@Point(1 y)"})
+                             "@Rect(0 0 x 1)", "@Size(99999999999 1)", "@Point(1 -2147483649)", "@Point(1 y)",
+                             "@Enum(Ornt)", "@Enum(Ornt Hrzn x)", "@UntF(#Prc)", "@UntF(#Prc 1 2)"})
         EXPECT_EQ(SettingsValueCodec::decode(text), QVariant(QString::fromLatin1(text))) << text;
     // Sides at the ends of the range, the corners inside it.
     const struct {
@@ -326,6 +328,49 @@ TEST(SettingsXML, DataStreamFormReadsOnlyPlainValues)
     // Oversized text is not decoded.
     const QString huge = "@Variant(" + QString(SettingsValueCodec::kMaxStreamBytes / 3 * 4 + 100, 'A') + ')';
     EXPECT_EQ(SettingsValueCodec::decode(huge).userType(), int(QMetaType::QString));
+}
+
+TEST(SettingsXML, DataStreamFormOfOtherWritersAndDamagedOnes)
+{
+    const auto streamText = [](const QByteArray& bytes) {
+        return QStringLiteral("@Variant(") + QString::fromLatin1(bytes.toBase64()) + ')';
+    };
+    const auto qt4Stream = [](const QVariant& value) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        out << value;
+        return bytes;
+    };
+    // Widget-era ids of that stream version sit one above today's: a key
+    // sequence arrives as 76 and reads back; 75, a size policy, is no value.
+    const QByteArray keys = qt4Stream(QVariant(QKeySequence(QStringLiteral("Ctrl+S"))));
+    ASSERT_EQ(keys.left(4), QByteArray("\0\0\0\x4c", 4));
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(keys)).value<QKeySequence>(), QKeySequence(QStringLiteral("Ctrl+S")));
+    const QByteArray policy = qt4Stream(QVariant(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)));
+    ASSERT_EQ(policy.left(4), QByteArray("\0\0\0\x4b", 4));
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(policy)).userType(), int(QMetaType::QString));
+
+    // Damaged streams, written out field by field: kept as their text.
+    const auto raw = [](std::initializer_list<quint32> words, const QByteArray& tail = QByteArray()) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        for (quint32 w : words)
+            out << w;
+        return bytes + tail;
+    };
+    const QByteArray damaged[] = {
+        QByteArray("\0\0", 2),                   // not even a type id
+        raw({11, 3}, QByteArray("\0\0\0\2\0a", 6)), // a string list counting more than it holds
+        raw({11, 1, 100}, "ab"),                  // its one string cut short
+        raw({8, 4}, QByteArray("\0\0\0\2\0k", 6)), // a map counting more than it holds
+        raw({8, 1, 200, 0}),                      // its one key cut short
+        raw({8, 1, 2}, QByteArray("\0k\0\0", 4)),  // its value cut short
+        raw({127, 100}, QByteArray(100, 'Q')),     // a type name no type has
+        raw({127, 10}, "NoSuchType"),
+    };
+    for (const QByteArray& bytes : damaged)
+        EXPECT_EQ(SettingsValueCodec::decode(streamText(bytes)), QVariant(streamText(bytes))) << bytes.toHex().constData();
 }
 
 TEST(SettingsXML, ReadErrors)
@@ -446,6 +491,7 @@ TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)
         xml.setValue("G/good", 3);
         xml.setValue("G//empty", 4);
         xml.setValue("/lead", 5);
+        xml.setValue("G/", 6);
     }
     SettingsXML back(&bytes, true);
     EXPECT_EQ(back.status(), 0);

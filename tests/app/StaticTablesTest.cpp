@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <QImage>
 
 using namespace Orvik::StaticTables;
 
@@ -100,4 +105,26 @@ TEST(StaticTables, NamesAndConstants)
 
     EXPECT_THROW(threadImageSlot(3), std::out_of_range);
     EXPECT_THROW(svgLock(-1), std::out_of_range);
+}
+
+TEST(StaticTables, ImageSlotsBelongToTheirThreadLocksToTheProcess)
+{
+    threadImageSlot(2) = std::make_unique<QImage>(2, 1, QImage::Format_ARGB32);
+    EXPECT_EQ(threadImageSlot(2)->width(), 2);
+    EXPECT_FALSE(threadImageSlot(1));
+    std::mutex* locks[kSvgLockCount] = {};
+    for (int i = 0; i < kSvgLockCount; ++i)
+        locks[i] = &svgLock(i);
+    EXPECT_NE(locks[0], locks[1]);
+    EXPECT_NE(locks[1], locks[2]);
+    bool otherSlotEmpty = false;
+    bool sameLocks = true;
+    std::thread([&] {
+        otherSlotEmpty = !threadImageSlot(2);
+        for (int i = 0; i < kSvgLockCount; ++i)
+            sameLocks = sameLocks && &svgLock(i) == locks[i];
+    }).join();
+    EXPECT_TRUE(otherSlotEmpty);
+    EXPECT_TRUE(sameLocks);
+    threadImageSlot(2).reset();
 }

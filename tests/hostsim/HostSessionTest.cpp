@@ -641,3 +641,55 @@ TEST(HostSession, GetBandsCarryTheSamplesOfTheirRectangle)
         EXPECT_EQ(got, want);
     }
 }
+
+namespace {
+
+// A stand-in worker that answers a run with one raw message.
+void strayWorker(const std::string& link, std::uint32_t id, const std::vector<std::uint8_t>& payload)
+{
+    try {
+        OXB::BrokerOptions o = quickLink();
+        o.answerLimit = std::chrono::milliseconds(1500);
+        OXB::Broker broker(link, false, std::string(), o);
+        if (broker.msg_id() == OXB::M2S_Run)
+            broker.send_message(id, payload.empty() ? nullptr : payload.data(), std::uint32_t(payload.size()));
+    } catch (...) {
+        // The host broke the link off.
+    }
+}
+
+} // namespace
+
+TEST(HostSession, BandRequestsItCannotServeAndStrayMessagesEndTheRun)
+{
+    const BandRequest noChannel = bandRequest({0, 0, 2, 2, 99});
+    const BandRequest inside = bandRequest({0, 0, 2, 2, HostSim::kHostRed});
+    struct Case {
+        std::uint32_t id;
+        std::vector<std::uint8_t> payload;
+        const char* error;
+    };
+    const Case cases[] = {
+        {OXB::S2M_GetChannel, std::vector<std::uint8_t>(inside.begin(), inside.begin() + 19),
+         "S2M_GetChannel: band request of 19 bytes"},
+        {OXB::S2M_GetChannel, std::vector<std::uint8_t>(noChannel.begin(), noChannel.end()),
+         "S2M_GetChannel: the image has no channel 99"},
+        {OXB::S2M_PutChannel, std::vector<std::uint8_t>(noChannel.begin(), noChannel.end()),
+         "S2M_PutChannel: the image has no channel 99"},
+        {OXB::S2M_ClearToSend, {}, "unexpected message 520 during a run"},
+    };
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(1, 2, 3, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        UniqueLink link;
+        HostSim::HostOptions o;
+        o.linkName = link.name;
+        o.broker = quickLink();
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        const HostSim::HostReport report = runWithWorker(o, [&] { strayWorker(link.name, c.id, c.payload); });
+        EXPECT_FALSE(report.ok);
+        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(report.channelsSent + report.channelsReceived, 0);
+    }
+}

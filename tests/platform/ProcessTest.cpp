@@ -8,6 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Orvik::Platform;
@@ -70,6 +74,58 @@ TEST(Process, AZombieThatIsNotOurChildIsDead)
 TEST(Process, AMissingProgramIsAnError)
 {
     EXPECT_THROW(startProcess("/nonexistent/program", {}), std::system_error);
+}
+
+namespace {
+
+// Runs as the first process of a fresh pid namespace, where nobody else takes
+// numbers: a child that has ended and was reaped, then a new child given the
+// same number. 0 when the new one is seen as the running process it is.
+int sameNumberTwice()
+{
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("proc", "/proc", "proc", 0, nullptr) != 0)
+        return 20;
+    const ProcessId first = startProcess("/bin/true", {});
+    if (!waitForChild(first, std::chrono::seconds(30)) || processIsRunning(first))
+        return 21;
+    const int fd = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY);
+    const std::string last = std::to_string(first - 1);
+    if (fd < 0 || ::write(fd, last.data(), last.size()) != ssize_t(last.size()))
+        return 22;
+    ::close(fd);
+    const ProcessId second = startProcess("/bin/sleep", {"30"});
+    if (second != first)
+        return 23;
+    const bool running = processIsRunning(second);
+    const auto killed = killChild(second);
+    if (!running)
+        return 24;
+    return killed && killed->signalled && killed->code == SIGKILL ? 0 : 25;
+}
+
+} // namespace
+
+TEST(Process, AChildStartedUnderTheNumberOfAReapedOneIsTheNewChild)
+{
+    const pid_t helper = ::fork();
+    ASSERT_GE(helper, 0);
+    if (helper == 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNS) != 0)
+            ::_exit(77);
+        const pid_t init = ::fork();
+        if (init == 0)
+            ::_exit(sameNumberTwice());
+        int raw = 0;
+        ::waitpid(init, &raw, 0);
+        ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 99);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(helper, &raw, 0), helper);
+    ASSERT_TRUE(WIFEXITED(raw));
+    if (WEXITSTATUS(raw) == 77)
+        GTEST_SKIP() << "no user and pid namespaces to pick a process number in";
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
 }
 
 TEST(MessageBox, HeadlessBoxesGoToStderrAndReturn)

@@ -80,6 +80,29 @@ TEST_F(BridgeLog, LongTextsAreCutAndTheFileIsPrivate)
     EXPECT_EQ(dir.substr(dir.rfind('/')), "/ORVIK");
 }
 
+TEST_F(BridgeLog, AFolderThatCannotBeMadeLosesOnlyTheLinesWrittenMeanwhile)
+{
+    const std::string folder = rpcLogPath().substr(0, rpcLogPath().rfind('/'));
+    const std::string documents = folder.substr(0, folder.rfind('/'));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(documents).section('/', 0, -2)));
+    // A file where the documents folder, then where the log's own folder should be.
+    for (const std::string& blocker : {documents, folder}) {
+        SCOPED_TRACE(blocker);
+        QDir().mkpath(QString::fromStdString(blocker).section('/', 0, -2));
+        std::ofstream(blocker) << "not a folder";
+        rpc_error("lost %d\n", 1);
+        std::ifstream in(blocker);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_EQ(s.str(), "not a folder");
+        ASSERT_EQ(std::remove(blocker.c_str()), 0);
+        rpc_error("kept %d\n", 2);
+        EXPECT_EQ(contents(), "[S]: kept 2\n");
+        ASSERT_EQ(std::remove(rpcLogPath().c_str()), 0);
+        ASSERT_EQ(std::remove(folder.c_str()), 0);
+    }
+}
+
 TEST(BrokerNames, TheMappingNameDropsEveryFolderPart)
 {
     EXPECT_EQ(Broker::mappingName("pad"), "pad");

@@ -268,7 +268,7 @@ TEST(BrokerLink, ASenderStopsAtAnAnswerOtherThanClearToSend)
 TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
 {
     TestLink link;
-    std::string tooLarge, tooLargeStream, tooLargeBlock;
+    std::string tooLarge, tooLargeStream, tooLargeBlock, tooLargeSent;
     bool fitting = false;
     std::promise<void> shrunk;
     auto worker = [&] {
@@ -306,6 +306,11 @@ TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
         } catch (const std::runtime_error& e) {
             tooLargeStream = e.what();
         }
+        try {
+            master.send_data_block(&byte, std::size_t(OXBDataPad::MaxDataStreamSize) + 1);
+        } catch (const std::runtime_error& e) {
+            tooLargeSent = e.what();
+        }
         // The host shrinks the data area.
         rawStore<std::uint32_t>(master.pad(), 36, 32);
         shrunk.set_value();
@@ -321,6 +326,7 @@ TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
     EXPECT_TRUE(fitting);
     EXPECT_NE(tooLargeBlock.find("block size 33 outside the data area"), std::string::npos) << tooLargeBlock;
     EXPECT_EQ(tooLargeStream, "Broker: data size > OXBDataPad::MaxDataStreamSize");
+    EXPECT_EQ(tooLargeSent, "Broker: data size > RpcMsgPad::MaxDataStreamSize");
 }
 
 TEST(BrokerLink, AWorkerRefusesAPadShorterThanTheLayout)
@@ -457,4 +463,93 @@ void hostWaitingForever()
 TEST(TestLinkBound, AnAnswerThatNeverComesFailsTheTestWithAMessage)
 {
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(hostWaitingForever(), "no answer within 300 ms");
+}
+
+namespace {
+
+// A pad as a host of the given revision lays it out, its first message
+// (if any) already posted to the worker.
+void hostPad(const std::string& name, std::uint32_t revision, std::uint32_t firstId, bool shutdown)
+{
+    namespace bip = boost::interprocess;
+    bip::shared_memory_object::remove(name.c_str());
+    bip::shared_memory_object shm(bip::create_only, name.c_str(), bip::read_write);
+    shm.truncate(67112008);
+    bip::mapped_region region(shm, bip::read_write);
+    void* pad = region.get_address();
+    rawStore<std::uint32_t>(pad, 0, OXBDataPad::Magic1);
+    rawStore<std::uint64_t>(pad, 16, std::uint64_t(::getpid()));
+    rawStore<std::uint32_t>(pad, 32, revision);
+    rawStore<std::uint32_t>(pad, 36, 0x4000C00u);
+    rawStore<std::uint8_t>(pad, 40, shutdown ? 1 : 0);
+    rawStore<std::uint32_t>(pad, 60, OXBDataPad::Magic2);
+    rawStore<std::uint32_t>(pad, 0x4000C40, OXBDataPad::Magic3);
+    if (firstId != 0) {
+        rawStore<std::uint32_t>(pad, 44, firstId);
+        rawStore<std::uint32_t>(pad, 8, 1); // the worker's semaphore, posted once
+    }
+}
+
+} // namespace
+
+TEST(BrokerLink, AStartUpTheHostSpoiltEndsTheWorker)
+{
+    struct Case {
+        std::uint32_t revision, firstId;
+        bool shutdown;
+        const char* error;
+        int exitCode;
+        bool padLeft;
+    };
+    const Case cases[] = {
+        {3, M2S_Handshake, false, "BrokerBase: OXB_REVISION mismatch", 2, true},
+        {4, 0, false, "Broker ctor: slave timeout", 2, true},
+        {4, M2S_Run, false, "Broker ctor: handshake expected", 2, true},
+        {4, M2S_Handshake, true, "silent", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        TestLink link;
+        const BrokerOptions options = TestLink::fastOptions(std::chrono::milliseconds(100));
+        hostPad(link.name, c.revision, c.firstId, c.shutdown);
+        std::string error = "answered";
+        try {
+            Broker slave(link.name, false, std::string(), options);
+        } catch (const silent_exception&) {
+            error = "silent";
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(TestLink::padExists(link.name), c.padLeft);
+        hostPad(link.name, c.revision, c.firstId, c.shutdown);
+        EXPECT_EQ(serveHost(link.name, options), c.exitCode);
+    }
+}
+
+TEST(BrokerLink, AHostWhoseWorkerCannotStartFailsAndLeavesNoPad)
+{
+    {
+        TestLink link;
+        const std::string missing = "/nonexistent-" + link.name + "/worker";
+        try {
+            Broker master(link.name, true, missing, TestLink::fastOptions());
+            ADD_FAILURE() << "a missing worker was started";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Main module '" + missing + "' not found!");
+        }
+        EXPECT_FALSE(TestLink::padExists(link.name));
+    }
+    {
+        TestLink link;
+        BrokerOptions o = TestLink::fastOptions();
+        o.startChild = [](const std::string&, const std::string&) { return deadPid(); };
+        try {
+            Broker master(link.name, true, std::string(), o);
+            ADD_FAILURE() << "a worker that ended at once was taken as started";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "initChild failed");
+        }
+        EXPECT_FALSE(TestLink::padExists(link.name));
+    }
 }

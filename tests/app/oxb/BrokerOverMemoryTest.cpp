@@ -102,3 +102,20 @@ TEST(BrokerOverMemory, RefusesASecondBlockLargerThanWhatRemains)
         EXPECT_NE(std::string(e.what()).find("expected 3 bytes of 7"), std::string::npos) << e.what();
     }
 }
+
+TEST(BrokerOverMemory, AWakeWithoutTheOtherSidesMessageIsASynchronizationError)
+{
+    // The worker's own id still in the pad (woken before the host wrote, and
+    // nothing came after the second look), or an id of neither side.
+    for (std::uint32_t id : {std::uint32_t(S2M_Done), 300u, 0u}) {
+        SCOPED_TRACE(id);
+        ScriptedHost host;
+        auto worker = host.worker({{M2S_Handshake, 0, ""}, {id, 0, ""}});
+        try {
+            worker->send_message(S2M_Started);
+            FAIL() << "a wake without a host message was taken as its answer";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Slave Broker: Synchronization error");
+        }
+    }
+}

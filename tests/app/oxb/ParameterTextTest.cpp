@@ -72,6 +72,7 @@ TEST(ParameterText, WhatIsWrittenReadsBackEqual)
     tree.put("outer.tab\tkey", "\\");
     tree.put("outer.back\\slash", "a\\b");
     tree.put("outer.zero", std::string("a\0b", 3));
+    tree.put("outer.controls\r\v", "\a\b\f\r\v\r\n");
     const std::string text = writeParameterText(tree);
     EXPECT_EQ(text.find("\n#"), std::string::npos) << text;
     EXPECT_EQ(readParameterText(text), tree) << text;

@@ -351,6 +351,38 @@ TEST(RunLoop, AHostThatDiesWhileTheWindowIsOpenEndsTheWorker)
     EXPECT_FALSE(padLeft);
 }
 
+TEST(RunLoop, AHostThatDiesWhileTheWindowIsOpenIsToldThroughTheWindow)
+{
+    WorkerHooks hooks = hooksFor(Action::StayOpen);
+    const auto create = hooks.createWindow;
+    QWidget* created = nullptr;
+    hooks.createWindow = [&](std::uint16_t* code) {
+        __atomic_store_n(&currentBroker()->pad()->masterPid, std::uint64_t(deadPid()), __ATOMIC_SEQ_CST);
+        auto window = create(code);
+        created = window.get();
+        return window;
+    };
+    std::vector<std::pair<QWidget*, std::chrono::milliseconds>> told;
+    hooks.hostGone = [&](QWidget* window, std::chrono::milliseconds limit) {
+        told.emplace_back(window, limit);
+        throw std::runtime_error("the window could not save"); // the worker ends all the same
+    };
+    BrokerOptions options = TestLink::fastOptions();
+    options.hostGoneBoxLimit = std::chrono::milliseconds(1234);
+    std::uint32_t answer = 0;
+    EXPECT_EQ(runLink(
+                  [&](Broker& master) {
+                      ASSERT_TRUE(sendRun(master, payload(kImage)));
+                      answer = master.msg_id();
+                  },
+                  hooks, options),
+              1);
+    EXPECT_EQ(answer, S2M_Quit);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, created);
+    EXPECT_EQ(told[0].second, std::chrono::milliseconds(1234));
+}
+
 TEST(RunLoop, TheBoxAboutADeadHostClosesByItselfAndTheWorkerEnds)
 {
     // The box goes on screen as on a display nobody watches.

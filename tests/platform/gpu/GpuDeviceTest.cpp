@@ -185,6 +185,33 @@ TEST(GpuDevice, TrianglesFollowTheTopLeftRuleWithCentresOnIntegers)
             EXPECT_EQ(f.px(x, y), (x < 5 && y < 3) ? 0xFF101010u : 0xFF000000u) << x << "," << y;
 }
 
+TEST(GpuDevice, FansAndListsCoverEveryPixelOfTheirShapeOnce)
+{
+    // A 7 x 5 rectangle around an inner centre, as a fan of four triangles
+    // and as a list of the same triangles, drawn additively.
+    const std::uint32_t c = 0xFF101010u;
+    const Vertex centre = vtx(4.0f, 2.5f, c), tl = vtx(0.5f, 0.5f, c), tr = vtx(7.5f, 0.5f, c),
+                 br = vtx(7.5f, 5.5f, c), bl = vtx(0.5f, 5.5f, c);
+    const struct {
+        int type;
+        std::vector<Vertex> v;
+    } cases[] = {
+        {Prim::TriangleFan, {centre, tl, tr, br, bl, tl}},
+        {Prim::TriangleList, {centre, tl, tr, centre, tr, br, centre, br, bl, centre, bl, tl}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        DeviceFixture f(9, 7);
+        f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+        f.dev->setRenderState(RS::SrcBlend, Blend::One);
+        f.dev->setRenderState(RS::DestBlend, Blend::One);
+        f.draw(k.type, k.v, 4);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                EXPECT_EQ(f.px(x, y), (x >= 1 && x < 8 && y >= 1 && y < 6) ? c : 0xFF000000u) << x << "," << y;
+    }
+}
+
 TEST(GpuDevice, LinesAndPointsDrawOnePixelWithoutTheLastOne)
 {
     DeviceFixture f(8, 8);
@@ -283,12 +310,13 @@ TEST(GpuDevice, BlendTextureAlphaOverTheFirstStage)
 TEST(GpuDevice, FastTilesEqualTheGenericPath)
 {
     // Tiles of a 128-texel texture at zoom 1, 0.73 and 2.5, point-sampled
-    // and bilinear, opaque, with the alpha test, blended, and over a wrapped
-    // pattern on a second stage, on an odd background.
+    // and bilinear, on an odd background: with and without the alpha test
+    // (mode bit 0), blending (bit 1) and a wrapped pattern the tile lies over
+    // on a second stage (bit 2).
     auto texel = [](int x, int y) { return std::uint32_t((x * 7 + y * 3) & 0xFF) << 24 | std::uint32_t(x * 0x020103 + y * 0x010305); };
     for (const std::uint32_t filter : {TexF::Point, TexF::Linear})
         for (double zoom : {1.0, 0.73, 2.5})
-            for (int mode = 0; mode < 4; ++mode) {
+            for (int mode = 0; mode < 8; ++mode) {
                 QImage results[2];
                 for (int fast = 0; fast < 2; ++fast) {
                     DeviceFixture f(160, 120);
@@ -302,7 +330,8 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
                     f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
                     f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
                     Texture* pattern = nullptr;
-                    if (mode == 3) {
+                    const bool over = mode & 4;
+                    if (over) {
                         pattern = f.argbTexture(
                             8, 8, [](int x, int y) { return ((x ^ y) & 2) ? 0xFFFFFFFFu : 0xFF808080u; });
                         f.dev->setTexture(1, t);
@@ -317,13 +346,13 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
                         f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
                         f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
                     }
-                    const int tileStage = mode == 3 ? 1 : 0;
+                    const int tileStage = over ? 1 : 0;
                     f.dev->setSamplerState(tileStage, Samp::MinFilter, filter);
                     f.dev->setSamplerState(tileStage, Samp::MagFilter, filter);
-                    f.dev->setRenderState(RS::AlphaTestEnable, mode == 1 || mode == 2);
+                    f.dev->setRenderState(RS::AlphaTestEnable, (mode & 1) != 0);
                     f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
                     f.dev->setRenderState(RS::AlphaRef, 40);
-                    f.dev->setRenderState(RS::AlphaBlendEnable, mode == 2);
+                    f.dev->setRenderState(RS::AlphaBlendEnable, (mode & 2) != 0);
                     f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
                     f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
                     f.dev->setFastPaths(fast == 1);
