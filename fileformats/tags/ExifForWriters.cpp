@@ -7,6 +7,10 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
+const char kExifVersion[] = "0230";
+const char kFlashpixVersion[] = "0100";
+const char kGpsVersion[] = "2.3.0.0";
+
 void putExifEntry(ContainerNode& container, const char* name, const QVariant& value)
 {
     DataNode::ptr_t node = makeDataNode(QByteArray(name));
@@ -88,7 +92,8 @@ QByteArray exifVersionToWrite(const ContainerNode& exif)
 {
     const DataNode::ptr_t node = exif.getData(QByteArrayLiteral("ExifVersion"));
     const QByteArray read = node ? node->valueAt(0).toByteArray().left(4) : QByteArray();
-    const bool digits = read.size() == 4 && std::all_of(read.begin(), read.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits = read.size() == 4 &&
+                        std::all_of(read.begin(), read.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digits && read > QByteArray("0230") ? read : QByteArray("0230");
 }
 
@@ -100,7 +105,7 @@ void putRequiredExifEntries(ContainerNode* ifd0, ContainerNode* exif, ContainerN
     if (exif) {
         putExifEntry(*exif, "ExifVersion", exifVersionToWrite(*exif));
         if (!holdsExifEntry(*exif, "FlashpixVersion"))
-            putExifEntry(*exif, "FlashpixVersion", QByteArrayLiteral("0100"));
+            putExifEntry(*exif, "FlashpixVersion", QByteArray(kFlashpixVersion));
         if (pixels == ExifPixels::JpegYCbCr)
             putExifEntry(*exif, "ComponentsConfiguration", QByteArray("\1\2\3\0", 4));
         else if (pixels == ExifPixels::JpegGrey)
@@ -117,7 +122,33 @@ void putRequiredExifEntries(ContainerNode* ifd0, ContainerNode* exif, ContainerN
         }
     }
     if (gps && !holdsExifEntry(*gps, "GPSVersionID"))
-        putExifEntry(*gps, "GPSVersionID", QStringLiteral("2.3.0.0"));
+        putExifEntry(*gps, "GPSVersionID", QString::fromLatin1(kGpsVersion));
+}
+
+MetaData::ptr_t withRequiredExifValues(const MetaData::ptr_t& metadata, unsigned colorSpace)
+{
+    MetaData::ptr_t out = metadata ? metadata : MetaData::ptr_t(new MetaData);
+    const auto holds = [&](const char* path, const char* name) {
+        const MetaDataSection::ptr_t& section = out->GetSection(path);
+        return section && section->HasValue(name);
+    };
+    const std::pair<const char*, QVariant> wanted[] = {{"ExifVersion", QByteArray(kExifVersion)},
+                                                       {"FlashpixVersion", QByteArray(kFlashpixVersion)},
+                                                       {"ColorSpace", colorSpace}};
+    for (const auto& [name, value] : wanted)
+        if (!holds("/EXIF", name))
+            out.detach()->SectionForEdit("/EXIF").detach()->SetValue(name, value);
+    // The GPS values may sit below "/EXIF", as the WebP reader keeps them,
+    // or at the top, as the tag reader does.
+    const char* gpsAt = nullptr;
+    for (const char* path : {"/GPS", "/EXIF/GPS"})
+        if (const MetaDataSection::ptr_t& gps = out->GetSection(path);
+            !gpsAt && gps && !gps->Entries().empty())
+            gpsAt = path;
+    if (gpsAt && !holds("/GPS", "GPSVersionID") && !holds("/EXIF/GPS", "GPSVersionID"))
+        out.detach()->SectionForEdit(gpsAt).detach()->SetValue("GPSVersionID",
+                                                               QString::fromLatin1(kGpsVersion));
+    return out;
 }
 
 } // namespace Orvik::Document::FileFormat

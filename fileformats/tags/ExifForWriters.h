@@ -45,4 +45,11 @@ enum class ExifPixels {
 // named) in gps.
 void putRequiredExifEntries(ContainerNode* ifd0, ContainerNode* exif, ContainerNode* gps, ExifPixels pixels);
 
+// The same for a writer that builds its block straight from the document's
+// sections (WebP): the metadata (an empty one when null) with "/EXIF"
+// ExifVersion 0230, FlashpixVersion 0100 and ColorSpace colorSpace where it
+// has none, and GPSVersionID 2.3.0.0 where it has GPS values without one.
+// The document's own values stay as they are.
+MetaData::ptr_t withRequiredExifValues(const MetaData::ptr_t& metadata, unsigned colorSpace);
+
 } // namespace Orvik::Document::FileFormat

@@ -1,5 +1,5 @@
-// The Exif entries the standard requires of every file, as the JPEG, TIFF
-// and PSD writers put them down: exiftool's validation finds none missing
+// The Exif entries the standard requires of every file, as the JPEG, TIFF,
+// PSD and WebP writers put them down: exiftool's validation finds none missing
 // and reads the values, our own where the document has none and the file
 // read's where it names one.
 
@@ -9,6 +9,7 @@
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
+#include "fileformats/webp/FileFormatWebp.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -23,7 +24,8 @@ using Orvik::Document::MetaData;
 
 namespace {
 
-template <class Format> QByteArray saveWithExif(const PixelPlane& plane, int model, const MetaData::ptr_t& meta)
+template <class Format>
+QByteArray saveWithExif(const PixelPlane& plane, int model, const MetaData::ptr_t& meta)
 {
     Format format;
     SaveOptionsRef o = format.CreateSaveOptions(model, kTypeUInt8, plane.size(), FeatureExif, 0,
@@ -47,10 +49,11 @@ using Saver = QByteArray (*)(const PixelPlane&, int, const MetaData::ptr_t&);
 std::map<QString, QString> exiftoolByFile(const QStringList& paths)
 {
     QByteArray out;
-    runTool("exiftool", QStringList{"-a", "-G1", "-s", "-s", "-n", "-validate", "-warning", "-ExifVersion",
-                                    "-FlashpixVersion", "-ComponentsConfiguration", "-YCbCrPositioning",
-                                    "-GPSVersionID"}
-                            << paths,
+    runTool("exiftool",
+            QStringList{"-a", "-G1", "-s", "-s", "-n", "-validate", "-warning", "-ExifVersion",
+                        "-FlashpixVersion", "-ComponentsConfiguration", "-YCbCrPositioning", "-ColorSpace",
+                        "-GPSVersionID"}
+                << paths,
             &out);
     std::map<QString, QString> byFile;
     QString* current = nullptr;
@@ -79,10 +82,10 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
     gps->SetValue("GPSProcessingMethod", QStringLiteral("GPS"));
     const QString source = dir.filePath("source.jpg");
     ASSERT_TRUE(runTool("convert", {"-size", "16x8", "xc:orange", source}));
-    ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-ExposureTime=0.01", "-ExifVersion=0232",
-                                     "-FlashpixVersion=0010", "-ComponentsConfiguration#=4 5 6 0",
-                                     "-GPSVersionID=2.2.0.0", "-GPSLatitudeRef=N", "-GPSProcessingMethod=GPS",
-                                     source}));
+    ASSERT_TRUE(runTool("exiftool",
+                        {"-q", "-overwrite_original", "-ExposureTime=0.01", "-ExifVersion=0232",
+                         "-FlashpixVersion=0010", "-ColorSpace#=65535", "-ComponentsConfiguration#=4 5 6 0",
+                         "-GPSVersionID=2.2.0.0", "-GPSLatitudeRef=N", "-GPSProcessingMethod=GPS", source}));
     const Loaded read = loadWith<FileFormatJpeg>(readFile(source));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
 
@@ -99,33 +102,46 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
     const Lines inks{{"[ExifIFD] ComponentsConfiguration", ""}, {"[IFD0] YCbCrPositioning", "1"}};
     const Lines sourceCode{{"[ExifIFD] ComponentsConfiguration", "4 5 6 0"}};
     const Lines none;
+    // The WebP block keeps what the document holds and adds only what it
+    // lacks; without a document, just the required entries.
+    const Lines webp{{"[ExifIFD] ColorSpace", "1"}};
+    const Lines webpRead{{"[ExifIFD] ColorSpace", "65535"}, {"[ExifIFD] ComponentsConfiguration", "4 5 6 0"}};
+    const Lines webpNothing{{"[ExifIFD] ColorSpace", "1"}, {"[GPS] GPSVersionID", ""}};
+    enum Source { Bare, Read, Nothing };
     const struct {
         const char* name;
         Saver save;
         std::uint32_t set;
         int model;
-        bool fromSource;
+        Source source;
         const Lines& pixels;
         bool inkWarning; // exiftool wants a components code the standard has none for
     } cases[] = {
-        {"rgb.jpg", saveWithExif<FileFormatJpeg>, 0x1C, 2, false, ycc, false},
-        {"grey.jpg", saveWithExif<FileFormatJpeg>, 0x2, 1, false, grey, false},
-        {"cmyk.jpg", saveWithExif<FileFormatJpeg>, 0x1E0, 3, false, inks, true},
-        {"read-rgb.jpg", saveWithExif<FileFormatJpeg>, 0x1C, 2, true, ycc, false},
-        {"read-grey.jpg", saveWithExif<FileFormatJpeg>, 0x2, 1, true, grey, false},
-        {"read-cmyk.jpg", saveWithExif<FileFormatJpeg>, 0x1E0, 3, true, inks, true},
-        {"rgb.tif", saveWithExif<FileFormatTiff>, 0x1C, 2, false, none, false},
-        {"grey.tif", saveWithExif<FileFormatTiff>, 0x2, 1, false, none, false},
-        {"read-rgb.tif", saveWithExif<FileFormatTiff>, 0x1C, 2, true, sourceCode, false},
-        {"rgb.psd", saveWithExif<FileFormatPSD>, 0x1C, 2, false, none, false},
-        {"cmyk.psd", saveWithExif<FileFormatPSD>, 0x1E0, 3, false, none, false},
-        {"read-grey.psd", saveWithExif<FileFormatPSD>, 0x2, 1, true, sourceCode, false},
+        {"rgb.jpg", saveWithExif<FileFormatJpeg>, 0x1C, 2, Bare, ycc, false},
+        {"grey.jpg", saveWithExif<FileFormatJpeg>, 0x2, 1, Bare, grey, false},
+        {"cmyk.jpg", saveWithExif<FileFormatJpeg>, 0x1E0, 3, Bare, inks, true},
+        {"read-rgb.jpg", saveWithExif<FileFormatJpeg>, 0x1C, 2, Read, ycc, false},
+        {"read-grey.jpg", saveWithExif<FileFormatJpeg>, 0x2, 1, Read, grey, false},
+        {"read-cmyk.jpg", saveWithExif<FileFormatJpeg>, 0x1E0, 3, Read, inks, true},
+        {"rgb.tif", saveWithExif<FileFormatTiff>, 0x1C, 2, Bare, none, false},
+        {"grey.tif", saveWithExif<FileFormatTiff>, 0x2, 1, Bare, none, false},
+        {"read-rgb.tif", saveWithExif<FileFormatTiff>, 0x1C, 2, Read, sourceCode, false},
+        {"rgb.psd", saveWithExif<FileFormatPSD>, 0x1C, 2, Bare, none, false},
+        {"cmyk.psd", saveWithExif<FileFormatPSD>, 0x1E0, 3, Bare, none, false},
+        {"read-grey.psd", saveWithExif<FileFormatPSD>, 0x2, 1, Read, sourceCode, false},
+        {"rgb.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, Bare, webp, false},
+        {"read-rgb.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, Read, webpRead, false},
+        {"nothing.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, Nothing, webpNothing, false},
     };
     QStringList paths;
     for (const auto& c : cases) {
         const PixelPlane plane = patternPlane(ChannelSet(c.set), kTypeUInt8, {16, 8});
         paths << dir.filePath(c.name);
-        ASSERT_TRUE(writeFile(paths.back(), c.save(plane, c.model, c.fromSource ? read.meta : bare))) << c.name;
+        ASSERT_TRUE(writeFile(paths.back(), c.save(plane, c.model,
+                                                   c.source == Read   ? read.meta
+                                                   : c.source == Bare ? bare
+                                                                      : MetaData::ptr_t())))
+            << c.name;
     }
     const std::map<QString, QString> reports = exiftoolByFile(paths);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -134,7 +150,7 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
         const auto found = reports.find(paths[int(i)]);
         ASSERT_NE(found, reports.end());
         const QString& report = found->second;
-        Lines want = c.fromSource ? kept : ours;
+        Lines want = c.source == Read ? kept : ours;
         for (const auto& [key, value] : c.pixels)
             want[key] = value;
         for (const auto& [key, value] : want) {
