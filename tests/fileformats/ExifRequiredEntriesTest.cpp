@@ -107,7 +107,9 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
     const Lines webp{{"[ExifIFD] ColorSpace", "1"}};
     const Lines webpRead{{"[ExifIFD] ColorSpace", "65535"}, {"[ExifIFD] ComponentsConfiguration", "4 5 6 0"}};
     const Lines webpNothing{{"[ExifIFD] ColorSpace", "1"}, {"[GPS] GPSVersionID", ""}};
-    enum Source { Bare, Read, Nothing };
+    enum Source { Bare, Read, Nothing, EmptyGps };
+    MetaData::ptr_t emptyGps(new MetaData);
+    emptyGps.detach()->SectionForEdit("/GPS");
     const struct {
         const char* name;
         Saver save;
@@ -132,16 +134,14 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
         {"rgb.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, Bare, webp, false},
         {"read-rgb.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, Read, webpRead, false},
         {"nothing.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, Nothing, webpNothing, false},
+        {"empty-gps.webp", saveWithExif<FileFormatWebp>, 0x1C, 2, EmptyGps, webpNothing, false},
     };
     QStringList paths;
     for (const auto& c : cases) {
         const PixelPlane plane = patternPlane(ChannelSet(c.set), kTypeUInt8, {16, 8});
         paths << dir.filePath(c.name);
-        ASSERT_TRUE(writeFile(paths.back(), c.save(plane, c.model,
-                                                   c.source == Read   ? read.meta
-                                                   : c.source == Bare ? bare
-                                                                      : MetaData::ptr_t())))
-            << c.name;
+        const MetaData::ptr_t metas[] = {bare, read.meta, MetaData::ptr_t(), emptyGps};
+        ASSERT_TRUE(writeFile(paths.back(), c.save(plane, c.model, metas[c.source]))) << c.name;
     }
     const std::map<QString, QString> reports = exiftoolByFile(paths);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
