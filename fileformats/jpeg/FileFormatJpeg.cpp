@@ -6,6 +6,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/tags/ExifForWriters.h"
 #include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelFormat.h"
@@ -333,9 +334,10 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
             setEntry(ifd0, "XResolution", x);
             setEntry(ifd0, "YResolution", y);
             setEntry(ifd0, "ResolutionUnit", unsigned(unit));
-            // Required of every JPEG image; libjpeg's downsampling centres
-            // the chroma samples.
-            setEntry(ifd0, "YCbCrPositioning", 1u);
+            const ExifPixels pixels = space == JCS_RGB         ? ExifPixels::JpegYCbCr
+                                      : space == JCS_GRAYSCALE ? ExifPixels::JpegGrey
+                                                               : ExifPixels::JpegInks;
+            putRequiredExifEntries(ifd0.get(), nullptr, nullptr, pixels);
             if (full) {
                 setEntry(ifd0, "Software", QByteArray(softwareName()));
                 setEntry(ifd0, "DateTime", QDateTime::currentDateTime());
@@ -349,16 +351,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     setEntry(ifd0, name.constData(), bytes);
                 ContainerNode::ptr_t gps;
                 const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
-                setEntry(exif, "ExifVersion", exifVersionToWrite(*exif));
-                // Required by the Exif standard; readers warn without them.
-                if (exif->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
-                    setEntry(exif, "FlashpixVersion", QStringLiteral("0100"));
-                // What the encoder wrote, whatever the source file said;
-                // the standard has no codes for inks.
-                if (space == JCS_RGB)
-                    setEntry(exif, "ComponentsConfiguration", QByteArray("\1\2\3\0", 4));
-                else if (space == JCS_GRAYSCALE)
-                    setEntry(exif, "ComponentsConfiguration", QByteArray("\1\0\0\0", 4));
+                putRequiredExifEntries(nullptr, exif.get(), gps.get(), pixels);
                 setEntry(exif, "PixelXDimension", w);
                 setEntry(exif, "PixelYDimension", h);
                 bool srgb = space == JCS_RGB;
@@ -370,11 +363,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 if (created.isValid())
                     setEntry(exif, "DateTimeOriginal", created);
                 ifd0->addChild(exif);
-                if (gps) {
-                    if (gps->getData(QByteArrayLiteral("GPSVersionID"))->name().isEmpty())
-                        setEntry(gps, "GPSVersionID", QStringLiteral("2.3.0.0"));
+                if (gps)
                     ifd0->addChild(gps);
-                }
             }
             const ContainerNode::ptr_t ifd1 = makeContainerNode(QByteArrayLiteral("IFD1"));
             setEntry(ifd1, "Orientation", 1);

@@ -12,6 +12,7 @@
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "fileformats/psd/PsdLayerVisitor.h"
+#include "fileformats/tags/ExifForWriters.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
@@ -560,7 +561,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 psdSetEntry(ifd0, "Copyright", texts[3]);
             ContainerNode::ptr_t gps;
             const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
-            psdSetEntry(exif, "ExifVersion", exifVersionToWrite(*exif));
+            putRequiredExifEntries(nullptr, exif.get(), gps.get(), ExifPixels::Other);
             psdSetEntry(exif, "PixelXDimension", plane.width());
             psdSetEntry(exif, "PixelYDimension", plane.height());
             int colorSpace = colorMode == 3 ? 1 : 65535;

@@ -10,6 +10,7 @@
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
+#include "fileformats/tags/ExifForWriters.h"
 #include "fileformats/tags/TagTables.h"
 #include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
@@ -289,10 +290,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
             node->setValue(value);
             exifDir->setData(node);
         };
-        replace("ExifVersion", exifVersionToWrite(*exifDir));
-        // Required by the Exif standard, as the JPEG writer puts it down.
-        if (exifDir->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
-            replace("FlashpixVersion", QByteArrayLiteral("0100"));
+        putRequiredExifEntries(nullptr, exifDir.get(), gps.get(), ExifPixels::Other);
         replace("PixelXDimension", w);
         replace("PixelYDimension", h);
         std::uint32_t colorSpace = 65535;

@@ -3,6 +3,7 @@
 #include "color/Profile.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/tags/ExifForWriters.h"
 #include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelFormat.h"
@@ -503,7 +504,14 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 standard->SetValue("Width", unsigned(plane.width()));
                 standard->SetValue("Height", unsigned(plane.height()));
             }
-            writeExifBlock(sized ? sized.data() : nullptr, &exif, &problems, ExifFromStd);
+            // The colour space as the JPEG writer names it.
+            bool srgb = true;
+            if (const auto* p = dynamic_cast<const CMM::cProfile*>(plane.profile().data())) {
+                const QString* desc = p->tag<QString>(CMM::makeSignature("desc"));
+                srgb = desc && desc->startsWith(QLatin1String("sRGB"));
+            }
+            sized = withRequiredExifValues(sized, srgb ? 1u : 65535u);
+            writeExifBlock(sized.data(), &exif, &problems, ExifFromStd);
             m_LastError += problems;
             if (options->m_MetaData) {
                 const MetaDataSection::ptr_t& s = options->m_MetaData->GetSection("XMP");

@@ -1,6 +1,8 @@
 #include "fileformats/webp/WebpMetadata.h"
 
+#include "fileformats/BaseReadWrite.h"
 #include "fileformats/FileFormatBase.h"
+#include "fileformats/tags/ExifForWriters.h"
 #include "fileformats/tags/TagTexts.h"
 
 #include <QDateTime>
@@ -521,35 +523,6 @@ struct Entry {
     QByteArray bytes;
 };
 
-// ISO and Flash as our reader keeps them, in their parts: without the
-// value back from them a file read and saved again would lose both.
-QVariant splitExifValue(const MetaData& meta, std::uint16_t tag)
-{
-    if (tag == 34855) {
-        const MetaDataSection::ptr_t& iso = meta.GetSection("/EXIF/PhotographicSensitivity");
-        if (!iso || !iso->HasValue("ISO Speed"))
-            return QVariant();
-        QVariantList parts{iso->GetValue("ISO Speed")};
-        if (iso->HasValue("ISO Latitude"))
-            parts.append(iso->GetValue("ISO Latitude"));
-        return parts;
-    }
-    if (tag == 37385) {
-        const MetaDataSection::ptr_t& flash = meta.GetSection("/EXIF/Flash");
-        if (!flash || !flash->HasValue("Fired: "))
-            return QVariant();
-        auto yes = [&](const char* key) { return flash->GetValue(key).toString() == QLatin1String("True"); };
-        static const char* const modes[] = {"Unknown", "On", "Off", "Auto"};
-        int mode = 0;
-        for (int i = 0; i < 4; ++i)
-            if (flash->GetValue("Mode: ").toString() == QLatin1String(modes[i]))
-                mode = i;
-        return (yes("Fired: ") ? 0x01 : 0) | (flash->GetValue("Return: ").toInt() & 0x06) | mode << 3 |
-               (yes("Function: ") ? 0x20 : 0) | (yes("RedEyeMode: ") ? 0x40 : 0);
-    }
-    return QVariant();
-}
-
 // BYTE values as bytes: the tag reader keeps them so, this one's reader as
 // a list of numbers.
 QByteArray tagBytes(const QVariant& value)
@@ -693,51 +666,6 @@ void layDirectory(QByteArray& block, const std::vector<Entry>& entries)
 }
 
 } // namespace
-
-ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps)
-{
-    const ContainerNode::ptr_t exif = makeContainerNode(QByteArrayLiteral("EXIF"));
-    ContainerNode::ptr_t gpsBelowExif;
-    if (const MetaDataSection::ptr_t& section = metadata.GetSection("/EXIF")) {
-        ContainerNode copy;
-        fromSection(copy, *section);
-        for (const DataNode::ptr_t& node : copy.dataNodes())
-            exif->setData(node);
-        for (const ContainerNode::ptr_t& child : copy.children()) {
-            if (child->name() == "GPS")
-                gpsBelowExif = child;
-            else
-                exif->setChild(child);
-        }
-    }
-    for (const auto& [tag, name] : {std::pair<std::uint16_t, const char*>{37385, "Flash"},
-                                    std::pair<std::uint16_t, const char*>{34855, "ISOSpeedRatings"}}) {
-        const QVariant whole =
-            exif->getData(QByteArray(name))->name().isEmpty() ? splitExifValue(metadata, tag) : QVariant();
-        if (!whole.isValid())
-            continue;
-        DataNode::ptr_t node = makeDataNode(QByteArray(name));
-        for (const QVariant& v : whole.type() == QVariant::List ? whole.toList() : QVariantList{whole})
-            node->append(v);
-        exif->setData(node);
-    }
-    if (gps) {
-        *gps = gpsBelowExif;
-        if (const MetaDataSection::ptr_t& section = metadata.GetSection("/GPS")) {
-            *gps = makeContainerNode(QByteArrayLiteral("GPS"));
-            fromSection(**gps, *section);
-        }
-    }
-    return exif;
-}
-
-QByteArray exifVersionToWrite(const ContainerNode& exif)
-{
-    const DataNode::ptr_t node = exif.getData(QByteArrayLiteral("ExifVersion"));
-    const QByteArray read = node ? node->valueAt(0).toByteArray().left(4) : QByteArray();
-    const bool digits = read.size() == 4 && std::all_of(read.begin(), read.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return digits && read > QByteArray("0230") ? read : QByteArray("0230");
-}
 
 namespace {
 

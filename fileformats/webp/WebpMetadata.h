@@ -32,17 +32,6 @@ enum ExifSource : std::uint32_t { ExifFromStd = 0x1, ExifFromIptc = 0x2, ExifFro
 // skipped; a directory that does not fit ends the reading.
 ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length);
 
-// For the tag writer of other formats: the document's "/EXIF" as a container
-// named "EXIF", with flash and ISO whole again from the parts the reader
-// keeps ("Flash", "PhotographicSensitivity"), and its GPS directory: "/GPS",
-// else the one the reader keeps below "/EXIF" (whose pointer belongs in the
-// first directory, not the EXIF one); null without either.
-ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps);
-
-// The EXIF version a tag writer puts down: the one the file read names when
-// it is newer than 2.30 (its tags may be of that version), else 0230.
-QByteArray exifVersionToWrite(const ContainerNode& exif);
-
 // The texts of a first directory that no standard entry carries
 // (ImageDescription, DocumentName, HostComputer), not empty: another format's
 // "/TMP/IFD0", else "/EXIF" as the WebP reader keeps them.
