@@ -3,7 +3,10 @@
 // line and the thumbnail; and the list's delegate and deferred clicks.
 #include "app/OrvikApplication.h"
 #include "app/SettingsGroup.h"
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
 #include "document/DocumentData.h"
+#include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/UndoTree.h"
 #include "document/SceneGraph.h"
@@ -244,6 +247,53 @@ TEST_F(HistoryPanelTest, TheInfoLineNamesSizeModelAndSampleSize)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->text(), QStringLiteral("640x480, RGB/8"));
     EXPECT_TRUE(info->isVisible());
+}
+
+// Every colour model and sample size by name, then the path above and the
+// profile and creation date below, one per line.
+TEST_F(HistoryPanelTest, TheInfoLineNamesEveryModelPathProfileAndDate)
+{
+    auto* info = panel.findChild<QLabel*>(QStringLiteral("lInfo"));
+    ASSERT_NE(info, nullptr);
+    const struct {
+        std::uint32_t channels;
+        int elementType;
+        const char* shown;
+    } cases[] = {
+        {0x2002, -2, "32x16, Gray/16"}, // alpha is not part of the model
+        {0x1E0, -3, "32x16, CMYK/32"},
+        {0xE00, -1, "32x16, Lab/8"},
+        {0x1E, -4, "32x16, /"}, // a mixed set and an unknown sample size have no name
+    };
+    for (const auto& c : cases) {
+        Document::WorkSpace other(3, false);
+        Document::DocumentData::ptr_t doc(new Document::DocumentData);
+        doc.data()->SetSize(32, 16);
+        doc.data()->SetChannels(c.channels);
+        doc.data()->SetElementType(c.elementType);
+        other.SetDocument(doc);
+        panel.ConnectToWS(&other);
+        EXPECT_EQ(info->text(), QLatin1String(c.shown)) << c.shown;
+        panel.ConnectToWS(&ws);
+    }
+
+    Document::DocumentData::ptr_t doc(new Document::DocumentData);
+    doc.data()->SetSize(32, 16);
+    doc.data()->SetChannels(0x1C);
+    doc.data()->SetElementType(-1);
+    const CMM::cProfile::ptr_t gray = DataStorage::cManagerCMM_Profile::instance()->getProfile(QStringLiteral("*Gray_2.2"));
+    ASSERT_NE(gray.data(), nullptr);
+    doc.data()->SetProfile(CMM::toProfileRef(gray));
+    doc.data()->SetMetaData(Document::MetaData::ptr_t(new Document::MetaData));
+    const QDateTime created(QDate(2024, 3, 5), QTime(14, 30));
+    doc.data()->MetaSectionForEdit("/STD").data()->SetValue("CreationDate", created);
+    Document::WorkSpace other(3, false);
+    other.SetDocument(doc);
+    other.SaveFinished(QStringLiteral("/pictures/cat.png"));
+    panel.ConnectToWS(&other);
+    EXPECT_EQ(info->text(), QStringLiteral("/pictures/cat.png\n32x16, RGB/8\nGray Gamma 2.2\n") +
+                                QLocale().toString(created, QLocale::ShortFormat));
+    panel.ConnectToWS(&ws);
 }
 
 TEST_F(HistoryPanelTest, AScaleChangeShowsTheThumbnailAgain)
