@@ -249,6 +249,51 @@ TEST_F(HistoryPanelTest, TheInfoLineNamesSizeModelAndSampleSize)
     EXPECT_TRUE(info->isVisible());
 }
 
+// Undo and redo step through the history, reported while recording; the
+// flip button swaps between the last two states.
+TEST_F(HistoryPanelTest, UndoRedoAndFlipMoveThroughTheHistory)
+{
+    edit(QStringLiteral("Brush"));
+    edit(QStringLiteral("Erase"));
+    const int last = root().position;
+    record();
+    panel.ActionUndo();
+    EXPECT_EQ(root().position, last - 1);
+    panel.ActionRedo();
+    EXPECT_EQ(root().position, last);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].command, QStringLiteral("SetHistory"));
+    EXPECT_EQ(commands[0].params.value(QStringLiteral("Action")).toString(), QStringLiteral("Undo"));
+    EXPECT_EQ(commands[1].params.value(QStringLiteral("Action")).toString(), QStringLiteral("Redo"));
+
+    auto* flip = panel.findChild<QToolButton*>(QStringLiteral("bnFlipState"));
+    ASSERT_NE(flip, nullptr);
+    ASSERT_TRUE(flip->isEnabled());
+    flip->click();
+    EXPECT_EQ(root().position, last - 1);
+    flip->click();
+    EXPECT_EQ(root().position, last);
+}
+
+// New Document hands the current document on, as the only pair.
+TEST_F(HistoryPanelTest, NewDocumentHandsTheCurrentDocumentOn)
+{
+    edit(QStringLiteral("Brush"));
+    std::vector<Document::snapshots_t> asked;
+    QObject::connect(&panel, &HistoryComponent::CreateNewDocument,
+                     [&](const Document::snapshots_t& list) { asked.push_back(list); });
+    auto* button = panel.findChild<QToolButton*>(QStringLiteral("bnNewDocument"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].documents.size(), 1u);
+    EXPECT_EQ(asked[0].documents[0].first.data(), ws.GetDocument().data());
+    EXPECT_TRUE(asked[0].documents[0].second.isEmpty());
+    EXPECT_EQ(asked[0].current, -1);
+    EXPECT_FALSE(asked[0].openedAsSmartObject);
+}
+
 // Every colour model and sample size by name, then the path above and the
 // profile and creation date below, one per line.
 TEST_F(HistoryPanelTest, TheInfoLineNamesEveryModelPathProfileAndDate)
