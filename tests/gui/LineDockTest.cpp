@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -349,3 +350,89 @@ TEST_F(LineDockTest, DropZonesLieBetweenTouchingWidgetsAndAtTheEnd)
         EXPECT_EQ(between->index, 1);
     }
 }
+
+// Removing takes the widget's item out and leaves the widget; the dock hides
+// once its line is empty. Widgets it does not hold change nothing.
+TEST_F(LineDockTest, RemovedWidgetsLeaveTheLineButLive)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 50, 20, 400);
+    QWidget* b = lineWidget(false, 50, 20, 400);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    layOut(dock, QSize(100, 200));
+    QWidget stranger;
+    dock.removeWidget(&stranger);
+    dock.removeWidget(nullptr);
+    EXPECT_EQ(dock.lineLayout()->count(), 2);
+    QPointer<QWidget> guardA(a);
+    dock.removeWidget(a);
+    EXPECT_EQ(dock.lineLayout()->count(), 1);
+    EXPECT_EQ(dock.lineLayout()->indexOf(b), 0);
+    EXPECT_TRUE(dock.isVisible());
+    dock.removeWidget(b);
+    EXPECT_EQ(dock.lineLayout()->count(), 0);
+    EXPECT_FALSE(dock.isVisible());
+    EXPECT_TRUE(guardA);
+    delete a;
+    delete b;
+}
+
+// Hovering a handle shows the splitter cursor; moving off it or leaving the
+// dock puts the dock's cursor back.
+TEST_F(LineDockTest, HoverOverAHandleShowsTheSplitterCursorUntilItLeaves)
+{
+    LineDock dock(0x2);
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    layOut(dock, QSize(100, 300));
+    LineDockLayout* line = dock.lineLayout();
+    ASSERT_EQ(line->handles().count(0), 1u);
+    const QPoint onHandle = line->handles().at(0).center();
+    const QPoint offHandle(onHandle.x(), 5);
+    const auto hover = [&dock](QEvent::Type type, QPoint at) {
+        QHoverEvent e(type, QPointF(at), QPointF(at));
+        return QApplication::sendEvent(&dock, &e);
+    };
+    ASSERT_NE(dock.cursor().shape(), Qt::BitmapCursor);
+    for (const QEvent::Type away : {QEvent::HoverMove, QEvent::HoverLeave}) {
+        hover(QEvent::HoverEnter, onHandle);
+        EXPECT_EQ(dock.cursor().shape(), Qt::BitmapCursor);
+        EXPECT_TRUE(line->cursorShown);
+        hover(away, offHandle);
+        EXPECT_NE(dock.cursor().shape(), Qt::BitmapCursor) << away;
+        EXPECT_FALSE(line->cursorShown) << away;
+    }
+}
+
+namespace {
+// A style with its own line-dock gap and margins.
+class LineMetricsStyle : public QProxyStyle {
+public:
+    LineMetricsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (unsigned(metric)) {
+        case QStyle::PM_SplitterWidth: return 11;
+        case 0xF0000004u: return 1;
+        case 0xF0000005u: return 2;
+        case 0xF0000006u: return 3;
+        case 0xF0000007u: return 4;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+} // namespace
+
+// A new style hands the line its gap and margins.
+TEST_F(LineDockTest, AStyleChangeReadsTheGapAndMarginsAgain)
+{
+    LineDock dock(0x2);
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    LineMetricsStyle metrics;
+    dock.setStyle(&metrics);
+    EXPECT_EQ(dock.lineLayout()->spacing(), 11);
+    EXPECT_EQ(dock.lineLayout()->contentsMargins(), QMargins(1, 2, 3, 4));
+    dock.setStyle(nullptr);
+}
+
