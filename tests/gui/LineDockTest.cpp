@@ -436,3 +436,38 @@ TEST_F(LineDockTest, AStyleChangeReadsTheGapAndMarginsAgain)
     dock.setStyle(nullptr);
 }
 
+
+// A widget inserted with scrolling asked for is brought into view with the
+// least scrolling: its end at the view's end, or its start at the view's
+// start when it comes from above.
+TEST_F(LineDockTest, InsertingWithScrollBringsTheWidgetIntoView)
+{
+    LineDock dock(0x2);
+    for (int i = 0; i < 3; ++i)
+        dock.addWidget(lineWidget(false, 60, 60, 60));
+    layOut(dock, QSize(100, 300));
+    const int margins = dock.height() - innerLength(dock, false);
+    layOut(dock, QSize(100, 90 + margins));
+    const QRect view = dock.contentsRect();
+    ASSERT_EQ(view.height(), 90);
+    QScrollBar* bar = dock.lineLayout()->scrollBar();
+    ASSERT_TRUE(bar->isVisibleTo(&dock));
+    ASSERT_EQ(bar->value(), 0);
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(); // the layout, then the queued scroll
+        layOut(dock, dock.size());
+    };
+
+    // Third of four: below the view, short of the end of the line.
+    QWidget* c = lineWidget(false, 60, 60, 60);
+    dock.insertWidget(2, c, true, true);
+    settle();
+    ASSERT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(c->y() + c->height(), view.top() + 90) << bar->value();
+
+    QWidget* first = lineWidget(false, 60, 60, 60);
+    dock.insertWidget(0, first, true, true);
+    settle();
+    EXPECT_EQ(first->y(), view.top()) << bar->value();
+}
