@@ -623,6 +623,47 @@ TEST(HistoryDelegate, TheCountStandsAtTheRightEndUnlessTheRowIsTooNarrow)
     EXPECT_EQ(probe.paint(run, narrow), probe.paint(same, narrow));
 }
 
+// The history-brush icon stands at the row's right end (left of a count), a
+// square of the row's height; its row is never dimmed; an expanded run hides it.
+TEST(HistoryDelegate, TheBrushIconStandsAtTheRightEndOfItsRow)
+{
+    DelegateProbe probe;
+    probe.tree.SetLastActiveRow(0); // plain rows after row 0 are dimmed
+    QPixmap green(18, 18);
+    green.fill(Qt::green);
+    const QRgb greenRgb = qRgb(0, 255, 0);
+    const int margin = probe.tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &probe.tree) + 1;
+    // Columns holding green pixels.
+    const auto greenColumns = [&](const QImage& image) {
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (greenRgb & 0xFFFFFF)) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+        return std::make_pair(first, last);
+    };
+
+    QTreeWidgetItem* marked = probe.add(QStringLiteral("Brush"), 2, 1);
+    marked->setData(0, GUI::BrushIconRole, QIcon(green));
+    const QImage plain = probe.paint(marked, 200);
+    EXPECT_EQ(greenColumns(plain), std::make_pair(200 - margin - 18, 200 - margin - 1));
+    EXPECT_GT(DelegateProbe::count(plain, qRgb(255, 0, 0)), 0); // not dimmed
+    EXPECT_EQ(DelegateProbe::count(plain, qRgb(0, 0, 255)), 0);
+
+    // Left of a count, two pixels apart.
+    QTreeWidgetItem* run = probe.add(QStringLiteral("Brush"), 3, 1, 7);
+    run->setData(0, GUI::BrushIconRole, QIcon(green));
+    new QTreeWidgetItem(run);
+    const int countWidth = QFontMetrics(probe.tree.font()).horizontalAdvance(QStringLiteral("7"));
+    const int right = 200 - margin - countWidth - 2;
+    EXPECT_EQ(greenColumns(probe.paint(run, 200)), std::make_pair(right - 18, right - 1));
+    probe.tree.expandItem(run);
+    EXPECT_EQ(greenColumns(probe.paint(run, 200)).first, -1);
+}
+
 TEST(HistoryTree, APressDeliversOneDeferredCurrentItemChange)
 {
     DelegateProbe probe;
