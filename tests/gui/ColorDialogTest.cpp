@@ -533,3 +533,23 @@ TEST(ColorDialog, ModelMenuEntriesEnterTheirModels)
         EXPECT_TRUE(chosen->isChecked()) << text;
     }
 }
+
+// Clicked again, the eyedropper button disarms: cursor and mouse given back,
+// and the next release picks nothing.
+TEST(ColorDialog, EyedropperClickedAgainDisarms)
+{
+    Orvik::Platform::setScreenPixelGrab([](int, int) { return std::optional<std::uint32_t>(0xFF102030u); });
+    ColorDialog dialog;
+    dialog.show();
+    dialog.setColor(ColorExchange(QColor(5, 6, 7)));
+    QPushButton* eyedrop = dialog.form().btnSampleEyedrop;
+    eyedrop->click();
+    ASSERT_TRUE(dialog.isPicking());
+    eyedrop->click();
+    EXPECT_FALSE(dialog.isPicking());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseRelease(dialog.form().colorPicker, Qt::LeftButton);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(5, 6, 7));
+    Orvik::Platform::setScreenPixelGrab({});
+}
