@@ -341,6 +341,34 @@ TEST_F(HistoryPanelTest, TheInfoLineNamesEveryModelPathProfileAndDate)
     panel.ConnectToWS(&ws);
 }
 
+// A language change writes every caption again but a checkpoint's, whose name
+// is the user's; a style change gives the same rows their icons again.
+TEST_F(HistoryPanelTest, LanguageAndStyleChangesRedoAllRowsButCheckpoints)
+{
+    // Edits whose tools have pictures, a checkpoint between them.
+    for (const char* tool : {"tools/erase", "tools/blur"}) {
+        ws.BeginTransaction(QLatin1String(tool).mid(6), QLatin1String(tool), Document::WorkSpace::BusyEdit);
+        ws.EditLayer(ws.EditDocument(), 1, 0).data()->SetName(QLatin1String(tool));
+        ws.Commit();
+        if (tool[6] == 'e')
+            panel.Button(2)->click();
+    }
+    const QStringList captions = topCaptions();
+    ASSERT_EQ(captions.filter(QStringLiteral("Checkpoint")).size(), 1) << captions.join(QLatin1Char(',')).toStdString();
+    for (int i = 0; i < tree().topLevelItemCount(); ++i) {
+        top(i)->setText(0, QStringLiteral("x"));
+        top(i)->setIcon(0, QIcon());
+    }
+    emit OrvikApplication::instance()->languageChanged(QStringLiteral("en"));
+    emit OrvikApplication::instance()->styleChanged();
+    for (int i = 0; i < tree().topLevelItemCount(); ++i) {
+        const bool kept = captions[i].startsWith(QLatin1String("Checkpoint"));
+        EXPECT_EQ(top(i)->text(0), kept ? QStringLiteral("x") : captions[i]) << i;
+        if (i > 0) // the opening state has no picture
+            EXPECT_EQ(top(i)->icon(0).cacheKey() == 0, kept) << i;
+    }
+}
+
 TEST_F(HistoryPanelTest, AScaleChangeShowsTheThumbnailAgain)
 {
     auto* thumbnail = panel.findChild<QLabel*>(QStringLiteral("imgThumbnail"));
