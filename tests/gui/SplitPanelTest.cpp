@@ -245,6 +245,44 @@ TEST(SplitPanel, RightPressClicksOrOpensTheCustomColourMenu)
     EXPECT_EQ(f.window->background, QColor(1, 2, 3));
 }
 
+// The tool bar's mode button opens its menu two pixels right of its top-right pixel.
+TEST(SplitPanel, TheModeMenuOpensBesideItsButton)
+{
+    PanelFixture f("menupos");
+    f.panel.loadSettings();
+    f.toolBar.show();
+    QToolButton* b = f.panel.modeButton();
+    QPoint at(-1, -1);
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&] {
+        opened = QApplication::activePopupWidget();
+        if (opened) {
+            at = opened->pos();
+            opened->close();
+        }
+    });
+    b->click();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, f.panel.modeButtonNumber(1)->window());
+    EXPECT_EQ(at, b->mapToGlobal(QPoint(b->width() - 1, 0)) + QPoint(2, 0));
+}
+
+// A style change gives the tool bar's buttons the checked entries' pictures again.
+TEST(SplitPanel, AStyleChangeShowsTheCheckedEntriesAgain)
+{
+    PanelFixture f("restyle");
+    f.panel.loadSettings();
+    f.panel.modeButtonNumber(3)->click();
+    f.panel.colorButtonNumber(3)->click();
+    for (QToolButton* b : {f.panel.modeButton(), f.panel.backgroundButton()}) {
+        b->setIcon(QIcon());
+        QEvent change(QEvent::StyleChange);
+        QApplication::sendEvent(b, &change);
+    }
+    EXPECT_EQ(f.iconKey(f.panel.modeButton()), f.iconKey(f.panel.modeButtonNumber(3)));
+    EXPECT_EQ(f.iconKey(f.panel.backgroundButton()), f.iconKey(f.panel.colorButtonNumber(3)));
+}
+
 TEST(SplitPanel, FollowsTheWindowAndSavesItsState)
 {
     PanelFixture f("follow");
