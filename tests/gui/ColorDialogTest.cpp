@@ -553,3 +553,44 @@ TEST(ColorDialog, EyedropperClickedAgainDisarms)
     EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(5, 6, 7));
     Orvik::Platform::setScreenPixelGrab({});
 }
+
+// A press in the value strip sets the value of the shown hue and saturation;
+// a press in the field then sets hue and saturation at that value. The strip
+// maps its rows 4 to height - 5 onto 255 to 0, so a third of the way down is 170.
+TEST(ColorDialog, FieldAndValueStripPressesMakeTheColour)
+{
+    ColorDialog dialog;
+    dialog.show();
+    dialog.setColor(ColorExchange(QColor::fromHsv(120, 200, 255)));
+    auto* strip = dialog.form().colorLuminancePicker;
+    const int travel = strip->height() - 9; // 219 at scale 1
+    ASSERT_EQ(travel % 3, 0);
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(10, 4 + travel / 3));
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(120, 200, 170).rgb());
+    // The field's top-left corner is hue 0 at full saturation.
+    auto* field = dialog.form().colorPicker;
+    QTest::mousePress(field, Qt::LeftButton, {}, field->contentsRect().topLeft());
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(170, 0, 0));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("AA0000"));
+    // Its bottom-right corner has no saturation: gray at that value.
+    QTest::mousePress(field, Qt::LeftButton, {}, field->contentsRect().bottomRight());
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(170, 170, 170));
+}
+
+// Typed hex digits are taken in upper case; an emptied field keeps the colour.
+TEST(ColorDialog, TypedHexDigitsMakeTheColourAndAnEmptyFieldKeepsIt)
+{
+    ColorDialog dialog;
+    dialog.show();
+    QLineEdit* hex = dialog.form().lineEditHex;
+    hex->setFocus();
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("ff8000"));
+    EXPECT_EQ(hex->text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(255, 128, 0));
+    EXPECT_EQ(sliderValue(dialog, 2), 128);
+    hex->selectAll();
+    QTest::keyClick(hex, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(255, 128, 0));
+    EXPECT_EQ(sliderValue(dialog, 1), 255);
+}
