@@ -565,6 +565,9 @@ TEST(ColorDialog, FieldAndValueStripPressesMakeTheColour)
     auto* strip = dialog.form().colorLuminancePicker;
     const int travel = strip->height() - 9; // 219 at scale 1
     ASSERT_EQ(travel % 3, 0);
+    // One row higher is 255 - 84 (the quotient truncates).
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(10, 3 + travel / 3));
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(120, 200, 171).rgb());
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(10, 4 + travel / 3));
     EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(120, 200, 170).rgb());
     // The field's top-left corner is hue 0 at full saturation.
