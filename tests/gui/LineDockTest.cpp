@@ -471,3 +471,51 @@ TEST_F(LineDockTest, InsertingWithScrollBringsTheWidgetIntoView)
     settle();
     EXPECT_EQ(first->y(), view.top()) << bar->value();
 }
+
+// Where the scroll bar goes by the dock's area, and the items' room beside it.
+TEST_F(LineDockTest, TheScrollBarSitsOnTheSideItsAreaNames)
+{
+    enum Side { Left, Right, Bottom, Top };
+    for (const auto& [flags, side] : {std::pair<int, Side>{1, Left}, {2, Right}, {8, Bottom}, {4, Top}}) {
+        const bool horizontal = side == Bottom || side == Top;
+        LineDock dock(flags);
+        QWidget* first = lineWidget(horizontal, 60, 60, 60);
+        dock.addWidget(first);
+        dock.addWidget(lineWidget(horizontal, 60, 60, 60));
+        layOut(dock, QSize(300, 300));
+        LineDockLayout* line = dock.lineLayout();
+        const QRect rect(dock.contentsRect().topLeft(), horizontal ? QSize(90, 100) : QSize(100, 90));
+        line->setGeometry(rect);
+        QScrollBar* bar = line->scrollBar();
+        ASSERT_TRUE(bar->isVisibleTo(&dock)) << flags;
+        const int t = horizontal ? bar->sizeHint().height() : bar->sizeHint().width();
+        QRect expected, items = rect;
+        switch (side) {
+        case Left:
+            expected = QRect(QPoint(rect.left() - 1, rect.top()), QPoint(rect.left() + t - 2, rect.bottom() + 1));
+            items.setLeft(rect.left() + t - 1);
+            break;
+        case Right:
+            expected = QRect(QPoint(rect.right() - t + 2, rect.top()), QPoint(rect.right() + 1, rect.bottom() + 1));
+            items.setRight(rect.right() - t + 1);
+            break;
+        case Bottom:
+            expected = QRect(QPoint(rect.left(), rect.bottom() - t + 2), QPoint(rect.right(), rect.bottom() + 1));
+            items.setBottom(rect.bottom() - t + 1);
+            break;
+        case Top:
+            expected = QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), rect.top() + t - 1));
+            items.setTop(rect.top() + t - 1);
+            break;
+        }
+        EXPECT_EQ(bar->geometry(), expected) << flags;
+        // The items span the room left across the line.
+        if (horizontal) {
+            EXPECT_EQ(first->y(), items.top()) << flags;
+            EXPECT_EQ(first->height(), items.height()) << flags;
+        } else {
+            EXPECT_EQ(first->x(), items.left()) << flags;
+            EXPECT_EQ(first->width(), items.width()) << flags;
+        }
+    }
+}
