@@ -16,12 +16,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
+#include <cmath>
 #include <functional>
 
 using Orvik::DataStorage::ColorExchange;
@@ -56,6 +59,54 @@ void answerColorDialog(std::function<void(ColorDialog*)> answer)
 Orvik::SettingsGroupRW dialogSettings()
 {
     return OrvikApplication::instance()->settingsGroup(QStringLiteral("ColorDialog"));
+}
+// The reference engine's figures for an 8-bit sRGB colour: Lab relative to
+// the working Lab profile (an identity Lab profile of a 6504 K white) and
+// the gray of a gamma 2.2 profile of that white.
+struct Reference {
+    double lab[3];
+    double gray;
+};
+
+Reference lcmsReference(const QColor& colour)
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(&white);
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE gray = cmsCreateGrayProfile(&white, curve);
+    const float rgb[3] = {float(colour.redF()), float(colour.greenF()), float(colour.blueF())};
+    Reference r{};
+    float labOut[3] = {}, grayOut = 0;
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_FLT, lab, TYPE_Lab_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsDoTransform(toLab, rgb, labOut, 1);
+    cmsHTRANSFORM toGray = cmsCreateTransform(srgb, TYPE_RGB_FLT, gray, TYPE_GRAY_FLT, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsDoTransform(toGray, rgb, &grayOut, 1);
+    cmsDeleteTransform(toLab);
+    cmsDeleteTransform(toGray);
+    cmsFreeToneCurve(curve);
+    cmsCloseProfile(gray);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    r = {{labOut[0], labOut[1], labOut[2]}, grayOut};
+    return r;
+}
+
+// 8-bit sRGB of a Lab colour of that Lab profile.
+QColor lcmsRgbOfLab(const double* lab)
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE from = cmsCreateLab4Profile(&white);
+    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_Lab_DBL, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    std::uint8_t rgb[3] = {};
+    cmsDoTransform(t, lab, rgb, 1);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(from);
+    cmsCloseProfile(srgb);
+    return QColor(rgb[0], rgb[1], rgb[2]);
 }
 } // namespace
 
@@ -403,4 +454,146 @@ TEST(ColorFromHue, RampsThroughTheSixSegments)
     };
     for (const auto& [hue, colour] : table)
         EXPECT_EQ(Orvik::GUI::colorFromHue(hue), colour) << hue;
+}
+
+// The Lab and Grayscale rows show the reference engine's values, when the
+// model is entered and when the colour changes while it is shown.
+TEST(ColorDialog, LabAndGrayRowsShowTheReferenceEnginesValues)
+{
+    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(200, 40, 90), QColor(30, 160, 220)};
+    for (const char* entered : {"setColorModeLAB", "setColorModeGRAY"}) {
+        const bool lab = entered[12] == 'L';
+        for (const bool refresh : {false, true}) {
+            ColorDialog dialog;
+            if (refresh)
+                invokeSlot(dialog, entered);
+            for (const QColor& colour : colours) {
+                dialog.setColor(ColorExchange(colour));
+                if (!refresh)
+                    invokeSlot(dialog, entered);
+                const Reference r = lcmsReference(colour);
+                const std::string what = colour.name().toStdString() + (refresh ? " refreshed" : " entered");
+                if (lab) {
+                    EXPECT_EQ(sliderValue(dialog, 1), std::lround(r.lab[0])) << what;
+                    EXPECT_EQ(sliderValue(dialog, 2), std::lround(r.lab[1])) << what;
+                    EXPECT_EQ(sliderValue(dialog, 3), std::lround(r.lab[2])) << what;
+                } else {
+                    EXPECT_EQ(sliderValue(dialog, 3), int(r.gray * 100)) << what;
+                }
+            }
+        }
+    }
+}
+
+// And the Lab rows set by hand make the reference engine's colour.
+TEST(ColorDialog, RowsSetByHandMakeTheirColour)
+{
+    // Within one level: the two engines' sRGB curves differ in the last bit.
+    const auto close = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+               std::abs(a.blue() - b.blue()) <= 1;
+    };
+    ColorDialog dialog;
+    invokeSlot(dialog, "setColorModeLAB");
+    const double lab[3] = {60, 45, -35};
+    for (int i = 0; i < 3; ++i)
+        dialog.slider(i + 1)->setValue(int(lab[i]));
+    emit dialog.slider(3)->valueChanged(int(lab[2]));
+    const QColor fromLab = lcmsRgbOfLab(lab);
+    EXPECT_TRUE(close(dialog.currentColor().toQColor(), fromLab))
+        << dialog.currentColor().toQColor().name().toStdString() << " vs " << fromLab.name().toStdString();
+
+    // A gray without profile reaches RGB unconverted: 0.30 x 255 = 76.5, rounded.
+    invokeSlot(dialog, "setColorModeGRAY");
+    dialog.slider(3)->setValue(30);
+    emit dialog.slider(3)->valueChanged(30);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(77, 77, 77));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("4D4D4D"));
+}
+
+// The title bar's model menu enters the model of the entry chosen.
+TEST(ColorDialog, ModelMenuEntriesEnterTheirModels)
+{
+    ColorDialog dialog;
+    auto* menu = dialog.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    const std::pair<const char*, int> entries[] = {{"Lab", ColorDialog::ModeLab},
+                                                   {"HSL", ColorDialog::ModeHSL},
+                                                   {"Grayscale", ColorDialog::ModeGray},
+                                                   {"CMYK", ColorDialog::ModeCMYK},
+                                                   {"RGB", ColorDialog::ModeRGB}};
+    for (const auto& [text, mode] : entries) {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String(text))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << text;
+        chosen->trigger();
+        EXPECT_EQ(dialog.mode(), mode) << text;
+        EXPECT_TRUE(chosen->isChecked()) << text;
+    }
+}
+
+// Clicked again, the eyedropper button disarms: cursor and mouse given back,
+// and the next release picks nothing.
+TEST(ColorDialog, EyedropperClickedAgainDisarms)
+{
+    Orvik::Platform::setScreenPixelGrab([](int, int) { return std::optional<std::uint32_t>(0xFF102030u); });
+    ColorDialog dialog;
+    dialog.show();
+    dialog.setColor(ColorExchange(QColor(5, 6, 7)));
+    QPushButton* eyedrop = dialog.form().btnSampleEyedrop;
+    eyedrop->click();
+    ASSERT_TRUE(dialog.isPicking());
+    eyedrop->click();
+    EXPECT_FALSE(dialog.isPicking());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseRelease(dialog.form().colorPicker, Qt::LeftButton);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(5, 6, 7));
+    Orvik::Platform::setScreenPixelGrab({});
+}
+
+// A press in the value strip sets the value of the shown hue and saturation;
+// a press in the field then sets hue and saturation at that value. The strip
+// maps its rows 4 to height - 5 onto 255 to 0, so a third of the way down is 170.
+TEST(ColorDialog, FieldAndValueStripPressesMakeTheColour)
+{
+    ColorDialog dialog;
+    dialog.show();
+    dialog.setColor(ColorExchange(QColor::fromHsv(120, 200, 255)));
+    auto* strip = dialog.form().colorLuminancePicker;
+    const int travel = strip->height() - 9; // 219 at scale 1
+    ASSERT_EQ(travel % 3, 0);
+    // One row higher is 255 - 84 (the quotient truncates).
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(10, 3 + travel / 3));
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(120, 200, 171).rgb());
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(10, 4 + travel / 3));
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), QColor::fromHsv(120, 200, 170).rgb());
+    // The field's top-left corner is hue 0 at full saturation.
+    auto* field = dialog.form().colorPicker;
+    QTest::mousePress(field, Qt::LeftButton, {}, field->contentsRect().topLeft());
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(170, 0, 0));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("AA0000"));
+    // Its bottom-right corner has no saturation: gray at that value.
+    QTest::mousePress(field, Qt::LeftButton, {}, field->contentsRect().bottomRight());
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(170, 170, 170));
+}
+
+// Typed hex digits are taken in upper case; an emptied field keeps the colour.
+TEST(ColorDialog, TypedHexDigitsMakeTheColourAndAnEmptyFieldKeepsIt)
+{
+    ColorDialog dialog;
+    dialog.show();
+    QLineEdit* hex = dialog.form().lineEditHex;
+    hex->setFocus();
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("ff8000"));
+    EXPECT_EQ(hex->text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(255, 128, 0));
+    EXPECT_EQ(sliderValue(dialog, 2), 128);
+    hex->selectAll();
+    QTest::keyClick(hex, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(255, 128, 0));
+    EXPECT_EQ(sliderValue(dialog, 1), 255);
 }

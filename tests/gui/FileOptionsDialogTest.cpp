@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -195,6 +197,62 @@ TEST(FileOptionsDialog, ShownAloneItIsCentredOnThePrimaryScreen)
     dialog.show();
     const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(dialog.pos(), QPoint(avail.left() + (avail.width() - 301) / 2, avail.top() + (avail.height() - 201) / 2));
+}
+
+// Over a larger window the dialog is centred on it, the halves rounded.
+TEST(FileOptionsDialog, ShownOverAWindowItIsCentredOverIt)
+{
+    QWidget window;
+    window.setGeometry(100, 80, 800, 600);
+    window.show();
+    FileOptionsDialog dialog(nullptr, 0x1D);
+    dialog.resize(301, 201);
+    dialog.show();
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    // (800 - 301) / 2 = 249.5 and (600 - 201) / 2 = 199.5 round up.
+    EXPECT_EQ(dialog.pos(), origin + QPoint(250, 200));
+}
+
+// A left drag anywhere not taken by a child moves a movable dialog by the
+// distance dragged; without the option, or without the button held, it stays.
+TEST(FileOptionsDialog, LeftDragMovesOnlyAMovableDialog)
+{
+    const auto send = [](QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                         Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    for (const int options : {0x1D, 0x1C}) {
+        FileOptionsDialog dialog(nullptr, options);
+        dialog.resize(300, 200);
+        dialog.show();
+        dialog.move(200, 150);
+        send(&dialog, QEvent::MouseMove, QPoint(70, 60), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(dialog.pos(), QPoint(200, 150)) << options;
+        send(&dialog, QEvent::MouseButtonPress, QPoint(40, 50), Qt::LeftButton, Qt::LeftButton);
+        send(&dialog, QEvent::MouseMove, QPoint(70, 65), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(dialog.pos(), options & 0x01 ? QPoint(230, 165) : QPoint(200, 150)) << options;
+        send(&dialog, QEvent::MouseButtonRelease, QPoint(70, 65), Qt::LeftButton, Qt::NoButton);
+    }
+    flushDeferredDeletes();
+}
+
+// The title bar's menu button pops its menu up under the button.
+TEST(FileOptionsDialog, MenuButtonPopsItsMenuUpBelowIt)
+{
+    FileOptionsDialog dialog(nullptr, 0x9D);
+    QMenu menu;
+    menu.addAction(QStringLiteral("One"));
+    dialog.setButtonMenu(&menu);
+    dialog.resize(300, 200);
+    dialog.show();
+    QToolButton* button = dialog.menuButton();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, button->height())));
+    menu.hide();
+    flushDeferredDeletes();
 }
 
 TEST(FileOptionsDialog, LayoutMarginsGrowOnlyForTitleBarOptions)

@@ -3,7 +3,10 @@
 // line and the thumbnail; and the list's delegate and deferred clicks.
 #include "app/OrvikApplication.h"
 #include "app/SettingsGroup.h"
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
 #include "document/DocumentData.h"
+#include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/UndoTree.h"
 #include "document/SceneGraph.h"
@@ -244,6 +247,126 @@ TEST_F(HistoryPanelTest, TheInfoLineNamesSizeModelAndSampleSize)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->text(), QStringLiteral("640x480, RGB/8"));
     EXPECT_TRUE(info->isVisible());
+}
+
+// Undo and redo step through the history, reported while recording; the
+// flip button swaps between the last two states.
+TEST_F(HistoryPanelTest, UndoRedoAndFlipMoveThroughTheHistory)
+{
+    edit(QStringLiteral("Brush"));
+    edit(QStringLiteral("Erase"));
+    const int last = root().position;
+    record();
+    panel.ActionUndo();
+    EXPECT_EQ(root().position, last - 1);
+    panel.ActionRedo();
+    EXPECT_EQ(root().position, last);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].command, QStringLiteral("SetHistory"));
+    EXPECT_EQ(commands[0].params.value(QStringLiteral("Action")).toString(), QStringLiteral("Undo"));
+    EXPECT_EQ(commands[1].params.value(QStringLiteral("Action")).toString(), QStringLiteral("Redo"));
+
+    auto* flip = panel.findChild<QToolButton*>(QStringLiteral("bnFlipState"));
+    ASSERT_NE(flip, nullptr);
+    ASSERT_TRUE(flip->isEnabled());
+    flip->click();
+    EXPECT_EQ(root().position, last - 1);
+    flip->click();
+    EXPECT_EQ(root().position, last);
+}
+
+// New Document hands the current document on, as the only pair.
+TEST_F(HistoryPanelTest, NewDocumentHandsTheCurrentDocumentOn)
+{
+    edit(QStringLiteral("Brush"));
+    std::vector<Document::snapshots_t> asked;
+    QObject::connect(&panel, &HistoryComponent::CreateNewDocument,
+                     [&](const Document::snapshots_t& list) { asked.push_back(list); });
+    auto* button = panel.findChild<QToolButton*>(QStringLiteral("bnNewDocument"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].documents.size(), 1u);
+    EXPECT_EQ(asked[0].documents[0].first.data(), ws.GetDocument().data());
+    EXPECT_TRUE(asked[0].documents[0].second.isEmpty());
+    EXPECT_EQ(asked[0].current, -1);
+    EXPECT_FALSE(asked[0].openedAsSmartObject);
+}
+
+// Every colour model and sample size by name, then the path above and the
+// profile and creation date below, one per line.
+TEST_F(HistoryPanelTest, TheInfoLineNamesEveryModelPathProfileAndDate)
+{
+    auto* info = panel.findChild<QLabel*>(QStringLiteral("lInfo"));
+    ASSERT_NE(info, nullptr);
+    const struct {
+        std::uint32_t channels;
+        int elementType;
+        const char* shown;
+    } cases[] = {
+        {0x2002, -2, "32x16, Gray/16"}, // alpha is not part of the model
+        {0x1E0, -3, "32x16, CMYK/32"},
+        {0xE00, -1, "32x16, Lab/8"},
+        {0x1E, -4, "32x16, /"}, // a mixed set and an unknown sample size have no name
+    };
+    for (const auto& c : cases) {
+        Document::WorkSpace other(3, false);
+        Document::DocumentData::ptr_t doc(new Document::DocumentData);
+        doc.data()->SetSize(32, 16);
+        doc.data()->SetChannels(c.channels);
+        doc.data()->SetElementType(c.elementType);
+        other.SetDocument(doc);
+        panel.ConnectToWS(&other);
+        EXPECT_EQ(info->text(), QLatin1String(c.shown)) << c.shown;
+        panel.ConnectToWS(&ws);
+    }
+
+    Document::DocumentData::ptr_t doc(new Document::DocumentData);
+    doc.data()->SetSize(32, 16);
+    doc.data()->SetChannels(0x1C);
+    doc.data()->SetElementType(-1);
+    const CMM::cProfile::ptr_t gray = DataStorage::cManagerCMM_Profile::instance()->getProfile(QStringLiteral("*Gray_2.2"));
+    ASSERT_NE(gray.data(), nullptr);
+    doc.data()->SetProfile(CMM::toProfileRef(gray));
+    doc.data()->SetMetaData(Document::MetaData::ptr_t(new Document::MetaData));
+    const QDateTime created(QDate(2024, 3, 5), QTime(14, 30));
+    doc.data()->MetaSectionForEdit("/STD").data()->SetValue("CreationDate", created);
+    Document::WorkSpace other(3, false);
+    other.SetDocument(doc);
+    other.SaveFinished(QStringLiteral("/pictures/cat.png"));
+    panel.ConnectToWS(&other);
+    EXPECT_EQ(info->text(), QStringLiteral("/pictures/cat.png\n32x16, RGB/8\nGray Gamma 2.2\n") +
+                                QLocale().toString(created, QLocale::ShortFormat));
+    panel.ConnectToWS(&ws);
+}
+
+// A language change writes every caption again but a checkpoint's, whose name
+// is the user's; a style change gives the same rows their icons again.
+TEST_F(HistoryPanelTest, LanguageAndStyleChangesRedoAllRowsButCheckpoints)
+{
+    // Edits whose tools have pictures, a checkpoint between them.
+    for (const char* tool : {"tools/erase", "tools/blur"}) {
+        ws.BeginTransaction(QLatin1String(tool).mid(6), QLatin1String(tool), Document::WorkSpace::BusyEdit);
+        ws.EditLayer(ws.EditDocument(), 1, 0).data()->SetName(QLatin1String(tool));
+        ws.Commit();
+        if (tool[6] == 'e')
+            panel.Button(2)->click();
+    }
+    const QStringList captions = topCaptions();
+    ASSERT_EQ(captions.filter(QStringLiteral("Checkpoint")).size(), 1) << captions.join(QLatin1Char(',')).toStdString();
+    for (int i = 0; i < tree().topLevelItemCount(); ++i) {
+        top(i)->setText(0, QStringLiteral("x"));
+        top(i)->setIcon(0, QIcon());
+    }
+    emit OrvikApplication::instance()->languageChanged(QStringLiteral("en"));
+    emit OrvikApplication::instance()->styleChanged();
+    for (int i = 0; i < tree().topLevelItemCount(); ++i) {
+        const bool kept = captions[i].startsWith(QLatin1String("Checkpoint"));
+        EXPECT_EQ(top(i)->text(0), kept ? QStringLiteral("x") : captions[i]) << i;
+        if (i > 0) // the opening state has no picture
+            EXPECT_EQ(top(i)->icon(0).cacheKey() == 0, kept) << i;
+    }
 }
 
 TEST_F(HistoryPanelTest, AScaleChangeShowsTheThumbnailAgain)
@@ -526,6 +649,47 @@ TEST(HistoryDelegate, TheCountStandsAtTheRightEndUnlessTheRowIsTooNarrow)
     run->setData(0, GUI::ChildCountRole, 12345678);
     const int narrow = QFontMetrics(probe.tree.font()).horizontalAdvance(QStringLiteral("12345678")) - 4;
     EXPECT_EQ(probe.paint(run, narrow), probe.paint(same, narrow));
+}
+
+// The history-brush icon stands at the row's right end (left of a count), a
+// square of the row's height; its row is never dimmed; an expanded run hides it.
+TEST(HistoryDelegate, TheBrushIconStandsAtTheRightEndOfItsRow)
+{
+    DelegateProbe probe;
+    probe.tree.SetLastActiveRow(0); // plain rows after row 0 are dimmed
+    QPixmap green(18, 18);
+    green.fill(Qt::green);
+    const QRgb greenRgb = qRgb(0, 255, 0);
+    const int margin = probe.tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &probe.tree) + 1;
+    // Columns holding green pixels.
+    const auto greenColumns = [&](const QImage& image) {
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (greenRgb & 0xFFFFFF)) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+        return std::make_pair(first, last);
+    };
+
+    QTreeWidgetItem* marked = probe.add(QStringLiteral("Brush"), 2, 1);
+    marked->setData(0, GUI::BrushIconRole, QIcon(green));
+    const QImage plain = probe.paint(marked, 200);
+    EXPECT_EQ(greenColumns(plain), std::make_pair(200 - margin - 18, 200 - margin - 1));
+    EXPECT_GT(DelegateProbe::count(plain, qRgb(255, 0, 0)), 0); // not dimmed
+    EXPECT_EQ(DelegateProbe::count(plain, qRgb(0, 0, 255)), 0);
+
+    // Left of a count, two pixels apart.
+    QTreeWidgetItem* run = probe.add(QStringLiteral("Brush"), 3, 1, 7);
+    run->setData(0, GUI::BrushIconRole, QIcon(green));
+    new QTreeWidgetItem(run);
+    const int countWidth = QFontMetrics(probe.tree.font()).horizontalAdvance(QStringLiteral("7"));
+    const int right = 200 - margin - countWidth - 2;
+    EXPECT_EQ(greenColumns(probe.paint(run, 200)), std::make_pair(right - 18, right - 1));
+    probe.tree.expandItem(run);
+    EXPECT_EQ(greenColumns(probe.paint(run, 200)).first, -1);
 }
 
 TEST(HistoryTree, APressDeliversOneDeferredCurrentItemChange)

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -347,5 +348,174 @@ TEST_F(LineDockTest, DropZonesLieBetweenTouchingWidgetsAndAtTheEnd)
     EXPECT_EQ(bool(between), touching);
     if (between) {
         EXPECT_EQ(between->index, 1);
+    }
+}
+
+// Removing takes the widget's item out and leaves the widget; the dock hides
+// once its line is empty. Widgets it does not hold change nothing.
+TEST_F(LineDockTest, RemovedWidgetsLeaveTheLineButLive)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 50, 20, 400);
+    QWidget* b = lineWidget(false, 50, 20, 400);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    layOut(dock, QSize(100, 200));
+    QWidget stranger;
+    dock.removeWidget(&stranger);
+    dock.removeWidget(nullptr);
+    EXPECT_EQ(dock.lineLayout()->count(), 2);
+    QPointer<QWidget> guardA(a);
+    dock.removeWidget(a);
+    EXPECT_EQ(dock.lineLayout()->count(), 1);
+    EXPECT_EQ(dock.lineLayout()->indexOf(b), 0);
+    EXPECT_TRUE(dock.isVisible());
+    dock.removeWidget(b);
+    EXPECT_EQ(dock.lineLayout()->count(), 0);
+    EXPECT_FALSE(dock.isVisible());
+    EXPECT_TRUE(guardA);
+    delete a;
+    delete b;
+}
+
+// Hovering a handle shows the splitter cursor; moving off it or leaving the
+// dock puts the dock's cursor back.
+TEST_F(LineDockTest, HoverOverAHandleShowsTheSplitterCursorUntilItLeaves)
+{
+    LineDock dock(0x2);
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    layOut(dock, QSize(100, 300));
+    LineDockLayout* line = dock.lineLayout();
+    ASSERT_EQ(line->handles().count(0), 1u);
+    const QPoint onHandle = line->handles().at(0).center();
+    const QPoint offHandle(onHandle.x(), 5);
+    const auto hover = [&dock](QEvent::Type type, QPoint at) {
+        QHoverEvent e(type, QPointF(at), QPointF(at));
+        return QApplication::sendEvent(&dock, &e);
+    };
+    ASSERT_NE(dock.cursor().shape(), Qt::BitmapCursor);
+    for (const QEvent::Type away : {QEvent::HoverMove, QEvent::HoverLeave}) {
+        hover(QEvent::HoverEnter, onHandle);
+        EXPECT_EQ(dock.cursor().shape(), Qt::BitmapCursor);
+        EXPECT_TRUE(line->cursorShown);
+        hover(away, offHandle);
+        EXPECT_NE(dock.cursor().shape(), Qt::BitmapCursor) << away;
+        EXPECT_FALSE(line->cursorShown) << away;
+    }
+}
+
+namespace {
+// A style with its own line-dock gap and margins.
+class LineMetricsStyle : public QProxyStyle {
+public:
+    LineMetricsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (unsigned(metric)) {
+        case QStyle::PM_SplitterWidth: return 11;
+        case 0xF0000004u: return 1;
+        case 0xF0000005u: return 2;
+        case 0xF0000006u: return 3;
+        case 0xF0000007u: return 4;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+} // namespace
+
+// A new style hands the line its gap and margins.
+TEST_F(LineDockTest, AStyleChangeReadsTheGapAndMarginsAgain)
+{
+    LineDock dock(0x2);
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    LineMetricsStyle metrics;
+    dock.setStyle(&metrics);
+    EXPECT_EQ(dock.lineLayout()->spacing(), 11);
+    EXPECT_EQ(dock.lineLayout()->contentsMargins(), QMargins(1, 2, 3, 4));
+    dock.setStyle(nullptr);
+}
+
+
+// A widget inserted with scrolling asked for is brought into view with the
+// least scrolling: its end at the view's end, or its start at the view's
+// start when it comes from above.
+TEST_F(LineDockTest, InsertingWithScrollBringsTheWidgetIntoView)
+{
+    LineDock dock(0x2);
+    for (int i = 0; i < 3; ++i)
+        dock.addWidget(lineWidget(false, 60, 60, 60));
+    layOut(dock, QSize(100, 300));
+    const int margins = dock.height() - innerLength(dock, false);
+    layOut(dock, QSize(100, 90 + margins));
+    const QRect view = dock.contentsRect();
+    ASSERT_EQ(view.height(), 90);
+    QScrollBar* bar = dock.lineLayout()->scrollBar();
+    ASSERT_TRUE(bar->isVisibleTo(&dock));
+    ASSERT_EQ(bar->value(), 0);
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(); // the layout, then the queued scroll
+        layOut(dock, dock.size());
+    };
+
+    // Third of four: below the view, short of the end of the line.
+    QWidget* c = lineWidget(false, 60, 60, 60);
+    dock.insertWidget(2, c, true, true);
+    settle();
+    ASSERT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(c->y() + c->height(), view.top() + 90) << bar->value();
+
+    QWidget* first = lineWidget(false, 60, 60, 60);
+    dock.insertWidget(0, first, true, true);
+    settle();
+    EXPECT_EQ(first->y(), view.top()) << bar->value();
+}
+
+// Where the scroll bar goes by the dock's area, and the items' room beside it.
+TEST_F(LineDockTest, TheScrollBarSitsOnTheSideItsAreaNames)
+{
+    enum Side { Left, Right, Bottom, Top };
+    for (const auto& [flags, side] : {std::pair<int, Side>{1, Left}, {2, Right}, {8, Bottom}, {4, Top}}) {
+        const bool horizontal = side == Bottom || side == Top;
+        LineDock dock(flags);
+        QWidget* first = lineWidget(horizontal, 60, 60, 60);
+        dock.addWidget(first);
+        dock.addWidget(lineWidget(horizontal, 60, 60, 60));
+        layOut(dock, QSize(300, 300));
+        LineDockLayout* line = dock.lineLayout();
+        const QRect rect(dock.contentsRect().topLeft(), horizontal ? QSize(90, 100) : QSize(100, 90));
+        line->setGeometry(rect);
+        QScrollBar* bar = line->scrollBar();
+        ASSERT_TRUE(bar->isVisibleTo(&dock)) << flags;
+        const int t = horizontal ? bar->sizeHint().height() : bar->sizeHint().width();
+        QRect expected, items = rect;
+        switch (side) {
+        case Left:
+            expected = QRect(QPoint(rect.left() - 1, rect.top()), QPoint(rect.left() + t - 2, rect.bottom() + 1));
+            items.setLeft(rect.left() + t - 1);
+            break;
+        case Right:
+            expected = QRect(QPoint(rect.right() - t + 2, rect.top()), QPoint(rect.right() + 1, rect.bottom() + 1));
+            items.setRight(rect.right() - t + 1);
+            break;
+        case Bottom:
+            expected = QRect(QPoint(rect.left(), rect.bottom() - t + 2), QPoint(rect.right(), rect.bottom() + 1));
+            items.setBottom(rect.bottom() - t + 1);
+            break;
+        case Top:
+            expected = QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), rect.top() + t - 1));
+            items.setTop(rect.top() + t - 1);
+            break;
+        }
+        EXPECT_EQ(bar->geometry(), expected) << flags;
+        // The items span the room left across the line.
+        if (horizontal) {
+            EXPECT_EQ(first->y(), items.top()) << flags;
+            EXPECT_EQ(first->height(), items.height()) << flags;
+        } else {
+            EXPECT_EQ(first->x(), items.left()) << flags;
+            EXPECT_EQ(first->width(), items.width()) << flags;
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "gui/AskSaveChanges.h"
 #include "gui/OrvikMessageBox.h"
 #include "gui/RoundedShadowdedDialog.h"
+#include "gui/style/StyleServices.h"
 
 #include "StyleTestSupport.h"
 
@@ -125,6 +126,34 @@ TEST(AskSaveChanges, AnswersByButtonKeyOrClose)
                 b->click();
     });
     EXPECT_EQ(Orvik::GUI::askSaveChanges(nullptr, QString()), 0x800000);
+}
+
+// Under a classic style the question comes in a plain fixed-size dialog,
+// answered the same way.
+TEST(AskSaveChanges, AClassicStyleAsksInAPlainDialog)
+{
+    InstalledStyle style("DarkStyle", 1.0);
+    ASSERT_FALSE(Orvik::Style::isModernStyle());
+    const Qt::WindowFlags plain =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint;
+    // 0 Escape, 1 Enter.
+    for (const auto& [how, expected] : {std::pair<int, int>{0, 0x400000}, {1, 0x800}}) {
+        bool rounded = true, flagsSet = false, questionInLayout = false;
+        QString title;
+        answerModal([&, how = how](QWidget* w) {
+            rounded = qobject_cast<Orvik::GUI::FileOptionsDialog*>(w) != nullptr;
+            flagsSet = (w->windowFlags() & plain) == plain;
+            title = w->windowTitle();
+            auto* question = w->findChild<QLabel*>(QStringLiteral("question"));
+            questionInLayout = question && w->layout() && w->layout()->indexOf(question) >= 0;
+            closeModalBy(w, how);
+        });
+        EXPECT_EQ(Orvik::GUI::askSaveChanges(nullptr, QStringLiteral("cat.png")), expected) << how;
+        EXPECT_FALSE(rounded) << how;
+        EXPECT_TRUE(flagsSet) << how;
+        EXPECT_TRUE(questionInLayout) << how;
+        EXPECT_EQ(title, QStringLiteral("Attention")) << how;
+    }
 }
 
 TEST(AskSaveChanges, QuestionNamesTheDocumentOnlyWhenThereIsOne)

@@ -1,6 +1,9 @@
 #include "gui/PopupDialog.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -149,3 +152,69 @@ TEST(PopupDialog, FitToScreenKeepsThePopupInsideTheAvailableArea)
     EXPECT_EQ(PopupDialog::fitToScreen(avail.topLeft() + QPoint(40, 30), &hinted).size(), QSize(150, 60));
     EXPECT_TRUE(PopupDialog::fitToScreen(QPoint(5, 5), nullptr).isNull());
 }
+
+// The "IgnoreWidget" keeps the pop-up open while it is the active window or
+// while the cursor is over it; elsewhere the pop-up closes as usual.
+TEST(PopupDialog, IgnoreWidgetProtectsWhileActiveOrUnderTheCursor)
+{
+    QWidget host;
+    host.show();
+    PopupDialog popup(&host);
+    popup.show();
+    QWidget ignore;
+    ignore.setGeometry(300, 300, 100, 100);
+    ignore.show();
+    popup.setProperty("IgnoreWidget", QVariant::fromValue(static_cast<QObject*>(&ignore)));
+    QWidget other;
+    other.setGeometry(600, 300, 100, 100);
+    other.show();
+
+    QApplication::setActiveWindow(&ignore);
+    deactivatePopup(&popup);
+    EXPECT_TRUE(popup.isVisible());
+
+    QApplication::setActiveWindow(&other);
+    QCursor::setPos(ignore.mapToGlobal(QPoint(50, 50)));
+    deactivatePopup(&popup);
+    EXPECT_TRUE(popup.isVisible());
+
+    QCursor::setPos(other.mapToGlobal(QPoint(50, 50)));
+    deactivatePopup(&popup);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+// A movable pop-up follows a left drag by the distance dragged.
+TEST(PopupDialog, AMovablePopupFollowsALeftDrag)
+{
+    const auto send = [](QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                         Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    QWidget host;
+    host.show();
+    for (const int movable : {1, 0}) {
+        PopupDialog popup(&host, movable);
+        popup.resize(120, 80);
+        popup.show();
+        popup.move(100, 100);
+        send(&popup, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+        send(&popup, QEvent::MouseMove, QPoint(30, 25), Qt::NoButton, Qt::LeftButton);
+        send(&popup, QEvent::MouseButtonRelease, QPoint(30, 25), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(popup.pos(), movable ? QPoint(120, 115) : QPoint(100, 100)) << movable;
+    }
+}
+
+// Closed through done, a delete-on-close pop-up is deleted later.
+TEST(PopupDialog, DoneDeletesADeleteOnClosePopupLater)
+{
+    QWidget host;
+    QPointer<PopupDialog> popup = new PopupDialog(&host);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->show();
+    popup->done(1);
+    EXPECT_TRUE(popup);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(popup);
+}
+

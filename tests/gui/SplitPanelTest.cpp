@@ -5,8 +5,12 @@
 #include "gui/SplitViewTarget.h"
 #include "gui/widgets/ColorDialogHook.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -175,6 +179,108 @@ TEST(SplitPanel, ACancelledDialogKeepsTheColour)
     EXPECT_EQ(f.panel.customColor(), QColor(10, 200, 30));
     EXPECT_EQ(f.window->background, QColor(10, 200, 30));
     EXPECT_TRUE(f.panel.colorButtonNumber(4)->isChecked());
+}
+
+// Cancelled, the dialog leaves the button of the canvas's colour checked,
+// whichever of the three plain colours it is.
+TEST(SplitPanel, ACancelledDialogRechecksThePlainColoursButton)
+{
+    PanelFixture f("recheck");
+    f.panel.loadSettings();
+    for (const int number : {1, 2, 3}) {
+        f.panel.colorButtonNumber(number)->click();
+        f.panel.colorButtonNumber(4)->click(); // cancelled
+        EXPECT_TRUE(f.panel.colorButtonNumber(number)->isChecked()) << number;
+        EXPECT_FALSE(f.panel.colorButtonNumber(4)->isChecked()) << number;
+    }
+}
+
+// A right press clicks the tool bar's buttons; on the custom colour it opens
+// the small menu: set the custom colour, reset it, or run the dialog.
+TEST(SplitPanel, RightPressClicksOrOpensTheCustomColourMenu)
+{
+    PanelFixture f("rightpress", {{"splitCustomColor", 0xFF323C46u}});
+    f.panel.loadSettings();
+    const auto rightPress = [](QToolButton* b) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(b->mapToGlobal(QPoint(2, 2))),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+    };
+    // Picks the entry of that text from the menu once it is up.
+    const auto choose = [](const char* text) {
+        QTimer::singleShot(0, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String(text))
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    };
+    // On the tool bar's background button it opens the colour menu, as a click does.
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&opened] {
+        opened = QApplication::activePopupWidget();
+        if (opened)
+            opened->close();
+    });
+    rightPress(f.panel.backgroundButton());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, f.panel.colorButtonNumber(1)->window());
+
+    choose("Set custom color");
+    rightPress(f.panel.colorButtonNumber(4));
+    EXPECT_TRUE(f.panel.colorButtonNumber(4)->isChecked());
+    EXPECT_EQ(f.window->background, QColor(0x32, 0x3C, 0x46));
+
+    choose("Reset to default");
+    rightPress(f.panel.colorButtonNumber(4));
+    EXPECT_EQ(f.panel.customColor(), QColor(28, 12, 88));
+    EXPECT_EQ(f.window->background, QColor(28, 12, 88));
+
+    g_dialogAnswer = QColor(1, 2, 3);
+    choose("Run color dialog");
+    rightPress(f.panel.colorButtonNumber(4));
+    EXPECT_EQ(f.panel.customColor(), QColor(1, 2, 3));
+    EXPECT_EQ(f.window->background, QColor(1, 2, 3));
+}
+
+// The tool bar's mode button opens its menu two pixels right of its top-right pixel.
+TEST(SplitPanel, TheModeMenuOpensBesideItsButton)
+{
+    PanelFixture f("menupos");
+    f.panel.loadSettings();
+    f.toolBar.show();
+    QToolButton* b = f.panel.modeButton();
+    QPoint at(-1, -1);
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&] {
+        opened = QApplication::activePopupWidget();
+        if (opened) {
+            at = opened->pos();
+            opened->close();
+        }
+    });
+    b->click();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, f.panel.modeButtonNumber(1)->window());
+    EXPECT_EQ(at, b->mapToGlobal(QPoint(b->width() - 1, 0)) + QPoint(2, 0));
+}
+
+// A style change gives the tool bar's buttons the checked entries' pictures again.
+TEST(SplitPanel, AStyleChangeShowsTheCheckedEntriesAgain)
+{
+    PanelFixture f("restyle");
+    f.panel.loadSettings();
+    f.panel.modeButtonNumber(3)->click();
+    f.panel.colorButtonNumber(3)->click();
+    for (QToolButton* b : {f.panel.modeButton(), f.panel.backgroundButton()}) {
+        b->setIcon(QIcon());
+        QEvent change(QEvent::StyleChange);
+        QApplication::sendEvent(b, &change);
+    }
+    EXPECT_EQ(f.iconKey(f.panel.modeButton()), f.iconKey(f.panel.modeButtonNumber(3)));
+    EXPECT_EQ(f.iconKey(f.panel.backgroundButton()), f.iconKey(f.panel.colorButtonNumber(3)));
 }
 
 TEST(SplitPanel, FollowsTheWindowAndSavesItsState)

@@ -10,6 +10,17 @@
 using Orvik::DataStorage::ColorExchange;
 using namespace Orvik::GUI;
 
+namespace {
+// The widget painted at one pixel per unit.
+QImage rendered(QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    w.render(&image);
+    return image;
+}
+} // namespace
+
 TEST(ColorPicker, StoresClampedHueAndSaturation)
 {
     const int cases[][4] = {{360, 300, 359, 255}, {-5, -1, 0, 0}, {120, 77, 120, 77}};
@@ -43,6 +54,44 @@ TEST(ColorPicker, PressingTheFieldEdgesGivesTheLastHueAndNoSaturation)
     EXPECT_EQ(field.pixel(0, 0), QColor::fromHsv(0, 255, 200).rgb());
     EXPECT_EQ(field.pixel(field.width() - 1, 0), QColor::fromHsv(0, 255, 200).rgb());
     EXPECT_EQ(field.pixel(0, field.height() - 1), QColor::fromHsv(0, 0, 200).rgb());
+}
+
+// The strip shows the hue and saturation from full value at row 4 to black at
+// row height - 5 (a third of the way down: 170), the value's marker at the right.
+TEST(ColorLuminancePicker, TheStripRunsFromFullValueToBlackBesideItsMarker)
+{
+    ColorLuminancePicker strip;
+    strip.resize(20, 228);
+    QPalette palette = strip.palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    strip.setPalette(palette);
+    strip.setColor(200, 100, 128);
+    const QImage shown = rendered(strip);
+    const int travel = strip.height() - 9;
+    ASSERT_EQ(travel, 219);
+    EXPECT_EQ(shown.pixel(5, 4), QColor::fromHsv(200, 100, 255).rgb());
+    EXPECT_EQ(shown.pixel(5, 77), QColor::fromHsv(200, 100, 170).rgb()); // 255 - 73 x 255 / 219
+    EXPECT_EQ(shown.pixel(5, 223), qRgb(0, 0, 0));
+    // Value 128 stands at row 4 + 127 x 219 / 255 = 113; the marker's tip is at column 15.
+    EXPECT_EQ(shown.pixel(17, 113), qRgb(255, 0, 0));
+    EXPECT_NE(shown.pixel(17, 100), qRgb(255, 0, 0));
+}
+
+// The field's cross marks the hue and saturation: two black arms through the point.
+TEST(ColorPicker, TheCrossMarksHueAndSaturation)
+{
+    ColorPicker picker;
+    picker.setFixedSize(222, 222);
+    picker.setColor(180, 128);
+    const QImage shown = rendered(picker);
+    const QRect cr = picker.contentsRect();
+    // The point: along the width by 180 / 360, down by (255 - 128) / 255.
+    const QPoint p(cr.left() + (cr.right() - cr.left()) / 2, cr.top() + 127 * (cr.bottom() - cr.top()) / 255);
+    const QRgb black = qRgb(0, 0, 0);
+    for (const QPoint& arm : {QPoint(-9, 0), QPoint(10, 1), QPoint(0, -9), QPoint(1, 10)})
+        EXPECT_EQ(shown.pixel(p + arm), black) << arm.x() << "," << arm.y();
+    EXPECT_NE(shown.pixel(p + QPoint(-12, 0)), black);
+    EXPECT_NE(shown.pixel(p + QPoint(5, 5)), black);
 }
 
 TEST(ColorLuminancePicker, ValueToRowAndBack)
