@@ -1,6 +1,7 @@
 #include "document/WorkJob.h"
 
 #include "support/LogCapture.h"
+#include "support/QueuedCall.h"
 
 #include <gtest/gtest.h>
 
@@ -346,32 +347,13 @@ TEST(WorkJobConcurrency, AWaitInsideAQueuedCallTakesAReportPostedBeforeIt)
     };
     job.Start(&receiver, SLOT(OnReport(int, const void*)), true, QThread::LowPriority);
 
-    QObject caller;
-    bool waited = false;
-    bool rescued = false;
-    QMetaObject::invokeMethod(
-        &caller,
-        [&] {
-            // Only for a wait that never ends: fails the test instead of hanging it.
-            QTimer rescue;
-            rescue.setSingleShot(true);
-            QObject::connect(&rescue, &QTimer::timeout, [&] {
-                rescued = true;
-                QCoreApplication::sendPostedEvents();
-            });
-            rescue.start(10000);
-            job.WaitIdle();
-            waited = true;
-        },
-        Qt::QueuedConnection);
+    OrvikTest::QueuedCall call([&] { job.WaitIdle(); });
     post(job, 7);
     while (!reporting)
         std::this_thread::yield();
     // The report is posted just after the flag; behind the queued call.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    while (!waited)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_FALSE(rescued);
+    EXPECT_TRUE(call.finish()) << "the wait never ended";
     EXPECT_EQ(receiver.values, (std::vector<int>{7}));
     EXPECT_EQ(job.processed, 1);
 }

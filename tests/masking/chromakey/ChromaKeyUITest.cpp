@@ -20,6 +20,7 @@
 #include "masking/chromakey/ChromaKeyUIForm.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
+#include "support/QueuedCall.h"
 #include "tools/base/DataUtils.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QSignalSpy>
 #include <QLabel>
 #include <QStyleFactory>
-#include <QTimer>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTranslator>
@@ -481,30 +481,11 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     KeyDoc doc;
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
-    QObject caller;
-    bool closed = false;
-    bool rescued = false;
-    QMetaObject::invokeMethod(
-        &caller,
-        [&] {
-            // Only for a wait that never ends: fails the test instead of hanging it.
-            QTimer rescue;
-            rescue.setSingleShot(true);
-            QObject::connect(&rescue, &QTimer::timeout, [&] {
-                rescued = true;
-                QCoreApplication::sendPostedEvents();
-            });
-            rescue.start(10000);
-            panel->OnDisconnect(true);
-            closed = true;
-        },
-        Qt::QueuedConnection);
+    OrvikTest::QueuedCall call([&] { panel->OnDisconnect(true); });
     pickGreen();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_FALSE(panel->calculation()->wait(0)); // its finished signal waits behind the call
-    while (!closed)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_FALSE(rescued);
+    EXPECT_TRUE(call.finish()) << "the wait for the result never ended";
     EXPECT_FALSE(doc.ws->IsInTransaction());
     const auto mask = bytesOf(doc.mask());
     EXPECT_EQ(mask.front(), 0);  // green backdrop removed

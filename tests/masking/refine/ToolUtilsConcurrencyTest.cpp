@@ -4,10 +4,10 @@
 
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
+#include "support/QueuedCall.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,28 +74,9 @@ TEST(ToolUtilsConcurrency, ClosingInsideAQueuedCallRunsTheNotificationQueuedBehi
     ToolUtils tu(nullptr, &group);
     tu.resetMarks(ISize{128, 128});
     tu.attachToWindow(nullptr);
-    QObject caller;
-    bool closed = false;
-    bool rescued = false;
-    QMetaObject::invokeMethod(
-        &caller,
-        [&] {
-            // Only for a stop that never ends: fails the test instead of hanging it.
-            QTimer rescue;
-            rescue.setSingleShot(true);
-            QObject::connect(&rescue, &QTimer::timeout, [&] {
-                rescued = true;
-                QCoreApplication::sendPostedEvents();
-            });
-            rescue.start(10000);
-            tu.detachFromWindow(nullptr);
-            closed = true;
-        },
-        Qt::QueuedConnection);
+    OrvikTest::QueuedCall call([&] { tu.detachFromWindow(nullptr); });
     tu.pen_key_pressed(true, QPointF(64, 64));
     QThread::msleep(100); // the stroke thread now waits in its notification
-    while (!closed)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_FALSE(rescued);
+    EXPECT_TRUE(call.finish()) << "the stop never ended";
     EXPECT_FALSE(tu.strokeThread().isRunning());
 }
