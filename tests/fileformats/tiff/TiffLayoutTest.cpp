@@ -116,7 +116,11 @@ TEST(TiffLayout, TagSetsGiveMessagesRefusalsOrMembers)
         {"YCbCr at 16 bits", base({{"BitsPerSample", {16}}, {"SamplesPerPixel", {3}}, {"PhotometricInterpretation", {6}}}),
          "false", {}},
         {"YCbCr at 8 bits", base({{"BitsPerSample", {8}}, {"SamplesPerPixel", {3}}, {"PhotometricInterpretation", {6}}}),
-         "ok", {}},
+         "ok",
+         [](const TiffFileStruct& t) {
+             EXPECT_EQ(t.yCbCrSubSamplingH, 2u);
+             EXPECT_EQ(t.yCbCrSubSamplingV, 2u);
+         }},
         {"photometric 7", base({{"PhotometricInterpretation", {7}}}), "false", {}},
         {"photometric 11", base({{"PhotometricInterpretation", {11}}}), "false", {}},
         {"photometric 32803", base({{"PhotometricInterpretation", {32803}}}), "ok", {}},

@@ -80,6 +80,10 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         {"tf_s8_rgba_associated", 3, true, 0}, {"tf_s16_gray", 1, false, 0}, {"tf_s16_rgb_p2_mm", 3, false, 0},
         {"tf_s16_rgb_tiles", 3, false, 0}, {"tf_s16_rgba_p2_tiles", 3, true, 0},
         {"tf_s16_rgba_planar_tiles_mm", 3, true, 0}, {"tf_s16_gray_miniswhite", 1, false, 0},
+        // Subsampled YCbCr: units of odd edges and tiles, the 2 x 2 of a
+        // directory without YCbCrSubSampling, JPEG streams of other sampling.
+        {"ycc_raw_21", 3, false, 1}, {"ycc_raw_42_tiles", 3, false, 1}, {"ycc_raw_implied_22", 3, false, 1},
+        {"ycc_jpeg_21", 3, false, 2}, {"ycc_jpeg_42", 3, false, 2},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",

@@ -396,3 +396,89 @@ for name, bits, sample_format in [("lt_gray8_zip_p3", 8, 1), ("lt_gray16_zip_p3"
     hand_tiff(name, [zlib.compress(bytes(range(W * H * bits // 8)))], W, H, 1, bits, "<", H, compression=8,
               predictor=3, sample_format=sample_format)
     assert subprocess.run(["tiffinfo", "-D", path(name, "tif")], capture_output=True).returncode != 0, name
+
+
+# Subsampled YCbCr (raw units, strips and tiles, and whole JPEG streams of
+# other luma sampling), against libtiff's decode (tiff2rgba) and djpeg's
+# without smoothing, which samples chroma as the readers do.
+def ycbcr_tiff(name, w, h, blocks, entries):
+    # Little-endian, one directory, its long values after it, then the blocks.
+    tiled = any(tag == 322 for tag, _, _ in entries)
+    entries = sorted(entries + [(325 if tiled else 279, 4, [len(b) for b in blocks]),
+                                (324 if tiled else 273, 4, [0] * len(blocks))])
+    sizes = {3: 2, 4: 4, 5: 4}  # per stored 32-bit value of a rational
+    at = 8 + 2 + 12 * len(entries) + 4
+    extra = sum(sizes[k] * len(v) for _, k, v in entries if sizes[k] * len(v) > 4)
+    offsets = np.cumsum([at + extra] + [len(b) for b in blocks[:-1]]).tolist()
+    ifd, tail = bytearray(len(entries).to_bytes(2, "little")), bytearray()
+    for tag, kind, values in entries:
+        values = offsets if tag in (273, 324) else values
+        fmt = {3: "<u2", 4: "<u4", 5: "<u4"}[kind]
+        data = np.asarray(values, dtype=fmt).tobytes()
+        count = len(values) // 2 if kind == 5 else len(values)
+        ifd += tag.to_bytes(2, "little") + kind.to_bytes(2, "little") + count.to_bytes(4, "little")
+        if len(data) > 4:
+            ifd += (at + len(tail)).to_bytes(4, "little")
+            tail += data
+        else:
+            ifd += data + bytes(4 - len(data))
+    ifd += bytes(4)
+    with open(path(name, "tif"), "wb") as f:
+        f.write(b"II*\0" + (8).to_bytes(4, "little") + ifd + tail + b"".join(blocks))
+
+
+def ycbcr_units(rgb, sh, sv):
+    # Full-range BT.601; each unit's chroma the mean of its pixels, edges repeated.
+    rows, cols = -(-rgb.shape[0] // sv), -(-rgb.shape[1] // sh)
+    p = np.pad(rgb.astype(np.float64), ((0, rows * sv - rgb.shape[0]), (0, cols * sh - rgb.shape[1]), (0, 0)), "edge")
+    y = p @ [0.299, 0.587, 0.114]
+    cb, cr = (p[..., 2] - y) / 1.772 + 128, (p[..., 0] - y) / 1.402 + 128
+    q = lambda v: np.clip(np.round(v), 0, 255).astype(np.uint8)
+    out = bytearray()
+    for r in range(rows):
+        for c in range(cols):
+            cell = (slice(r * sv, r * sv + sv), slice(c * sh, c * sh + sh))
+            out += q(y[cell]).tobytes() + bytes([q(cb[cell].mean()), q(cr[cell].mean())])
+    return bytes(out)
+
+
+def smooth_rgb(h, w):
+    yy, xx = np.mgrid[0:h, 0:w]
+    v = np.stack([40 + 9 * xx + 4 * yy, 200 - 6 * xx + 3 * yy, 90 + 5 * yy - 2 * xx], -1)
+    return np.clip(v + rng.integers(0, 4, v.shape), 0, 255).astype(np.uint8)
+
+
+YH, YW = 11, 13
+full_range = (532, 5, [0, 1, 255, 1, 128, 1, 255, 1, 128, 1, 255, 1])
+for name, sub, tile in [("ycc_raw_21", (2, 1), None), ("ycc_raw_42_tiles", (4, 2), 16), ("ycc_raw_implied_22", None, None)]:
+    rgb = smooth_rgb(YH, YW)
+    sh, sv = sub or (2, 2)
+    entries = [(256, 4, [YW]), (257, 4, [YH]), (258, 3, [8, 8, 8]), (259, 3, [1]), (262, 3, [6]), (277, 3, [3]),
+               (284, 3, [1]), full_range]
+    if sub:
+        entries.append((530, 3, list(sub)))
+    if tile:
+        entries += [(322, 4, [tile]), (323, 4, [tile])]
+        blocks = [ycbcr_units(np.pad(rgb[y:y + tile, x:x + tile], ((0, max(0, y + tile - YH)), (0, max(0, x + tile - YW)),
+                                                                   (0, 0)), "edge"), sh, sv)
+                  for y in range(0, YH, tile) for x in range(0, YW, tile)]
+    else:
+        entries.append((278, 4, [2 * sv]))
+        blocks = [ycbcr_units(rgb[y:y + 2 * sv], sh, sv) for y in range(0, YH, 2 * sv)]
+    ycbcr_tiff(name, YW, YH, blocks, entries)
+    subprocess.run(["tiff2rgba", "-c", "none", path(name, "tif"), path(name, "rgba")], check=True)
+    expect(name, tifffile.imread(path(name, "rgba"))[..., :3])
+for name, sub in [("ycc_jpeg_21", (2, 1)), ("ycc_jpeg_42", (4, 2))]:
+    rgb, rows = smooth_rgb(YH, YW), 8 * sub[1]
+    blocks, want = [], []
+    for y in range(0, YH, rows):
+        part = rgb[y:y + rows]
+        ppm = b"P6 %d %d 255\n" % (YW, len(part)) + part.tobytes()
+        blocks.append(subprocess.run(["cjpeg", "-quality", "92", "-sample", "%dx%d" % sub], input=ppm, check=True,
+                                     capture_output=True).stdout)
+        decoded = subprocess.run(["djpeg", "-nosmooth", "-pnm"], input=blocks[-1], check=True, capture_output=True).stdout
+        want.append(np.frombuffer(decoded[-YW * len(part) * 3:], dtype=np.uint8))
+    ycbcr_tiff(name, YW, YH, blocks, [(256, 4, [YW]), (257, 4, [YH]), (258, 3, [8, 8, 8]), (259, 3, [7]), (262, 3, [6]),
+                                      (277, 3, [3]), (278, 4, [rows]), (284, 3, [1]), (530, 3, list(sub))])
+    subprocess.run(["tiff2rgba", "-c", "none", path(name, "tif"), path(name, "rgba")], check=True)
+    expect(name, np.concatenate(want))
