@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace PsdLayerSaveTests {
@@ -877,9 +878,10 @@ QJsonObject psdToolsSamples(const QTemporaryDir& dir, const QByteArray& file)
     return QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kDeepSamplesScript, path})).object();
 }
 
-// Layers, their masks and a flat image at 16 and 32 bits as psd-tools reads
-// them, against the values put in: 32-bit samples are floats, not integers.
-TEST(PsdLayerSavePeers, PsdToolsReadsDeepLayersMasksAndMergedImages)
+// Layers, their masks and a flat image at 16 and 32 bits as psd-tools (and
+// GIMP at 16 bits) read them, against the values put in: 32-bit samples are
+// floats, not integers.
+TEST(PsdLayerSavePeers, PeersReadDeepLayersMasksAndMergedImages)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -930,6 +932,54 @@ TEST(PsdLayerSavePeers, PsdToolsReadsDeepLayersMasksAndMergedImages)
         ASSERT_EQ(mask.size(), 30);
         for (int i = 0; i < 30; ++i)
             EXPECT_NEAR(mask[i].toDouble(), (10 + 8 * i) / 255.0, 1e-6) << i;
+        if (type == -2) {
+            // GIMP keeps 16 bits: the top layer and the mask of A as it
+            // exports them, sample for sample.
+            const QString psd = dir.filePath(QStringLiteral("deep16.psd"));
+            const QString top = dir.filePath(QStringLiteral("top.png"));
+            const QString maskPng = dir.filePath(QStringLiteral("mask.png"));
+            {
+                QFile f(psd);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(file);
+            }
+            const QString script =
+                QStringLiteral(
+                    "(let* ((img (car (file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                    "       (top (car (gimp-image-get-layer-by-name img \"Top\")))"
+                    "       (a (car (gimp-image-get-layer-by-name img \"A\"))))"
+                    "  (file-png-save RUN-NONINTERACTIVE img top \"%2\" \"%2\" 0 9 0 0 0 0 0)"
+                    "  (file-png-save RUN-NONINTERACTIVE img (car (gimp-layer-get-mask a)) \"%3\" \"%3\""
+                    "   0 9 0 0 0 0 0))")
+                    .arg(psd, top, maskPng);
+            const std::string gimp = runGimp(script, dir.path());
+            ASSERT_TRUE(gimp.empty()) << gimp;
+            const QImage shown = QImage(top).convertToFormat(QImage::Format_RGBA64);
+            ASSERT_EQ(shown.size(), QSize(40, 30));
+            int wrong = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const QRgba64 p = reinterpret_cast<const QRgba64*>(shown.constScanLine(y))[x];
+                    const int got[4] = {p.red(), p.green(), p.blue(), p.alpha()};
+                    for (int c = 0; c < 4; ++c) {
+                        const int value = c == 3 ? 255 : ((y * 40 + x) * 7 + (c + 2) * 31 + 3 * 13) % 256;
+                        wrong += got[c] != (c == 3 ? 65535 : (value * 257 + 3) & 0xFFFF);
+                    }
+                }
+            EXPECT_EQ(wrong, 0);
+            // GIMP's mask spans the layer; the stored one covers its top left.
+            // GIMP holds masks linear and exports them through the sRGB curve.
+            const QImage m = QImage(maskPng).convertToFormat(QImage::Format_Grayscale16);
+            ASSERT_EQ(m.size(), QSize(9, 7));
+            const auto srgb = [](double v) {
+                return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+            };
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 5; ++x)
+                    EXPECT_NEAR(reinterpret_cast<const quint16*>(m.constScanLine(y))[x],
+                                srgb((10 + 8 * ((y + 3) * 6 + x + 1)) / 255.0) * 65535, 1.0)
+                        << x << "," << y;
+        }
 
         // An opaque flat image: the merged data alone.
         SaveChoices c;
