@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace PsdLayerSaveTests {
@@ -73,6 +74,9 @@ PlanePtr opaquePlane(ISize size, int seed, int type = -1)
             const int value = id == 13 ? 255 : (i * 7 + id * 31 + seed * 13) % 256;
             if (es == 1) {
                 v[std::size_t(i)] = std::uint8_t(value);
+            } else if (es == 4) {
+                const float f = float(value) / 255.0f;
+                std::memcpy(&v[std::size_t(i) * 4], &f, 4);
             } else {
                 const std::uint16_t s = std::uint16_t(value * 257 + (id == 13 ? 0 : seed));
                 std::memcpy(&v[std::size_t(i) * 2], &s, 2);
@@ -839,6 +843,162 @@ TEST(PsdLayerSave, EndToEndThroughTheRegistry)
             DataChannel::TileReadOnly ta(&ca, k), tb(&cb, k);
             EXPECT_EQ(0, std::memcmp(ta.data(), tb.data(), std::size_t(Orvik::DataStorage::kTileElements)))
                 << "channel " << id << " tile " << k;
+        }
+    }
+}
+
+// psd-tools' reading of a file: each pixel layer's box, samples and mask,
+// and the merged image when it has no transparency (its own unpremultiplying
+// of a 32-bit merged image fails), all as floats from 0 to 1.
+const char* const kDeepSamplesScript = R"(
+import sys, json
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+out = {'depth': psd.depth, 'layers': {}}
+for layer in psd.descendants():
+    if layer.kind != 'pixel':
+        continue
+    item = {'bbox': list(layer.bbox), 'px': [float(v) for v in layer.numpy().ravel()]}
+    if layer.has_mask():
+        item['maskBox'] = list(layer.mask.bbox)
+        item['mask'] = [float(v) for v in layer.numpy('mask').ravel()]
+    out['layers'][layer.name] = item
+if len(psd) == 0:
+    out['merged'] = [float(v) for v in psd.numpy().ravel()]
+print(json.dumps(out))
+)";
+
+QJsonObject psdToolsSamples(const QTemporaryDir& dir, const QByteArray& file)
+{
+    const QString path = dir.filePath(QStringLiteral("deep.psd"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
+        return QJsonObject();
+    f.close();
+    return QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kDeepSamplesScript, path})).object();
+}
+
+// Layers, their masks and a flat image at 16 and 32 bits as psd-tools (and
+// GIMP at 16 bits) read them, against the values put in: 32-bit samples are
+// floats, not integers.
+TEST(PsdLayerSavePeers, PeersReadDeepLayersMasksAndMergedImages)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Expected {
+        const char* name;
+        int seed;
+        int box[4]; // left, top, right, bottom
+    };
+    const Expected layers[] = {
+        {"A", 1, {3, 4, 12, 11}}, {"B – ünïcode", 2, {-2, 20, 3, 25}}, {"Top", 3, {0, 0, 40, 30}}};
+    for (int type : {-2, -3}) {
+        SCOPED_TRACE(type);
+        const Orvik::Document::DocumentList list = listOf(layeredDocument(type));
+        QString error;
+        const QByteArray file = saveDocument(list, 0, 1, &error);
+        ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+        const QJsonObject read = psdToolsSamples(dir, file);
+        EXPECT_EQ(read["depth"].toInt(), type == -2 ? 16 : 32);
+        const QJsonObject found = read["layers"].toObject();
+        for (const Expected& e : layers) {
+            SCOPED_TRACE(e.name);
+            const QJsonObject layer = found[QString::fromUtf8(e.name)].toObject();
+            const QJsonArray box = layer["bbox"].toArray();
+            ASSERT_EQ(box.size(), 4);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(box[k].toInt(), e.box[k]) << k;
+            const int n = (e.box[2] - e.box[0]) * (e.box[3] - e.box[1]);
+            const QJsonArray px = layer["px"].toArray();
+            ASSERT_EQ(px.size(), n * 4);
+            int wrong = 0;
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 4; ++c) {
+                    const int value = c == 3 ? 255 : (i * 7 + (c + 2) * 31 + e.seed * 13) % 256;
+                    const double want =
+                        type == -3 || c == 3 ? value / 255.0 : ((value * 257 + e.seed) & 0xFFFF) / 65535.0;
+                    wrong += std::abs(px[i * 4 + c].toDouble() - want) > 1e-6;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        const QJsonObject a = found["A"].toObject();
+        const QJsonArray maskBox = a["maskBox"].toArray();
+        ASSERT_EQ(maskBox.size(), 4);
+        EXPECT_EQ(maskBox[0].toInt(), 2);
+        EXPECT_EQ(maskBox[1].toInt(), 1);
+        EXPECT_EQ(maskBox[2].toInt(), 8);
+        EXPECT_EQ(maskBox[3].toInt(), 6);
+        const QJsonArray mask = a["mask"].toArray();
+        ASSERT_EQ(mask.size(), 30);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_NEAR(mask[i].toDouble(), (10 + 8 * i) / 255.0, 1e-6) << i;
+        if (type == -2) {
+            // GIMP keeps 16 bits: the top layer and the mask of A as it
+            // exports them, sample for sample.
+            const QString psd = dir.filePath(QStringLiteral("deep16.psd"));
+            const QString top = dir.filePath(QStringLiteral("top.png"));
+            const QString maskPng = dir.filePath(QStringLiteral("mask.png"));
+            {
+                QFile f(psd);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(file);
+            }
+            const QString script =
+                QStringLiteral(
+                    "(let* ((img (car (file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                    "       (top (car (gimp-image-get-layer-by-name img \"Top\")))"
+                    "       (a (car (gimp-image-get-layer-by-name img \"A\"))))"
+                    "  (file-png-save RUN-NONINTERACTIVE img top \"%2\" \"%2\" 0 9 0 0 0 0 0)"
+                    "  (file-png-save RUN-NONINTERACTIVE img (car (gimp-layer-get-mask a)) \"%3\" \"%3\""
+                    "   0 9 0 0 0 0 0))")
+                    .arg(psd, top, maskPng);
+            const std::string gimp = runGimp(script, dir.path());
+            ASSERT_TRUE(gimp.empty()) << gimp;
+            const QImage shown = QImage(top).convertToFormat(QImage::Format_RGBA64);
+            ASSERT_EQ(shown.size(), QSize(40, 30));
+            int wrong = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const QRgba64 p = reinterpret_cast<const QRgba64*>(shown.constScanLine(y))[x];
+                    const int got[4] = {p.red(), p.green(), p.blue(), p.alpha()};
+                    for (int c = 0; c < 4; ++c) {
+                        const int value = c == 3 ? 255 : ((y * 40 + x) * 7 + (c + 2) * 31 + 3 * 13) % 256;
+                        wrong += got[c] != (c == 3 ? 65535 : (value * 257 + 3) & 0xFFFF);
+                    }
+                }
+            EXPECT_EQ(wrong, 0);
+            // GIMP's mask spans the layer; the stored one covers its top left.
+            // GIMP holds masks linear and exports them through the sRGB curve.
+            const QImage m = QImage(maskPng).convertToFormat(QImage::Format_Grayscale16);
+            ASSERT_EQ(m.size(), QSize(9, 7));
+            const auto srgb = [](double v) {
+                return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+            };
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 5; ++x)
+                    EXPECT_NEAR(reinterpret_cast<const quint16*>(m.constScanLine(y))[x],
+                                srgb((10 + 8 * ((y + 3) * 6 + x + 1)) / 255.0) * 65535, 1.0)
+                        << x << "," << y;
+        }
+
+        // An opaque flat image: the merged data alone.
+        SaveChoices c;
+        c.sampleType = type;
+        c.alpha = false;
+        const PlanePtr layer = opaquePlane({13, 5}, 4, type);
+        PixelPlane plane(ChannelSet(0x1C), type, ISize{13, 5});
+        for (int id : {2, 3, 4})
+            fillChannel(plane, id, samples(*layer, id));
+        const QJsonArray merged = psdToolsSamples(dir, savePlane(plane, c))["merged"].toArray();
+        ASSERT_EQ(merged.size(), 13 * 5 * 3);
+        for (int k = 0; k < 3; ++k) {
+            int wrong = 0;
+            for (int i = 0; i < 65; ++i) {
+                const int value = (i * 7 + (k + 2) * 31 + 4 * 13) % 256;
+                const double want = type == -3 ? value / 255.0 : ((value * 257 + 4) & 0xFFFF) / 65535.0;
+                wrong += std::abs(merged[i * 3 + k].toDouble() - want) > 1e-6;
+            }
+            EXPECT_EQ(wrong, 0) << "channel " << k;
         }
     }
 }
