@@ -124,10 +124,12 @@ RefineEdgeUI::RefineEdgeUI(QWidget* parent) : QWidget(parent), ui(std::make_uniq
 RefineEdgeUI::~RefineEdgeUI()
 {
     disconnect(thread.get(), &QThread::finished, this, &RefineEdgeUI::runFinished);
-    if (thread->isRunning()) {
-        thread->cancel();
-        thread->waitForEnd();
-    }
+    // A thread held by a finished signal already posted no longer counts as
+    // running but waits until its call is delivered or dropped: drop it,
+    // nobody will handle it now.
+    thread->cancel();
+    while (!thread->wait(10))
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     if (toolBar && !toolBar->parent())
         delete toolBar.data();
     if (topBar && !topBar->parent())

@@ -213,6 +213,8 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 TEST(Logger, MultithreadingSinkMapsLevelsToRecords)
 {
+    // A repeated run starts from nothing, not from the last run's records.
+    g_captured.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
     auto& mt = const_cast<QLoggingCategory&>(lcMt());
     for (QtMsgType t : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})

@@ -30,6 +30,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -247,6 +249,39 @@ TEST_F(DialogFixture, RowChangeWhileRunningRestartsWithoutWaitingAndMarksWait)
     EXPECT_EQ(done.contrast, 20);
     EXPECT_EQ(done.strokeVersion, panel->brushTools().currentStateId());
     EXPECT_TRUE(calcParams::equals(panel->lastAppliedParams(), done));
+}
+
+// A run that finished while the GUI thread was busy waits in its finished
+// signal; destroying the panel then must not wait for it forever.
+TEST_F(DialogFixture, DestroyedWithAResultPendingEndsTheThread)
+{
+    EdgeDoc doc(false);
+    panel->OnConnect(&doc.data, nullptr);
+    ns_RefineEdge::calcThread& thread = calc();
+    std::atomic<int> stages{0};
+    thread.stageHook = [&](int) { ++stages; };
+    edit(ui().vSmooth, 10);
+    // No events run here: once its run is over the thread sits in its
+    // finished signal, neither running nor finished.
+    for (int i = 0; i < 20000 && (stages == 0 || thread.isRunning()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(stages, 0);
+    ASSERT_FALSE(thread.isRunning());
+    ASSERT_FALSE(thread.wait(100)); // held by its undelivered finished signal
+    // A hang here is the fault: end the process with a message instead.
+    std::atomic<bool> destroyed{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 30000 && !destroyed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!destroyed) {
+            std::fprintf(stderr, "destroying the panel waited for its thread for ever\n");
+            std::_Exit(1);
+        }
+    });
+    panel.reset();
+    destroyed = true;
+    rescue.join();
+    doc.ws->CancelTransaction();
 }
 
 TEST_F(DialogFixture, UnchangedResultsStartNothing)
