@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "platform/UrlOpener.h"
 
+#include "app/TestInstallFolder.h"
 #include "app/TestRoot.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,6 @@ TEST(ProductInfo, OpenUrlOpensOnlyWebPagesAndHelpFiles)
         return true;
     });
     ScopedTestRoot root;
-    // Point the installation at the test root (unless an earlier test fixed it already).
-    Platform::openRegistryStore(Platform::RegistryScope::Machine, QStringLiteral("ORVIK"), QStringLiteral("Quillmere"))
-        ->setValue(QStringLiteral("Folder"), Platform::rootOverride() + QStringLiteral("/install"));
     const QString help = Locations::dirs(Locations::Kind::Help).value(0);
     ASSERT_FALSE(help.isEmpty());
     const bool madeHelp = !QDir(help).exists();

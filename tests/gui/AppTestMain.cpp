@@ -17,6 +17,9 @@
 
 namespace {
 QStringList g_log;
+// Only the constructor's calls are recorded: tests that switch styles later
+// go through the same hooks.
+bool g_starting = true;
 Orvik::ApplicationHooks g_real;
 
 // The catalogues are translated: each test starts in English, but the
@@ -31,6 +34,8 @@ class LanguagePerTest : public ::testing::EmptyTestEventListener {
 
 [[maybe_unused]] void record(const QString& what)
 {
+    if (!g_starting)
+        return;
     const OrvikApplication* app = OrvikApplication::instance();
     g_log << what + QStringLiteral(" lang=") + (app ? app->language() : QStringLiteral("?"));
 }
@@ -86,6 +91,7 @@ int main(int argc, char** argv)
 #endif
 
     OrvikApplication app(argc, argv, QStringLiteral("Merrowlight"));
+    g_starting = false;
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LanguagePerTest);
     return RUN_ALL_TESTS();

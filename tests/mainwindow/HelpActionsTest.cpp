@@ -3,6 +3,7 @@
 
 #include "app/Locations.h"
 #include "app/ProductInfo.h"
+#include "app/TestInstallFolder.h"
 #include "app/TestRoot.h"
 #include "mainwindow/ActionSet.h"
 #include "platform/Registry.h"
@@ -37,15 +38,12 @@ public:
     QList<QUrl> urls;
 };
 
-// The installation's help folder, made for the test and emptied after it.
+// The installation's help folder (in the test program's installation
+// folder), made for the test and emptied after it.
 class HelpTestFolder {
 public:
     HelpTestFolder()
     {
-        // Fixes the installation in the test root unless an earlier test did.
-        Platform::openRegistryStore(Platform::RegistryScope::Machine, QStringLiteral("ORVIK"),
-                                    QStringLiteral("Quillmere"))
-            ->setValue(QStringLiteral("Folder"), Platform::rootOverride() + QStringLiteral("/install"));
         path = Locations::dirs(Locations::Kind::Help).value(0);
         QDir().mkpath(path);
     }

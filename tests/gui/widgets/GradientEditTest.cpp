@@ -8,6 +8,7 @@
 #include "gui/widgets/OrvikSpinBox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <cmath>
 #include <QImage>
 #include <QSignalSpy>
@@ -29,8 +30,15 @@ GradientData::Stop editStop(float position, QColor color, int opacity = 100, boo
     return s;
 }
 
+// The editor hands its stop editor (and the shared colour set it holds) to a
+// deferred deletion; without an event loop it would outlive the test.
+struct DeleteDeferredOnExit {
+    ~DeleteDeferredOnExit() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
 // An editor whose hit-test span is 100 pixels: column r + k is position k / 100.
 struct EditFixture {
+    DeleteDeferredOnExit flush; // destroyed after the editor
     GradientEdit edit;
     int r = 0;
     EditFixture()
