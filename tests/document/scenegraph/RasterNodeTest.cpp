@@ -5,7 +5,7 @@
 #include "color/BuiltinProfiles.h"
 #include "color/ColorXForm.h"
 #include "color/ProfileManager.h"
-#include "color/ToneCurve.h"
+#include "support/WideGamutProfile.h"
 #include "processing/OperationFactories.h"
 #include "storage/ColorHandles.h"
 
@@ -219,13 +219,7 @@ TEST(RasterNode, EightBitPixelsInADocumentOfAnotherTypeOrProfile)
     };
     const DataStorage::ProfileRef srgb = profileOf("*sRGB");
     // A linear wide-gamut RGB profile for the document.
-    const CMM::sCIExyY white{0.3457f, 0.3585f, 1.0f};
-    const CMM::sCIExyY wide[3] = {{0.7347f, 0.2653f, 1}, {0.1596f, 0.8404f, 1}, {0.0366f, 0.0001f, 1}};
-    CMM::cToneCurve linear;
-    const float gamma = 1.0f;
-    linear.BuildParametric(256, 1, &gamma);
-    const CMM::cToneCurve curves[3] = {linear, linear, linear};
-    const CMM::cProfile::ptr_t wideProfile = CMM::BuildRGBProfile(&white, wide, curves);
+    const CMM::cProfile::ptr_t wideProfile = OrvikTest::wideGamutLinearProfile();
     const DataStorage::ProfileRef other(const_cast<CMM::cProfile*>(wideProfile.get()));
     ASSERT_TRUE(srgb && other);
     struct Case {

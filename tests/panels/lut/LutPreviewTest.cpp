@@ -3,7 +3,7 @@
 // (transparent pixels, outside the image, profiled RGB).
 #include "color/BuiltinProfiles.h"
 #include "color/Profile.h"
-#include "color/ToneCurve.h"
+#include "support/WideGamutProfile.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
 #include "LutEditorTestSupport.h"
 #include "storage/DataChannel.h"
@@ -91,13 +91,7 @@ TEST(LutPreview, EyedropperReadout)
 
 TEST(LutPreview, ProfiledRgbShowsStoredValuesWithAStar)
 {
-    const CMM::sCIExyY white{0.3457f, 0.3585f, 1.0f};
-    const CMM::sCIExyY wide[3] = {{0.7347f, 0.2653f, 1}, {0.1596f, 0.8404f, 1}, {0.0366f, 0.0001f, 1}};
-    CMM::cToneCurve linear;
-    const float gamma = 1.0f;
-    linear.BuildParametric(256, 1, &gamma);
-    const CMM::cToneCurve curves[3] = {linear, linear, linear};
-    const CMM::cProfile::ptr_t profile = CMM::BuildRGBProfile(&white, wide, curves);
+    const CMM::cProfile::ptr_t profile = OrvikTest::wideGamutLinearProfile();
     ASSERT_TRUE(profile);
     LpvDialog d(lpvSample(profile));
     d.dlg->OnEyeDropMoved(DataStorage::ColorExchange(), IPoint{10, 10}, false);
