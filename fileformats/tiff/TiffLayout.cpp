@@ -348,7 +348,7 @@ bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint
         if (pi == 6 && bitsPerSample != 8 && bitsPerSample != 12)
             return false;
         photometric = pi;
-        // YCbCr data without the tag is subsampled 2 x 2, as libtiff reads it.
+        // YCbCr data without the tag is subsampled 2 x 2, the TIFF 6.0 default.
         if (pi == 6 && !tags.node("YCbCrSubSampling"))
             yCbCrSubSamplingH = yCbCrSubSamplingV = 2;
     } else {
