@@ -408,6 +408,13 @@ bool boxPassAvx512Available()
     return has && avx512Override.load(std::memory_order_relaxed) != 0;
 }
 
+// Every processor with AVX2 we know of has FMA too; a virtual one may hide it.
+static bool fmaAvailable()
+{
+    static const bool has = cpuinfo_initialize() && cpuinfo_has_x86_fma3();
+    return has;
+}
+
 void setBoxPassAvx512Override(int on)
 {
     avx512Override.store(on < 0 ? -1 : on, std::memory_order_relaxed);
@@ -697,6 +704,37 @@ boxStep8(__m256 s, __m256 add, __m256 drop, __m256 addInner, __m256 dropInner, _
     return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
 }
 
+// The same step with one of its four adds on the multiply-add units, which
+// otherwise only multiply (with the adds on units of their own, the adds
+// bound the passes): x * 1 - y rounds once, as x - y does, so the values
+// are the same. one must be 1 hidden from the compiler, which would turn
+// the multiply-add back into a subtract.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256 balancedStep8(__m256 s, const float* add,
+                                                                              const float* drop,
+                                                                              const float* addInner,
+                                                                              const float* dropInner, __m256 outer,
+                                                                              __m256 innerOnly, __m256 one)
+{
+    const __m256 a = _mm256_sub_ps(_mm256_loadu_ps(add), _mm256_loadu_ps(drop));
+    const __m256 c = _mm256_fmsub_ps(_mm256_loadu_ps(addInner), one, _mm256_loadu_ps(dropInner));
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
+}
+// On byte rows the differences are exact in integers: one conversion each
+// instead of two and no float subtract; the last add goes to the
+// multiply-add units.
+__attribute__((target("avx2,fma"), always_inline)) inline __m256i widenEight(const std::uint8_t* p)
+{
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+__attribute__((target("avx2,fma"), always_inline)) inline __m256
+balancedStep8(__m256 s, const std::uint8_t* add, const std::uint8_t* drop, const std::uint8_t* addInner,
+              const std::uint8_t* dropInner, __m256 outer, __m256 innerOnly, __m256 one)
+{
+    const __m256 a = _mm256_cvtepi32_ps(_mm256_sub_epi32(widenEight(add), widenEight(drop)));
+    const __m256 c = _mm256_cvtepi32_ps(_mm256_sub_epi32(widenEight(addInner), widenEight(dropInner)));
+    return _mm256_fmadd_ps(_mm256_mul_ps(c, innerOnly), one, _mm256_add_ps(_mm256_mul_ps(a, outer), s));
+}
+
 // Sixteen positions of a full band (rows 64 floats apart in v) to each
 // lane's sixteen positions at o + lane * stride, as floats or as the
 // blur's 8-bit elements.
@@ -726,58 +764,59 @@ __attribute__((target("avx2"))) inline void transposeStore16x64(const float* v, 
     }
 }
 
+// One pass of sixteen steps over the band's 64 lanes, eight groups of
+// eight at a time: the groups' chains are independent, so a step's latency
+// is hidden behind the other groups' and the units are kept busy; each
+// row read was stored by the pass before (in cache).
+template <int R, class In>
+__attribute__((target("avx2,fma"), always_inline)) inline void bandPass16(const In* const* rows,
+                                                                         float* const* outRows, float* sums,
+                                                                         __m256 outer, __m256 innerOnly, __m256 one)
+{
+    __m256 s[8];
+    for (int g = 0; g < 8; ++g)
+        s[g] = _mm256_loadu_ps(sums + 8 * g);
+    for (int i = 0; i < 16; ++i) {
+        const In *add = rows[i + 2 * R + 1], *drop = rows[i], *addInner = rows[i + 2 * R], *dropInner = rows[i + 1];
+        float* o = outRows[i];
+        for (int g = 0; g < 8; ++g) {
+            const int l = 8 * g;
+            s[g] = balancedStep8(s[g], add + l, drop + l, addInner + l, dropInner + l, outer, innerOnly, one);
+            _mm256_storeu_ps(o + l, s[g]);
+        }
+    }
+    for (int g = 0; g < 8; ++g)
+        _mm256_storeu_ps(sums + 8 * g, s[g]);
+}
+
 template <int R, class In, class Out>
-static __attribute__((target("avx2"))) void threePassesAvx2(const In* in0, int mask0, float* w1, float* w2,
-                                                            int mask, Out* out, int outStride, float* sums,
-                                                            const ExtendedBoxKernel& k, int b)
+static __attribute__((target("avx2,fma"))) void threePassesAvx2(const In* in0, int mask0, float* w1, float* w2,
+                                                                int mask, Out* out, int outStride, float* sums,
+                                                                const ExtendedBoxKernel& k, int b)
 {
     const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
+    __m256 one = _mm256_set1_ps(1.0f);
+    __asm__("" : "+x"(one));
     alignas(32) float block[16 * 64];
     // Row j of each pass's input: pass 1 computes b + 2R + i from in0 at
     // b + R - 1 + j, pass 2 b + R + i from w1 at b - 1 + j, pass 3 b + i
     // from w2 at b - R - 1 + j; so step i of every pass drops row i, adds
-    // row i + 2R + 1, and its inner taps are rows i + 1 and i + 2R.
+    // row i + 2R + 1, and its inner taps are rows i + 1 and i + 2R. Pass
+    // j + 1 reads the rows pass j stores, so the passes run one after the
+    // other over the sixteen positions.
     constexpr int kRows = 16 + 2 * R + 1;
     const In* x[kRows];
-    float *h1[kRows], *h2[kRows];
+    float *h1[kRows], *h2[kRows], *o[16];
     for (int j = 0; j < kRows; ++j) {
         x[j] = in0 + std::size_t((b + R - 1 + j) & mask0) * 64;
         h1[j] = w1 + std::size_t((b - 1 + j) & mask) * 64;
         h2[j] = w2 + std::size_t((b - R - 1 + j) & mask) * 64;
     }
-    // Two lane groups at a time, so their chains overlap.
-    for (int lane = 0; lane < 64; lane += 16) {
-        __m256 s1[2], s2[2], s3[2], last1[2], last2[2];
-        for (int g = 0; g < 2; ++g) {
-            const int l = lane + 8 * g;
-            s1[g] = _mm256_loadu_ps(sums + l);
-            s2[g] = _mm256_loadu_ps(sums + 64 + l);
-            s3[g] = _mm256_loadu_ps(sums + 128 + l);
-            last1[g] = _mm256_loadu_ps(h1[2 * R] + l);
-            last2[g] = _mm256_loadu_ps(h2[2 * R] + l);
-        }
-        for (int i = 0; i < 16; ++i)
-            for (int g = 0; g < 2; ++g) {
-                const int l = lane + 8 * g;
-                s1[g] = boxStep8(s1[g], loadLanes8(x[i + 2 * R + 1] + l), loadLanes8(x[i] + l),
-                                 loadLanes8(x[i + 2 * R] + l), loadLanes8(x[i + 1] + l), outer, innerOnly);
-                _mm256_storeu_ps(h1[i + 2 * R + 1] + l, s1[g]);
-                s2[g] = boxStep8(s2[g], s1[g], _mm256_loadu_ps(h1[i] + l), last1[g],
-                                 _mm256_loadu_ps(h1[i + 1] + l), outer, innerOnly);
-                last1[g] = s1[g];
-                _mm256_storeu_ps(h2[i + 2 * R + 1] + l, s2[g]);
-                s3[g] = boxStep8(s3[g], s2[g], _mm256_loadu_ps(h2[i] + l), last2[g],
-                                 _mm256_loadu_ps(h2[i + 1] + l), outer, innerOnly);
-                last2[g] = s2[g];
-                _mm256_store_ps(block + 64 * i + l, s3[g]);
-            }
-        for (int g = 0; g < 2; ++g) {
-            const int l = lane + 8 * g;
-            _mm256_storeu_ps(sums + l, s1[g]);
-            _mm256_storeu_ps(sums + 64 + l, s2[g]);
-            _mm256_storeu_ps(sums + 128 + l, s3[g]);
-        }
-    }
+    for (int i = 0; i < 16; ++i)
+        o[i] = block + 64 * i;
+    bandPass16<R>(x, h1 + 2 * R + 1, sums, outer, innerOnly, one);
+    bandPass16<R>(h1, h2 + 2 * R + 1, sums + 64, outer, innerOnly, one);
+    bandPass16<R>(h2, o, sums + 128, outer, innerOnly, one);
     transposeStore16x64(block, out, std::size_t(outStride));
 }
 
@@ -796,7 +835,7 @@ static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int ma
                           float* sums, const ExtendedBoxKernel& k, int b)
 {
     const bool wide = boxPassAvx512Available();
-    if (k.passes != 3 || k.radius < 1 || k.radius > 3 || (!wide && !Simd::avx2Available()))
+    if (k.passes != 3 || k.radius < 1 || k.radius > 3 || (!wide && !(Simd::avx2Available() && fmaAvailable())))
         return false;
     if (k.radius == 1)
         threePassesForm<1>(wide, in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
