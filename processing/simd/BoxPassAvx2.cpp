@@ -680,35 +680,17 @@ static __attribute__((target("avx512f"))) void threePasses512(const In* in0, int
     transposeStore16(block, out, std::size_t(outStride));
 }
 
-// The three passes of a radius of at most 3 over sixteen positions in AVX2,
-// as the AVX-512F form runs them (pass j + 1 radius positions behind pass
-// j) but eight lanes at a time: each pass's result goes on in a register
-// as the next pass's add row, and every position goes through the windows
-// (in cache), so each pass keeps only its sum and two carried rows in
-// registers. Each step is the carried step of the window passes, so the
-// values are the same.
-__attribute__((target("avx2"), always_inline)) inline __m256 loadLanes8(const float* p)
-{
-    return _mm256_loadu_ps(p);
-}
-__attribute__((target("avx2"), always_inline)) inline __m256 loadLanes8(const std::uint8_t* p)
-{
-    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-}
-
-// One step of the recurrence on eight lanes of the four rows.
-__attribute__((target("avx2"), always_inline)) inline __m256
-boxStep8(__m256 s, __m256 add, __m256 drop, __m256 addInner, __m256 dropInner, __m256 outer, __m256 innerOnly)
-{
-    const __m256 a = _mm256_sub_ps(add, drop), c = _mm256_sub_ps(addInner, dropInner);
-    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
-}
-
-// The same step with one of its four adds on the multiply-add units, which
-// otherwise only multiply (with the adds on units of their own, the adds
-// bound the passes): x * 1 - y rounds once, as x - y does, so the values
-// are the same. one must be 1 hidden from the compiler, which would turn
-// the multiply-add back into a subtract.
+// The three passes of a radius of at most 3 over sixteen positions in AVX2.
+// The AVX-512F form keeps every row in registers; with half as many and
+// half as wide, this one stores each pass's rows in the windows (in cache)
+// and runs the passes one after the other over all 64 lanes. Each step is
+// the carried step of the window passes, so the values are the same.
+//
+// One step of the recurrence on eight lanes, with one of its four adds on
+// the multiply-add units, which otherwise only multiply (where the adds
+// have units of their own, the adds bound the passes): x * 1 - y rounds
+// once, as x - y does, so the values are the same. one must be 1 hidden
+// from the compiler, which would turn the multiply-add back into a subtract.
 __attribute__((target("avx2,fma"), always_inline)) inline __m256 balancedStep8(__m256 s, const float* add,
                                                                               const float* drop,
                                                                               const float* addInner,
