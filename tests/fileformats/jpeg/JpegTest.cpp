@@ -716,9 +716,10 @@ TEST(JpegRead, ExifResolutionInEitherUnit)
         const char* unit;
         const char* x;
         const char* y;
-    } cases[] = {{"inches", "300", "150"}, {"cm", "118", "59"}};
+    } cases[] = {
+        {"inches", "300", "150"}, {"cm", "118", "59"}, {"inches", "inf", "300"}, {"cm", "118", "inf"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.unit);
+        SCOPED_TRACE(std::string(c.unit) + " " + c.x + " " + c.y);
         ASSERT_TRUE(writeFile(path, makeJpeg({})));
         ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QStringLiteral("-EXIF:XResolution=") + c.x,
                                          QStringLiteral("-EXIF:YResolution=") + c.y,
@@ -731,9 +732,12 @@ TEST(JpegRead, ExifResolutionInEitherUnit)
         ASSERT_EQ(told.size(), 3) << out.constData();
         const Loaded l = loadJpeg(readFile(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        EXPECT_EQ(metaValue(l, "/STD", "XResolution").toDouble(), told[0].toDouble());
-        EXPECT_EQ(metaValue(l, "/STD", "YResolution").toDouble(), told[1].toDouble());
-        EXPECT_EQ(metaValue(l, "/STD", "ResolutionUnit").toUInt(), told[2].toUInt());
+        // exiftool stores an infinite value as a zero denominator; such a
+        // pair leaves the JFIF (here: the default) resolution.
+        const bool finite = told[0] != "inf" && told[1] != "inf";
+        EXPECT_EQ(metaValue(l, "/STD", "XResolution").toDouble(), finite ? told[0].toDouble() : 72.0);
+        EXPECT_EQ(metaValue(l, "/STD", "YResolution").toDouble(), finite ? told[1].toDouble() : 72.0);
+        EXPECT_EQ(metaValue(l, "/STD", "ResolutionUnit").toUInt(), finite ? told[2].toUInt() : 2u);
     }
 }
 
