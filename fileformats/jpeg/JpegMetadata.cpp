@@ -12,6 +12,8 @@
 
 #include <QBuffer>
 
+#include <cmath>
+
 namespace Orvik::Document::FileFormat {
 
 namespace {
@@ -99,7 +101,8 @@ bool JpegFileStruct::readMetaData(const ContainerNode::ptr_t& root)
                 const std::uint16_t u = std::uint16_t(unit.toUInt());
                 const double rx = x.toDouble();
                 const double ry = y.toDouble();
-                if ((u == 2 || u == 3) && rx > 0 && ry > 0) {
+                // A zero denominator reads as infinite: no resolution at all.
+                if ((u == 2 || u == 3) && rx > 0 && ry > 0 && std::isfinite(rx) && std::isfinite(ry)) {
                     xResolution = rx;
                     yResolution = ry;
                     resolutionUnit = u;

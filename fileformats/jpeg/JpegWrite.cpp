@@ -79,6 +79,12 @@ void JpegFileStruct::writeTiffStructure(const ContainerNode::ptr_t& ifd0, const 
     std::uint32_t next = 0;
     TagsFileStruct::writeExifIfds(ifd0, tags, relocations, next);
     if (ifd1 && next) {
+        // A directory starts on a word boundary; IFD0's values may end on an
+        // odd byte (an ASCII text of odd length).
+        if (tags.size() % 2) {
+            tags.seek(tags.size());
+            tags.writeU8(0);
+        }
         tags.seek(next);
         tags.writeU32(std::uint32_t(tags.size()));
         tags.seek(tags.size());

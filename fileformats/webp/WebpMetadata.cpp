@@ -347,6 +347,10 @@ void storeExifValue(const QVariant& value, const ExifTag& row, ContainerNode& st
     setValue(exif, row.name, value);
     if (!row.standard || row.tag == 256 || row.tag == 257 || row.tag == 40962 || row.tag == 40963)
         return;
+    // A rational with a zero denominator (a resolution, say) means nothing
+    // the document could use.
+    if (value.type() == QVariant::Double && !std::isfinite(value.toDouble()))
+        return;
     const char* alias = standardAlias(row.tag);
     const QByteArray name = alias ? alias : row.name;
     if (!hasData(std, name))

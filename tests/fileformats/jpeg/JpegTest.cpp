@@ -716,9 +716,10 @@ TEST(JpegRead, ExifResolutionInEitherUnit)
         const char* unit;
         const char* x;
         const char* y;
-    } cases[] = {{"inches", "300", "150"}, {"cm", "118", "59"}};
+    } cases[] = {
+        {"inches", "300", "150"}, {"cm", "118", "59"}, {"inches", "inf", "300"}, {"cm", "118", "inf"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.unit);
+        SCOPED_TRACE(std::string(c.unit) + " " + c.x + " " + c.y);
         ASSERT_TRUE(writeFile(path, makeJpeg({})));
         ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QStringLiteral("-EXIF:XResolution=") + c.x,
                                          QStringLiteral("-EXIF:YResolution=") + c.y,
@@ -731,9 +732,12 @@ TEST(JpegRead, ExifResolutionInEitherUnit)
         ASSERT_EQ(told.size(), 3) << out.constData();
         const Loaded l = loadJpeg(readFile(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        EXPECT_EQ(metaValue(l, "/STD", "XResolution").toDouble(), told[0].toDouble());
-        EXPECT_EQ(metaValue(l, "/STD", "YResolution").toDouble(), told[1].toDouble());
-        EXPECT_EQ(metaValue(l, "/STD", "ResolutionUnit").toUInt(), told[2].toUInt());
+        // exiftool stores an infinite value as a zero denominator; such a
+        // pair leaves the JFIF (here: the default) resolution.
+        const bool finite = told[0] != "inf" && told[1] != "inf";
+        EXPECT_EQ(metaValue(l, "/STD", "XResolution").toDouble(), finite ? told[0].toDouble() : 72.0);
+        EXPECT_EQ(metaValue(l, "/STD", "YResolution").toDouble(), finite ? told[1].toDouble() : 72.0);
+        EXPECT_EQ(metaValue(l, "/STD", "ResolutionUnit").toUInt(), finite ? told[2].toUInt() : 2u);
     }
 }
 
@@ -1133,6 +1137,44 @@ TEST(JpegWrite, ExiftoolReadsOurMetadata)
     }
     EXPECT_EQ(app1, 1);
     EXPECT_EQ(app13, 0);
+}
+
+// IFD1 starts on a word boundary whatever the length of IFD0's texts, and
+// the thumbnail it points to still decodes.
+TEST(JpegWrite, ThumbnailDirectoryOnAWordBoundary)
+{
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x1C), kTypeUInt8, {40, 30});
+    for (const char* copyright : {"(c) me", "(c) you"}) {
+        SCOPED_TRACE(copyright);
+        auto meta = newMeta();
+        setMetaValue(meta, "/STD", "Copyright", copyright);
+        SaveWith with;
+        with.meta = meta;
+        const Saved s = saveJpeg(plane, with);
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+        QByteArray tiff;
+        for (const auto& [code, payload] : segments(s.bytes))
+            if (code == 0xE1 && payload.startsWith(QByteArray("Exif\0\0", 6)))
+                tiff = payload.mid(6);
+        ASSERT_TRUE(tiff.startsWith("MM"));
+        auto u16 = [&](int at) { return int(std::uint8_t(tiff[at])) << 8 | std::uint8_t(tiff[at + 1]); };
+        const int entries = u16(8);
+        const int next = u16(10 + 12 * entries) << 16 | u16(12 + 12 * entries);
+        EXPECT_EQ(next % 2, 0) << "IFD1 at " << next;
+        const QString path = dir.filePath("t.jpg");
+        ASSERT_TRUE(writeFile(path, s.bytes));
+        const QString validation = exiftoolReport(path, {"-validate", "-warning", "-a"});
+        EXPECT_FALSE(validation.contains("IFD1")) << validation.toStdString();
+        QByteArray thumbnail, pnm;
+        ASSERT_TRUE(runTool("exiftool", {"-b", "-ThumbnailImage", path}, &thumbnail));
+        ASSERT_TRUE(writeFile(dir.filePath("thumb.jpg"), thumbnail));
+        ASSERT_TRUE(runTool("djpeg", {"-pnm", dir.filePath("thumb.jpg")}, &pnm));
+        int w = 0, h = 0, channels = 0;
+        pnmPixels(pnm, &w, &h, &channels);
+        EXPECT_EQ(w, 40);
+        EXPECT_EQ(h, 30);
+    }
 }
 
 TEST(JpegWrite, ColorSpaceEntryFollowsTheProfileDescription)

@@ -209,6 +209,28 @@ TEST(WebpRead, LossyFileMatchesDwebp)
     EXPECT_EQ(thumb.width(), 10);
 }
 
+// exiftool writes an infinite resolution as a zero denominator: that value
+// stays out of the standard section (the document would take it), its
+// finite partner and the EXIF copy stay.
+TEST(WebpRead, ZeroDenominatorResolutionStaysOutOfTheStandardSection)
+{
+    QTemporaryDir dir;
+    const QString ppm = webpTemp(dir, "in.ppm", webpPpm(9, 7));
+    const QString path = dir.filePath("res.webp");
+    ASSERT_TRUE(runTool("cwebp", {"-quiet", ppm, "-o", path}));
+    ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-EXIF:XResolution=inf",
+                                     "-EXIF:YResolution=300", "-EXIF:ResolutionUnit=inches", path}));
+    QByteArray told;
+    ASSERT_TRUE(runTool("exiftool", {"-n", "-s3", "-EXIF:XResolution", "-EXIF:YResolution", path}, &told));
+    ASSERT_EQ(told.trimmed().split('\n'), (QList<QByteArray>{"inf", "300"}));
+    const Loaded l = loadWith<FileFormatWebp>(readFile(path));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_FALSE(metaValue(l, "/STD", "XResolution").isValid())
+        << metaValue(l, "/STD", "XResolution").toString().toStdString();
+    EXPECT_EQ(metaValue(l, "/STD", "YResolution").toDouble(), 300.0);
+    EXPECT_TRUE(std::isinf(metaValue(l, "/EXIF", "XResolution").toDouble()));
+}
+
 // cwebp's lossy files with alpha (each alpha filter and method, quantised
 // alpha, exact colours under transparent pixels), lossless ones, a VP8X file
 // without the alpha flag, a pixel wide or high, load as dwebp decodes them.
