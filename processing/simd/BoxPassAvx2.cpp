@@ -746,29 +746,89 @@ __attribute__((target("avx2"))) inline void transposeStore16x64(const float* v, 
     }
 }
 
+// Sixty-four results of a position as 8-bit elements, in lane order: the
+// packs work within 128-bit halves, so each 32 bytes come out as quads
+// of groups 0 1 2 3 0 1 2 3 and are put back in order.
+__attribute__((target("avx2,fma"), always_inline)) inline void narrowPosition(std::uint8_t* dst, const __m256* s)
+{
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int h = 0; h < 2; ++h) {
+        const __m256* q = s + 4 * h;
+        const __m256i w0 = _mm256_packs_epi32(narrowEight(q[0]), narrowEight(q[1]));
+        const __m256i w1 = _mm256_packs_epi32(narrowEight(q[2]), narrowEight(q[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32 * h),
+                            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(w0, w1), order));
+    }
+}
+
 // One pass of sixteen steps over the band's 64 lanes, eight groups of
 // eight at a time: the groups' chains are independent, so a step's latency
 // is hidden behind the other groups' and the units are kept busy; each
-// row read was stored by the pass before (in cache).
-template <int R, class In>
+// row read was stored by the pass before (in cache). With Narrow, step i's
+// results go to bytes + 64 * i as 8-bit elements instead of to outRows[i].
+template <int R, bool Narrow, class In>
 __attribute__((target("avx2,fma"), always_inline)) inline void bandPass16(const In* const* rows,
-                                                                         float* const* outRows, float* sums,
-                                                                         __m256 outer, __m256 innerOnly, __m256 one)
+                                                                         float* const* outRows, std::uint8_t* bytes,
+                                                                         float* sums, __m256 outer,
+                                                                         __m256 innerOnly, __m256 one)
 {
     __m256 s[8];
     for (int g = 0; g < 8; ++g)
         s[g] = _mm256_loadu_ps(sums + 8 * g);
     for (int i = 0; i < 16; ++i) {
         const In *add = rows[i + 2 * R + 1], *drop = rows[i], *addInner = rows[i + 2 * R], *dropInner = rows[i + 1];
-        float* o = outRows[i];
         for (int g = 0; g < 8; ++g) {
             const int l = 8 * g;
             s[g] = balancedStep8(s[g], add + l, drop + l, addInner + l, dropInner + l, outer, innerOnly, one);
-            _mm256_storeu_ps(o + l, s[g]);
+            if constexpr (!Narrow)
+                _mm256_storeu_ps(outRows[i] + l, s[g]);
         }
+        if constexpr (Narrow)
+            narrowPosition(bytes + 64 * i, s);
     }
     for (int g = 0; g < 8; ++g)
         _mm256_storeu_ps(sums + 8 * g, s[g]);
+}
+
+// Sixteen positions of 64 lanes of bytes (64 apart in v) to each lane's
+// sixteen at o + lane * stride: 16 x 16 transposes, two at a time in the
+// halves of a register.
+__attribute__((target("avx2"), always_inline)) inline void transposeBytes16x64(const std::uint8_t* v,
+                                                                              std::uint8_t* o, std::size_t stride)
+{
+    for (int half = 0; half < 64; half += 32) {
+        __m256i a[16], t[16];
+        for (int i = 0; i < 16; ++i)
+            a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 64 * i + half));
+        for (int i = 0; i < 16; i += 2) {
+            t[i] = _mm256_unpacklo_epi8(a[i], a[i + 1]);
+            t[i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 1]);
+        }
+        // t[2j] holds positions 2j, 2j + 1 of lanes 0..7, t[2j + 1] of lanes 8..15 (per half).
+        for (int i = 0; i < 16; i += 4)
+            for (int j = 0; j < 2; ++j) {
+                a[i + 2 * j] = _mm256_unpacklo_epi16(t[i + j], t[i + j + 2]);
+                a[i + 2 * j + 1] = _mm256_unpackhi_epi16(t[i + j], t[i + j + 2]);
+            }
+        // a[4k + 2j + m]: positions 4k..4k+3 of lanes 8j + 4m .. 8j + 4m + 3.
+        for (int i = 0; i < 16; i += 8)
+            for (int j = 0; j < 4; ++j) {
+                t[i + 2 * j] = _mm256_unpacklo_epi32(a[i + j], a[i + j + 4]);
+                t[i + 2 * j + 1] = _mm256_unpackhi_epi32(a[i + j], a[i + j + 4]);
+            }
+        // t[8k + 2j + m]: positions 8k..8k+7 of lanes 4j + 2m, 4j + 2m + 1.
+        for (int j = 0; j < 8; ++j) {
+            a[2 * j] = _mm256_unpacklo_epi64(t[j], t[j + 8]);
+            a[2 * j + 1] = _mm256_unpackhi_epi64(t[j], t[j + 8]);
+        }
+        // a[2j + m]: positions 0..15 of lane 2j + m (low half: lanes half + .., high half: + 16).
+        for (int l = 0; l < 16; ++l) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + std::size_t(half + l) * stride),
+                             _mm256_castsi256_si128(a[l]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + std::size_t(half + 16 + l) * stride),
+                             _mm256_extracti128_si256(a[l], 1));
+        }
+    }
 }
 
 template <int R, class In, class Out>
@@ -796,10 +856,17 @@ static __attribute__((target("avx2,fma"))) void threePassesAvx2(const In* in0, i
     }
     for (int i = 0; i < 16; ++i)
         o[i] = block + 64 * i;
-    bandPass16<R>(x, h1 + 2 * R + 1, sums, outer, innerOnly, one);
-    bandPass16<R>(h1, h2 + 2 * R + 1, sums + 64, outer, innerOnly, one);
-    bandPass16<R>(h2, o, sums + 128, outer, innerOnly, one);
-    transposeStore16x64(block, out, std::size_t(outStride));
+    bandPass16<R, false>(x, h1 + 2 * R + 1, nullptr, sums, outer, innerOnly, one);
+    bandPass16<R, false>(h1, h2 + 2 * R + 1, nullptr, sums + 64, outer, innerOnly, one);
+    if constexpr (std::is_same_v<Out, std::uint8_t>) {
+        // Narrowed first: a transpose of bytes moves a quarter of the data.
+        auto* bytes = reinterpret_cast<std::uint8_t*>(block);
+        bandPass16<R, true>(h2, o, bytes, sums + 128, outer, innerOnly, one);
+        transposeBytes16x64(bytes, out, std::size_t(outStride));
+    } else {
+        bandPass16<R, false>(h2, o, nullptr, sums + 128, outer, innerOnly, one);
+        transposeStore16x64(block, out, std::size_t(outStride));
+    }
 }
 
 template <int R, class In, class Out>
