@@ -266,6 +266,7 @@ TEST(PngDecode, DamagedPaletteAndColourChunksAreRefused)
         const char* message;
     } cases[] = {
         {"PLTE", 3, chunk("PLTE", QByteArray(6, 'a'), true), "CRC error!"},
+        {"PLTE not whole entries", 3, chunk("PLTE", QByteArray(7, 'a')), "CRC error!"},
         {"iCCP", 2, chunk("iCCP", profile, true) + chunk("sRGB", QByteArray(1, '\0')), "CRC error!"},
         {"iCCP method", 2, chunk("iCCP", otherMethod), "Unknown profile compression method!"},
         {"sRGB", 2, chunk("sRGB", QByteArray(1, '\0'), true) + chunk("cHRM", chromaticities), "CRC error!"},
