@@ -108,17 +108,18 @@ int ZlibPump::inflateBytes(void* buffer, int length, InflateRules rules)
     }
     if (m_State == Inflated)
         return 0;
+    int result = Z_OK;
     // A closing inflate ends the zlib stream on every failure, so the next
-    // read starts afresh.
+    // read starts afresh. zlib leaves msg unset for some failures (a preset
+    // dictionary): its words for the code then.
     auto fail = [&]() {
-        const QString message = QString::fromLatin1(m_Z.msg ? m_Z.msg : "");
+        const QString message = QString::fromLatin1(m_Z.msg ? m_Z.msg : zError(result));
         if (!rules.holdAtEnd)
             close();
         throw FileFormatError(message);
     };
     m_Z.next_out = static_cast<Bytef*>(buffer);
     m_Z.avail_out = uInt(length);
-    int result = Z_OK;
     do {
         if (m_Z.avail_in == 0) {
             const int got = m_pStream->readBytes(m_Buffer, int(sizeof m_Buffer));

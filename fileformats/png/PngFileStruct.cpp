@@ -210,6 +210,10 @@ void PngFileStruct::readPalette()
     if (length > 768)
         throwFileFormatError("Invalid palette size!");
     const Chunk c = fetch(kPLTE);
+    // Bytes left over after the last whole entry sit where the CRC should
+    // follow it: the chunk is damaged, not a shorter palette.
+    if (length % 3 != 0)
+        throwFileFormatError("CRC error!");
     palette.resize(length / 3);
     for (std::size_t i = 0; i < palette.size(); ++i)
         for (int k = 0; k < 3; ++k)

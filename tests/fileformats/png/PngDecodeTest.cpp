@@ -266,6 +266,7 @@ TEST(PngDecode, DamagedPaletteAndColourChunksAreRefused)
         const char* message;
     } cases[] = {
         {"PLTE", 3, chunk("PLTE", QByteArray(6, 'a'), true), "CRC error!"},
+        {"PLTE not whole entries", 3, chunk("PLTE", QByteArray(7, 'a')), "CRC error!"},
         {"iCCP", 2, chunk("iCCP", profile, true) + chunk("sRGB", QByteArray(1, '\0')), "CRC error!"},
         {"iCCP method", 2, chunk("iCCP", otherMethod), "Unknown profile compression method!"},
         {"sRGB", 2, chunk("sRGB", QByteArray(1, '\0'), true) + chunk("cHRM", chromaticities), "CRC error!"},
@@ -480,6 +481,46 @@ TEST(PngDecode, TruncatedDataStopsAndSaysSo)
     // Undecoded tiles stay the shared zero tile.
     const DataChannel* grey = l.plane.getChannel(kChGray);
     EXPECT_TRUE(grey->isTileUniform(grey->tileNumber(0, 1)));
+}
+
+// Damaged image data ends the load with zlib's words for the damage.
+TEST(PngDecode, DamagedImageDataSaysWhy)
+{
+    const QByteArray rows = QByteArray::fromHex("00102030" "02010101");
+    const QByteArray good = deflated(rows);
+    QByteArray header = good;
+    header[1] = char(header[1] ^ 1);
+    QByteArray sum = good;
+    sum[sum.size() - 1] = char(~sum[sum.size() - 1]);
+    // A stream that asks for a preset dictionary, which image data never has.
+    QByteArray preset(64, '\0');
+    z_stream z{};
+    deflateInit(&z, 6);
+    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>("words"), 5);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.constData()));
+    z.avail_in = uInt(rows.size());
+    z.next_out = reinterpret_cast<Bytef*>(preset.data());
+    z.avail_out = uInt(preset.size());
+    deflate(&z, Z_FINISH);
+    preset.resize(int(z.total_out));
+    deflateEnd(&z);
+    const struct {
+        const char* name;
+        QByteArray data;
+        const char* message;
+    } cases[] = {
+        {"header", header, "incorrect header check"},
+        {"block type", good.left(2) + QByteArray::fromHex("ff") + good.mid(3), "invalid block type"},
+        {"checksum", sum, "incorrect data check"},
+        {"preset dictionary", preset, "need dictionary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded l = loadPng(signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IDAT", c.data) +
+                                 chunk("IEND", {}));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), c.message);
+    }
 }
 
 TEST(PngDecode, InterlacedDataEndingEarlyKeepsWhatArrived)

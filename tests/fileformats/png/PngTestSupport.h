@@ -107,12 +107,19 @@ inline Rgba libpngDecode(const QByteArray& file)
         const QByteArray* a;
         int at;
     } src{&file, 0};
+    // Declared before the jump point: an error's long jump leaves them
+    // alive for the return to free.
+    std::vector<png_byte> data;
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return {};
     }
     png_set_read_fn(png, &src, [](png_structp p, png_bytep d, png_size_t n) {
         auto* s = static_cast<Src*>(png_get_io_ptr(p));
+        // A cut file ends the decode as libpng's error, not a read past it.
+        if (n > std::size_t(s->a->size() - s->at))
+            png_error(p, "Read beyond the end of the file");
         std::memcpy(d, s->a->constData() + s->at, n);
         s->at += int(n);
     });
@@ -127,8 +134,8 @@ inline Rgba libpngDecode(const QByteArray& file)
     out.height = int(png_get_image_height(png, info));
     out.depth = png_get_bit_depth(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<png_byte> data(rowBytes * std::size_t(out.height));
-    std::vector<png_bytep> rows(std::size_t(out.height));
+    data.resize(rowBytes * std::size_t(out.height));
+    rows.resize(std::size_t(out.height));
     for (int y = 0; y < out.height; ++y)
         rows[std::size_t(y)] = data.data() + std::size_t(y) * rowBytes;
     png_read_image(png, rows.data());
