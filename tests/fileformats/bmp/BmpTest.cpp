@@ -546,6 +546,9 @@ TEST(BmpRead, MasksAfterTheCoreHeader)
          words({0xF81F, 0x07E0, 0x8410, 0xFFFF}, 2)},
         {"rgb555", 16, words({0x7C00, 0x03E0, 0x1F}, 4),
          words({0x7C1F, 0x03E0, 0x4210, 0x7FFF}, 2)},
+        // Bit fields of 24-bit rows are ignored: the rows are plain.
+        {"rgb24", 24, words({0xFF, 0xFF00, 0xFF0000}, 4),
+         QByteArray("\x01\x02\x03\x04\x05\x06\0\0\x07\x08\x09\x0A\x0B\x0C\0\0", 16)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -601,6 +604,11 @@ TEST(BmpRead, LyingHeadersAreRefused)
         {"over the pixel limit", 40, 4000, 4000, 1, 0, 0, "Image is too large!"},
         {"embedded JPEG", 40, 1, 1, 24, 4, 0, "Unsupported compression!"},
         {"embedded PNG", 40, 1, 1, 24, 5, 0, "Unsupported compression!"},
+        {"alpha bit fields", 40, 1, 1, 32, 6, 0, "Unsupported compression!"},
+        {"an unknown compression", 40, 1, 1, 24, 9, 0, "Unsupported compression!"},
+        {"RLE8 at 4 bits", 40, 1, 1, 4, 1, 1, "Unsupported compression!"},
+        {"RLE8 at 24 bits", 40, 1, 1, 24, 1, 0, "Unsupported compression!"},
+        {"RLE4 at 8 bits", 40, 1, 1, 8, 2, 1, "Unsupported compression!"},
         {"colours used past the file", 40, 1, 1, 8, 0, 0xFFFFFFFFu, "Read error!"},
         {"bit count 12", 40, 1, 1, 12, 0, 0, "Unsupported color space!"},
     };
