@@ -176,9 +176,13 @@ bool BmpFileStruct::readProfile(DataStorage::ProfileRef& profile)
 
 void BmpFileStruct::selectCodec(std::uint32_t mode, std::uint16_t bits)
 {
-    if (mode == 4 || mode == 5)
+    // Embedded JPEG and PNG streams, codes past the bit fields and run
+    // lengths of another depth are no rows to read as plain ones: other
+    // readers refuse them too.
+    if (mode > 3 || (mode == 1 && bits != 8) || (mode == 2 && bits != 4))
         throwFileFormatError("Unsupported compression!");
-    if (mode == 3) {
+    // Bit fields of other depths are ignored, as other readers ignore them.
+    if (mode == 3 && (bits == 16 || bits == 32)) {
         // After a 40-byte header the masks follow it, often only red, green
         // and blue with the pixels right behind them: a fourth word counts
         // as the alpha mask only when it ends before the pixel data.

@@ -104,15 +104,20 @@ int RLE8::readBytes(void* buffer, int length)
     auto* out = static_cast<std::uint8_t*>(buffer);
     const int L = length;
     int r = 0;
+    bool continued = m_RowFull;
+    m_RowFull = false;
     if (m_PendingSkip > 0) {
         r = int(std::min<qint64>(L, m_PendingSkip));
         std::memset(out, 0, size_t(r));
         m_PendingSkip -= r;
+        continued = false;
     }
     if (m_Ended) {
         std::memset(out + r, 0, size_t(L - r));
         return L;
     }
+    // What brought the row to its end: pixels, or a skip ending in it.
+    bool endsInRow = m_SkipEndsInRow;
     while (r < L) {
         std::uint8_t code[2];
         Support::readExact(m_pStream, code, 2);
@@ -123,12 +128,15 @@ int RLE8::readBytes(void* buffer, int length)
             const int k = std::min(a, left);
             std::memset(out + r, b, size_t(k));
             r += k;
+            endsInRow = true;
         } else if (b == 0) {
-            // An end of line at the start of a request ends the previous row.
-            if (r > 0) {
-                std::memset(out + r, 0, size_t(left));
-                return L;
+            // The end of line of a row its pixels filled.
+            if (r == 0 && continued) {
+                continued = false;
+                continue;
             }
+            std::memset(out + r, 0, size_t(left));
+            return L;
         } else if (b == 1) {
             m_Ended = true;
             std::memset(out + r, 0, size_t(left));
@@ -139,6 +147,8 @@ int RLE8::readBytes(void* buffer, int length)
             const qint64 skip = qint64(delta[1]) * L + delta[0];
             const int k = int(std::min<qint64>(skip, left));
             std::memset(out + r, 0, size_t(k));
+            m_SkipEndsInRow = r > 0 || delta[0] > 0;
+            endsInRow = m_SkipEndsInRow;
             r += k;
             m_PendingSkip = skip - k;
         } else {
@@ -146,8 +156,10 @@ int RLE8::readBytes(void* buffer, int length)
             Support::readExact(m_pStream, out + r, k);
             r += k;
             Support::skipExact(m_pStream, ((b + 1) & ~1) - k);
+            endsInRow = true;
         }
     }
+    m_RowFull = m_PendingSkip == 0 && endsInRow;
     return r;
 }
 
@@ -210,12 +222,16 @@ int RLE4::readBytes(void* buffer, int length)
     std::memset(out, 0, size_t(length));
     const qint64 L = qint64(length) * 2; // pixels
     qint64 r = 0;
+    bool continued = m_RowFull;
+    m_RowFull = false;
     if (m_PendingSkip > 0) {
         r = std::min(L, m_PendingSkip);
         m_PendingSkip -= r;
+        continued = false;
     }
     if (m_Ended)
         return length;
+    bool endsInRow = m_SkipEndsInRow;
     while (r < L) {
         std::uint8_t code[2];
         Support::readExact(m_pStream, code, 2);
@@ -227,9 +243,13 @@ int RLE4::readBytes(void* buffer, int length)
             for (int t = 0; t < k; ++t)
                 putNibble(out, r + t, (t & 1) ? b : b >> 4);
             r += k;
+            endsInRow = true;
         } else if (b == 0) {
-            if (r > 0)
-                return length;
+            if (r == 0 && continued) {
+                continued = false;
+                continue;
+            }
+            return length;
         } else if (b == 1) {
             m_Ended = true;
             return length;
@@ -238,6 +258,8 @@ int RLE4::readBytes(void* buffer, int length)
             Support::readExact(m_pStream, delta, 2);
             const qint64 skip = qint64(delta[1]) * L + delta[0];
             const qint64 k = std::min(skip, left);
+            m_SkipEndsInRow = r > 0 || delta[0] > 0;
+            endsInRow = m_SkipEndsInRow;
             r += k;
             m_PendingSkip = skip - k;
         } else {
@@ -250,8 +272,10 @@ int RLE4::readBytes(void* buffer, int length)
             r += k;
             // The run with its filler takes ((n + 3) rounded down to 4) / 2 bytes.
             Support::skipExact(m_pStream, (((b + 3) & ~3) - k) / 2);
+            endsInRow = true;
         }
     }
+    m_RowFull = m_PendingSkip == 0 && endsInRow;
     return length;
 }
 

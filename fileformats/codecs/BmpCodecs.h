@@ -49,13 +49,19 @@ private:
 };
 
 // What the two run-length decoders share: a skip left over from a delta
-// (64 bits: dy rows of a very wide image do not fit 32) and the end of the
-// bitmap.
+// (64 bits: dy rows of a very wide image do not fit 32), the end of the
+// bitmap, and whether the last request stopped at its row's end without an
+// end of line: only then does an end of line that opens the next request
+// still belong to the row before. Elsewhere it is a row of its own, empty.
 class BmpRunLengthBase : public BaseCodec {
 protected:
     using BaseCodec::BaseCodec;
     qint64 m_PendingSkip = 0;
     bool m_Ended = false;
+    bool m_RowFull = false;
+    // A delta from column 0 without a column step lands at a row's start,
+    // any other at the end of the row its skip completes.
+    bool m_SkipEndsInRow = false;
 };
 
 class RLE8 : public BmpRunLengthBase {

@@ -107,6 +107,22 @@ TEST(BmpRunLengths, DecodesCodes)
          {bytes({0x12, 0x34, 0x57})}},
         {"4-bit odd start", true, bytes({1, 0x90, 3, 0xAB, 0, 0}), 2, {bytes({0x9A, 0xBA})}},
         {"4-bit delta", true, bytes({1, 0x10, 0, 2, 1, 1, 2, 0x23, 0, 1}), 2, {bytes({0x10, 0x00}), bytes({0x00, 0x23})}},
+        {"an end of line alone is an empty row", false, bytes({3, 4, 0, 0, 0, 0, 2, 9, 0, 0}), 4,
+         {bytes({4, 4, 4, 0}), bytes({0, 0, 0, 0}), bytes({9, 9, 0, 0})}},
+        {"a first end of line is an empty first row", false, bytes({0, 0, 2, 9, 0, 0}), 4,
+         {bytes({0, 0, 0, 0}), bytes({9, 9, 0, 0})}},
+        {"after a full row, a second end of line is an empty row", false, bytes({4, 4, 0, 0, 0, 0, 2, 9, 0, 0}), 4,
+         {bytes({4, 4, 4, 4}), bytes({0, 0, 0, 0}), bytes({9, 9, 0, 0})}},
+        {"a delta to the row's end: the end of line is that row's", false, bytes({2, 1, 0, 2, 2, 0, 0, 0, 1, 5}), 4,
+         {bytes({1, 1, 0, 0}), bytes({5, 0, 0, 0})}},
+        {"a delta down from a row's start: the end of line is the new row's", false,
+         bytes({0, 2, 0, 1, 0, 0, 1, 5}), 4, {bytes({0, 0, 0, 0}), bytes({0, 0, 0, 0}), bytes({5, 0, 0, 0})}},
+        {"4-bit end of line alone", true, bytes({2, 0x12, 0, 0, 0, 0, 1, 0x30, 0, 0}), 2,
+         {bytes({0x12, 0x00}), bytes({0x00, 0x00}), bytes({0x30, 0x00})}},
+        {"4-bit full row, then an empty one", true, bytes({4, 0x12, 0, 0, 0, 0, 1, 0x30, 0, 0}), 2,
+         {bytes({0x12, 0x12}), bytes({0x00, 0x00}), bytes({0x30, 0x00})}},
+        {"4-bit delta down from a row's start", true, bytes({0, 2, 0, 2, 0, 0, 1, 0x30}), 1,
+         {bytes({0}), bytes({0}), bytes({0}), bytes({0x30})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -357,6 +357,47 @@ TEST(BmpRead, GimpRunLengthFilesMatchOutsideDecoders)
     }
 }
 
+// Run-length rows that end early or are left empty by an end of line alone,
+// and a first row left empty: ImageMagick's decode is the reference.
+TEST(BmpRead, RunLengthRowsEndedByEndOfLineMatchImageMagick)
+{
+    QTemporaryDir dir;
+    QByteArray colours;
+    for (int i = 0; i < 6; ++i)
+        colours.append(char(40 * i)).append(char(255 - 30 * i)).append(char(17 * i)).append('\0');
+    const struct {
+        const char* name;
+        std::int32_t width, height;
+        std::uint16_t bits;
+        QByteArray codes;
+    } cases[] = {
+        // Rows shorter than their padded length, the second and fourth empty.
+        {"rle8-6.bmp", 6, 4, 8, QByteArray("\x06\x01\0\0\0\0\x06\x03\0\0\0\0\0\x01", 14)},
+        // Rows that fill their padded length, then end of line.
+        {"rle8-8.bmp", 8, 4, 8, QByteArray("\x08\x01\0\0\0\0\x08\x03\0\0\0\0\0\x01", 14)},
+        {"rle8-first.bmp", 8, 3, 8, QByteArray("\0\0\x08\x02\0\0\x08\x03\0\0\0\x01", 12)},
+        {"rle4-8.bmp", 8, 4, 4, QByteArray("\x08\x12\0\0\0\0\x08\x34\0\0\0\0\0\x01", 14)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec s;
+        s.width = c.width;
+        s.height = c.height;
+        s.bits = c.bits;
+        s.compression = c.bits == 8 ? 1 : 2;
+        s.colorsUsed = 6;
+        s.palette = colours;
+        s.pixels = c.codes;
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(writeFile(path, bmpFile(s)));
+        const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const Rgba magick = magickDecode(path, dir.path());
+        ASSERT_FALSE(magick.px.empty());
+        EXPECT_EQ(firstDifference(planeRgba(l.plane), magick), "");
+    }
+}
+
 TEST(BmpWrite, ExactLayoutAndResolution)
 {
     // 5 x 2 grey: 54 + 1024 palette + 2 rows of 8 bytes.
@@ -505,6 +546,9 @@ TEST(BmpRead, MasksAfterTheCoreHeader)
          words({0xF81F, 0x07E0, 0x8410, 0xFFFF}, 2)},
         {"rgb555", 16, words({0x7C00, 0x03E0, 0x1F}, 4),
          words({0x7C1F, 0x03E0, 0x4210, 0x7FFF}, 2)},
+        // Bit fields of 24-bit rows are ignored: the rows are plain.
+        {"rgb24", 24, words({0xFF, 0xFF00, 0xFF0000}, 4),
+         QByteArray("\x01\x02\x03\x04\x05\x06\0\0\x07\x08\x09\x0A\x0B\x0C\0\0", 16)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -560,6 +604,11 @@ TEST(BmpRead, LyingHeadersAreRefused)
         {"over the pixel limit", 40, 4000, 4000, 1, 0, 0, "Image is too large!"},
         {"embedded JPEG", 40, 1, 1, 24, 4, 0, "Unsupported compression!"},
         {"embedded PNG", 40, 1, 1, 24, 5, 0, "Unsupported compression!"},
+        {"alpha bit fields", 40, 1, 1, 32, 6, 0, "Unsupported compression!"},
+        {"an unknown compression", 40, 1, 1, 24, 9, 0, "Unsupported compression!"},
+        {"RLE8 at 4 bits", 40, 1, 1, 4, 1, 1, "Unsupported compression!"},
+        {"RLE8 at 24 bits", 40, 1, 1, 24, 1, 0, "Unsupported compression!"},
+        {"RLE4 at 8 bits", 40, 1, 1, 8, 2, 1, "Unsupported compression!"},
         {"colours used past the file", 40, 1, 1, 8, 0, 0xFFFFFFFFu, "Read error!"},
         {"bit count 12", 40, 1, 1, 12, 0, 0, "Unsupported color space!"},
     };
