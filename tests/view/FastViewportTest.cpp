@@ -109,6 +109,26 @@ TEST(FastViewport, CentringClampingAndPanMode)
     }
 }
 
+// Fitting takes the tighter of the two axes and centres the image.
+TEST(FastViewport, FitImageTakesTheTighterAxis)
+{
+    struct Case {
+        int w, h;
+        double zoom;
+    };
+    for (const Case& c : {Case{400, 100, 0.5}, Case{100, 400, 0.25}, Case{100, 20, 2.0}}) {
+        auto image = noiseImage(c.w, c.h);
+        ViewportFixture f(200, 100);
+        f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+        f.viewport->FitImage(true);
+        EXPECT_EQ(f.viewport->GetScales().x, c.zoom) << c.w << "x" << c.h;
+        EXPECT_EQ(f.viewport->GetScales().y, c.zoom) << c.w << "x" << c.h;
+        // The offset is whole view pixels: the centre is off by at most half of one.
+        EXPECT_NEAR(f.viewport->GetPivot().x, c.w / 2.0, 0.5 / c.zoom) << c.w << "x" << c.h;
+        EXPECT_NEAR(f.viewport->GetPivot().y, c.h / 2.0, 0.5 / c.zoom) << c.w << "x" << c.h;
+    }
+}
+
 TEST(FastViewport, PointAndRectMappings)
 {
     auto image = noiseImage(400, 400);
@@ -284,10 +304,10 @@ TEST(FastViewport, ResizedBaseScalesTheRequestedPivot)
     Emitted<const DPoint&> moved(f.viewport.get(), &FastViewport::ViewportMoved);
     Emitted<> based(f.viewport.get(), &FastViewport::SetBaseImage);
     using namespace DataStorage;
-    image->assign(PixelPlane(PixelFormat({kChRed, kChGreen, kChBlue}, kTypeUInt8), ISize{200, 200}));
-    EXPECT_EQ(f.viewport->GetImageSize(), (ISize{200, 200}));
+    image->assign(PixelPlane(PixelFormat({kChRed, kChGreen, kChBlue}, kTypeUInt8), ISize{200, 300}));
+    EXPECT_EQ(f.viewport->GetImageSize(), (ISize{200, 300}));
     EXPECT_EQ(f.viewport->GetPivot().x, 60.0);
-    EXPECT_EQ(f.viewport->GetPivot().y, 80.0);
+    EXPECT_EQ(f.viewport->GetPivot().y, 120.0);
     // The new base is announced as such, not as a move.
     EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(based.count(), 1);
