@@ -53,6 +53,18 @@ TEST(ShapeSelectionInput, APressNearTheImageEdgesSnapsOntoThem)
     EXPECT_EQ(s.placedBounds(), IRect(0, 0, 70, 60));
 }
 
+// While another edit holds the transaction the job neither commits nor
+// rolls it back.
+TEST(ShapeSelectionInput, AnotherEditsTransactionIsLeftOpen)
+{
+    SelectionToolFixture s(0);
+    s.ws->BeginTransaction(QStringLiteral("Outer"), QString(), 0);
+    s.drag(s.view(20, 30), s.view(70, 60));
+    s.settleJob();
+    EXPECT_TRUE(s.ws->IsInTransaction());
+    s.ws->CancelTransaction();
+}
+
 TEST(ShapeSelectionInput, DragUnderThreeViewPixelsIsDropped)
 {
     SelectionToolFixture s(0);
