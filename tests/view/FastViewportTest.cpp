@@ -53,6 +53,7 @@ TEST(FastViewport, ZoomRule)
         {{2, 5}, false, 2.0},
         {{0, 0}, false, double(1e-6f)},
         {{0.9999995, 0.9999995}, false, 1.0},
+        {{1.0000015, 1.0000015}, false, 1.0}, // 1.000001 after the six decimals: still snapped
         {{1.23456789, 1.23456789}, false, 1.234567},
         {{1.23456, 1.23456}, true, 1.235},
         {{0, 0}, true, DataView::minZoom()},

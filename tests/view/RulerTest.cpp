@@ -126,6 +126,8 @@ TEST(Ruler, MarksCountFromTheOriginWithoutSign)
     EXPECT_EQ(m.majors.back().first, 151);
     for (const auto& major : m.majors)
         EXPECT_FALSE(major.second.contains('-')) << major.second.toStdString();
+    ASSERT_FALSE(m.mediums.empty());
+    ASSERT_FALSE(m.minors.empty());
     EXPECT_EQ(m.mediums[0], -39);
     EXPECT_EQ(m.minors[0], -44);
 }
