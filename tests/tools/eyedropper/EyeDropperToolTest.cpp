@@ -266,7 +266,8 @@ TEST(EyeDropperRing, RampRunsFromLighterToDarker)
 // 15 degree sectors counted from the right-hand axis downwards.
 TEST(EyeDropperRing, RampMiddleAndSectorsByHand)
 {
-    const float colours[][3] = {{0.6f, 0.2f, 0.4f}, {0.2f, 0.6f, 0.4f}, {0.4f, 0.2f, 0.6f}, {0.7f, 0.3f, 0.1f}};
+    const float colours[][3] = {
+        {0.6f, 0.2f, 0.4f}, {0.2f, 0.6f, 0.4f}, {0.4f, 0.2f, 0.6f}, {0.7f, 0.3f, 0.1f}};
     for (const auto& rgb : colours) {
         float out[3];
         EyeDropperRing::LightnessRamp(rgb, 0.5, out);

@@ -125,7 +125,7 @@ TEST(ShapeGeometry, DragRectangleRulesByHand)
     };
     const ShapeViewMap zoom1, half{0.5, 0.5, 0.0, 0.0}, zoom2{2.0, 2.0, 0.0, 0.0};
     const Case cases[] = {
-        {"zoom 1 keeps fractions", {10.4, 10.6}, {20.6, 30.4}, zoom1, ShapeParams(), DRect(10.4, 10.6, 20.6, 30.4)},
+        {"zoom 1: fractions", {10.4, 10.6}, {20.6, 30.4}, zoom1, ShapeParams(), DRect(10.4, 10.6, 20.6, 30.4)},
         {"three pixels wide is kept", {10, 10}, {13, 40}, zoom1, ShapeParams(), DRect(10, 10, 13, 40)},
         // m = 30, v = 1/2: hy = 30, hx = 15.
         {"tall ratio from centre", {100, 100}, {110, 130}, zoom1, ratio(1, 2, true), DRect(85, 70, 115, 130)},
