@@ -53,6 +53,7 @@ TEST(FastViewport, ZoomRule)
         {{2, 5}, false, 2.0},
         {{0, 0}, false, double(1e-6f)},
         {{0.9999995, 0.9999995}, false, 1.0},
+        {{1.0000015, 1.0000015}, false, 1.0}, // 1.000001 after the six decimals: still snapped
         {{1.23456789, 1.23456789}, false, 1.234567},
         {{1.23456, 1.23456}, true, 1.235},
         {{0, 0}, true, DataView::minZoom()},
@@ -106,6 +107,26 @@ TEST(FastViewport, CentringClampingAndPanMode)
         EXPECT_EQ(f.viewport->GetOffset().y, c.offset.y) << c.pivot.y << " pan " << c.panMode;
         EXPECT_EQ(f.viewport->GetPivot().x, c.pivotAfter.x);
         EXPECT_EQ(f.viewport->GetPivot().y, c.pivotAfter.y);
+    }
+}
+
+// Fitting takes the tighter of the two axes and centres the image.
+TEST(FastViewport, FitImageTakesTheTighterAxis)
+{
+    struct Case {
+        int w, h;
+        double zoom;
+    };
+    for (const Case& c : {Case{400, 100, 0.5}, Case{100, 400, 0.25}, Case{100, 20, 2.0}}) {
+        auto image = noiseImage(c.w, c.h);
+        ViewportFixture f(200, 100);
+        f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+        f.viewport->FitImage(true);
+        EXPECT_EQ(f.viewport->GetScales().x, c.zoom) << c.w << "x" << c.h;
+        EXPECT_EQ(f.viewport->GetScales().y, c.zoom) << c.w << "x" << c.h;
+        // The offset is whole view pixels: the centre is off by at most half of one.
+        EXPECT_NEAR(f.viewport->GetPivot().x, c.w / 2.0, 0.5 / c.zoom) << c.w << "x" << c.h;
+        EXPECT_NEAR(f.viewport->GetPivot().y, c.h / 2.0, 0.5 / c.zoom) << c.w << "x" << c.h;
     }
 }
 
@@ -284,10 +305,10 @@ TEST(FastViewport, ResizedBaseScalesTheRequestedPivot)
     Emitted<const DPoint&> moved(f.viewport.get(), &FastViewport::ViewportMoved);
     Emitted<> based(f.viewport.get(), &FastViewport::SetBaseImage);
     using namespace DataStorage;
-    image->assign(PixelPlane(PixelFormat({kChRed, kChGreen, kChBlue}, kTypeUInt8), ISize{200, 200}));
-    EXPECT_EQ(f.viewport->GetImageSize(), (ISize{200, 200}));
+    image->assign(PixelPlane(PixelFormat({kChRed, kChGreen, kChBlue}, kTypeUInt8), ISize{200, 300}));
+    EXPECT_EQ(f.viewport->GetImageSize(), (ISize{200, 300}));
     EXPECT_EQ(f.viewport->GetPivot().x, 60.0);
-    EXPECT_EQ(f.viewport->GetPivot().y, 80.0);
+    EXPECT_EQ(f.viewport->GetPivot().y, 120.0);
     // The new base is announced as such, not as a move.
     EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(based.count(), 1);

@@ -171,6 +171,20 @@ TEST(GuideTool, RotatesInStepsAndSnapsOnlyAcrossTheGuide)
         ASSERT_EQ(h.g.GetGuides().size(), 1u);
         EXPECT_NEAR(h.g.GetGuides()[0].angle, c.angle, 1e-4);
     }
+    {
+        // In hundredths of a degree, one view pixel further out still turns
+        // it: atan(10 / 101) = 5.65°.
+        GuideToolHarness r(false, 1.0, {100, 50});
+        r.showGuides({{100, 50, 0}});
+        const IPoint handle = r.view(117, 50);
+        r.tool.mouseMoveEvent(handle, 0, 0, nullptr, 0, nullptr);
+        r.press(handle);
+        r.move(r.view(200, 60));
+        r.move(r.view(201, 60));
+        r.release(r.view(201, 60));
+        ASSERT_EQ(r.g.GetGuides().size(), 1u);
+        EXPECT_NEAR(r.g.GetGuides()[0].angle, 5.65f, 1e-4);
+    }
 
     GuideToolHarness h(false, 1.0, {100, 50});
     h.showGuides({{100, 30, 0}});

@@ -20,6 +20,19 @@ TEST(HeldInput, ButtonHeldBeforeTheHandAndReleasedDuringItStillCountsAsDown)
     EXPECT_FALSE(h.SwallowRelease(Qt::LeftButton));
     EXPECT_EQ(h.Buttons(Qt::LeftButton), unsigned(Qt::LeftButton));
     EXPECT_EQ(h.Buttons(0), 0u);
+
+    // The same for a key: Shift held before the hand, released during it.
+    h.Start(0, Qt::ShiftModifier);
+    h.Reconcile(0, 0);
+    EXPECT_EQ(h.Modifiers(0), unsigned(Qt::ShiftModifier));
+    EXPECT_TRUE(h.SwallowKeyPress(Qt::Key_Shift));
+    EXPECT_EQ(h.Modifiers(0), 0u);
+
+    // Held through the whole hand: simply down, its release reaches the tool.
+    h.Start(Qt::LeftButton, 0);
+    h.Reconcile(Qt::LeftButton, 0);
+    EXPECT_EQ(h.Buttons(Qt::LeftButton), unsigned(Qt::LeftButton));
+    EXPECT_FALSE(h.SwallowRelease(Qt::LeftButton));
 }
 
 TEST(HeldInput, ButtonPressedDuringTheHandIsNeitherPressNorRelease)

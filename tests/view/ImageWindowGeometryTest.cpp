@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Orvik;
 using namespace Orvik::DataView;
 
@@ -93,6 +95,11 @@ TEST(ImageWindowGeometry, DividerDragFollowsThePointerAndStopsAtTheEnds)
     EXPECT_EQ(clampDividerPosition(0.05), 0.1);
     EXPECT_EQ(clampDividerPosition(0.95), 0.9);
     EXPECT_EQ(clampDividerPosition(0.42), 0.42);
+    EXPECT_EQ(clampDividerPosition(std::nan("")), 0.1);
+    // From 0.3 a move right by a tenth of the width: pane 0 first grows to
+    // 0.4; with pane 1 first, pane 1 grows from 0.7 to 0.8 and pane 0 keeps 0.2.
+    EXPECT_NEAR(dividerPositionAt({100, 100}, 0.3, {120, 100}, {200, 400}, 1), 0.4, 1e-12);
+    EXPECT_NEAR(dividerPositionAt({100, 100}, 0.3, {120, 100}, {200, 400}, 0), 0.2, 1e-12);
 }
 
 TEST(ImageWindowGeometry, FrameChildrenInBothStyleFamilies)
@@ -128,6 +135,11 @@ TEST(ImageWindowGeometry, FrameChildrenInBothStyleFamilies)
     EXPECT_EQ(t.tab[1], QRect(QPoint(0, 0), QPoint(199, 19)));
     EXPECT_EQ(t.tab[0], QRect(QPoint(200, 0), QPoint(399, 19)));
     EXPECT_EQ(t.gpu.top(), 21);
+    // An odd width: the first tab takes the smaller half.
+    in.rect = QRect(0, 0, 401, 300);
+    EXPECT_EQ(frameRects(in).tab[1], QRect(QPoint(0, 0), QPoint(199, 19)));
+    EXPECT_EQ(frameRects(in).tab[0], QRect(QPoint(200, 0), QPoint(400, 19)));
+    in.rect = QRect(0, 0, 400, 300);
     in.tabZeroFirst = true;
     EXPECT_EQ(frameRects(in).tab[0], QRect(QPoint(0, 0), QPoint(199, 19)));
 }
@@ -153,6 +165,8 @@ TEST(ImageWindowGeometry, ScrollBarsFollowZoomAndPan)
     EXPECT_LE(s.hMax, 0);
     EXPECT_LE(s.vMax, 0);
     EXPECT_EQ(s.hStep, 1);
+    // Below the zoom table too (a huge image fitted without the range).
+    EXPECT_EQ(scrollBarState({300, 200}, 4, 3, {148, 98}, {0.004, 0.004}).hStep, 1);
 }
 
 TEST(ImageWindowGeometry, ScrollingPastTheEdgesAddsHalfAPaneOnEachSide)

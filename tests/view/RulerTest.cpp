@@ -63,6 +63,8 @@ TEST(Ruler, TickSpacingTable)
         {1, kUnitPicas, 60, 2, 5, 60, 6},
         {40, kUnitCentimetres, 1, 2, 5, 40, 4},  // half centimetres and millimetres
         {50, kUnitMillimetres, 1, 2, 5, 50, 5},  // half and tenth millimetres
+        {14, kUnitPixels, 5, 5, 1, 70, 14},     // 70 / 14 = 5 exactly: the row of 5
+        {0.7, kUnitPixels, 50, 5, 2, 35, 3.5},  // 100 units is not yet folded
     };
     for (const auto& c : cases) {
         const RulerTickSpacing s = RulerTicks(c.unitScale, c.unit, 1.0);
@@ -124,6 +126,8 @@ TEST(Ruler, MarksCountFromTheOriginWithoutSign)
     EXPECT_EQ(m.majors.back().first, 151);
     for (const auto& major : m.majors)
         EXPECT_FALSE(major.second.contains('-')) << major.second.toStdString();
+    ASSERT_FALSE(m.mediums.empty());
+    ASSERT_FALSE(m.minors.empty());
     EXPECT_EQ(m.mediums[0], -39);
     EXPECT_EQ(m.minors[0], -44);
 }

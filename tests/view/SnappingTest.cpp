@@ -130,3 +130,33 @@ TEST(Snapping, AZeroGridStepOffersNoGridLines)
         EXPECT_EQ(sx + sy, 0);
     }
 }
+
+// Grid lines every 5 pixels: a point snaps to the nearer of the lines on
+// either side of it, on both sides of the origin; a rectangle's centre
+// line is marked over the rectangle's height (the pointer lies within it).
+TEST(Snapping, GridLinesEitherSideAndCentreLineFeedback)
+{
+    ImageWindowFixture f(100, 80, 480, 360);
+    Guidelines& g = *f.window->GetGuidelines();
+    f.window->SetImagePivotZoom({50, 40}, 1.0, false);
+    g.SetGridVisible(true);
+    g.Grid().spacing = 20;
+    const struct {
+        double x, offset;
+    } cases[] = {{14, 1}, {11, -1}, {-14, -1}, {-11, 1}};
+    for (const auto& c : cases) {
+        int sx = 0, sy = 0;
+        EXPECT_EQ(g.SnapPoint({c.x, 37.5}, kSnapGrid, &sx, &sy).x, c.offset) << c.x;
+    }
+    g.SetGridVisible(false);
+
+    g.SnapPoints() = {{0, 0}, {10, 0}, {10, 30}, {0, 30}};
+    int sx = 0, sy = 0;
+    g.SnapPoint({5.5, 21}, kSnapPoints | kSnapCentreLines, &sx, &sy);
+    ASSERT_EQ(sx, 1);
+    const std::vector<DPoint> m = linePoints(g.SnapMarker(), 1);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NEAR(m[0].x, f.window->ImageToView({5, 0}).x, 1e-9);
+    EXPECT_NEAR(m[0].y, f.window->ImageToView({5, 0}).y, 1e-9);
+    EXPECT_NEAR(m[1].y, f.window->ImageToView({5, 30}).y, 1e-9);
+}

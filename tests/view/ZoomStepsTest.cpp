@@ -17,7 +17,7 @@ TEST(ZoomSteps, StepsHonourTheTolerance)
     const Case cases[] = {
         {1.0, 1.25, 0.66},   {0.9995, 1.25, 0.66}, {0.99, 1.0, 0.66}, {64, 64, 32},
         {100, 64, 64},       {0.01, 0.05, 0.01},   {0.001, 0.01, 0.01}, {0.66, 1.0, 0.5},
-        {32.0005, 64, 16},   {2.5, 3, 2},
+        {32.0005, 64, 16},   {2.5, 3, 2},         {0.999, 1.25, 0.66},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(nextZoomStep(c.zoom), c.next) << c.zoom;

@@ -89,6 +89,34 @@ TEST(ZoomToolTest, LargerDragZoomsToTheRectangle)
                                       int(std::ceil(500 + 20 / 3.0)), int(std::ceil(400 + 20 / 3.0))));
 }
 
+// A drag far along one axis shows the band even when it hardly moves along
+// the other.
+TEST(ZoomToolTest, AFlatDragStillZoomsToTheRectangle)
+{
+    ZoomFixture f;
+    f.drag({20, 40}, {150, 45});
+    ASSERT_EQ(f.host.fitted.size(), 1u);
+    EXPECT_EQ(f.host.fitted[0], IRect(420, 390, 550, 395));
+}
+
+// Many ticks of continuous zoom keep the pressed image point under the
+// pointer: each tick starts again from the zoom and pivot at the press.
+TEST(ZoomToolTest, ContinuousZoomKeepsThePressedPointInPlace)
+{
+    ZoomFixture f;
+    const DPoint under = f.host.ViewToImage({40, 40});
+    f.tool.mousePressEvent({40, 40}, 1, 0, 1, &f.handled, 0, nullptr);
+    f.tool.OnHoldTimeout();
+    ASSERT_TRUE(f.tool.IsZoomingContinuously());
+    for (int i = 0; i < 20; ++i)
+        f.tool.OnZoomTick();
+    EXPECT_GT(f.host.zoom, 1.1);
+    const DPoint still = f.host.ViewToImage({40, 40});
+    EXPECT_NEAR(still.x, under.x, 1e-6);
+    EXPECT_NEAR(still.y, under.y, 1e-6);
+    f.tool.mouseReleaseEvent({40, 40}, 0, 0, 1, &f.handled, 0, nullptr);
+}
+
 TEST(ZoomToolTest, HoldingZoomsContinuouslyAndTheReleaseAddsNoStep)
 {
     ZoomFixture f;
@@ -113,6 +141,19 @@ TEST(ZoomToolTest, ClickAtTheMaximumChangesNothingAndShowsTheEmptyCursor)
     EXPECT_EQ(f.host.zoomCalls, 0);
     EXPECT_GE(f.host.snapFeedbackHidden, 1);
     EXPECT_EQ(f.cursorImage(), ViewToolCursors::get().zoomNone.pixmap().toImage());
+}
+
+// Zooming out at the smallest zoom shows the empty cursor; the zoom
+// cursors point with the centre of their lens, 6 pixels in.
+TEST(ZoomToolTest, ZoomingOutAtTheMinimumShowsTheEmptyCursor)
+{
+    ZoomFixture f;
+    f.host.zoom = minZoom();
+    f.key(ToolKeys::kAlt);
+    EXPECT_EQ(f.cursorImage(), ViewToolCursors::get().zoomNone.pixmap().toImage());
+    const ViewToolCursors& c = ViewToolCursors::get();
+    for (const QCursor* cursor : {&c.zoomIn, &c.zoomOut, &c.zoomNone})
+        EXPECT_EQ(cursor->hotSpot(), QPoint(6, 6));
 }
 
 TEST(ZoomToolTest, AltZoomsOutAndControlPans)

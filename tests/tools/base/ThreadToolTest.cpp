@@ -279,6 +279,10 @@ TEST(ThreadTool, PressesOutsideAStrokeOrImageDoNothing)
     s.press(50, 50, 0, Qt::MiddleButton);
     s.press(50, 50, Qt::ControlModifier, Qt::RightButton);
     EXPECT_FALSE(s.handled);
+    // The first view pixel past the image's right edge is not on the image.
+    const IPoint past = s.f.window->MasterViewport()->ImageToView(IPoint{200, 10});
+    s.press(past.x, past.y, 0, Qt::RightButton);
+    EXPECT_FALSE(s.handled);
     QApplication::processEvents();
     EXPECT_EQ(s.tool.contextUI(), nullptr);
     EXPECT_TRUE(s.tool.posted.empty());

@@ -121,6 +121,40 @@ TEST(BrushTip, LargeTipsMirrorAndShapesDiffer)
     EXPECT_EQ(none.at(none.maskHeight / 2, none.maskWidth / 2), 0);
 }
 
+// A tall tip (semi-axes 5 and 10) turned by 45 degrees lies along the
+// diagonal running down to the right: sample points there turn onto the
+// long axis. A large turned tip is point-symmetric about its centre but no
+// longer symmetric left to right.
+TEST(BrushTip, TurnedTipsLieAlongTheTurnedAxis)
+{
+    BrushTip tall;
+    tall.aspect = 2.0f;
+    tall.angle = float(M_PI / 4);
+    tall.Build(5.0f, 10.0f);
+    ASSERT_EQ(tall.maskWidth, 24);
+    // Centres 3.5 px along each axis from the middle: 4.95 px down the long
+    // axis, inside the core; 8.5 px: 12 px down it, past the rim.
+    EXPECT_EQ(tall.at(15, 15), 65535);
+    EXPECT_EQ(tall.at(8, 8), 65535);
+    EXPECT_EQ(tall.at(20, 20), 0);
+    EXPECT_EQ(tall.at(3, 3), 0);
+    // Across the diagonal the same centre lies on the rim of the 5 px axis.
+    EXPECT_LT(tall.at(15, 8), 65535 / 10);
+
+    BrushTip big;
+    big.aspect = 2.0f;
+    big.angle = float(M_PI / 6);
+    big.Build(20.0f, 40.0f);
+    const int h = big.maskHeight, w = big.maskWidth;
+    bool leftRightSymmetric = true;
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            ASSERT_EQ(big.at(i, j), big.at(h - 1 - i, w - 1 - j)) << i << "," << j;
+            leftRightSymmetric = leftRightSymmetric && big.at(i, j) == big.at(i, w - 1 - j);
+        }
+    EXPECT_FALSE(leftRightSymmetric);
+}
+
 TEST(BrushStamp, ScreenAccumulation)
 {
     EXPECT_EQ(Orvik::screenAdd(32768, 32768), 49152);
@@ -233,6 +267,20 @@ TEST(BrushStamp, ASegmentOfWholeSpacingsEndsOnItsEndPoint)
     const auto v = readAll(coverage);
     EXPECT_GT(v[50 * 100 + 34], 0);
     EXPECT_EQ(v[50 * 100 + 36], 0);
+}
+
+// A segment exactly one spacing long (2 px for a soft tip of 10) holds one
+// stamp, on its end point.
+TEST(BrushStamp, ASegmentOfOneSpacingStampsItsEndPoint)
+{
+    DataChannel coverage({100, 100}, kTypeUInt16);
+    BrushTip tip = tipFor(10, 0);
+    BrushStamper stamper(tip, coverage);
+    stamper.setSize(10, 0);
+    ASSERT_TRUE(stamper.drawOne(20.0, 50.0));
+    ASSERT_TRUE(stamper.drawPair(20.0, 50.0, 22.0, 50.0));
+    EXPECT_FLOAT_EQ(tip.stampX, 22.0f);
+    EXPECT_FLOAT_EQ(stamper.carriedDistance, 0.0f);
 }
 
 TEST(BrushStamp, MirroredSubPixelPointsGiveMirroredDabs)

@@ -261,6 +261,38 @@ TEST(EyeDropperRing, RampRunsFromLighterToDarker)
     EXPECT_GE(hit.t, 0.0);
 }
 
+// Halfway along the ramp the lightness is the held colour's own, so the
+// colour comes back whichever channel is largest; the ring's segments are
+// 15 degree sectors counted from the right-hand axis downwards.
+TEST(EyeDropperRing, RampMiddleAndSectorsByHand)
+{
+    const float colours[][3] = {
+        {0.6f, 0.2f, 0.4f}, {0.2f, 0.6f, 0.4f}, {0.4f, 0.2f, 0.6f}, {0.7f, 0.3f, 0.1f}};
+    for (const auto& rgb : colours) {
+        float out[3];
+        EyeDropperRing::LightnessRamp(rgb, 0.5, out);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(out[i], rgb[i], 1e-5) << rgb[0] << "," << rgb[1] << "," << rgb[2] << " channel " << i;
+    }
+    struct Case {
+        double radius, degrees;
+        EyeDropperRing::RingPart part;
+        int index;
+    };
+    const Case cases[] = {
+        {40, 10, EyeDropperRing::RingPart::Neighbour, 0},
+        {40, 25, EyeDropperRing::RingPart::Neighbour, 1},
+        {55, 70, EyeDropperRing::RingPart::Average, 4},
+        {55, 85, EyeDropperRing::RingPart::Average, 5},
+    };
+    for (const Case& c : cases) {
+        const double a = c.degrees * M_PI / 180;
+        const auto hit = EyeDropperRing::HitRing(c.radius * std::cos(a), c.radius * std::sin(a));
+        EXPECT_EQ(hit.part, c.part) << c.degrees;
+        EXPECT_EQ(hit.index, c.index) << c.degrees;
+    }
+}
+
 // The window shows its own grey image; the ring over it shows the sampled red.
 TEST(EyeDropperTool, RingIsDrawnOnTheBackBuffer)
 {

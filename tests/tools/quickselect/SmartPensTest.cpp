@@ -158,6 +158,22 @@ TEST(SmartPens, PaintingRim)
     }
 }
 
+// The same disc painted again finds every rim pixel at its value already:
+// nothing changes and nothing is recorded, in Add and in Subtract.
+TEST(SmartPens, RepaintingTheSameDiscRecordsNothing)
+{
+    for (const int mode : {1, 2}) {
+        SmartToolCore core = coreOf({40, 40}, nullptr, 0);
+        const std::uint8_t before = mode == 2 ? 255 : 0;
+        core.m_selectionCopy.fillRect(core.m_selectionCopy.rect(), &before);
+        core.penCircle(mode, 10.5f, 10.5f, 2.5f);
+        ASSERT_FALSE(core.m_dirtyRegion.isEmpty()) << mode;
+        core.m_dirtyRegion.clear();
+        core.penCircle(mode, 10.5f, 10.5f, 2.5f);
+        EXPECT_TRUE(core.m_dirtyRegion.isEmpty()) << mode;
+    }
+}
+
 TEST(SmartPens, EqualStrokeEndsChangeNothing)
 {
     PixelPlane lab = labOf({64, 64}, 50, 50, 50);

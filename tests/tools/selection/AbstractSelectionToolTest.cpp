@@ -46,6 +46,28 @@ TEST(SelectionToolBase, ModifiersGiveATemporaryModeThatLeavesTheChosenOne)
     EXPECT_EQ(s.tool->chosenMode(), 0);
 }
 
+// A key release whose modifiers still hold the released key counts it out;
+// the move cursor points with its top-left tip.
+TEST(SelectionToolBase, AReleasedKeyLeavesTheModeAndTheMoveCursorHasItsTip)
+{
+    SelectionToolFixture s(0);
+    const auto key = [&s](int k, std::uint32_t modifiers, bool down) {
+        bool handled = false;
+        if (down)
+            s.tool->keyPressEvent(k, modifiers, false, &handled, 0);
+        else
+            s.tool->keyReleaseEvent(k, modifiers, false, &handled, 0);
+    };
+    key(Qt::Key_Shift, Qt::ShiftModifier, true);
+    key(Qt::Key_Alt, Qt::ShiftModifier | Qt::AltModifier, true);
+    EXPECT_EQ(s.tool->currentMode(), 3);
+    key(Qt::Key_Alt, Qt::ShiftModifier | Qt::AltModifier, false);
+    EXPECT_EQ(s.tool->currentMode(), 1);
+    key(Qt::Key_Shift, Qt::ShiftModifier, false);
+    EXPECT_EQ(s.tool->currentMode(), 0);
+    EXPECT_EQ(s.tool->moveCursor().hotSpot(), QPoint(1, 1));
+}
+
 TEST(SelectionToolBase, SetDefaultsReturnsToNew)
 {
     SelectionToolFixture s(0);

@@ -102,6 +102,48 @@ TEST(ShapeGeometry, DragRectangles)
     EXPECT_EQ(shapeViewRect({2.4, 3.6}, {6.6, 8.2}, zoom4, normal, false), DRect(8, 16, 28, 32));
 }
 
+// Boxes worked out by hand from the drag rules: rounding to pixels only
+// above zoom 1, the ratio's long side on the larger drag extent, the square
+// side truncated before the ratio applies, the top-left corner floored onto
+// the pixel grid when zoomed in, and a box of exactly the minimum size kept.
+TEST(ShapeGeometry, DragRectangleRulesByHand)
+{
+    const auto ratio = [](int x, int y, bool fromCenter) {
+        ShapeParams p;
+        p.boundsStyle = 1;
+        p.fixedRatioX = x;
+        p.fixedRatioY = y;
+        p.fromCenter = fromCenter;
+        return p;
+    };
+    struct Case {
+        const char* what;
+        DPoint p0, p1;
+        ShapeViewMap map;
+        ShapeParams params;
+        DRect want;
+    };
+    const ShapeViewMap zoom1, half{0.5, 0.5, 0.0, 0.0}, zoom2{2.0, 2.0, 0.0, 0.0};
+    const Case cases[] = {
+        {"zoom 1: fractions", {10.4, 10.6}, {20.6, 30.4}, zoom1, ShapeParams(), DRect(10.4, 10.6, 20.6, 30.4)},
+        {"three pixels wide is kept", {10, 10}, {13, 40}, zoom1, ShapeParams(), DRect(10, 10, 13, 40)},
+        // m = 30, v = 1/2: hy = 30, hx = 15.
+        {"tall ratio from centre", {100, 100}, {110, 130}, zoom1, ratio(1, 2, true), DRect(85, 70, 115, 130)},
+        // View drag 20.5 x 10: n = 20, width 20, height 20 / 2 = 10.
+        {"square side truncated", {100, 100}, {141, 120}, half, ratio(2, 1, false), DRect(50, 50, 70, 60)},
+        // View (20, 20) to (28, 40): m = 20, hx = 20/3, box (13.33, 0)-(26.67, 40),
+        // grown out to image pixels 6..14 by 0..20.
+        {"zoomed in snaps outward", {10, 10}, {14, 20}, zoom2, ratio(1, 3, true), DRect(12, 0, 28, 40)},
+    };
+    for (const Case& c : cases) {
+        const DRect r = shapeViewRect(c.p0, c.p1, c.map, c.params, false);
+        EXPECT_NEAR(r.left, c.want.left, 1e-9) << c.what;
+        EXPECT_NEAR(r.top, c.want.top, 1e-9) << c.what;
+        EXPECT_NEAR(r.right, c.want.right, 1e-9) << c.what;
+        EXPECT_NEAR(r.bottom, c.want.bottom, 1e-9) << c.what;
+    }
+}
+
 TEST(ShapeGeometry, ShiftSegmentsAreHorizontalOrVertical)
 {
     EXPECT_EQ(constrainSegment({10, 10}, {30, 15}), (DPoint{30, 10}));

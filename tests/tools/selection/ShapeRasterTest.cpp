@@ -101,6 +101,8 @@ TEST(ShapeRaster, EllipseMatchesPerPixelRules)
         {"tiny", {16, 16}, DRect(4.1, 4.1, 4.6, 4.9)},
         // Tall and narrow: it pokes into tiles between their outside corners.
         {"poking into tiles", {256, 256}, DRect(76.2, 40.3, 115.9, 216.8)},
+        // The rim passes exactly through the centres of (0, 1) and (4, 1): inside.
+        {"rim through centres", {8, 4}, DRect(0.5, 0.0, 4.5, 3.0)},
     };
     for (const Case& c : cases) {
         for (const bool aa : {false, true}) {

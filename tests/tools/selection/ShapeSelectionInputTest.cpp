@@ -3,6 +3,7 @@
 #include "SelectionToolFixture.h"
 
 #include "view/DecoShape.h"
+#include "view/Guidelines.h"
 #include "view/ImageWindow.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,30 @@ TEST(ShapeSelectionInput, RectangleDragBecomesTheSelectionAndUndoRemovesIt)
     EXPECT_FALSE(s.tool->shapeOutline().IsVisible());
     s.ws->Undo();
     EXPECT_TRUE(s.placedBounds().isEmpty());
+}
+
+// With snapping to the image edges a press 3 and 4 pixels in lands on the corner.
+TEST(ShapeSelectionInput, APressNearTheImageEdgesSnapsOntoThem)
+{
+    SelectionToolFixture s(0);
+    DataView::Guidelines& g = *s.f.window->GetGuidelines();
+    g.SetSnapping(true);
+    g.SetSnapKinds(DataView::kSnapImageEdges);
+    s.drag(s.view(3, 4), s.view(70, 60));
+    s.settleJob();
+    EXPECT_EQ(s.placedBounds(), IRect(0, 0, 70, 60));
+}
+
+// While another edit holds the transaction the job neither commits nor
+// rolls it back.
+TEST(ShapeSelectionInput, AnotherEditsTransactionIsLeftOpen)
+{
+    SelectionToolFixture s(0);
+    s.ws->BeginTransaction(QStringLiteral("Outer"), QString(), 0);
+    s.drag(s.view(20, 30), s.view(70, 60));
+    s.settleJob();
+    EXPECT_TRUE(s.ws->IsInTransaction());
+    s.ws->CancelTransaction();
 }
 
 TEST(ShapeSelectionInput, DragUnderThreeViewPixelsIsDropped)
