@@ -209,7 +209,6 @@ int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, st
         } else if (!TagsFileStruct::prepareTagNode(*source, tag, table.first, table.second)) {
             if (kind == DirectoryKind::Tiff && source->name() == "JPEGInterchangeFormatArray") {
                 const QByteArray thumb = source->valueAt(0).toByteArray();
-                toWordBoundary(data);
                 entryRelocations.push_back(sizeOf(entries) + 8);
                 DataNode pair(QByteArrayLiteral("JPEGInterchangeFormat"));
                 pair.setAttribute("Id", std::int32_t(513));
