@@ -407,9 +407,11 @@ DPoint DocumentData::GetResolution() const
     bool okX = false, okY = false;
     double x = std->GetValue("XResolution").toDouble(&okX);
     double y = std->GetValue("YResolution").toDouble(&okY);
-    if (!okX || !okY || !(x > 0) || !(y > 0))
+    // Unit 1 (no absolute unit, as Exif allows) gives only the aspect ratio.
+    const int unit = std->GetValue("ResolutionUnit").toInt();
+    if (!okX || !okY || !(x > 0) || !(y > 0) || (unit != 2 && unit != 3))
         return fallback;
-    if (std->GetValue("ResolutionUnit").toInt() == 3) {
+    if (unit == 3) {
         x *= 2.54;
         y *= 2.54;
     }

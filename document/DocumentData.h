@@ -137,7 +137,8 @@ public:
     const MetaDataSection::ptr_t& GetMetaSection(const char* path) const;
     MetaDataSection::ptr_t& MetaSectionForEdit(const char* path);
     bool RemoveMetaSection(const char* path);
-    // Pixels per inch from "/STD"; 72 by 72 when unknown.
+    // Pixels per inch from "/STD"; 72 by 72 when unknown or without an
+    // absolute unit.
     DPoint GetResolution() const;
 
     // Adding objects; each answers the id the object ends up with (0 when

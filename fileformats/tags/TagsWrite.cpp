@@ -43,6 +43,15 @@ void toEnd(BaseReadWrite& s)
     s.seek(s.size());
 }
 
+// TIFF and Exif place every value and directory on a word boundary; the
+// value before may end on an odd byte (an ASCII text of odd length).
+void toWordBoundary(BaseReadWrite& s)
+{
+    toEnd(s);
+    if (s.size() % 2)
+        s.writeU8(0);
+}
+
 std::uint32_t peekU32(BaseReadWrite& s, std::uint32_t position)
 {
     qint64 at = position;
@@ -476,9 +485,9 @@ std::uint32_t TagsFileStruct::writeTagEntry(const DataNode& node, BaseReadWrite&
             entries.writeU8(0);
         return 0;
     }
+    toWordBoundary(data);
     const std::uint32_t r = sizeOf(entries);
     entries.writeU32(sizeOf(data));
-    toEnd(data);
     if (type == 1 || type == 2 || type == 6 || type == 7) {
         QByteArray bytes = node.valueAt(0).toByteArray().left(int(count));
         if (bytes.size() < int(count))
@@ -511,6 +520,7 @@ std::uint32_t TagsFileStruct::writeSubIfdPointer(const QByteArray& name, BaseRea
     entries.writeU16(tag);
     entries.writeU16(4);
     entries.writeU32(1);
+    toWordBoundary(data);
     const std::uint32_t r = sizeOf(entries);
     const std::uint32_t p = sizeOf(data);
     entries.writeU32(p);

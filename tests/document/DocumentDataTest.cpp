@@ -310,6 +310,8 @@ TEST(DocumentData, Resolution)
         {100, 100, 3, 254, 254},
         {100.0, 50.0, 2, 100, 50},
         {100, 100, QVariant(), 72, 72},
+        // No absolute unit: the values give only the aspect ratio.
+        {300, 150, 1, 72, 72},
         {0, 100, 2, 72, 72},
         {QStringLiteral("abc"), 100, 2, 72, 72},
     };

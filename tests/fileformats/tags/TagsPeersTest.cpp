@@ -4,6 +4,9 @@
 #include "support/ToolOutput.h"
 
 #include "document/MetaData.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
+#include "fileformats/psd/PsdFileStruct.h"
+#include "fileformats/webp/WebpMetadata.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,6 +18,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace TagTest;
 using Orvik::Document::MetaData;
@@ -284,5 +291,194 @@ TEST(TagPeers, UserCommentKeepsItsCharacterCode)
             QString::fromUtf8(OrvikTest::toolOutput("exiv2", {"-Pv", "-K", "Exif.Photo.UserComment", second}))
                 .trimmed();
         EXPECT_EQ(exiv2.toStdString(), QStringLiteral("charset=%1 %2").arg(c.charset, c.text).toStdString());
+    }
+}
+
+namespace {
+
+// Every directory offset and every out-of-line value offset of a TIFF
+// structure, walked apart from the reader: the ones that are odd.
+QStringList oddOffsets(const QByteArray& tiff)
+{
+    QStringList odd;
+    if (tiff.size() < 8)
+        return {QStringLiteral("no header")};
+    const bool big = tiff.startsWith("MM");
+    const auto u = [&](std::uint32_t at, int width) -> std::uint32_t {
+        if (at + std::uint32_t(width) > std::uint32_t(tiff.size()))
+            return 0;
+        std::uint32_t v = 0;
+        for (int i = 0; i < width; ++i)
+            v = v << 8 | std::uint8_t(tiff[int(at) + (big ? i : width - 1 - i)]);
+        return v;
+    };
+    static const std::map<std::uint32_t, std::uint32_t> typeSize = {{1, 1}, {2, 1},  {3, 2},  {4, 4},
+                                                                     {5, 8}, {6, 1},  {7, 1},  {8, 2},
+                                                                     {9, 4}, {10, 8}, {11, 4}, {12, 8}, {13, 4}};
+    std::vector<std::pair<std::uint32_t, QString>> todo{{u(4, 4), "IFD0"}};
+    std::set<std::uint32_t> seen;
+    while (!todo.empty()) {
+        const auto [at, name] = todo.back();
+        todo.pop_back();
+        if (at == 0 || !seen.insert(at).second || at + 2 > std::uint32_t(tiff.size()))
+            continue;
+        if (at % 2)
+            odd << QString("%1 at %2").arg(name).arg(at);
+        const std::uint32_t n = u(at, 2);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t e = at + 2 + 12 * i;
+            const std::uint32_t tag = u(e, 2), type = u(e + 2, 2), count = u(e + 4, 4), value = u(e + 8, 4);
+            const auto size = typeSize.find(type);
+            if (size != typeSize.end() && std::uint64_t(size->second) * count > 4 && value % 2)
+                odd << QString("%1 tag %2 value at %3").arg(name).arg(tag).arg(value);
+            if (tag == 34665 || tag == 34853 || tag == 40965 || tag == 330)
+                todo.emplace_back(value, QString("%1/%2").arg(name).arg(tag));
+        }
+        todo.emplace_back(u(at + 2 + 12 * n, 4), name + "+");
+    }
+    return odd;
+}
+
+// IFD0, Exif and GPS texts whose lengths with their NUL are odd, each
+// followed by a rational or a directory.
+ContainerNode::ptr_t oddTextsTree()
+{
+    auto ifd0 = makeContainerNode(QByteArrayLiteral("IFD0"));
+    for (const auto& d : {node("ImageDescription", {QString("An image")}), node("XResolution", {72.0}),
+                          node("Make", {QString("Makers")}), node("Model", {QString("Model 7b")}),
+                          node("YResolution", {72.0}), node("Artist", {QString("Someone!")}),
+                          node("Copyright", {QString("(c) us")}), node("ResolutionUnit", {2})})
+        ifd0->setData(d);
+    auto exif = makeContainerNode(QByteArrayLiteral("EXIF"));
+    for (const auto& d : {node("SpectralSensitivity", {QString("abcdef")}), node("ExposureTime", {0.004}),
+                          node("FNumber", {2.8}), node("ExifVersion", {QByteArray("0230")})})
+        exif->setData(d);
+    auto gps = makeContainerNode(QByteArrayLiteral("GPS"));
+    for (const auto& d : {node("GPSVersionID", {QString("2.3.0.0")}), node("GPSProcessingMethod", {QString("FUSED")}),
+                          node("GPSLatitudeRef", {QString("N")}), node("GPSLatitude", {48.0, 8.0, 30.0})})
+        gps->setData(d);
+    ifd0->addChild(exif);
+    ifd0->addChild(gps);
+    return ifd0;
+}
+
+// The same values as a document holds them, for the WebP writer.
+MetaData::ptr_t oddTextsMetaData()
+{
+    MetaData::ptr_t md(new MetaData);
+    const ContainerNode::ptr_t tree = oddTextsTree();
+    MetaDataSection* exif = md.detach()->SectionForEdit("/EXIF").detach();
+    for (const auto& d : tree->dataNodes())
+        exif->SetValue(d->name().constData(), d->valueAt(0));
+    for (const auto& child : tree->children()) {
+        MetaDataSection* s = child->name() == "GPS" ? md.detach()->SectionForEdit("/GPS").detach() : exif;
+        for (const auto& d : child->dataNodes())
+            s->SetValue(d->name().constData(),
+                        d->values().size() > 1 ? QVariant(QVariantList(d->values().begin(), d->values().end()))
+                                               : d->valueAt(0));
+    }
+    return md;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// The data of the first resource with this id in a PSD resource section.
+QByteArray psdResource(const QByteArray& section, std::uint16_t id)
+{
+    const QByteArray key = QByteArray("8BIM") + char(id >> 8) + char(id & 0xFF);
+    const int at = section.indexOf(key);
+    if (at < 0)
+        return {};
+    const int nameLength = std::uint8_t(section[at + 6]);
+    const int sizeAt = at + 6 + ((nameLength + 2) & ~1);
+    std::uint32_t size = 0;
+    for (int i = 0; i < 4; ++i)
+        size = size << 8 | std::uint8_t(section[sizeAt + i]);
+    return section.mid(sizeAt + 4, int(size));
+}
+
+} // namespace
+
+// Odd-length texts in each directory: every writer of ours still puts each
+// value and directory on a word boundary, and exiftool reads each value.
+TEST(TagPeers, EveryWriterPutsValuesAndDirectoriesOnWordBoundaries)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* writer;
+        std::function<QByteArray()> block;
+    };
+    const Case cases[] = {
+        {"jpeg",
+         [] {
+             QBuffer device;
+             device.open(QIODevice::ReadWrite);
+             JpegFileStruct jpeg(&device, JpegFileStruct::Writer{});
+             QByteArray bytes;
+             QBuffer target(&bytes);
+             target.open(QIODevice::ReadWrite);
+             BaseReadWrite out(&target, kByteOrderMM);
+             jpeg.writeTiffStructure(oddTextsTree(), nullptr, out);
+             return bytes;
+         }},
+        {"tiff",
+         [&] {
+             const QString path = dir.filePath("t.tif");
+             writeTiff(path, oddTextsTree(), QByteArray(), false);
+             return readAll(path);
+         }},
+        {"psd",
+         [] {
+             QByteArray bytes;
+             QBuffer device(&bytes);
+             device.open(QIODevice::ReadWrite);
+             PsdFileStruct psd(&device, 1);
+             psd.writeImageResources(MetaData::ptr_t(), oddTextsTree(), false, false);
+             return psdResource(bytes, 1058);
+         }},
+        {"webp",
+         [] {
+             QByteArray bytes;
+             QString errors;
+             writeExifBlock(oddTextsMetaData().data(), &bytes, &errors, ExifFromStd);
+             return bytes;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        const QByteArray block = c.block();
+        ASSERT_TRUE(block.startsWith("MM") || block.startsWith("II")) << block.left(16).toHex().toStdString();
+        EXPECT_EQ(oddOffsets(block).join("; ").toStdString(), "");
+        const QString path = dir.filePath(QString(c.writer) + ".exif");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(block);
+        }
+        const QString validation = toolMessages("exiftool", {"-validate", "-warning", "-a", path});
+        EXPECT_TRUE(validation.contains("Validate")) << validation.toStdString();
+        EXPECT_FALSE(validation.contains("Odd offset")) << validation.toStdString();
+        const QJsonObject e = OrvikTest::exiftoolTags(path);
+        const std::pair<const char*, QJsonValue> expected[] = {
+            {"IFD0:ImageDescription", "An image"}, {"IFD0:Make", "Makers"},
+            {"IFD0:Model", "Model 7b"},            {"IFD0:Artist", "Someone!"},
+            {"IFD0:Copyright", "(c) us"},          {"IFD0:XResolution", 72},
+            {"IFD0:YResolution", 72},              {"ExifIFD:SpectralSensitivity", "abcdef"},
+            {"ExifIFD:ExposureTime", 0.004},       {"ExifIFD:FNumber", 2.8},
+            {"GPS:GPSProcessingMethod", "FUSED"},  {"GPS:GPSLatitude", 48.0 + 8.0 / 60 + 30.0 / 3600},
+        };
+        for (const auto& [tag, want] : expected) {
+            SCOPED_TRACE(tag);
+            const QJsonValue got = e.value(tag);
+            if (want.isDouble())
+                EXPECT_NEAR(got.toDouble(-1), want.toDouble(), 1e-6);
+            else
+                EXPECT_EQ(got.toVariant().toString().toStdString(), want.toString().toStdString());
+        }
     }
 }

@@ -231,6 +231,33 @@ TEST(WebpRead, ZeroDenominatorResolutionStaysOutOfTheStandardSection)
     EXPECT_TRUE(std::isinf(metaValue(l, "/EXIF", "XResolution").toDouble()));
 }
 
+// An Exif resolution without an absolute unit gives the document no
+// resolution (the default stands); inches and centimetres give theirs.
+TEST(WebpRead, UnitlessExifResolutionLeavesTheDefault)
+{
+    QTemporaryDir dir;
+    const QString ppm = webpTemp(dir, "in.ppm", webpPpm(9, 7));
+    struct Case {
+        const char* unit;
+        const char* x;
+        double ex;
+    };
+    const Case cases[] = {{"none", "1", 72.0}, {"inches", "300", 300.0}, {"cm", "100", 254.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const QString path = dir.filePath(QString("res-%1.webp").arg(c.unit));
+        ASSERT_TRUE(runTool("cwebp", {"-quiet", ppm, "-o", path}));
+        ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QString("-ResolutionUnit=") + c.unit,
+                                         QString("-XResolution=") + c.x, QString("-YResolution=") + c.x, path}));
+        const Loaded l = loadWith<FileFormatWebp>(readFile(path));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        Orvik::Document::DocumentData doc;
+        doc.SetMetaData(l.meta);
+        EXPECT_DOUBLE_EQ(doc.GetResolution().x, c.ex);
+        EXPECT_DOUBLE_EQ(doc.GetResolution().y, c.ex);
+    }
+}
+
 // cwebp's lossy files with alpha (each alpha filter and method, quantised
 // alpha, exact colours under transparent pixels), lossless ones, a VP8X file
 // without the alpha flag, a pixel wide or high, load as dwebp decodes them.
