@@ -220,9 +220,9 @@ private:
 //
 // Blocks come back out of the shared lists lowest address first, so a
 // channel made after one was dropped gets its tiles side by side in rising
-// order, as fresh ones are carved. Taken last in first out, a whole dropped
-// channel came back in reverse: the next channel's tiles ran down through
-// memory, every other build of a pyramid, and passes over it ran 10-25%
+// order, as fresh ones are carved. Taken last in first out, a dropped
+// channel came back in reverse and the next one's tiles ran down through
+// memory: passes over them (halving, every other pyramid build) ran 10-20%
 // slower. A small recent tail is still taken as it came, while in cache.
 class TileMemory {
 public:
