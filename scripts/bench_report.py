@@ -11,10 +11,13 @@ so N processes pinned to N cores make one table between them.
 
 Each row is one of our figures beside its peer (an outside library, a
 memcpy of the same bytes, or our own one-thread figure) from the same
-binary. A row runs as PAIRS interleaved pairs (ours, peer, ours, peer...):
-each pair is one process running the two benchmarks once, one after the
-other, so both see the same load. The row reports the median pair ratio
-and its spread (the lowest and highest pair ratio); a row is met only if
+binary. A row runs as PAIRS interleaved pairs: each pair is two processes
+back to back, one for each benchmark, so both see the same load; even pairs
+run ours first, odd pairs the peer. Run second in a process it shares, a
+benchmark starts on the memory the first one left (tile memory kept for
+reuse, the heap) and has read a tenth slower from position alone; in a
+process of its own each starts alike, and the alternation cancels any drift
+between the two. The row reports the median pair ratio and its spread (the lowest and highest pair ratio); a row is met only if
 its median is. Every process runs pinned to CORES (a taskset list). The
 ratio is our speed over the peer's: both count the same bytes, so it is the
 peer's time over ours. Figures with an aim of their own run PAIRS times and
@@ -388,6 +391,16 @@ def run_once(path, names, cores, min_time):
     return {base_name(b["run_name"]): b for b in data.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
 
 
+def run_pair(path, ours, peer, cores, min_time, index):
+    """Pair `index`: each benchmark in a process of its own, ours first in even
+    pairs and the peer first in odd ones: (our figures, peer's), None if not run."""
+    order = (ours, peer) if index % 2 == 0 else (peer, ours)
+    got = {}
+    for name in order:
+        got.update(run_once(path, {name}, cores, min_time))
+    return got.get(ours), got.get(peer)
+
+
 def median(values):
     v = sorted(values)
     n = len(v)
@@ -441,8 +454,7 @@ def main():
         key = (binary, ours, peer)
         if key not in done:
             print("running %s: %s vs %s ..." % (binary, ours, peer), file=sys.stderr, flush=True)
-            runs = [run_once(os.path.join(bin_dir, binary), {ours, peer}, cores, min_time) for _ in range(pairs)]
-            done[key] = [(r.get(ours), r.get(peer)) for r in runs]
+            done[key] = [run_pair(os.path.join(bin_dir, binary), ours, peer, cores, min_time, i) for i in range(pairs)]
         measured_pairs = [(a, b) for a, b in done[key] if a is not None and b is not None]
         if not measured_pairs:
             missing += 1

@@ -217,6 +217,13 @@ private:
 // the threads' blocks too: a thread reserves room for the blocks it keeps
 // from the shared budget, in batches, and hands back what it does not use,
 // so `kept_` never exceeds kKeptBytes and covers every block held.
+//
+// Blocks come back out of the shared lists lowest address first, so a
+// channel made after one was dropped gets its tiles side by side in rising
+// order, as fresh ones are carved. Taken last in first out, a dropped
+// channel came back in reverse and the next one's tiles ran down through
+// memory: passes over them (halving, every other pyramid build) ran 10-20%
+// slower. A small recent tail is still taken as it came, while in cache.
 class TileMemory {
 public:
 #if ORVIK_ASAN
@@ -340,8 +347,10 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             std::vector<void*>& list = lists_[c];
             if (!list.empty()) {
+                order(c);
                 void* p = list.back();
                 list.pop_back();
+                ordered_[c] = std::min(ordered_[c], list.size());
                 listed_[c].store(list.size(), std::memory_order_relaxed);
                 kept_.fetch_sub(bytes, std::memory_order_relaxed);
                 return p;
@@ -379,9 +388,12 @@ private:
             return;
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<void*>& list = lists_[c];
+        order(c);
         const int n = int(std::min<std::size_t>(list.size(), std::size_t(batch(c))));
+        // The thread takes its blocks from the end of its own: the lowest first.
         std::copy(list.end() - n, list.end(), l.blocks[c] + l.count[c]);
         list.resize(list.size() - std::size_t(n));
+        ordered_[c] = std::min(ordered_[c], list.size());
         listed_[c].store(list.size(), std::memory_order_relaxed);
         l.count[c] += n;
     }
@@ -396,6 +408,25 @@ private:
         lists_[c].insert(lists_[c].end(), from, from + n);
         listed_[c].store(lists_[c].size(), std::memory_order_relaxed);
         l.count[c] -= n;
+    }
+
+    // Sorts the blocks given back since the last sort into the list, highest
+    // address first, once they are more than an eighth of the sorted part:
+    // each block is sorted and merged in a few times over at most.
+    void order(int c)
+    {
+        std::vector<void*>& list = lists_[c];
+        const std::size_t sorted = ordered_[c];
+        const std::size_t added = list.size() - sorted;
+        if (added == 0 || added <= sorted / 8)
+            return;
+        const auto higher = [](const void* a, const void* b) {
+            return reinterpret_cast<std::uintptr_t>(a) > reinterpret_cast<std::uintptr_t>(b);
+        };
+        const auto mid = list.begin() + std::ptrdiff_t(sorted);
+        std::sort(mid, list.end(), higher);
+        std::inplace_merge(list.begin(), mid, list.end(), higher);
+        ordered_[c] = list.size();
     }
 
     void reserve(Local& l, int c, std::size_t bytes)
@@ -421,6 +452,8 @@ private:
 
     std::mutex mutex_;
     std::vector<void*> lists_[kClasses];
+    // How many of each list's first blocks are in falling address order.
+    std::size_t ordered_[kClasses] = {};
     // Bytes in the lists and in every thread's blocks and reserved room;
     // changed under the lock, atomic for the looks without it.
     std::atomic<std::size_t> kept_{0};
