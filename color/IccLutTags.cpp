@@ -401,9 +401,10 @@ void writeTable16(QDataStream& s, const cToneCurve& c, int entries)
         s << v;
 }
 
+// The nearest 8-bit code: round(v / 257) is floor((v + 128) / 257).
 std::uint8_t to8(std::uint16_t v)
 {
-    return std::uint8_t((std::uint32_t(v) + 127u) / 257u);
+    return std::uint8_t((std::uint32_t(v) + 128u) / 257u);
 }
 
 bool writeLut16or8(const sTagContext& ctx, const cLUT& lut)

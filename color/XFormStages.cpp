@@ -57,7 +57,8 @@ void labToLabConv(const sPCSConversion& c, const std::uint16_t in[3], std::uint1
     xyzToLabEncoded(x, out);
 }
 
-// Undoes both ends' chromatic adaptation (observer adaptation state 0).
+// Undoes both ends' chromatic adaptation (observer adaptation state 0):
+// the input's adaptation is undone first, the output's applied last.
 void absoluteFactors(const sPCSEnd& from, const sPCSEnd& to, sMatrix3& m)
 {
     const sCIEXYZ ai = applyMatrix(from.adaptation, from.white);
@@ -69,7 +70,7 @@ void absoluteFactors(const sPCSEnd& from, const sPCSEnd& to, sMatrix3& m)
     sMatrix3 ciInverse;
     if (!InvertMatrix3(from.adaptation, ciInverse))
         ciInverse = sMatrix3();
-    m = multiplyMatrix(multiplyMatrix(ciInverse, s), to.adaptation);
+    m = multiplyMatrix(multiplyMatrix(to.adaptation, s), ciInverse);
 }
 
 // Maps the input black to the output black and keeps the illuminant.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace Orvik::CMM;
@@ -139,4 +140,46 @@ TEST(BlackPointTest, CompensationRules)
     const cXForm absolutePlain(srgb.get(), fmt, cmyk.get(), kCmyk16.code(), 3, cXForm::StageByStage);
     EXPECT_EQ(absolute.conversion1.matrix.m[0], absolutePlain.conversion1.matrix.m[0]);
     EXPECT_EQ(absolute.conversion1.offset[1], absolutePlain.conversion1.offset[1]);
+}
+
+// A device black lighter than L* 50 is taken at L* 50: a grey whose curve
+// starts at half the luminance, as the reference detects it.
+TEST(BlackPointTest, LightDeviceBlackIsTakenAtHalfLightness)
+{
+    cToneCurve lifted;
+    lifted.table = {32768, 65535};
+    lifted.checksum = lifted.Checksum();
+    const sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t gray = BuildGrayProfile(&d50, &lifted);
+    ASSERT_TRUE(gray);
+    sCIEXYZ ours;
+    ASSERT_TRUE(findBlackPoint(ours, *gray, 1, true, *labD50()));
+    // L* 50 as luminance: ((50 + 16) / 116)^3.
+    const double y = std::pow(66.0 / 116.0, 3.0);
+    EXPECT_NEAR(ours.X, 0.9642 * y, 1e-4);
+    EXPECT_NEAR(ours.Y, y, 1e-4);
+    EXPECT_NEAR(ours.Z, 0.8249 * y, 1e-4);
+}
+
+// Black points are adapted to the media white when asked, but for absolute
+// intent, whose conversion keeps the media's own colours: a printer whose
+// paper is not the D50 white.
+TEST(BlackPointTest, AbsoluteIntentBlackIsNotAdapted)
+{
+    const auto cmyk = load(kCmyk);
+    ASSERT_TRUE(cmyk);
+    const sCIEXYZ w = cmyk->mediaWhitePoint;
+    ASSERT_GT(std::abs(w.X - kD50.X) + std::abs(w.Z - kD50.Z), 0.01f);
+    const auto lab = labD50();
+    for (const int intent : {0, 3}) {
+        SCOPED_TRACE(intent);
+        sCIEXYZ d50, media;
+        ASSERT_TRUE(findBlackPoint(d50, *cmyk, intent, true, *lab));
+        ASSERT_TRUE(findBlackPoint(media, *cmyk, intent, false, *lab));
+        const float moved = std::abs(media.X - d50.X) + std::abs(media.Z - d50.Z);
+        if (intent == 3)
+            EXPECT_EQ(moved, 0.0f);
+        else
+            EXPECT_GT(moved, 1e-4f);
+    }
 }

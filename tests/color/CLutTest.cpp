@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <vector>
@@ -72,6 +74,15 @@ TEST(CLut, LabEncodingFlags)
     out.flags |= cLUT::OutputToLabV2;
     out.ChooseEvaluator();
     EXPECT_EQ(run(out, {0xFFFF, 0x8080, 0}), (std::vector<std::uint16_t>{0xFF00, 0x8000, 0}));
+    // Every code: the nearest of v x 257/256 in (version 2 tops at 0xFF00),
+    // of v x 256/257 out.
+    for (int v = 0; v <= 0xFFFF; ++v) {
+        const auto w = std::uint16_t(v);
+        const auto up = std::uint16_t(std::lround(std::min(v, 0xFF00) * 257.0 / 256.0));
+        const auto down = std::uint16_t(std::lround(v * 256.0 / 257.0));
+        ASSERT_EQ(run(in, {w, w, w}), (std::vector<std::uint16_t>{up, up, up})) << v;
+        ASSERT_EQ(run(out, {w, w, w}), (std::vector<std::uint16_t>{down, down, down})) << v;
+    }
 }
 
 TEST(CLut, EachStageOnItsOwn)
@@ -237,6 +248,11 @@ TEST(CLut, SampleAndSetNode)
     lut.SetNode(at, v, 3, 3);
     EXPECT_EQ(lut.table[5 * 3], 1);
     EXPECT_EQ(lut.table[5 * 3 + 2], 3);
+    // The last input runs fastest, as Sample visits the nodes.
+    const std::uint16_t lastUp[3] = {0, 0, 0xFFFF}, w[3] = {9, 9, 9};
+    lut.SetNode(lastUp, w, 3, 3);
+    EXPECT_EQ(lut.table[1 * 3], 9);
+    EXPECT_EQ(lut.table[4 * 3], before[4 * 3]);
     const auto afterSet = lut.table;
     lut.SetNode(off, v, 3, 3);
     EXPECT_EQ(lut.table, afterSet);

@@ -41,6 +41,8 @@ TEST(ColorMath, CubeRoot)
     EXPECT_NEAR(cubeRoot(0.125f), 0.5f, 1e-7f);
     for (float x : {1e-6f, 0.3f, 1.0f, 7.0f, 1000.0f})
         EXPECT_NEAR(cubeRoot(x), std::cbrt(x), std::cbrt(x) * 2e-6f) << x;
+    EXPECT_EQ(cubeRoot(INFINITY), INFINITY);
+    EXPECT_EQ(cubeRoot(NAN), 0.0f);
 }
 
 TEST(ColorMath, EncodingsClampAsPublished)

@@ -426,6 +426,13 @@ TEST(IccTagTypes, MalformedTagsAreErrorsWithTheirMessage)
                  s << std::int32_t(0);
          }),
          "Bad array size of 5 entries.\n"},
+        {"sf32 of 40 bytes", "chad",
+         bytes([](QDataStream& s) {
+             head(s, "sf32");
+             for (int i = 0; i < 8; ++i)
+                 s << std::int32_t(0);
+         }),
+         "Bad array size of 3 entries.\n"},
         {"chrm channels", "chrm",
          bytes([](QDataStream& s) {
              head(s, "chrm");
@@ -671,5 +678,73 @@ TEST(IccTagTypes, Lut8LabShiftIsChosenByTheWhite)
         EXPECT_EQ(out[0], 0xFF00);
         EXPECT_NEAR(out[1], 0x8000, 1);
         EXPECT_NEAR(out[2], 0x8000, 1);
+    }
+}
+
+// lut16 tables within 3 of the straight line are dropped as the identity;
+// a code further off is a curve the LUT keeps and applies.
+TEST(IccTagTypes, Lut16TablesNearTheIdentity)
+{
+    auto lut16 = [](std::uint16_t middle) {
+        return bytes([&](QDataStream& s) {
+            head(s, "mft2");
+            s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
+            for (int i = 0; i < 9; ++i)
+                s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+            s << std::uint16_t(3) << std::uint16_t(2);
+            for (int c = 0; c < 3; ++c)
+                s << std::uint16_t(0) << middle << std::uint16_t(65535);
+            for (int n = 0; n < 8; ++n)
+                for (int o = 0; o < 3; ++o)
+                    s << std::uint16_t((n >> (2 - o)) & 1 ? 65535 : 0);
+            for (int c = 0; c < 3; ++c)
+                s << std::uint16_t(0) << std::uint16_t(65535);
+        });
+    };
+    // The straight line's middle entry rounds to 32768.
+    struct Case {
+        std::uint16_t middle;
+        bool kept;
+    } cases[] = {{32771, false}, {32765, false}, {32772, true}, {32764, true}, {30000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        const Read r = readTag(makeSignature("A2B0"), lut16(c.middle));
+        ASSERT_TRUE(r.value);
+        const cLUT& lut = std::get<cLUT>(*r.value);
+        EXPECT_EQ(bool(lut.flags & cLUT::HasInputCurves), c.kept);
+        const std::uint16_t in[3] = {32768, 32768, 32768};
+        std::uint16_t out[3];
+        lut.Eval(in, out);
+        EXPECT_NEAR(out[0], c.kept ? c.middle : 32768, 1);
+    }
+}
+
+// A lut8 grid is written as each sample's nearest 8-bit code; an "mAB "
+// CLUT keeps the precision of its samples through a save.
+TEST(IccTagTypes, LutGridsWriteAtTheirPrecision)
+{
+    // 257 k + 128 lies below the middle between two codes, 257 k + 129 above it.
+    const std::uint16_t samples[8] = {0, 128, 129, 257 + 128, 257 + 129, 40000, 65407, 65535};
+    cLUT lut8(2, 3, 1);
+    lut8.tagType = makeSignature("mft1");
+    lut8.table.assign(std::begin(samples), std::end(samples));
+    const QByteArray tag = writeTag(makeSignature("A2B0"), lut8);
+    const int grid = 48 + 3 * 256; // head, matrix, three input tables
+    ASSERT_EQ(tag.size(), grid + 8 + 256);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(std::uint8_t(tag[grid + k]), std::lround(samples[k] / 257.0)) << samples[k];
+
+    for (const int precision : {1, 2}) {
+        SCOPED_TRACE(precision);
+        cLUT ab(2, 3, 3);
+        ab.tagType = makeSignature("mAB ");
+        ab.precision = precision;
+        for (std::size_t i = 0; i < ab.table.size(); ++i)
+            ab.table[i] = std::uint16_t(i * 2570); // whole 8-bit codes
+        const Read back = readTag(makeSignature("A2B0"), writeTag(makeSignature("A2B0"), ab, kV4), kV4);
+        ASSERT_TRUE(back.value);
+        const cLUT& got = std::get<cLUT>(*back.value);
+        EXPECT_EQ(got.precision, precision);
+        EXPECT_EQ(got.table, ab.table);
     }
 }

@@ -255,6 +255,8 @@ TEST(Profile, CachedPointsFollowTheVersionRules)
     v2.setTag(sig("bkpt"), sCIEXYZ{0.01f, 0.01f, 0.01f});
     EXPECT_EQ(v2.mediaBlackPoint.X, 0.01f);
     EXPECT_EQ(v2.mediaWhitePoint.Z, d65.Z);
+    v2.removeTag(sig("wtpt"));
+    EXPECT_EQ(v2.mediaWhitePoint.Z, kD50.Z) << "no white point tag: D50";
 
     cProfile v4;
     v4.version = 0x04300000;

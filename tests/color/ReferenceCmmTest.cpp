@@ -559,7 +559,7 @@ TEST(ReferenceCmm, StandardProfilesConvertAsTheReference)
         {rgb, lab, 3, 0},      {lab, rgb, 1, 0},        {rgb, gray, 1, 0},       {gray, lab, 3, 0},
         {rgbV2, cmykV2, 0, 0}, {rgbV2, cmykV2, 1, 0},   {rgbV2, cmykV2, 2, 0},   {lab, cmykV2, 1, 0},
         {cmykV2, rgb, 0, 0},   {cmykV2, rgb, 2, 0},     {cmykV2, lab, 3, 0},     {cmykV4, rgb, 0, 0},
-        {cmykV4, rgb, 2, 0},   {cmykV2, rgb, 1, bpc},   {rgbV2, cmykV2, 1, bpc},
+        {cmykV4, rgb, 2, 0},   {cmykV2, rgb, 1, bpc}, {rgb, cmykV2, 3, 0}, {cmykV2, rgb, 3, 0},   {rgbV2, cmykV2, 1, bpc},
     };
     cmsSetAdaptationState(0.0);
     for (const Case& c : cases) {
@@ -689,5 +689,69 @@ TEST(ReferenceCmm, GrayProfilesOverLabConvertAsTheReference)
         // its first nodes: Lab in is compared stage by stage.
         if (flags)
             EXPECT_LE(worstGray * 255.0, 0.5);
+    }
+}
+
+// Absolute intent between ends whose adaptations do not commute (a plain
+// scaling of XYZ at one end, Bradford at the other): the order in which one
+// end's adaptation is undone and the other's applied shows in the colours, and the media white stays off the device white.
+TEST(ReferenceCmm, AbsoluteIntentBetweenUnlikeAdaptations)
+{
+    cmsSetAdaptationState(0.0);
+    cmsCIExyY d65, d55;
+    ASSERT_TRUE(cmsWhitePointFromTemp(&d65, 6504) && cmsWhitePointFromTemp(&d55, 5500));
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* const curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE scaled = cmsCreateRGBProfile(&d65, &primaries, curves);
+    cmsHPROFILE bradford = cmsCreateRGBProfile(&d55, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    ASSERT_TRUE(scaled && bradford);
+    cmsCIEXYZ white;
+    cmsxyY2XYZ(&white, &d65);
+    const cmsCIEXYZ* d50 = cmsD50_XYZ();
+    const cmsFloat64Number chad[9] = {d50->X / white.X, 0, 0, 0, d50->Y / white.Y, 0, 0, 0, d50->Z / white.Z};
+    ASSERT_TRUE(cmsWriteTag(scaled, cmsSigChromaticAdaptationTag, chad));
+    const QByteArray scaledBytes = lcmsProfileBytes(scaled), bradfordBytes = lcmsProfileBytes(bradford);
+    cmsCloseProfile(scaled);
+    cmsCloseProfile(bradford);
+
+    std::vector<float> src;
+    for (int r = 0; r <= 4; ++r)
+        for (int g = 0; g <= 4; ++g)
+            for (int b = 0; b <= 4; ++b)
+                src.insert(src.end(), {r / 4.0f, g / 4.0f, b / 4.0f});
+    const int pixels = int(src.size() / 3);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "scaled to Bradford" : "Bradford to scaled");
+        const QByteArray& from = forward ? scaledBytes : bradfordBytes;
+        const QByteArray& to = forward ? bradfordBytes : scaledBytes;
+        cmsHPROFILE a = cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
+        cmsHPROFILE b = cmsOpenProfileFromMem(to.constData(), cmsUInt32Number(to.size()));
+        ASSERT_TRUE(a && b);
+        cmsHTRANSFORM ref = cmsCreateTransform(a, TYPE_RGB_FLT, b, TYPE_RGB_FLT, INTENT_ABSOLUTE_COLORIMETRIC,
+                                               cmsFLAGS_NOOPTIMIZE);
+        ASSERT_TRUE(ref);
+        std::vector<float> want(src.size());
+        cmsDoTransform(ref, src.data(), want.data(), cmsUInt32Number(pixels));
+        cmsDeleteTransform(ref);
+        cmsCloseProfile(a);
+        cmsCloseProfile(b);
+        auto* in = new cProfile;
+        auto* out = new cProfile;
+        const cProfile::ptr_t holdIn(in), holdOut(out);
+        ASSERT_TRUE(in->loadFromMemory(from.constData(), from.size()));
+        ASSERT_TRUE(out->loadFromMemory(to.constData(), to.size()));
+        for (const std::uint32_t flags : {0u, std::uint32_t(cXForm::StageByStage)}) {
+            const cXForm t(in, kRgbFloat.code(), out, kRgbFloat.code(), 3, flags);
+            ASSERT_TRUE(t.isValid()) << flags;
+            std::vector<float> got(src.size());
+            t.convert(src.data(), got.data(), pixels);
+            double worst = 0.0;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                if (want[i] >= 0.0f && want[i] <= 1.0f)
+                    worst = std::max(worst, std::abs(double(got[i]) - want[i]) * 255.0);
+            EXPECT_LE(worst, 3.0) << flags;
+        }
     }
 }

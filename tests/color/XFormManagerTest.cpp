@@ -197,3 +197,40 @@ TEST(XFormManager, AReplacedProfilePublishesANewTransform)
     for (const auto& e : m.entries())
         EXPECT_FALSE(e.transform);
 }
+
+// Every resolved option is part of the key: a request that differs from
+// the first in one field alone gets a transform of its own, built with it.
+TEST(XFormManager, EachOptionIsPartOfTheKey)
+{
+    cManagerCMM_XForm m;
+    const cProfile::ptr_t srgb = BuildSRGBProfile();
+    const cProfile::ptr_t adobe = fileProfile(kAdobeRgb);
+    const cProfile::ptr_t cmyk = fileProfile(kPrinterCmyk);
+    XFormOptions base = cheapOptions();
+    base.intent = 1;
+    base.flags |= cXForm::ProofPreview;
+    base.proofProfile = cmyk;
+    base.proofIntent = 1;
+    const cXForm::ptr_t first = m.getXForm(srgb, kRgb8.value, adobe, kRgb8.value, base);
+    ASSERT_TRUE(first);
+    struct Case {
+        const char* name;
+        void (*change)(XFormOptions&);
+    } cases[] = {
+        {"intent", [](XFormOptions& o) { o.intent = 0; }},
+        {"flags", [](XFormOptions& o) { o.flags |= cXForm::CompensateBlack; }},
+        {"proof intent", [](XFormOptions& o) { o.proofIntent = 0; }},
+        {"proof profile", [](XFormOptions& o) { o.proofProfile = fileProfile(kPrinterCmyk); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XFormOptions o = base;
+        c.change(o);
+        const cXForm::ptr_t t = m.getXForm(srgb, kRgb8.value, adobe, kRgb8.value, o);
+        ASSERT_TRUE(t);
+        EXPECT_NE(t, first);
+        EXPECT_EQ(t->intent, o.intent);
+        EXPECT_EQ(std::int32_t(t->flags), o.flags);
+        EXPECT_EQ(t->proofIntent, o.proofIntent);
+    }
+}

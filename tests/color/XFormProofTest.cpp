@@ -197,3 +197,54 @@ TEST_F(XFormProofTest, SoftProofWithBlackCompensationAsTheReference)
         EXPECT_LE(worst(got, want), 2 * 257) << extra;
     }
 }
+
+// A soft proof in absolute intent simulates the printer's paper: into the
+// proof device the adaptation of both ends is undone, as in the reference
+// engine's proofing chain; out of it relative colorimetric. The grey ramp
+// within four 8-bit codes (the proof grid's error), precalculated and stage
+// by stage, against the reference unoptimised (its grid would put the
+// device white on white).
+TEST_F(XFormProofTest, AbsoluteSoftProofAsTheReference)
+{
+    const char* const rgbPath = "/usr/share/color/icc/colord/sRGB.icc";
+    const char* const cmykPath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    const auto rgb = load(rgbPath);
+    ASSERT_TRUE(rgb);
+    constexpr int n = 33;
+    std::vector<std::uint16_t> in;
+    for (int i = 0; i < n; ++i)
+        in.insert(in.end(), 3, std::uint16_t(i * 65535 / (n - 1)));
+    cmsSetAdaptationState(0.0);
+    cmsHPROFILE h = cmsOpenProfileFromFile(rgbPath, "r"), proof = cmsOpenProfileFromFile(cmykPath, "r");
+    ASSERT_TRUE(h && proof);
+    const auto reference = [&](cmsUInt32Number intent) {
+        std::vector<std::uint16_t> out(in.size());
+        cmsHTRANSFORM t = cmsCreateProofingTransform(h, TYPE_RGB_16, h, TYPE_RGB_16, proof, intent,
+                                                     INTENT_RELATIVE_COLORIMETRIC,
+                                                     cmsFLAGS_SOFTPROOFING | cmsFLAGS_NOOPTIMIZE);
+        if (t) {
+            cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(n));
+            cmsDeleteTransform(t);
+        }
+        return out;
+    };
+    const std::vector<std::uint16_t> want = reference(INTENT_ABSOLUTE_COLORIMETRIC),
+                                     relative = reference(INTENT_RELATIVE_COLORIMETRIC);
+    cmsCloseProfile(h);
+    cmsCloseProfile(proof);
+    const auto worst = [](const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
+        int d = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+        return d;
+    };
+    // The paper's white sits well past the tolerance from the relative proof's.
+    ASSERT_GT(worst(want, relative), 10 * 257);
+    for (const std::uint32_t extra : {0u, std::uint32_t(cXForm::StageByStage)}) {
+        const cXForm t(rgb.get(), fmt, rgb.get(), fmt, 3, cXForm::ProofPreview | extra, cmyk.get(), 1);
+        ASSERT_TRUE(t.isValid()) << extra;
+        std::vector<std::uint16_t> got(in.size());
+        t.convert(in.data(), got.data(), n);
+        EXPECT_LE(worst(got, want), 4 * 257) << extra;
+    }
+}

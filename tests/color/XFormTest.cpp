@@ -848,3 +848,22 @@ TEST(XFormTest, WhiteFixForcesPaperWhite)
     cXForm stages(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0, cXForm::StageByStage);
     EXPECT_FALSE(cXForm::fixWhite(stages, nullptr)); // no grid to fix
 }
+
+// Version 4 is the version's major byte, and a device link supports the
+// one intent its header names.
+TEST(XFormTest, VersionFourAndLinkIntents)
+{
+    const auto out = rgbProfile(2.2f);
+    const std::uint32_t fmt = kRgb16.code();
+    for (const std::uint32_t version : {0x02100000u, 0x02400000u, 0x04000000u, 0x04200000u}) {
+        auto in = rgbProfile(2.2f);
+        in->version = version;
+        const cXForm t(in.get(), fmt, out.get(), fmt, 0, cXForm::StageByStage);
+        EXPECT_EQ(t.inputIsV4, version >> 24 == 4) << std::hex << version;
+    }
+    cProfile link;
+    link.deviceClass = makeSignature("link");
+    link.renderingIntent = 2;
+    for (int intent = 0; intent < 4; ++intent)
+        EXPECT_EQ(supportsIntent(link, intent, 0), intent == 2) << intent;
+}
