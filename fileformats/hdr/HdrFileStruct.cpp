@@ -369,11 +369,13 @@ void HdrFileStruct::selectCodec()
 {
     const std::uint64_t left = std::uint64_t(std::max<qint64>(size() - pos(), 0));
     const QByteArray head = device()->peek(4);
-    const bool rleMark = head.size() >= 2 && head[0] == 2 && head[1] == 2;
+    const std::uint32_t length = scanlineLength();
+    // Scanlines of fewer than 8 or more than 32767 pixels are never run-length
+    // coded, whatever their first bytes: other readers take them as flat.
+    const bool rleMark = head.size() >= 2 && head[0] == 2 && head[1] == 2 && length >= 8 && length <= 0x7FFF;
     // Run-length data can come out exactly as long as flat data would be;
     // a scanline start that names the scanline's own length (in the range
     // run-length coding allows) decides for it.
-    const std::uint32_t length = scanlineLength();
     const bool rleScanline = rleMark && head.size() == 4 && length >= 8 && length <= 0x7FFF &&
                              ((std::uint32_t(std::uint8_t(head[2])) << 8) | std::uint8_t(head[3])) == length;
     m_Flat = !rleScanline &&
