@@ -296,8 +296,11 @@ bool HdrFileStruct::readResolution()
     for (int t = 0; t < 4; ++t) {
         for (;;) {
             const std::uint8_t c = readU8();
-            if (c == ' ')
+            if (c == ' ') {
+                if (t == 3)
+                    skipTrailingBlanks();
                 break;
+            }
             if (c == '\n') {
                 if (t < 3)
                     return false;
@@ -336,6 +339,22 @@ bool HdrFileStruct::readResolution()
         height = std::int32_t(second);
     }
     return true;
+}
+
+// Blanks that some writers leave before the line feed ending the resolution
+// line: the pixels start after that line feed, as other readers take them.
+void HdrFileStruct::skipTrailingBlanks()
+{
+    const QByteArray ahead = device()->peek(64);
+    for (int i = 0; i < ahead.size(); ++i) {
+        const char c = ahead[i];
+        if (c == '\n') {
+            seek(pos() + i + 1);
+            return;
+        }
+        if (c != ' ' && c != '\t' && c != '\r')
+            return;
+    }
 }
 
 void HdrFileStruct::profileFromPrimaries(DataStorage::ProfileRef& profile) const
