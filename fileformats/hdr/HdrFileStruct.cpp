@@ -296,8 +296,11 @@ bool HdrFileStruct::readResolution()
     for (int t = 0; t < 4; ++t) {
         for (;;) {
             const std::uint8_t c = readU8();
-            if (c == ' ')
+            if (c == ' ') {
+                if (t == 3)
+                    skipTrailingBlanks();
                 break;
+            }
             if (c == '\n') {
                 if (t < 3)
                     return false;
@@ -338,6 +341,22 @@ bool HdrFileStruct::readResolution()
     return true;
 }
 
+// Blanks that some writers leave before the line feed ending the resolution
+// line: the pixels start after that line feed, as other readers take them.
+void HdrFileStruct::skipTrailingBlanks()
+{
+    const QByteArray ahead = device()->peek(64);
+    for (int i = 0; i < ahead.size(); ++i) {
+        const char c = ahead[i];
+        if (c == '\n') {
+            seek(pos() + i + 1);
+            return;
+        }
+        if (c != ' ' && c != '\t' && c != '\r')
+            return;
+    }
+}
+
 void HdrFileStruct::profileFromPrimaries(DataStorage::ProfileRef& profile) const
 {
     const float given[8] = {primaries[0][0], primaries[0][1], primaries[1][0], primaries[1][1],
@@ -369,11 +388,13 @@ void HdrFileStruct::selectCodec()
 {
     const std::uint64_t left = std::uint64_t(std::max<qint64>(size() - pos(), 0));
     const QByteArray head = device()->peek(4);
-    const bool rleMark = head.size() >= 2 && head[0] == 2 && head[1] == 2;
+    const std::uint32_t length = scanlineLength();
+    // Scanlines of fewer than 8 or more than 32767 pixels are never run-length
+    // coded, whatever their first bytes: other readers take them as flat.
+    const bool rleMark = head.size() >= 2 && head[0] == 2 && head[1] == 2 && length >= 8 && length <= 0x7FFF;
     // Run-length data can come out exactly as long as flat data would be;
     // a scanline start that names the scanline's own length (in the range
     // run-length coding allows) decides for it.
-    const std::uint32_t length = scanlineLength();
     const bool rleScanline = rleMark && head.size() == 4 && length >= 8 && length <= 0x7FFF &&
                              ((std::uint32_t(std::uint8_t(head[2])) << 8) | std::uint8_t(head[3])) == length;
     m_Flat = !rleScanline &&

@@ -75,6 +75,7 @@ private:
     class Histogram;
     void readScanline(std::uint8_t* rgbe, std::uint32_t length);
     void buildXyzToRgb();
+    void skipTrailingBlanks();
     void xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length);
 
     bool m_Flat = false;

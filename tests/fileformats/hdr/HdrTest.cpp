@@ -733,6 +733,70 @@ TEST(Hdr, OldRunLengthScanlinesMatchVips)
     EXPECT_EQ(load(over).error, "Read error!");
 }
 
+// Blanks before the line feed that ends the resolution line belong to the
+// line: the pixels start after it, as vips reads them.
+TEST(Hdr, TrailingBlanksOfTheResolutionLineAreNotPixels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<Px> px;
+    for (int i = 0; i < 2 * 10; ++i)
+        px.push_back({std::uint8_t(i * 9 + 20), std::uint8_t(i * 5 + 30), std::uint8_t(i * 3 + 40), std::uint8_t(128 + i % 3)});
+    QByteArray rle = save(floatPlane(10, 2, sequence(10, 2)));
+    ASSERT_FALSE(rle.isEmpty());
+    rle.insert(dataStart(rle) - 1, " \t ");
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"flat, one blank", hdrFile("-Y 2 +X 10 ", px)},
+        {"flat, blanks and a carriage return", hdrFile("-Y 2 +X 10  \t\r", px)},
+        {"run-length", rle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("blanks.hdr");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
+        }
+        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("blanks.v")}));
+        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("blanks.v"), dir.filePath("blanks.raw")}));
+        std::vector<float> ours;
+        EXPECT_NO_THROW(ours = decoded(c.file));
+        EXPECT_EQ(ours, floatsOf(dir.filePath("blanks.raw")));
+    }
+}
+
+// Rows narrower than 8 or wider than 32767 pixels are flat even when their
+// first pixel begins 2, 2 and bytes follow the pixels; vips agrees.
+TEST(Hdr, FlatRowsOutsideTheRunLengthWidthsIgnoreTheMark)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int w : {5, 40000}) {
+        SCOPED_TRACE(w);
+        std::vector<Px> px;
+        for (int i = 0; i < 2 * w; ++i)
+            px.push_back({std::uint8_t(i * 7 + 20), std::uint8_t(i * 3 + 30), std::uint8_t(i + 40), std::uint8_t(128 + i % 3)});
+        px[0] = {2, 2, std::uint8_t(w >> 8), std::uint8_t(w)};
+        const QByteArray file = hdrFile(QStringLiteral("-Y 2 +X %1").arg(w).toLatin1(), px) + "\n";
+        const QString path = dir.filePath("flat.hdr");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("flat.v")}));
+        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("flat.v"), dir.filePath("flat.raw")}));
+        std::vector<float> ours;
+        EXPECT_NO_THROW(ours = decoded(file));
+        EXPECT_EQ(ours, floatsOf(dir.filePath("flat.raw")));
+        EXPECT_TRUE(load(file).ok);
+    }
+}
+
 } // namespace
 
 // Rows of one pixel, below and at the run-length width, and long rows of
