@@ -35,11 +35,54 @@ std::vector<int> run(const cXForm& t, std::uint16_t a, std::uint16_t b, std::uin
     return {out[0], out[1], out[2], out[3]};
 }
 
+constexpr const char* kSrgbPath = "/usr/share/color/icc/colord/sRGB.icc";
+constexpr const char* kCmykPath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+// n grey steps from black to white, RGB 16-bit.
+std::vector<std::uint16_t> greyRamp(int n)
+{
+    std::vector<std::uint16_t> in;
+    for (int i = 0; i < n; ++i)
+        in.insert(in.end(), 3, std::uint16_t(i * 65535 / (n - 1)));
+    return in;
+}
+
+// The reference engine's soft proof of in, sRGB to sRGB through the CMYK
+// printer: intent into the printer, relative colorimetric out of it.
+std::vector<std::uint16_t> referenceProof(const std::vector<std::uint16_t>& in, cmsUInt32Number intent,
+                                          cmsUInt32Number flags)
+{
+    cmsSetAdaptationState(0.0);
+    cmsHPROFILE h = cmsOpenProfileFromFile(kSrgbPath, "r"), proof = cmsOpenProfileFromFile(kCmykPath, "r");
+    std::vector<std::uint16_t> out(in.size());
+    if (h && proof) {
+        cmsHTRANSFORM t = cmsCreateProofingTransform(h, TYPE_RGB_16, h, TYPE_RGB_16, proof, intent,
+                                                     INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_SOFTPROOFING | flags);
+        if (t) {
+            cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(in.size() / 3));
+            cmsDeleteTransform(t);
+        }
+    }
+    if (h)
+        cmsCloseProfile(h);
+    if (proof)
+        cmsCloseProfile(proof);
+    return out;
+}
+
+int worstDifference(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b)
+{
+    int d = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+    return d;
+}
+
 struct XFormProofTest : ::testing::Test {
     void SetUp() override
     {
         srgb = BuildSRGBProfile();
-        cmyk = load("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+        cmyk = load(kCmykPath);
         ASSERT_TRUE(cmyk);
     }
     cProfile::ptr_t srgb;
@@ -155,46 +198,22 @@ TEST_F(XFormProofTest, ProofWithoutPreviewIsDropped)
 // more, with compensation or without.)
 TEST_F(XFormProofTest, SoftProofWithBlackCompensationAsTheReference)
 {
-    const char* const rgbPath = "/usr/share/color/icc/colord/sRGB.icc";
-    const char* const cmykPath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-    const auto rgb = load(rgbPath);
+    const auto rgb = load(kSrgbPath);
     ASSERT_TRUE(rgb);
     constexpr int n = 65;
-    std::vector<std::uint16_t> in;
-    for (int i = 0; i < n; ++i)
-        in.insert(in.end(), 3, std::uint16_t(i * 65535 / (n - 1)));
-    cmsSetAdaptationState(0.0);
-    cmsHPROFILE h = cmsOpenProfileFromFile(rgbPath, "r"), proof = cmsOpenProfileFromFile(cmykPath, "r");
-    ASSERT_TRUE(h && proof);
-    const auto reference = [&](cmsUInt32Number flags) {
-        std::vector<std::uint16_t> out(in.size());
-        cmsHTRANSFORM t = cmsCreateProofingTransform(h, TYPE_RGB_16, h, TYPE_RGB_16, proof,
-                                                     INTENT_RELATIVE_COLORIMETRIC, INTENT_RELATIVE_COLORIMETRIC,
-                                                     cmsFLAGS_SOFTPROOFING | flags);
-        if (t) {
-            cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(n));
-            cmsDeleteTransform(t);
-        }
-        return out;
-    };
-    const std::vector<std::uint16_t> want = reference(cmsFLAGS_BLACKPOINTCOMPENSATION), plain = reference(0);
-    cmsCloseProfile(h);
-    cmsCloseProfile(proof);
-    const auto worst = [](const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
-        int d = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-        return d;
-    };
+    const std::vector<std::uint16_t> in = greyRamp(n);
+    const std::vector<std::uint16_t> want =
+        referenceProof(in, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+    const std::vector<std::uint16_t> plain = referenceProof(in, INTENT_RELATIVE_COLORIMETRIC, 0);
     // Compensation lifts the printer's black well past the tolerance.
-    ASSERT_GT(worst(want, plain), 10 * 257);
+    ASSERT_GT(worstDifference(want, plain), 10 * 257);
     for (const std::uint32_t extra : {0u, std::uint32_t(cXForm::StageByStage)}) {
         const cXForm t(rgb.get(), fmt, rgb.get(), fmt, 1, cXForm::ProofPreview | cXForm::CompensateBlack | extra,
                        cmyk.get(), 1);
         ASSERT_TRUE(t.isValid()) << extra;
         std::vector<std::uint16_t> got(in.size());
         t.convert(in.data(), got.data(), n);
-        EXPECT_LE(worst(got, want), 2 * 257) << extra;
+        EXPECT_LE(worstDifference(got, want), 2 * 257) << extra;
     }
 }
 
@@ -206,45 +225,20 @@ TEST_F(XFormProofTest, SoftProofWithBlackCompensationAsTheReference)
 // device white on white).
 TEST_F(XFormProofTest, AbsoluteSoftProofAsTheReference)
 {
-    const char* const rgbPath = "/usr/share/color/icc/colord/sRGB.icc";
-    const char* const cmykPath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-    const auto rgb = load(rgbPath);
+    const auto rgb = load(kSrgbPath);
     ASSERT_TRUE(rgb);
     constexpr int n = 33;
-    std::vector<std::uint16_t> in;
-    for (int i = 0; i < n; ++i)
-        in.insert(in.end(), 3, std::uint16_t(i * 65535 / (n - 1)));
-    cmsSetAdaptationState(0.0);
-    cmsHPROFILE h = cmsOpenProfileFromFile(rgbPath, "r"), proof = cmsOpenProfileFromFile(cmykPath, "r");
-    ASSERT_TRUE(h && proof);
-    const auto reference = [&](cmsUInt32Number intent) {
-        std::vector<std::uint16_t> out(in.size());
-        cmsHTRANSFORM t = cmsCreateProofingTransform(h, TYPE_RGB_16, h, TYPE_RGB_16, proof, intent,
-                                                     INTENT_RELATIVE_COLORIMETRIC,
-                                                     cmsFLAGS_SOFTPROOFING | cmsFLAGS_NOOPTIMIZE);
-        if (t) {
-            cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(n));
-            cmsDeleteTransform(t);
-        }
-        return out;
-    };
-    const std::vector<std::uint16_t> want = reference(INTENT_ABSOLUTE_COLORIMETRIC),
-                                     relative = reference(INTENT_RELATIVE_COLORIMETRIC);
-    cmsCloseProfile(h);
-    cmsCloseProfile(proof);
-    const auto worst = [](const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
-        int d = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-        return d;
-    };
+    const std::vector<std::uint16_t> in = greyRamp(n);
+    const std::vector<std::uint16_t> want = referenceProof(in, INTENT_ABSOLUTE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    const std::vector<std::uint16_t> relative =
+        referenceProof(in, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
     // The paper's white sits well past the tolerance from the relative proof's.
-    ASSERT_GT(worst(want, relative), 10 * 257);
+    ASSERT_GT(worstDifference(want, relative), 10 * 257);
     for (const std::uint32_t extra : {0u, std::uint32_t(cXForm::StageByStage)}) {
         const cXForm t(rgb.get(), fmt, rgb.get(), fmt, 3, cXForm::ProofPreview | extra, cmyk.get(), 1);
         ASSERT_TRUE(t.isValid()) << extra;
         std::vector<std::uint16_t> got(in.size());
         t.convert(in.data(), got.data(), n);
-        EXPECT_LE(worst(got, want), 4 * 257) << extra;
+        EXPECT_LE(worstDifference(got, want), 4 * 257) << extra;
     }
 }
