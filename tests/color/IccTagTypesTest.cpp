@@ -30,6 +30,16 @@ void head(QDataStream& s, const char (&type)[5])
     s << makeSignature(type) << std::uint32_t(0);
 }
 
+// The start of a lut8 or lut16 tag of three inputs and outputs, a grid of
+// two points and the identity matrix.
+void lutHead(QDataStream& s, const char (&type)[5])
+{
+    head(s, type);
+    s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
+    for (int i = 0; i < 9; ++i)
+        s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+}
+
 struct Read {
     std::optional<TagValue> value;
     QDataStream::Status status;
@@ -330,10 +340,7 @@ TEST(IccTagTypes, LutsReadAsLaidOutAndWriteBack)
 {
     // lut16: identity input tables within 3 are dropped; written back with 2 entries.
     const QByteArray lut16 = bytes([](QDataStream& s) {
-        head(s, "mft2");
-        s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
-        for (int i = 0; i < 9; ++i)
-            s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+        lutHead(s, "mft2");
         s << std::uint16_t(3) << std::uint16_t(2);
         for (int c = 0; c < 3; ++c)
             s << std::uint16_t(2) << std::uint16_t(32766) << std::uint16_t(65535);
@@ -641,10 +648,7 @@ TEST(IccTagTypes, Lut8LabShiftIsChosenByTheWhite)
     // A 2-point grid whose output channel c is lo[c] or 255 by input c.
     auto lab8 = [](std::uint8_t abLow) {
         return bytes([&](QDataStream& s) {
-            head(s, "mft1");
-            s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
-            for (int i = 0; i < 9; ++i)
-                s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+            lutHead(s, "mft1");
             for (int t = 0; t < 3 * 256; ++t)
                 s << std::uint8_t(t);
             for (int node = 0; node < 8; ++node)
@@ -687,10 +691,7 @@ TEST(IccTagTypes, Lut16TablesNearTheIdentity)
 {
     auto lut16 = [](std::uint16_t middle) {
         return bytes([&](QDataStream& s) {
-            head(s, "mft2");
-            s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
-            for (int i = 0; i < 9; ++i)
-                s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+            lutHead(s, "mft2");
             s << std::uint16_t(3) << std::uint16_t(2);
             for (int c = 0; c < 3; ++c)
                 s << std::uint16_t(0) << middle << std::uint16_t(65535);
