@@ -625,6 +625,23 @@ std::vector<float> floatsOf(const QString& path)
     return v;
 }
 
+// The file's floats as vips decodes them (file written to dir first); an
+// empty list and a failure when vips cannot.
+std::vector<float> vipsFloats(const QTemporaryDir& dir, const QByteArray& file)
+{
+    const QString path = dir.filePath("vips-in.hdr");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return {};
+    }
+    f.close();
+    if (!run("vips", {"rad2float", path, dir.filePath("vips.v")}) ||
+        !run("vips", {"rawsave", dir.filePath("vips.v"), dir.filePath("vips.raw")}))
+        return {};
+    return floatsOf(dir.filePath("vips.raw"));
+}
+
 TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
 {
     QTemporaryDir dir;
@@ -715,17 +732,10 @@ TEST(Hdr, OldRunLengthScanlinesMatchVips)
                     .append(char(128 + i % 3));
         }
         file += c.trailer;
-        const QString path = dir.filePath("old.hdr");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
-        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("old.v")}));
-        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("old.v"), dir.filePath("old.raw")}));
+        const std::vector<float> theirs = vipsFloats(dir, file);
         std::vector<float> ours;
         EXPECT_NO_THROW(ours = decoded(file));
-        EXPECT_EQ(ours, floatsOf(dir.filePath("old.raw")));
+        EXPECT_EQ(ours, theirs);
     }
     // A run past its scanline's end is refused, as vips refuses it.
     const QByteArray over = hdrFile("-Y 2 +X 10", std::vector<Px>(8, Px{9, 9, 9, 128})) +
@@ -755,17 +765,10 @@ TEST(Hdr, TrailingBlanksOfTheResolutionLineAreNotPixels)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = dir.filePath("blanks.hdr");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.file);
-        }
-        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("blanks.v")}));
-        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("blanks.v"), dir.filePath("blanks.raw")}));
+        const std::vector<float> theirs = vipsFloats(dir, c.file);
         std::vector<float> ours;
         EXPECT_NO_THROW(ours = decoded(c.file));
-        EXPECT_EQ(ours, floatsOf(dir.filePath("blanks.raw")));
+        EXPECT_EQ(ours, theirs);
     }
 }
 
@@ -782,17 +785,10 @@ TEST(Hdr, FlatRowsOutsideTheRunLengthWidthsIgnoreTheMark)
             px.push_back({std::uint8_t(i * 7 + 20), std::uint8_t(i * 3 + 30), std::uint8_t(i + 40), std::uint8_t(128 + i % 3)});
         px[0] = {2, 2, std::uint8_t(w >> 8), std::uint8_t(w)};
         const QByteArray file = hdrFile(QStringLiteral("-Y 2 +X %1").arg(w).toLatin1(), px) + "\n";
-        const QString path = dir.filePath("flat.hdr");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
-        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("flat.v")}));
-        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("flat.v"), dir.filePath("flat.raw")}));
+        const std::vector<float> theirs = vipsFloats(dir, file);
         std::vector<float> ours;
         EXPECT_NO_THROW(ours = decoded(file));
-        EXPECT_EQ(ours, floatsOf(dir.filePath("flat.raw")));
+        EXPECT_EQ(ours, theirs);
         EXPECT_TRUE(load(file).ok);
     }
 }
@@ -815,15 +811,7 @@ TEST(Hdr, RunsAndNarrowRowsReachVipsAsSaved)
             // Blocks of 150 equal pixels, broken by single odd ones.
             values[i] = px % 211 == 5 ? 9.5f - float(i % 3) : float((px / 150) % 5) * 0.37f + float(i % 3) * 0.1f + 0.01f;
         }
-        const QString path = dir.filePath("runs.hdr");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(save(floatPlane(w, h, values)));
-        }
-        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("r.v")}));
-        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("r.v"), dir.filePath("r.raw")}));
-        const std::vector<float> got = floatsOf(dir.filePath("r.raw"));
+        const std::vector<float> got = vipsFloats(dir, save(floatPlane(w, h, values)));
         ASSERT_EQ(got.size(), values.size());
         for (std::size_t p = 0; p < values.size(); p += 3) {
             const float largest = std::max({values[p], values[p + 1], values[p + 2]});
