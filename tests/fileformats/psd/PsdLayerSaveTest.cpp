@@ -284,6 +284,7 @@ TEST(PsdLayerSave, TaggedBlockRows)
     const Row rows[] = {
         {"fill 1.0", 1.0f, 0, 3, "iOpa", {}},
         {"fill 0.5", 0.5f, 0, 3, "iOpa", QByteArray("\x7f\0\0\0", 4)},
+        {"fill 0.75", 0.75f, 0, 3, "iOpa", QByteArray("\xbf\0\0\0", 4)},
         {"locks 5", 1.0f, 5, 3, "lspf", u32be({5})},
         {"locks 0x10", 1.0f, 0x10, 3, "lspf", u32be({0x80000000u})},
         {"empty name", 1.0f, 0, 0, "luni", u32be({0})},

@@ -199,7 +199,9 @@ TEST(PsdLayerRecords, RecordRowsAsATable)
         p.name = QByteArray("Paint\0\0", 7);
         cases.push_back({"name with trailing NULs", p, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Paint"); }});
     }
-    for (auto [value, locks] : {std::pair<std::uint32_t, std::uint32_t>{0x80000000u, 0x10u}, {5u, 5u}, {0u, 0u}}) {
+    for (auto [value, locks] : {std::pair<std::uint32_t, std::uint32_t>{0x80000000u, 0x10u}, {5u, 5u}, {0u, 0u},
+                                 // The file's bits: transparency, pixels, position.
+                                 {1u, 4u}, {2u, 2u}, {4u, 1u}}) {
         Rec r;
         r.flags = 1;
         r.blocks = tagged("lspf", u32s({value}));
