@@ -288,6 +288,8 @@ TEST(PsdLayerSave, TaggedBlockRows)
         {"locks 5", 1.0f, 5, 3, "lspf", u32be({5})},
         {"locks 0x10", 1.0f, 0x10, 3, "lspf", u32be({0x80000000u})},
         {"empty name", 1.0f, 0, 0, "luni", u32be({0})},
+        // Three units take 10 bytes: two zero bytes make 12.
+        {"odd name", 1.0f, 0, 3, "luni", u32be({3}) + QByteArray("\0n\0n\0n\0\0", 8)},
     };
     for (const Row& row : rows) {
         PsdLayerRecord r;
