@@ -106,6 +106,11 @@ std::vector<std::pair<const char*, Adjustment::ptr_t>> otherKinds()
     balance->params.highlights[2] = 7;
     balance->params.preserveLuminosity = true;
     out.emplace_back("ColorBalance", Adjustment::ptr_t(balance));
+    // The flag both ways: a reader stuck at either value loses one of them.
+    auto* plainBalance = new Adjustment_ColorBalance;
+    plainBalance->params.midtones[0] = 25;
+    plainBalance->params.preserveLuminosity = false;
+    out.emplace_back("ColorBalancePlain", Adjustment::ptr_t(plainBalance));
     auto* hue = new Adjustment_HueSaturation;
     hue->params.colorize = true;
     hue->params.hueColorize = 1.5f;
@@ -159,6 +164,10 @@ std::vector<std::pair<const char*, Adjustment::ptr_t>> otherKinds()
     selective->params.ranges[0] = {0.4f, -0.3f, 0.2f, 0.1f};
     selective->params.ranges[8] = {0.f, 0.f, -1.f, 0.5f};
     out.emplace_back("SelectiveColor", Adjustment::ptr_t(selective));
+    auto* relativeSelective = new Adjustment_SelectiveColor;
+    relativeSelective->params.relative = true;
+    relativeSelective->params.ranges[2] = {0.1f, 0.2f, -0.3f, 0.f};
+    out.emplace_back("SelectiveColorRelative", Adjustment::ptr_t(relativeSelective));
     // A name the library does not know: the document's numbers are kept.
     auto* lut = new Adjustment_LUT3D;
     lut->params.name = QStringLiteral("Stored only.cube");

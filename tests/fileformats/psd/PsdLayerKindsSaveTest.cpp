@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
 #include <cmath>
+#include <map>
 
 namespace PsdLayerKindsSaveTests {
 
@@ -142,4 +149,82 @@ TEST(PsdLayerKindsSave, CmykMasksAreNotInvertedAndOpacityIsRounded)
     EXPECT_EQ(got, m);
     for (int id : {5, 6, 7, 8})
         EXPECT_EQ(samples(*read.GetPixels(), id), samples(*pixels, id)) << id;
+}
+
+// CMYK layer channels hold 255 (65535) less the ink at 8 and 16 bits, alpha
+// as it is: psd-tools' decode of the stored rows, without its colour
+// conversion, is the reference.
+TEST(PsdLayerKindsSave, CmykLayerInksAreStoredInvertedAtEachDepth)
+{
+    const ChannelSet set(0x21E0);
+    const ISize size{6, 3};
+    for (const int type : {DataStorage::kTypeUInt8, DataStorage::kTypeUInt16}) {
+        SCOPED_TRACE(type);
+        const bool wide = type == DataStorage::kTypeUInt16;
+        auto* doc = new DocumentData;
+        doc->SetChannels(set);
+        doc->SetElementType(type);
+        doc->SetSize(size.width, size.height);
+        PlanePtr pixels(new PixelPlane(set, type, size));
+        std::map<int, std::vector<int>> inks;
+        for (int id : set) {
+            std::vector<int>& v = inks[id];
+            std::vector<std::uint16_t> words;
+            std::vector<std::uint8_t> bytes;
+            for (int i = 0; i < size.width * size.height; ++i) {
+                const int x = id == 13 ? (wide ? 65535 : 255) : (i * 37 + id * 11) * (wide ? 251 : 1) % (wide ? 65536 : 256);
+                v.push_back(x);
+                words.push_back(std::uint16_t(x));
+                bytes.push_back(std::uint8_t(x));
+            }
+            DataChannel* c = pixels.data()->getWritableChannel(id);
+            if (wide)
+                DataStorage::setData(*c, c->rect(), words.data(), 0);
+            else
+                DataStorage::setData(*c, c->rect(), bytes.data(), 0);
+        }
+        auto* layer = new RasterLayer;
+        layer->SetPixels(pixels);
+        setUp(*layer, QStringLiteral("Inks"), pixels);
+        Layer::ptr_t held(layer);
+        doc->AddLayer(held, 0, 0, LayerGroup::Above);
+        const QByteArray file = saveDocument(listOf(doc));
+        ASSERT_FALSE(file.isEmpty());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("inks.psd");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const char* const script = R"(
+import sys, json, struct
+from psd_tools import PSDImage
+from psd_tools.constants import Tag
+psd = PSDImage.open(sys.argv[1])
+section = psd._record.layer_and_mask_information
+# 16-bit files keep their records in the "Lr16" block.
+info = section.layer_info if psd.depth == 8 else section.tagged_blocks.get_data(Tag.LAYER_16)
+r = info.layer_records[0]
+out = {}
+for c, d in zip(r.channel_info, info.channel_image_data[0]):
+    raw = d.get_data(r.width, r.height, psd.depth)
+    n = len(raw) // (psd.depth // 8)
+    out[str(int(c.id))] = list(struct.unpack('>%d%s' % (n, 'H' if psd.depth == 16 else 'B'), raw))
+print(json.dumps(out))
+)";
+        const QJsonObject seen = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", script, path})).object();
+        const int top = wide ? 65535 : 255;
+        // The file's channel numbers: -1 alpha, 0..3 cyan, magenta, yellow, black.
+        const std::pair<const char*, int> channels[] = {{"-1", 13}, {"0", 5}, {"1", 6}, {"2", 7}, {"3", 8}};
+        for (const auto& [key, id] : channels) {
+            const QJsonArray got = seen[QLatin1String(key)].toArray();
+            ASSERT_EQ(got.size(), size.width * size.height) << key;
+            for (int i = 0; i < got.size(); ++i) {
+                const int want = id == 13 ? inks[id][std::size_t(i)] : top - inks[id][std::size_t(i)];
+                ASSERT_EQ(got[i].toInt(), want) << key << " at " << i;
+            }
+        }
+    }
 }

@@ -284,9 +284,12 @@ TEST(PsdLayerSave, TaggedBlockRows)
     const Row rows[] = {
         {"fill 1.0", 1.0f, 0, 3, "iOpa", {}},
         {"fill 0.5", 0.5f, 0, 3, "iOpa", QByteArray("\x7f\0\0\0", 4)},
+        {"fill 0.75", 0.75f, 0, 3, "iOpa", QByteArray("\xbf\0\0\0", 4)},
         {"locks 5", 1.0f, 5, 3, "lspf", u32be({5})},
         {"locks 0x10", 1.0f, 0x10, 3, "lspf", u32be({0x80000000u})},
         {"empty name", 1.0f, 0, 0, "luni", u32be({0})},
+        // Three units take 10 bytes: two zero bytes make 12.
+        {"odd name", 1.0f, 0, 3, "luni", u32be({3}) + QByteArray("\0n\0n\0n\0\0", 8)},
     };
     for (const Row& row : rows) {
         PsdLayerRecord r;
@@ -696,8 +699,9 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
 // document with effects and text comes back equal tile for tile.
 TEST(PsdLayerSavePeers, VectorMasksAndBlendIfRangesAsPsdToolsReadThem)
 {
-    // Two layers with a rectangle for vector mask, one linked and shown,
-    // one unlinked and switched off; a third with blend-if ranges.
+    // Two layers with a rectangle for vector mask and a layer mask, one
+    // linked and shown, one unlinked and switched off; a third with blend-if
+    // ranges.
     DocumentData* doc = rgbDocument(40, 20);
     struct Row {
         const char* name;
@@ -724,6 +728,15 @@ TEST(PsdLayerSavePeers, VectorMasksAndBlendIfRangesAsPsdToolsReadThem)
         l->SetFlags(row.linked ? flags | Layer::VectorMaskLinked : flags);
         std::uint32_t blend = l->GetBlendChannels().bits() & ~(1u << Orvik::DataStorage::kChVMask);
         l->SetBlendChannels(ChannelSet(row.enabled ? blend | (1u << Orvik::DataStorage::kChVMask) : blend));
+        // A layer mask linked and shown the same way.
+        ChannelPtr mask(new DataChannel(ISize{10, 8}, Orvik::DataStorage::kTypeUInt8));
+        const std::uint8_t grey = 90;
+        mask.detach()->fillRect(IRect(2, 2, 6, 6), &grey);
+        l->SetMask(mask);
+        flags = l->GetFlags() & ~std::uint32_t(Layer::MaskLinked);
+        l->SetFlags(row.linked ? flags | Layer::MaskLinked : flags);
+        blend = l->GetBlendChannels().bits() & ~(1u << Orvik::DataStorage::kChMask);
+        l->SetBlendChannels(ChannelSet(row.enabled ? blend | (1u << Orvik::DataStorage::kChMask) : blend));
         add(*doc, l);
     }
     RasterLayer* ranged = raster(QStringLiteral("ranged"), opaquePlane({6, 6}, 3));
@@ -755,6 +768,9 @@ for layer in psd:
         item['disabled'] = bool(m.disabled)
         item['notLinked'] = bool(m.not_linked)
         item['anchors'] = [[k.anchor[1] * psd.width, k.anchor[0] * psd.height] for p in m.paths for k in p]
+    if layer.mask is not None:
+        item['maskDisabled'] = bool(layer.mask.flags.mask_disabled)
+        item['maskRelative'] = bool(layer.mask.flags.pos_relative_to_layer)
     r = layer._record.blending_ranges
     item['composite'] = [list(v) for v in r.composite_ranges] if r else []
     out[layer.name] = item
@@ -769,6 +785,10 @@ print(json.dumps(out))
         ASSERT_TRUE(item["vector"].toBool());
         EXPECT_EQ(item["disabled"].toBool(), !row.enabled);
         EXPECT_EQ(item["notLinked"].toBool(), !row.linked);
+        // The layer mask's flag bits: 0 for an unlinked mask, 1 for one switched off.
+        ASSERT_TRUE(item.contains("maskDisabled"));
+        EXPECT_EQ(item["maskDisabled"].toBool(), !row.enabled);
+        EXPECT_EQ(item["maskRelative"].toBool(), !row.linked);
         const QJsonArray anchors = item["anchors"].toArray();
         ASSERT_EQ(anchors.size(), 4);
         for (int k = 0; k < 4; ++k) {

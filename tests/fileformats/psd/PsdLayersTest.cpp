@@ -199,7 +199,9 @@ TEST(PsdLayerRecords, RecordRowsAsATable)
         p.name = QByteArray("Paint\0\0", 7);
         cases.push_back({"name with trailing NULs", p, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Paint"); }});
     }
-    for (auto [value, locks] : {std::pair<std::uint32_t, std::uint32_t>{0x80000000u, 0x10u}, {5u, 5u}, {0u, 0u}}) {
+    for (auto [value, locks] : {std::pair<std::uint32_t, std::uint32_t>{0x80000000u, 0x10u}, {5u, 5u}, {0u, 0u},
+                                 // The file's bits: transparency, pixels, position.
+                                 {1u, 4u}, {2u, 2u}, {4u, 1u}}) {
         Rec r;
         r.flags = 1;
         r.blocks = tagged("lspf", u32s({value}));
@@ -376,6 +378,39 @@ TEST(PsdLayerRecords, HostileCountsLengthsAndRectanglesEndWithAMessage)
         loadDoc(part, d);
         if (!d.ok)
             EXPECT_FALSE(d.error.isEmpty()) << cut;
+    }
+}
+
+// A blending restriction names a colour channel by its place in the file's
+// mode: grey 0, red to blue 0..2, cyan to black 0..3, L, a and b 0..2.
+TEST(PsdLayerBuild, BlendingRestrictionsNameEachModesChannels)
+{
+    struct Row {
+        const char* what;
+        std::uint16_t mode;
+        std::vector<int> channels; // the document's channel for file channel 0, 1, ...
+        std::uint32_t restricted;
+    };
+    const Row rows[] = {{"grey", 1, {1}, 0},       {"RGB", 3, {2, 3, 4}, 2},     {"CMYK", 4, {5, 6, 7, 8}, 3},
+                        {"Lab L", 9, {9, 10, 11}, 0}, {"Lab b", 9, {9, 10, 11}, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Rec r;
+        r.channels = {{-1, 255}};
+        for (std::size_t n = 0; n < row.channels.size(); ++n)
+            r.channels.push_back({std::int16_t(n), 40});
+        r.blocks = tagged("brst", u32s({row.restricted}));
+        PsdContent file = layeredFile(layerSection(layerInfo({r})));
+        file.mode = row.mode;
+        file.channels = std::uint16_t(row.channels.size());
+        file.rows.assign(row.channels.size(), std::vector<QByteArray>(4, QByteArray(4, '\x7f')));
+        Doc d;
+        loadDoc(buildPsd(file), d);
+        ASSERT_TRUE(d.ok) << d.error.toStdString();
+        ASSERT_EQ(rootOf(d).Children().size(), 1u);
+        const ChannelSet blend = rootOf(d).Children()[0]->GetBlendChannels();
+        for (std::size_t n = 0; n < row.channels.size(); ++n)
+            EXPECT_EQ(blend.contains(row.channels[n]), n != row.restricted) << n;
     }
 }
 

@@ -210,6 +210,8 @@ TEST(PsdResources, GuideBlocksOut)
     EXPECT_EQ(two[25], 0);
     EXPECT_EQ(PsdFileStruct::guideBlock("5:7:180;").size(), 21);
     EXPECT_TRUE(PsdFileStruct::guideBlock("1:2:45;").isEmpty());
+    // Positions in 32nds are cut toward zero: 10.3 is 329.6 of them.
+    EXPECT_EQ(rd32(PsdFileStruct::guideBlock("5:10.3:0;"), 16), 329u);
 
     // Written by the save: no pad for 26 bytes, one for 21.
     // Read back, guides are horizontal first and cross the middle of the image.

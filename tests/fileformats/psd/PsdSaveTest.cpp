@@ -165,13 +165,16 @@ TEST(PsdSave, ResolutionAndTheWorkingProfile)
     MetaData::ptr_t meta(new MetaData);
     auto std = meta.detach()->SectionForEdit("/STD").detach();
     std->SetValue("XResolution", 300.0);
-    std->SetValue("YResolution", 300.0);
+    std->SetValue("YResolution", 150.0);
     std->SetValue("ResolutionUnit", 2u);
     std->SetValue("Author", QStringLiteral("Ann"));
     const QByteArray f = savePlane(plane, SaveChoices(), meta);
+    // Horizontal then vertical, each a 16.16 number and its units.
     EXPECT_EQ(rd32(findResource(f, 1005), 0), 300u << 16);
+    EXPECT_EQ(rd32(findResource(f, 1005), 8), 150u << 16);
     const Loaded l = loadPlane(f);
     EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
+    EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("YResolution").toDouble(), 150.0);
     EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("Author").toString(), "Ann");
     EXPECT_TRUE(l.meta->GetSection("/TMP/IFD0"));
 
