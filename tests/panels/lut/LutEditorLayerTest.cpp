@@ -41,7 +41,7 @@ TEST(LutEditorLayer, MovedNodeReachesTheLayerComposite)
     LutEditorTest::dragCurrentNode(view, QPoint(-30, -40));
     ASSERT_TRUE(dlg.updatePending());
     // A preview run still going would defer the publication to a retry.
-    LutEditorTest::settlePreview(dlg);
+    LutEditorTest::settleAllPreviews(dlg);
     dlg.OnDefferedUpdate();
     ASSERT_EQ(params.editCount, edits + 1);
     ASSERT_TRUE(params.lut && params.lut->has3D);

@@ -52,9 +52,9 @@ void lepMoveRedNode(Adj_LUTedit_UI* e)
     view->finishJobs();
     view->showPickedColor(QColor(255, 0, 0), true);
     LutEditorTest::dragCurrentNode(view, QPoint(-30, -40));
-    LutEditorTest::settlePreview(*e);
+    LutEditorTest::settleAllPreviews(*e);
     e->OnDefferedUpdate();
-    LutEditorTest::settlePreview(*e);
+    LutEditorTest::settleAllPreviews(*e);
 }
 
 class LutEditorPanel : public ::testing::Test {
@@ -105,6 +105,10 @@ TEST_F(LutEditorPanel, CreateMoveNodeAndOkStoresTheLutAndRendersIt)
         e->form().lineFName->setText(QStringLiteral("Warm"));
         ran = true;
         e->form().btnSave->click();
+        if (e->isVisible()) {
+            ADD_FAILURE() << "the editor stayed open";
+            e->reject();
+        }
     });
     shown.panel->form().btnNewLUT->click();
     ASSERT_TRUE(ran);

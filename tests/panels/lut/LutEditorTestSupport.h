@@ -17,6 +17,17 @@ inline void settlePreview(Adj_LUTedit_UI& dialog)
     QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
 }
 
+// Also the runs a view change during a run deferred, until none is left: a
+// publication asked for while one runs waits for a timer instead.
+inline void settleAllPreviews(Adj_LUTedit_UI& dialog)
+{
+    do {
+        settlePreview(dialog);
+        // The deferred run is queued by the end just taken over.
+        QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
+    } while (dialog.previewBusy());
+}
+
 // Shown, loaded and ready, with the loading's preview run taken over.
 inline void openOn(Adj_LUTedit_UI& dialog, Orvik::Document::Adjustment_LUT3D::sParams& desc,
                    const Orvik::DataStorage::PixelPlane& sample)
