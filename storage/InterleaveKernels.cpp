@@ -180,6 +180,27 @@ template <int Size, bool Stream> inline void deinterleaveRow(const u8* src, u8* 
     scatterTail<Size>(src, dst, x, width);
 }
 
+// A whole tile row streamed: the four rows are sorted in cache first and
+// then each streamed line after line, so every line a streaming store
+// opens is filled at once. Streaming the four rows' pieces in turn, as the
+// sort makes them, kept four lines open: some processors then write them
+// out part by part and ran the whole transfer three times slower than
+// plain stores.
+template <int Size> inline void deinterleaveRowStreamed(const u8* src, u8* const dst[4], int width)
+{
+    constexpr int kRowBytes = 64 * Size;
+    if (width != 64) {
+        deinterleaveRow<Size, false>(src, dst, width);
+        return;
+    }
+    alignas(64) u8 sorted[4][kRowBytes];
+    u8* const rows[4] = {sorted[0], sorted[1], sorted[2], sorted[3]};
+    deinterleaveRow<Size, false>(src, rows, width);
+    for (int k = 0; k < 4; ++k)
+        for (int o = 0; o < kRowBytes; o += 16)
+            streamTo(dst[k] + o, load(sorted[k] + o));
+}
+
 template <int Size, bool Stream>
 void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int width, int rows)
 {
@@ -193,7 +214,10 @@ void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int 
         u8* dst[4];
         for (int k = 0; k < 4; ++k)
             dst[k] = dst0[k] + std::size_t(r) * tileRow;
-        deinterleaveRow<Size, Stream>(src, dst, width);
+        if constexpr (Stream)
+            deinterleaveRowStreamed<Size>(src, dst, width);
+        else
+            deinterleaveRow<Size, false>(src, dst, width);
     }
 }
 
@@ -215,7 +239,10 @@ void deinterleaveAcross(const u8* src, std::size_t stride, u8* const* dst0, cons
                 dst[j] = dst0[4 * k + j] + std::size_t(r) * tileRow;
             const std::size_t bytes = std::size_t(widths[k]) * 4 * Size;
             prefetchRange(s + kAheadBytes, bytes);
-            deinterleaveRow<Size, Stream>(s, dst, widths[k]);
+            if constexpr (Stream)
+                deinterleaveRowStreamed<Size>(s, dst, widths[k]);
+            else
+                deinterleaveRow<Size, false>(s, dst, widths[k]);
             s += bytes;
         }
     }
