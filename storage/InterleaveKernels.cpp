@@ -157,24 +157,25 @@ void interleaveRows(u8* dst, std::size_t stride, const u8* const src0[4], int wi
     }
 }
 
-// One buffer row of width pixels into the four tile rows dst.
-template <int Size, bool Stream> inline void deinterleaveRow(const u8* src, u8* const dst[4], int width)
+// One buffer row of width pixels into the four tile rows dst, plain stores
+// (streamed rows go through deinterleaveRowStreamed).
+template <int Size> inline void deinterleaveRow(const u8* src, u8* const dst[4], int width)
 {
     constexpr int step = 16 / Size;
     int x = 0;
     for (; x + step <= width; x += step) {
         const u8* s = src + std::size_t(x) * 4 * Size;
         if constexpr (Size == 1) {
-            scatter8<Stream>(s, dst, x);
+            scatter8<false>(s, dst, x);
         } else if constexpr (Size == 2) {
-            scatter16<Stream>(s, dst, x * 2);
+            scatter16<false>(s, dst, x * 2);
         } else {
             __m128i a = load(s), b = load(s + 16), c = load(s + 32), e = load(s + 48);
             transpose32(a, b, c, e);
-            put<Stream>(dst[0] + x * 4, a);
-            put<Stream>(dst[1] + x * 4, b);
-            put<Stream>(dst[2] + x * 4, c);
-            put<Stream>(dst[3] + x * 4, e);
+            put<false>(dst[0] + x * 4, a);
+            put<false>(dst[1] + x * 4, b);
+            put<false>(dst[2] + x * 4, c);
+            put<false>(dst[3] + x * 4, e);
         }
     }
     scatterTail<Size>(src, dst, x, width);
@@ -190,12 +191,12 @@ template <int Size> inline void deinterleaveRowStreamed(const u8* src, u8* const
 {
     constexpr int kRowBytes = 64 * Size;
     if (width != 64) {
-        deinterleaveRow<Size, false>(src, dst, width);
+        deinterleaveRow<Size>(src, dst, width);
         return;
     }
     alignas(64) u8 sorted[4][kRowBytes];
     u8* const rows[4] = {sorted[0], sorted[1], sorted[2], sorted[3]};
-    deinterleaveRow<Size, false>(src, rows, width);
+    deinterleaveRow<Size>(src, rows, width);
     for (int k = 0; k < 4; ++k)
         for (int o = 0; o < kRowBytes; o += 16)
             streamTo(dst[k] + o, load(sorted[k] + o));
@@ -217,7 +218,7 @@ void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int 
         if constexpr (Stream)
             deinterleaveRowStreamed<Size>(src, dst, width);
         else
-            deinterleaveRow<Size, false>(src, dst, width);
+            deinterleaveRow<Size>(src, dst, width);
     }
 }
 
@@ -242,7 +243,7 @@ void deinterleaveAcross(const u8* src, std::size_t stride, u8* const* dst0, cons
             if constexpr (Stream)
                 deinterleaveRowStreamed<Size>(s, dst, widths[k]);
             else
-                deinterleaveRow<Size, false>(s, dst, widths[k]);
+                deinterleaveRow<Size>(s, dst, widths[k]);
             s += bytes;
         }
     }

@@ -395,7 +395,7 @@ void HdrFileStruct::selectCodec()
     // Run-length data can come out exactly as long as flat data would be;
     // a scanline start that names the scanline's own length (in the range
     // run-length coding allows) decides for it.
-    const bool rleScanline = rleMark && head.size() == 4 && length >= 8 && length <= 0x7FFF &&
+    const bool rleScanline = rleMark && head.size() == 4 &&
                              ((std::uint32_t(std::uint8_t(head[2])) << 8) | std::uint8_t(head[3])) == length;
     m_Flat = !rleScanline &&
              left == 4ull * std::uint64_t(std::uint32_t(width)) * std::uint64_t(std::uint32_t(height));
