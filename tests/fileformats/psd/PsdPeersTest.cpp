@@ -10,6 +10,9 @@
 #include "fileformats/ui/FileDialogs.h"
 #include "fileformats/ui/FileFormatUi.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -511,6 +514,7 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
             const Loaded l = loadPlane(file);
             ASSERT_TRUE(l.ok) << l.error.toStdString();
             int worst = 0;
+            int offIdeal = 0;
             for (int k = 0; k < 4; ++k) {
                 std::vector<int> ours;
                 if (depth == 8)
@@ -524,9 +528,18 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
                         c.straight ? stored[std::size_t(k)][i]
                                    : qFromLittleEndian<std::uint16_t>(theirs.constData() + 2 * (i * 4 + std::uint32_t(k)));
                     worst = std::max(worst, std::abs(ours[i] - reference));
+                    // The matte's exact inverse, to the nearest sample: psd-tools' own
+                    // rounding leaves it a step either way.
+                    const int a = stored[3][i], v = stored[std::size_t(k)][i];
+                    const double ideal = a == 0 || a == max || k == 3 || c.straight
+                                             ? v
+                                             : std::clamp(std::floor((v - (max - a)) * double(max) / a + 0.5), 0.0,
+                                                          double(max));
+                    offIdeal += ours[i] != int(ideal);
                 }
             }
             EXPECT_LE(worst, 1);
+            EXPECT_EQ(offIdeal, 0);
         }
 }
 
