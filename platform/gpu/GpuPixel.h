@@ -70,10 +70,9 @@ inline void blendOverSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
-    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-    auto mul = [&](__m128i x, __m128i a) { // exact mul255 on 16-bit lanes
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), c128);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    const __m128i c257 = _mm_set1_epi16(257), opaque = _mm_set1_epi32(int(0xFF000000u));
+    auto mul = [&](__m128i x, __m128i a) { // exact mul255 on 16-bit lanes: (t + (t >> 8)) >> 8 is (t · 257) >> 16
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, a), c128), c257);
     };
     auto alphas = [&](__m128i px) { // each pixel's alpha in its four lanes
         const __m128i lo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);

@@ -13,16 +13,12 @@ namespace {
 
 std::atomic<int> g_avx2Rows{-1};
 
+// (t + (t >> 8)) >> 8 equals (t · 257) >> 16 for every 16-bit t: the high
+// half of one multiply instead of two shifts and an add.
 __attribute__((target("avx2"))) inline __m256i mul255x16(__m256i x, __m256i a)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-// Each pixel's alpha in its four 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i rowAlphas(__m256i px)
-{
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 } // namespace
@@ -31,6 +27,10 @@ __attribute__((target("avx2"))) void blendOverSpanAvx2(std::uint32_t* dst, const
 {
     const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphasLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, //
+                                              3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphasHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, //
+                                              11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -39,7 +39,8 @@ __attribute__((target("avx2"))) void blendOverSpanAvx2(std::uint32_t* dst, const
         // pixels come back in their order.
         const __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
         const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-        const __m256i al = rowAlphas(sl), ah = rowAlphas(sh);
+        // Each pixel's alpha in its four 16-bit lanes, straight from the source.
+        const __m256i al = _mm256_shuffle_epi8(s, alphasLo), ah = _mm256_shuffle_epi8(s, alphasHi);
         const __m256i rl = _mm256_add_epi16(mul255x16(sl, al), mul255x16(dl, _mm256_sub_epi16(c255, al)));
         const __m256i rh = _mm256_add_epi16(mul255x16(sh, ah), mul255x16(dh, _mm256_sub_epi16(c255, ah)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(_mm256_packus_epi16(rl, rh), opaque));

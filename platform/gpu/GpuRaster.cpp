@@ -103,6 +103,9 @@ std::uint32_t bilerp(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, st
 
 int addressTexel(long i, int n, std::uint32_t mode)
 {
+    // Inside the texture every mode gives the index itself; no division.
+    if (i >= 0 && i < n)
+        return int(i);
     if (mode == TAddress::Clamp)
         return int(std::clamp<long>(i, 0, n - 1));
     long m = i % n;
@@ -560,6 +563,7 @@ struct Rasteriser {
     // row into `row` and hands that out as a contiguous source.
     struct FastStage {
         bool linear = false;
+        double dv = 0; // the texture row's step per pixel row, as fastRow takes it
         std::vector<int> left, right;
         std::vector<std::uint32_t> wx, row;
     };
@@ -583,6 +587,7 @@ struct Rasteriser {
             return false;
         FastStage& f = stages_[std::size_t(s)];
         f.linear = filter == std::uint32_t(TexF::Linear);
+        f.dv = dv;
         const std::size_t n = std::size_t(std::max(0, x1 - x0));
         cols.resize(n);
         contiguous = true;
@@ -621,9 +626,8 @@ struct Rasteriser {
         const Texture* t = d.textures_[std::size_t(s)];
         const Texture::Level& l = t->levels_.front();
         const std::uint32_t av = d.samp_[std::size_t(s)][Samp::AddressV];
-        const double dv = (q[2].tc[s][1] - q[0].tc[s][1]) / (q[2].y - q[0].y);
-        const double v = q[0].tc[s][1] + (y - q[0].y) * dv;
         FastStage& f = stages_[std::size_t(s)];
+        const double v = q[0].tc[s][1] + (y - q[0].y) * f.dv;
         if (!f.linear)
             return texRow(l, addressTexel(long(std::floor(v * l.height)), l.height, av));
         const double fy = v * l.height - 0.5;
