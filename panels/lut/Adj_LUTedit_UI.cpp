@@ -652,7 +652,8 @@ void Adj_LUTedit_UI::on_btnRestore3D_clicked()
 
 void Adj_LUTedit_UI::OnDefferedUpdate()
 {
-    if (!ready)
+    // After the ending the caller's description is no longer ours to change.
+    if (!ready || finished)
         return;
     updateTimer.stop();
     if (busy) {
@@ -684,6 +685,31 @@ void Adj_LUTedit_UI::OnDefferedUpdate()
     viewAreaChanged();
 }
 
+// A run's end, now: cancelled, awaited and taken over.
+void Adj_LUTedit_UI::endPreviewRun()
+{
+    stopPreview();
+    // Its queued end would arrive during the next run; the restart it may ask
+    // for is the publication that follows.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    restartPending = false;
+    previewFinishEvent();
+}
+
+// The endings read the caller's LUT and the working one: an edit still
+// waiting for its pause, or for a busy preview run, is published first.
+void Adj_LUTedit_UI::publishPending()
+{
+    if (!ready || finished)
+        return;
+    if (!updateTimer.isActive() && !retryScheduled && !dirty1D && !dirty3D)
+        return;
+    updateTimer.stop();
+    if (busy)
+        endPreviewRun();
+    OnDefferedUpdate();
+}
+
 void Adj_LUTedit_UI::restoreCallerLUT()
 {
     if (!caller || !(isNew || caller->editCount > 0))
@@ -696,15 +722,28 @@ void Adj_LUTedit_UI::restoreCallerLUT()
 
 void Adj_LUTedit_UI::on_btnCancel_clicked()
 {
+    updateTimer.stop();
     restoreCallerLUT();
     finished = true;
     reject();
+}
+
+// Escape rejects without the Cancel button: it ends the same way.
+void Adj_LUTedit_UI::reject()
+{
+    if (!finished) {
+        finished = true;
+        updateTimer.stop();
+        restoreCallerLUT();
+    }
+    QDialog::reject();
 }
 
 void Adj_LUTedit_UI::closeEvent(QCloseEvent* event)
 {
     if (!finished) {
         finished = true;
+        updateTimer.stop();
         restoreCallerLUT();
     }
     event->accept();
@@ -720,7 +759,8 @@ Document::LutSaving::EditorFields Adj_LUTedit_UI::editorFields() const
     f.copyright = ui.lineCopyrt->text();
     f.createdBy = ui.lineCreated->text();
     f.comment = ui.textComment->toPlainText();
-    f.gridText = LutGrid::makeGridText(ui.framePolarView->colorSpace(), ui.framePolarView->offsets()).toUtf8();
+    f.gridText =
+        LutGrid::makeGridText(ui.framePolarView->colorSpace(), ui.framePolarView->offsets()).toUtf8();
     f.isNew = isNew;
     f.libraryNameValid = libraryNameValid;
     f.cubeSize = ui.sboxCubeSize->value();
@@ -732,6 +772,7 @@ void Adj_LUTedit_UI::on_btnSave_clicked()
 {
     if (!caller)
         return;
+    publishPending();
     Document::LutSaving::EditorFields f = editorFields();
     const bool stored = Document::LutSaving::saveToLibrary(this, f, *caller);
     ui.lineFName->setText(f.fileName);
@@ -745,6 +786,7 @@ void Adj_LUTedit_UI::on_btnSaveAs_clicked()
 {
     if (!caller)
         return;
+    publishPending();
     Document::LutSaving::EditorFields f = editorFields();
     Document::LutSaving::exportLut(this, f, *caller);
     ui.lineFName->setText(f.fileName);
@@ -752,6 +794,7 @@ void Adj_LUTedit_UI::on_btnSaveAs_clicked()
 
 void Adj_LUTedit_UI::on_btnSaveHald_clicked()
 {
+    publishPending();
     if (workingLUT)
         Document::LutSaving::writeHald(this, editorFields(), *workingLUT);
 }
@@ -789,7 +832,8 @@ void Adj_LUTedit_UI::viewAreaChanged()
     if (!ready || !ui.viewSample->HasImage())
         return;
     const DRect v = ui.viewSample->GetVisibleImageRect(true);
-    IRect area(int(std::floor(v.left)), int(std::floor(v.top)), int(std::ceil(v.right)), int(std::ceil(v.bottom)));
+    IRect area(int(std::floor(v.left)), int(std::floor(v.top)), int(std::ceil(v.right)),
+               int(std::ceil(v.bottom)));
     if (area.isEmpty() || !caller || !caller->lut)
         return;
     if (busy) {
@@ -849,7 +893,11 @@ void Adj_LUTedit_UI::stopPreview()
     if (!previewThread)
         return;
     previewThread->cancel();
-    previewThread->join();
+    // Not a plain join: a call the run waits on would never be delivered;
+    // dropping it lets the run go on to its end.
+    while (!previewThread->wait(10))
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    previewThread->takeOver();
 }
 
 QColor Adj_LUTedit_UI::showSampleColor(const IPoint& pt, const DataStorage::DataPyramid& pyramid,
@@ -874,7 +922,8 @@ QColor Adj_LUTedit_UI::showSampleColor(const IPoint& pt, const DataStorage::Data
     if (value.colorSpace == DataStorage::ColorSpace_RGB) {
         const DataStorage::ColorExchange raw(format, CMM::cProfile::ptr_t(), pixel);
         auto level255 = [](float f) { return std::clamp(int(std::lround(255.0f * f)), 0, 255); };
-        shown = QColor(level255(raw.values[0]), level255(raw.values[1]), level255(raw.values[2]), display.alpha());
+        shown = QColor(level255(raw.values[0]), level255(raw.values[1]), level255(raw.values[2]),
+                       display.alpha());
     }
     const bool differs =
         shown.red() != display.red() || shown.green() != display.green() || shown.blue() != display.blue();

@@ -113,6 +113,8 @@ public:
 
     Adj_LUTedit_UI(bool isNew, QWidget* parent = nullptr);
     ~Adj_LUTedit_UI() override;
+    // Escape's ending: the caller gets its initial LUT back, as by Cancel.
+    void reject() override;
 
     void loadLUT(Params& description, const Orvik::DataStorage::PixelPlane& sample);
 
@@ -196,6 +198,8 @@ private:
     QColor showSampleColor(const Orvik::IPoint& pt, const Orvik::DataStorage::DataPyramid& pyramid,
                            colorButton* swatch, QLabel* label);
     void stopPreview();
+    void endPreviewRun();
+    void publishPending();
 
     Ui_Adj_LUTedit_UIClass ui;
     bool isNew;
