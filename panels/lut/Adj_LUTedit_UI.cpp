@@ -759,8 +759,7 @@ Document::LutSaving::EditorFields Adj_LUTedit_UI::editorFields() const
     f.copyright = ui.lineCopyrt->text();
     f.createdBy = ui.lineCreated->text();
     f.comment = ui.textComment->toPlainText();
-    f.gridText =
-        LutGrid::makeGridText(ui.framePolarView->colorSpace(), ui.framePolarView->offsets()).toUtf8();
+    f.gridText = LutGrid::makeGridText(ui.framePolarView->colorSpace(), ui.framePolarView->offsets()).toUtf8();
     f.isNew = isNew;
     f.libraryNameValid = libraryNameValid;
     f.cubeSize = ui.sboxCubeSize->value();
@@ -832,8 +831,7 @@ void Adj_LUTedit_UI::viewAreaChanged()
     if (!ready || !ui.viewSample->HasImage())
         return;
     const DRect v = ui.viewSample->GetVisibleImageRect(true);
-    IRect area(int(std::floor(v.left)), int(std::floor(v.top)), int(std::ceil(v.right)),
-               int(std::ceil(v.bottom)));
+    IRect area(int(std::floor(v.left)), int(std::floor(v.top)), int(std::ceil(v.right)), int(std::ceil(v.bottom)));
     if (area.isEmpty() || !caller || !caller->lut)
         return;
     if (busy) {
@@ -922,8 +920,7 @@ QColor Adj_LUTedit_UI::showSampleColor(const IPoint& pt, const DataStorage::Data
     if (value.colorSpace == DataStorage::ColorSpace_RGB) {
         const DataStorage::ColorExchange raw(format, CMM::cProfile::ptr_t(), pixel);
         auto level255 = [](float f) { return std::clamp(int(std::lround(255.0f * f)), 0, 255); };
-        shown = QColor(level255(raw.values[0]), level255(raw.values[1]), level255(raw.values[2]),
-                       display.alpha());
+        shown = QColor(level255(raw.values[0]), level255(raw.values[1]), level255(raw.values[2]), display.alpha());
     }
     const bool differs =
         shown.red() != display.red() || shown.green() != display.green() || shown.blue() != display.blue();
