@@ -245,7 +245,8 @@ void LutEditorEndings::runRow(const Row& r, const QString& name)
 
     if (r.ending == Hald) {
         const QImage image(path);
-        const QImage want = Document::LutSaving::haldImage(expected, 4 + (size == 25));
+        const int level = size == 16 ? 4 : 5; // the cube size is the level's square
+        const QImage want = Document::LutSaving::haldImage(expected, level);
         ASSERT_EQ(image.size(), want.size());
         int differing = 0;
         for (int y = 0; y < want.height(); ++y)
