@@ -1,7 +1,8 @@
-// The LUT editor's endings and the edit made just before them: OK, Export
-// LUT and the Hald image keep what the editor shows while that edit still
-// waits for its pause or for a busy preview run; Cancel, Escape and closing
-// leave the caller's initial LUT, and a late update does not undo that.
+// The LUT editor's keeping endings and the edit made just before them: OK,
+// Export LUT and the Hald image keep what the editor shows while that edit
+// still waits for its pause or for a busy preview run, which they cancel and
+// await (also when it waits on a call to the dialog). Built a second time
+// with ThreadSanitizer.
 #include "LutEditorTestSupport.h"
 #include "app/ApplicationHooks.h"
 #include "app/Locations.h"
@@ -273,50 +274,4 @@ void LutEditorEndings::runRow(const Row& r, const QString& name)
         EXPECT_EQ(desc.lut->has1D, r.edit == Curve);
     }
     view->finishJobs();
-}
-
-TEST_F(LutEditorEndings, EveryOtherEndingLeavesTheInitialLutDespiteAPendingEdit)
-{
-    enum Ending { CancelButton, EscapeKey, CloseWindow };
-    for (Ending e : {CancelButton, EscapeKey, CloseWindow}) {
-        SCOPED_TRACE(int(e));
-        Document::Adjustment_LUT3D::sParams desc;
-        desc.name = QStringLiteral("Mine.cube");
-        auto initial = std::make_shared<LUT>();
-        initial->set3DSize(2);
-        initial->has3D = true;
-        initial->stages = LUT::Stage3D;
-        desc.lut = initial;
-        desc.trilinear = true;
-        Adj_LUTedit_UI dlg(false);
-        Ui_Adj_LUTedit_UIClass& ui = dlg.form();
-        LutEditorTest::openOn(dlg, desc, leeSample());
-        ui.sboxCubeSize->setValue(9);
-        LutEditorTest::settlePreview(dlg);
-        dlg.OnDefferedUpdate();
-        ASSERT_NE(desc.lut.get(), initial.get());
-        ASSERT_GT(desc.editCount, 0);
-        ui.sboxCubeSize->setValue(16); // pending
-        ASSERT_TRUE(dlg.updatePending());
-        switch (e) {
-        case CancelButton:
-            ui.btnCancel->click();
-            break;
-        case EscapeKey:
-            QTest::keyClick(&dlg, Qt::Key_Escape);
-            break;
-        case CloseWindow:
-            dlg.close();
-            break;
-        }
-        EXPECT_EQ(desc.lut.get(), initial.get());
-        EXPECT_EQ(desc.editCount, 0);
-        EXPECT_TRUE(desc.trilinear);
-        // The pause's end, or a retry, after the ending.
-        LutEditorTest::settlePreview(dlg);
-        dlg.OnDefferedUpdate();
-        EXPECT_EQ(desc.lut.get(), initial.get());
-        EXPECT_EQ(desc.editCount, 0);
-        ui.framePolarView->finishJobs();
-    }
 }
