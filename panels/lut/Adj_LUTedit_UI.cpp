@@ -652,7 +652,8 @@ void Adj_LUTedit_UI::on_btnRestore3D_clicked()
 
 void Adj_LUTedit_UI::OnDefferedUpdate()
 {
-    if (!ready)
+    // After the ending the caller's description is no longer ours to change.
+    if (!ready || finished)
         return;
     updateTimer.stop();
     if (busy) {
@@ -684,6 +685,31 @@ void Adj_LUTedit_UI::OnDefferedUpdate()
     viewAreaChanged();
 }
 
+// A run's end, now: cancelled, awaited and taken over.
+void Adj_LUTedit_UI::endPreviewRun()
+{
+    stopPreview();
+    // Its queued end would arrive during the next run; the restart it may ask
+    // for is the publication that follows.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    restartPending = false;
+    previewFinishEvent();
+}
+
+// The endings read the caller's LUT and the working one: an edit still
+// waiting for its pause, or for a busy preview run, is published first.
+void Adj_LUTedit_UI::publishPending()
+{
+    if (!ready || finished)
+        return;
+    if (!updateTimer.isActive() && !retryScheduled && !dirty1D && !dirty3D)
+        return;
+    updateTimer.stop();
+    if (busy)
+        endPreviewRun();
+    OnDefferedUpdate();
+}
+
 void Adj_LUTedit_UI::restoreCallerLUT()
 {
     if (!caller || !(isNew || caller->editCount > 0))
@@ -696,15 +722,28 @@ void Adj_LUTedit_UI::restoreCallerLUT()
 
 void Adj_LUTedit_UI::on_btnCancel_clicked()
 {
+    updateTimer.stop();
     restoreCallerLUT();
     finished = true;
     reject();
+}
+
+// Escape rejects without the Cancel button: it ends the same way.
+void Adj_LUTedit_UI::reject()
+{
+    if (!finished) {
+        finished = true;
+        updateTimer.stop();
+        restoreCallerLUT();
+    }
+    QDialog::reject();
 }
 
 void Adj_LUTedit_UI::closeEvent(QCloseEvent* event)
 {
     if (!finished) {
         finished = true;
+        updateTimer.stop();
         restoreCallerLUT();
     }
     event->accept();
@@ -732,6 +771,7 @@ void Adj_LUTedit_UI::on_btnSave_clicked()
 {
     if (!caller)
         return;
+    publishPending();
     Document::LutSaving::EditorFields f = editorFields();
     const bool stored = Document::LutSaving::saveToLibrary(this, f, *caller);
     ui.lineFName->setText(f.fileName);
@@ -745,6 +785,7 @@ void Adj_LUTedit_UI::on_btnSaveAs_clicked()
 {
     if (!caller)
         return;
+    publishPending();
     Document::LutSaving::EditorFields f = editorFields();
     Document::LutSaving::exportLut(this, f, *caller);
     ui.lineFName->setText(f.fileName);
@@ -752,6 +793,7 @@ void Adj_LUTedit_UI::on_btnSaveAs_clicked()
 
 void Adj_LUTedit_UI::on_btnSaveHald_clicked()
 {
+    publishPending();
     if (workingLUT)
         Document::LutSaving::writeHald(this, editorFields(), *workingLUT);
 }
@@ -849,7 +891,11 @@ void Adj_LUTedit_UI::stopPreview()
     if (!previewThread)
         return;
     previewThread->cancel();
-    previewThread->join();
+    // Not a plain join: a call the run waits on would never be delivered;
+    // dropping it lets the run go on to its end.
+    while (!previewThread->wait(10))
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    previewThread->takeOver();
 }
 
 QColor Adj_LUTedit_UI::showSampleColor(const IPoint& pt, const DataStorage::DataPyramid& pyramid,

@@ -2,8 +2,9 @@
 // The LUT editor: a modal dialog that makes or edits a colour LUT as three
 // tone curves (its 1D part) and a polar node grid (its 3D part) and shows
 // it on a sample of the document. Every edit is published into the caller's
-// LUT description after a 50 ms pause and announced by DefferedUpdate; any
-// ending but a stored "OK" puts the caller's initial LUT back.
+// LUT description after a 50 ms pause and announced by DefferedUpdate; the
+// endings that keep the LUT publish a pending edit at once. Any ending but a
+// stored "OK" puts the caller's initial LUT back.
 
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_LUT3D.h"
@@ -113,6 +114,8 @@ public:
 
     Adj_LUTedit_UI(bool isNew, QWidget* parent = nullptr);
     ~Adj_LUTedit_UI() override;
+    // Escape's ending: the caller gets its initial LUT back, as by Cancel.
+    void reject() override;
 
     void loadLUT(Params& description, const Orvik::DataStorage::PixelPlane& sample);
 
@@ -196,6 +199,8 @@ private:
     QColor showSampleColor(const Orvik::IPoint& pt, const Orvik::DataStorage::DataPyramid& pyramid,
                            colorButton* swatch, QLabel* label);
     void stopPreview();
+    void endPreviewRun();
+    void publishPending();
 
     Ui_Adj_LUTedit_UIClass ui;
     bool isNew;

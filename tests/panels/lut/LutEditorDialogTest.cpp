@@ -238,6 +238,41 @@ TEST(LutEditorDialog, CancelRestoresOnceUntouchedEmitsNothing)
     }
 }
 
+TEST(LutEditorDialog, EveryOtherEndingLeavesTheInitialLutDespiteAPendingEdit)
+{
+    enum Ending { CancelButton, EscapeKey, CloseWindow };
+    for (Ending e : {CancelButton, EscapeKey, CloseWindow}) {
+        SCOPED_TRACE(int(e));
+        const auto initial = leLut1D(33, true);
+        LeDialog d(false, initial);
+        d.desc.trilinear = true;
+        d.ui->sboxCubeSize->setValue(9);
+        d.flush();
+        ASSERT_NE(d.desc.lut, initial);
+        ASSERT_GT(d.desc.editCount, 0);
+        d.ui->sboxCubeSize->setValue(16);
+        ASSERT_TRUE(d.dlg->updatePending());
+        switch (e) {
+        case CancelButton:
+            d.ui->btnCancel->click();
+            break;
+        case EscapeKey:
+            QTest::keyClick(d.dlg.get(), Qt::Key_Escape);
+            break;
+        case CloseWindow:
+            d.dlg->close();
+            break;
+        }
+        EXPECT_EQ(d.desc.lut, initial);
+        EXPECT_EQ(d.desc.editCount, 0);
+        // The pause's end, or a retry, after the ending.
+        d.settle();
+        d.dlg->OnDefferedUpdate();
+        EXPECT_EQ(d.desc.lut, initial);
+        EXPECT_EQ(d.desc.editCount, 0);
+    }
+}
+
 TEST(LutEditorDialog, CurvesFromTablesAndBack)
 {
     {
