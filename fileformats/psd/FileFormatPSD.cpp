@@ -456,7 +456,8 @@ void FileFormatPSD::PrepareSaveFromDocument(FileSaveOptionsBase* request, const 
     if (const MetaData::ptr_t& meta = document->GetMetaData())
         if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD"))
             if (std->HasValue("XResolution"))
-                visitor.resolution = std->GetValue("XResolution").toDouble();
+                visitor.resolution = std->GetValue("XResolution").toDouble() *
+                                     (std->GetValue("ResolutionUnit").toInt() == 3 ? 2.54 : 1.0);
     if (document->Root())
         const_cast<Layer*>(document->Root().data())->Accept(visitor);
     if (request->keeps(FeatureLayers) || request->keeps(FeatureAlpha) ||
@@ -523,14 +524,18 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         psd.writeColorModeData();
 
         const MetaData::ptr_t& meta = options->m_MetaData;
-        psd.xResolution = psd.yResolution = psdScreenResolution();
+        double xResolution = psdScreenResolution(), yResolution = xResolution;
         psd.resolutionUnit = 2;
         QDateTime created;
         QByteArray texts[4];
         static const char* const kStdTexts[4] = {"Make", "Model", "Author", "Copyright"};
         const MetaDataSection::ptr_t noSection;
         const MetaDataSection::ptr_t& std = meta ? meta->GetSection("/STD") : noSection;
-        storedResolution(meta, psd.xResolution, psd.yResolution, psd.resolutionUnit);
+        storedResolution(meta, xResolution, yResolution, psd.resolutionUnit);
+        // The resolution block holds pixels per inch; its unit only says how it is shown.
+        const double perInch = psd.resolutionUnit == 3 ? 2.54 : 1.0;
+        psd.xResolution = xResolution * perInch;
+        psd.yResolution = yResolution * perInch;
         if (std) {
             created = std->GetValue("CreationDate").toDateTime();
             for (int i = 0; i < 4; ++i)
@@ -552,8 +557,8 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
             psdSetEntry(ifd0, "Orientation", 1);
             psdSetEntry(ifd0, "Software", Platform::toAnsiCodePage(QString::fromUtf8(softwareName())));
             psdSetEntry(ifd0, "DateTime", QDateTime::currentDateTime());
-            psdSetEntry(ifd0, "XResolution", psd.xResolution);
-            psdSetEntry(ifd0, "YResolution", psd.yResolution);
+            psdSetEntry(ifd0, "XResolution", xResolution);
+            psdSetEntry(ifd0, "YResolution", yResolution);
             psdSetEntry(ifd0, "ResolutionUnit", unsigned(psd.resolutionUnit));
             if (!texts[2].isEmpty())
                 psdSetEntry(ifd0, "Artist", texts[2]);

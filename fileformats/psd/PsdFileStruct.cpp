@@ -247,8 +247,10 @@ void PsdFileStruct::buildStdMetadata(const ContainerNode::ptr_t& root)
         node->setValue(value);
         std->setData(node);
     };
-    set("XResolution", xResolution);
-    set("YResolution", yResolution);
+    // The file holds pixels per inch; the metadata holds them in its unit.
+    const double perUnit = resolutionUnit == 3 ? 1.0 / 2.54 : 1.0;
+    set("XResolution", xResolution * perUnit);
+    set("YResolution", yResolution * perUnit);
     set("ResolutionUnit", unsigned(resolutionUnit));
     set("Width", unsigned(width));
     set("Height", unsigned(height));

@@ -168,6 +168,7 @@ public:
     std::uint32_t width = 0;
     std::uint16_t depth = 0;
     std::uint16_t colorMode = 0;
+    // Pixels per inch, as the file holds them; the unit is the one shown (2 inch, 3 cm).
     double xResolution = 72.0;
     double yResolution = 72.0;
     std::int32_t resolutionUnit = 2;

@@ -51,9 +51,9 @@ float wrapAngle(std::int32_t stored)
 
 // Stroke and text sizes are divided by it later: one below 1 dpi (a writer's
 // way of saying none, as 1/65536) is the default.
-double sanitizedResolution(double r, bool perCm)
+double sanitizedResolution(double perInch)
 {
-    return std::isfinite(r) && (perCm ? r * 2.54 : r) >= 1.0 ? r : 72.0;
+    return std::isfinite(perInch) && perInch >= 1.0 ? perInch : 72.0;
 }
 
 void setDataNode(const ContainerNode::ptr_t& container, const char* name, const QVariant& value)
@@ -184,21 +184,17 @@ void PsdFileStruct::handleResource(std::uint16_t id, const QByteArray& name, std
     case 1005: {
         if (size < 16)
             return;
-        double h = double(std::int32_t(readU32())) / 65536.0;
+        const double h = double(std::int32_t(readU32())) / 65536.0;
         const std::uint16_t hUnit = readU16();
         readU16();
-        double v = double(std::int32_t(readU32())) / 65536.0;
-        const std::uint16_t vUnit = readU16();
+        const double v = double(std::int32_t(readU32())) / 65536.0;
+        readU16(); // the vertical unit
         readU16();
+        // Both values are pixels per inch whatever the units, which only
+        // say how the resolution is shown (as every other reader takes them).
         resolutionUnit = hUnit == 1 ? 2 : 3;
-        if (hUnit != vUnit) {
-            if (vUnit == 1 && hUnit != 1)
-                v /= 2.54;
-            else if (vUnit != 1 && hUnit == 1)
-                v *= 2.54;
-        }
-        xResolution = sanitizedResolution(h, resolutionUnit == 3);
-        yResolution = sanitizedResolution(v, resolutionUnit == 3);
+        xResolution = sanitizedResolution(h);
+        yResolution = sanitizedResolution(v);
         return;
     }
     case 1024:

@@ -588,8 +588,16 @@ bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
         // Bytes as read from a file are kept; up to their own NUL.
         // Dates as the tag readers of other formats give them, in the
         // standard's own form.
-        if (value.type() == QVariant::DateTime)
-            out = value.toDateTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1();
+        // An XMP date (text in ISO form) is written in the standard's form
+        // too, at its own wall-clock time.
+        const bool dateTag = row.tag == 306 || row.tag == 36867 || row.tag == 36868;
+        const QDateTime xmpDate = dateTag && value.type() == QVariant::String && value.toString().contains(u'T')
+                                      ? QDateTime::fromString(value.toString(), Qt::ISODateWithMs)
+                                      : QDateTime();
+        if (value.type() == QVariant::DateTime || xmpDate.isValid())
+            out = (xmpDate.isValid() ? xmpDate : value.toDateTime())
+                      .toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"))
+                      .toLatin1();
         else
             out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (const int nul = out.indexOf('\0'); nul >= 0)

@@ -188,3 +188,48 @@ TEST(NativeCrossFormatMetadata, AResolutionWithoutAUnitIsSavedAsTheDefault)
         EXPECT_NEAR(read[1].toDouble() * perInch, 72.0, 0.5) << read.join(' ').toStdString();
     }
 }
+
+namespace {
+
+// ImageMagick's reading of a file's resolution, in pixels per centimetre.
+std::pair<double, double> perCentimetre(const QString& path)
+{
+    const QList<QByteArray> read =
+        OrvikTest::toolOutput("identify", {"-format", "%x %y %U", path + "[0]"}).trimmed().split(' ');
+    if (read.size() != 3 || read[2] == "Undefined")
+        return {0.0, 0.0};
+    const double scale = read[2] == "PixelsPerInch" ? 1 / 2.54 : 1.0;
+    return {read[0].toDouble() * scale, read[1].toDouble() * scale};
+}
+
+} // namespace
+
+// A resolution per centimetre, from every format that holds one, reads the
+// same in every format it is saved in: a PSD holds it per inch and only
+// shows it per centimetre.
+TEST(NativeCrossFormatMetadata, AResolutionPerCentimetreKeepsItsValueInEveryFormat)
+{
+    QTemporaryDir dir;
+    const QStringList exifOnly = {"jpg", "webp"}; // ImageMagick writes JFIF's whole numbers or nothing
+    for (const QString source : {"tif", "png", "bmp", "psd", "jpg", "webp"}) {
+        SCOPED_TRACE(source.toStdString());
+        const QString path = dir.filePath(QStringLiteral("source.") + source);
+        OrvikTest::toolOutput("convert", {"-size", "16x16", "gradient:red-blue", "-depth", "8", "-units",
+                                          "PixelsPerCentimeter", "-density", "118.11x59.06", path});
+        if (exifOnly.contains(source))
+            OrvikTest::toolOutput("exiftool", {"-q", "-overwrite_original", "-XResolution=118.11",
+                                               "-YResolution=59.06", "-ResolutionUnit=cm", path});
+        const auto before = source == "webp" ? std::make_pair(118.11, 59.06) : perCentimetre(path);
+        ASSERT_NEAR(before.first, 118.11, 0.01);
+        ASSERT_NEAR(before.second, 59.06, 0.01);
+        for (const QString target : {"jpg", "tif", "png", "bmp", "psd"}) {
+            SCOPED_TRACE(target.toStdString());
+            const QString saved = dir.filePath(QStringLiteral("saved.") + target);
+            ASSERT_TRUE(throughProjectAs(path, saved));
+            const auto after = perCentimetre(saved);
+            // BMP counts an inch as 1/39.375 m: 0.01 per centimetre off.
+            EXPECT_NEAR(after.first, before.first, 0.015);
+            EXPECT_NEAR(after.second, before.second, 0.015);
+        }
+    }
+}

@@ -392,6 +392,31 @@ TEST(PsdLayerSave, ShapeRecordsWithTheEditableOption)
     }
 }
 
+// A stroke's width goes down in points at the document's resolution, which
+// its metadata may give per centimetre.
+TEST(PsdLayerSave, StrokeWidthsTakeTheResolutionPerInch)
+{
+    const auto strokeBlock = [](double resolution, unsigned unit) {
+        DocumentData* doc = rgbDocument(64, 48);
+        ShapesLayer* layer = shapes(ShapeFill::Solid, 1);
+        layer->shapeData.detach()->stroke.width = 25;
+        add(*doc, layer);
+        MetaData::ptr_t meta(new MetaData);
+        auto std = meta.detach()->SectionForEdit("/STD").detach();
+        std->SetValue("XResolution", resolution);
+        std->SetValue("YResolution", resolution);
+        std->SetValue("ResolutionUnit", unit);
+        doc->SetMetaData(meta);
+        const QByteArray file = saveDocument(listOf(doc), 0x2);
+        const int at = file.indexOf("8BIMvstk");
+        return at < 0 ? QByteArray() : file.mid(at + 12, int(rd32(file, at + 8)));
+    };
+    const QByteArray perInch = strokeBlock(300, 2);
+    ASSERT_FALSE(perInch.isEmpty());
+    EXPECT_EQ(strokeBlock(300 / 2.54, 3), perInch);
+    EXPECT_NE(strokeBlock(300 / 2.54, 2), perInch);
+}
+
 // Layer trees equal in what PSD carries.
 void expectSameTree(const std::vector<Layer::ptr_t>& want, const std::vector<Layer::ptr_t>& got, const QString& where)
 {

@@ -114,14 +114,15 @@ TEST(PsdResources, ResolutionUnitsAndSanitising)
         int unit;
     };
     const Case cases[] = {
+        // Values are per inch whatever the units; the horizontal unit is the one shown.
         {300, 1, 300, 1, 300, 300, 2},
-        {72, 2, 72, 1, 72, 72 / 2.54, 3},
-        {28.35, 1, 11.81, 2, 28.35, 11.81 * 2.54, 2},
+        {72, 2, 72, 1, 72, 72, 3},
+        {28.35, 1, 11.81, 2, 28.35, 11.81, 2},
         {0, 1, -5, 1, 72, 72, 2}, // a zero or negative resolution reads as 72
         // below 1 dpi too (1/65536: a writer's "no density"); 1 dpi stands
         {1.0 / 65536, 1, 0.99, 1, 72, 72, 2},
         {1, 1, 1, 1, 1, 1, 2},
-        {0.3, 2, 0.4, 2, 72, 0.4, 3}, // 0.4 per cm is 1.02 dpi
+        {0.3, 2, 1.5, 2, 72, 1.5, 3}, // shown per centimetre, still counted per inch
     };
     for (const Case& c : cases) {
         const ResourceRead r = readResources(resolutionBlock(c.h, c.hUnit, c.v, c.vUnit));

@@ -148,3 +148,22 @@ TEST(WebpMetadata, UserCommentAndWindowsTitleKeptReadable)
         EXPECT_EQ(exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"}).toStdString(), "OK");
     }
 }
+
+// A WebP whose date comes from XMP alone: our EXIF gets it in the
+// standard's form at the same wall-clock time, as exiftool reads the XMP.
+TEST(WebpMetadata, XmpDatesGoDownInTheExifForm)
+{
+    for (const char* date : {"2024:05:06 07:08:09+02:00", "2024:05:06 23:59:58.25-05:00", "2024:12:31 00:00:01Z"}) {
+        SCOPED_TRACE(date);
+        QTemporaryDir dir;
+        const QString in = webpMetaBase(dir, "in.webp", {QStringLiteral("-XMP-xmp:CreateDate=") + date});
+        ASSERT_FALSE(in.isEmpty());
+        const QString theirs = exiftoolReport(in, {"-s3", "-XMP-xmp:CreateDate"});
+        ASSERT_GE(theirs.size(), 19) << theirs.toStdString();
+        const QString out = dir.filePath("out.webp");
+        webpMetaRoundTrip(in, out);
+        EXPECT_EQ(exiftoolReport(out, {"-s3", "-ExifIFD:DateTimeOriginal"}).toStdString(),
+                  theirs.left(19).toStdString());
+        EXPECT_EQ(exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"}).toStdString(), "OK");
+    }
+}
