@@ -325,6 +325,28 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
     }
 }
 
+// A gradient fill fades with its fill opacity as a colour fill does, also
+// when the opacity is inherited or a stroke is drawn over it.
+TEST(SvgStandardRead, GradientFillOpacityAsLibrsvgDoes)
+{
+    const char* shapes[] = {
+        "<rect x='4' y='4' width='56' height='40' fill='url(#g)' fill-opacity='0.5'/>",
+        "<g fill-opacity='0.3'><circle cx='32' cy='24' r='20' fill='url(#r)'/></g>",
+        "<rect x='8' y='8' width='48' height='32' style='fill:url(#g);fill-opacity:0.6' stroke='#080'"
+        " stroke-width='6'/>",
+    };
+    for (const char* shape : shapes) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'><defs>"
+                                          "<linearGradient id='g'><stop offset='0' stop-color='#f00'/>"
+                                          "<stop offset='1' stop-color='#00f'/></linearGradient>"
+                                          "<radialGradient id='r'><stop offset='0' stop-color='#ff0'/>"
+                                          "<stop offset='1' stop-color='#008' stop-opacity='0.5'/>"
+                                          "</radialGradient></defs>") +
+                               shape + "</svg>";
+        expectAsLibrsvg(svg, 6, shape);
+    }
+}
+
 // Pictures in boxes of another aspect: placed by the alignment (centred by
 // default), with their own opacity, named by either form of the reference.
 TEST(SvgStandardRead, PicturesPlaceAsLibrsvgDoes)
