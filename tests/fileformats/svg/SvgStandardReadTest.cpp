@@ -124,6 +124,25 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
     }
 }
 
+// Numbers written without separators, as minifiers write them: a sign or a
+// second point starts the next number in transforms and point lists too.
+TEST(SvgStandardRead, JoinedNumbersAsLibrsvgDoes)
+{
+    const char* shapes[] = {
+        "<rect width='20' height='20' fill='#c04000' transform='translate(40-5)'/>",
+        "<rect width='20' height='20' fill='#c04000' transform='matrix(.8.3-.3.8 30 5)'/>",
+        "<rect width='20' height='20' fill='#c04000' transform='translate(20 30)rotate(-30-10-10)'/>",
+        "<rect width='20' height='20' fill='#c04000' transform='translate(10 10)scale(2.5.5)'/>",
+        "<polygon points='-20-20 20-20 0 20' fill='#0040c0' transform='translate(32 32)'/>",
+        "<polyline points='5 5 40 5 40 25 5 25' fill='#0040c0' transform='translate(1e1-2E0)'/>",
+    };
+    for (const char* shape : shapes) {
+        const QByteArray svg =
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>") + shape + "</svg>";
+        expectAsLibrsvg(svg, 3, shape);
+    }
+}
+
 // The outermost svg's x and y place nothing; percentages below it count
 // against its view box, else its size.
 TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
