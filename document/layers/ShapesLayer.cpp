@@ -406,10 +406,14 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, antialias);
+    // A gradient fill draws its coverage first; the fill's opacity scales
+    // that coverage as it scales a colour fill's alpha.
+    QColor coverage(Qt::white);
+    coverage.setAlphaF(std::clamp(fill.opacity / 100.0, 0.0, 1.0));
     if (!fillDraws(fill))
         painter.setBrush(Qt::NoBrush);
     else
-        painter.setBrush(gradient ? QBrush(Qt::white) : QBrush(withOpacity(fill.color, fill.opacity)));
+        painter.setBrush(gradient ? QBrush(coverage) : QBrush(withOpacity(fill.color, fill.opacity)));
     const QPen separatePen = strokes ? strokePen(stroke, Qt::white) : QPen(Qt::NoPen);
     if (!strokes || gradient)
         painter.setPen(Qt::NoPen);
@@ -448,7 +452,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                 painter.begin(&image);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 painter.setRenderHint(QPainter::Antialiasing, antialias);
-                painter.setBrush(fillDraws(fill) ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+                painter.setBrush(fillDraws(fill) ? QBrush(coverage) : QBrush(Qt::NoBrush));
                 painter.setPen(Qt::NoPen);
             } else {
                 painter.end();

@@ -220,6 +220,64 @@ double toDouble(const QByteArray& text, bool* ok)
     return text.toDouble(ok);
 }
 
+// The numbers of a run written without separators, as minifying tools
+// write them ("10-5", ".5.5", "1e2-3"): a sign, or a second point, starts
+// the next number. Empty unless the whole run is such numbers.
+QList<QByteArray> joinedNumbers(const QByteArray& run)
+{
+    QList<QByteArray> numbers;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int i = 0;
+    const int n = run.size();
+    while (i < n) {
+        const int start = i;
+        if (run[i] == '+' || run[i] == '-')
+            ++i;
+        bool digits = false;
+        while (i < n && digit(run[i])) {
+            ++i;
+            digits = true;
+        }
+        if (i < n && run[i] == '.') {
+            ++i;
+            while (i < n && digit(run[i])) {
+                ++i;
+                digits = true;
+            }
+        }
+        if (!digits)
+            return {};
+        if (i < n && (run[i] == 'e' || run[i] == 'E')) {
+            int j = i + 1;
+            if (j < n && (run[j] == '+' || run[j] == '-'))
+                ++j;
+            if (j < n && digit(run[j])) {
+                while (j < n && digit(run[j]))
+                    ++j;
+                i = j;
+            }
+        }
+        numbers.append(run.mid(start, i - start));
+    }
+    return numbers;
+}
+
+// Space-separated items, each run of joined numbers split into its numbers.
+QList<QByteArray> numberItems(const QByteArray& simplified)
+{
+    QList<QByteArray> items;
+    for (const QByteArray& item : simplified.split(' ')) {
+        bool ok = false;
+        toDouble(item, &ok);
+        const QList<QByteArray> numbers = ok ? QList<QByteArray>() : joinedNumbers(item);
+        if (numbers.size() > 1)
+            items.append(numbers);
+        else
+            items.append(item);
+    }
+    return items;
+}
+
 } // namespace
 
 const ByteSet& svgColorProperties()
@@ -486,7 +544,7 @@ QVariant svgParseLengthList(const QByteArray& text)
         if (c == '\r' || c == '\n' || c == '\t' || c == ',')
             c = ' ';
     QVariantList list;
-    for (const QByteArray& part : t.simplified().split(' ')) {
+    for (const QByteArray& part : numberItems(t.simplified())) {
         const SVG::Length l = svgParseLength(part, SVG::UnitUser);
         if (l.unit != SVG::UnitNone)
             list.append(QVariant::fromValue(l));
@@ -543,7 +601,7 @@ void svgParseTransform(::Orvik::Detail::Matrix3x3& matrix, const QByteArray& tex
             close = part.size();
         const QByteArray argument =
             start < close ? part.mid(start, close - start).simplified() : QByteArray();
-        const QList<QByteArray> items = argument.split(' ');
+        const QList<QByteArray> items = numberItems(argument);
         const auto item = [&](int i, bool* ok) {
             *ok = false;
             return i < items.size() ? toDouble(items[i], ok) : 0.0;

@@ -124,6 +124,25 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
     }
 }
 
+// Numbers written without separators, as minifiers write them: a sign or a
+// second point starts the next number in transforms and point lists too.
+TEST(SvgStandardRead, JoinedNumbersAsLibrsvgDoes)
+{
+    const char* shapes[] = {
+        "<rect width='20' height='20' fill='#c04000' transform='translate(40-5)'/>",
+        "<rect width='20' height='20' fill='#c04000' transform='matrix(.8.3-.3.8 30 5)'/>",
+        "<rect width='20' height='20' fill='#c04000' transform='translate(20 30)rotate(-30-10-10)'/>",
+        "<rect width='20' height='20' fill='#c04000' transform='translate(10 10)scale(2.5.5)'/>",
+        "<polygon points='-20-20 20-20 0 20' fill='#0040c0' transform='translate(32 32)'/>",
+        "<polyline points='5 5 40 5 40 25 5 25' fill='#0040c0' transform='translate(1e1-2E0)'/>",
+    };
+    for (const char* shape : shapes) {
+        const QByteArray svg =
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>") + shape + "</svg>";
+        expectAsLibrsvg(svg, 3, shape);
+    }
+}
+
 // The outermost svg's x and y place nothing; percentages below it count
 // against its view box, else its size.
 TEST(SvgStandardRead, OutermostSvgPlaceAndPercentages)
@@ -322,6 +341,28 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
                        "<defs>") +
             row.open + (single ? "" : stops) + row.rest + "</defs>" + row.shape + "</svg>";
         expectAsLibrsvg(svg, 6, row.name);
+    }
+}
+
+// A gradient fill fades with its fill opacity as a colour fill does, also
+// when the opacity is inherited or a stroke is drawn over it.
+TEST(SvgStandardRead, GradientFillOpacityAsLibrsvgDoes)
+{
+    const char* shapes[] = {
+        "<rect x='4' y='4' width='56' height='40' fill='url(#g)' fill-opacity='0.5'/>",
+        "<g fill-opacity='0.3'><circle cx='32' cy='24' r='20' fill='url(#r)'/></g>",
+        "<rect x='8' y='8' width='48' height='32' style='fill:url(#g);fill-opacity:0.6' stroke='#080'"
+        " stroke-width='6'/>",
+    };
+    for (const char* shape : shapes) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'><defs>"
+                                          "<linearGradient id='g'><stop offset='0' stop-color='#f00'/>"
+                                          "<stop offset='1' stop-color='#00f'/></linearGradient>"
+                                          "<radialGradient id='r'><stop offset='0' stop-color='#ff0'/>"
+                                          "<stop offset='1' stop-color='#008' stop-opacity='0.5'/>"
+                                          "</radialGradient></defs>") +
+                               shape + "</svg>";
+        expectAsLibrsvg(svg, 6, shape);
     }
 }
 
