@@ -749,14 +749,28 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     if (const QVariant* s = element->findAttribute(kNameStyle))
         declarations = parseStyleAttribute(valueBytes(*s));
 
+    // The element's own style sheet styles its definitions too (gradient
+    // stops and symbols styled by class, as sprite files are); the rules a
+    // defs adds still reach the later siblings, and only those.
+    SvgStyleRules sheet;
+    const auto style = element->child(kNameStyle);
+    if (style)
+        readStyleElement(sheet, style);
     // Every defs element counts, not only the first.
     for (const auto& child : element->children())
         if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(child);
-            defs && defs->nameRef() == kNameDefs)
-            readDefinitions(defs, rules);
+            defs && defs->nameRef() == kNameDefs) {
+            if (sheet.isEmpty()) {
+                readDefinitions(defs, rules);
+                continue;
+            }
+            SvgStyleRules scoped = rules + sheet;
+            const int before = scoped.size();
+            readDefinitions(defs, scoped);
+            rules += scoped.mid(before);
+        }
     SvgStyleRules own = rules;
-    if (const auto style = element->child(kNameStyle))
-        readStyleElement(own, style);
+    own += sheet;
 
     for (const auto& [name, value] : element->attributes()) {
         if (name == "id" || name == "class" || name == "style" || name == "transform")

@@ -114,6 +114,14 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
          "<use xlink:href='#u' style='fill:#0a0' stroke='#a00' stroke-width='3' x='5' y='5'/>"
          "<use xlink:href='#v' fill='#0a0' opacity='0.5' x='50' y='35'/>"},
+        {"a style sheet reaches the definitions beside it",
+         "<style>.s0 { stop-color: #c00000 } .sym { fill: #0070c0 }</style><defs><linearGradient id='g'>"
+         "<stop offset='0' class='s0'/><stop offset='1' stop-color='#00c000'/></linearGradient>"
+         "<rect id='r' class='sym' width='20' height='20'/></defs>"
+         "<rect x='5' y='5' width='40' height='30' fill='url(#g)'/><use href='#r' x='50' y='30'/>"},
+        {"a style sheet inside defs reaches the later siblings",
+         "<defs><style>.later { fill: #a06000 }</style></defs><rect class='later' x='10' y='10' width='30'"
+         " height='30'/>"},
     };
     for (const auto& row : rows) {
         const QByteArray svg =
