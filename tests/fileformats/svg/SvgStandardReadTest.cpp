@@ -120,8 +120,9 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          "<rect id='r' class='sym' width='20' height='20'/></defs>"
          "<rect x='5' y='5' width='40' height='30' fill='url(#g)'/><use href='#r' x='50' y='30'/>"},
         {"a style sheet inside defs reaches the later siblings",
-         "<defs><style>.later { fill: #a06000 }</style></defs><rect class='later' x='10' y='10' width='30'"
-         " height='30'/>"},
+         "<style>.other { fill: #0000c0 }</style><defs><style>.later { fill: #a06000 }</style></defs>"
+         "<rect class='later' x='10' y='10' width='30' height='30'/><rect class='other' x='45' y='10'"
+         " width='20' height='20'/>"},
     };
     for (const auto& row : rows) {
         const QByteArray svg =
