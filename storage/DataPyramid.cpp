@@ -560,17 +560,76 @@ void DataPyramid::rebuildLevels(int index, const IRect& rect, int id)
     rebuildTiles(index, std::vector<IRect>{rect}, id);
 }
 
+namespace {
+
+// The tiles rects cover (aligned to tiles) leave dirty. A build claims a
+// level's thousands of tiles on the calling thread while the pool waits:
+// they go as runs along each tile row, rows of the same runs as one rect,
+// not a subtraction each. A rect reaching outside the tiles goes as it is.
+void subtractTileRuns(Region& dirty, const std::vector<IRect>& rects, int tilesX, int tilesY)
+{
+    constexpr std::size_t kFew = 8;
+    if (rects.size() <= kFew || tilesX <= 0 || tilesY <= 0) {
+        for (const IRect& rect : rects)
+            dirty.subtract(alignToTiles(rect));
+        return;
+    }
+    std::vector<std::uint8_t> covered(std::size_t(tilesX) * std::size_t(tilesY), 0);
+    for (const IRect& rect : rects) {
+        const IRect a = alignToTiles(rect);
+        if (a.isEmpty())
+            continue;
+        if (a.left < 0 || a.top < 0 || a.right > tilesX * kTileSize || a.bottom > tilesY * kTileSize) {
+            dirty.subtract(a);
+            continue;
+        }
+        for (int row = a.top >> kTileShift; row < a.bottom >> kTileShift; ++row)
+            std::fill_n(covered.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(tilesX) +
+                                                         std::size_t(a.left >> kTileShift)),
+                        (a.right - a.left) >> kTileShift, std::uint8_t(1));
+    }
+    std::vector<std::pair<int, int>> open, runs;
+    int openTop = 0;
+    auto close = [&](int bottom) {
+        for (const auto& r : open)
+            dirty.subtract(IRect(r.first * kTileSize, openTop * kTileSize, r.second * kTileSize, bottom * kTileSize));
+    };
+    for (int row = 0; row < tilesY; ++row) {
+        runs.clear();
+        const std::uint8_t* c = covered.data() + std::size_t(row) * std::size_t(tilesX);
+        for (int col = 0; col < tilesX;) {
+            if (!c[col]) {
+                ++col;
+                continue;
+            }
+            const int from = col;
+            while (col < tilesX && c[col])
+                ++col;
+            runs.emplace_back(from, col);
+        }
+        if (runs != open) {
+            close(row);
+            open.swap(runs);
+            openTop = row;
+        }
+    }
+    close(tilesY);
+}
+
+} // namespace
+
 // The tiles of l that rects meet and that are not yet valid for the
 // channel bit, marked valid; rects leave the level's dirty region. The
 // current level has no tiles to make.
 std::vector<IRect> DataPyramid::claimTiles(Level& l, const std::vector<IRect>& rects, std::uint32_t bit)
 {
+    subtractTileRuns(l.dirty_, rects, l.tilesX_, l.tilesY_);
     std::vector<IRect> tiles;
+    if (l.index_ == current_)
+        return tiles;
+    tiles.reserve(rects.size());
     for (const IRect& rect : rects) {
         const IRect aligned = alignToTiles(rect);
-        l.dirty_.subtract(aligned);
-        if (l.index_ == current_)
-            continue;
         const IRect r = clipped(aligned, l.rect());
         if (r.isEmpty())
             continue;

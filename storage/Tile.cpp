@@ -5,6 +5,7 @@
 #include "processing/simd/TileAhead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #if defined(__SSE2__)
@@ -13,6 +14,7 @@
 #include <new>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -205,6 +207,55 @@ private:
     // Per block size, the chunks with blocks back in them.
     std::unordered_map<std::size_t, std::set<std::uintptr_t>> partial_;
 };
+
+// Blocks from first to last into falling address order, as std::sort with
+// a higher-address-first test puts them (addresses are unique). A dropped
+// pyramid gives back tens of thousands of blocks; sorting them by comparison
+// under the shared lock held every pool thread of the next build waiting
+// for most of a millisecond: by radix, a few passes over the addresses.
+void sortHighestFirst(void** first, void** last, std::vector<std::uintptr_t>& a, std::vector<std::uintptr_t>& b)
+{
+    const std::size_t n = std::size_t(last - first);
+    if (n < 1024) {
+        std::sort(first, last, [](const void* x, const void* y) {
+            return reinterpret_cast<std::uintptr_t>(x) > reinterpret_cast<std::uintptr_t>(y);
+        });
+        return;
+    }
+    a.resize(n);
+    b.resize(n);
+    std::uintptr_t lo = ~std::uintptr_t(0), hi = 0, differ = 0;
+    const std::uintptr_t any = reinterpret_cast<std::uintptr_t>(first[0]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uintptr_t k = reinterpret_cast<std::uintptr_t>(first[i]);
+        a[i] = k;
+        lo = std::min(lo, k);
+        hi = std::max(hi, k);
+        differ |= k ^ any;
+    }
+    if (differ == 0)
+        return;
+    // Low bits every address shares carry no order; the key rises as the address falls.
+    const int shift = __builtin_ctzll(differ);
+    const int bits = 64 - __builtin_clzll((hi - lo) >> shift);
+    constexpr int kDigit = 11;
+    constexpr std::size_t kBuckets = std::size_t(1) << kDigit;
+    std::size_t count[kBuckets];
+    for (int at = 0; at < bits; at += kDigit) {
+        auto digit = [&](std::uintptr_t k) { return std::size_t(((hi - k) >> shift) >> at) & (kBuckets - 1); };
+        std::fill(count, count + kBuckets, std::size_t(0));
+        for (std::size_t i = 0; i < n; ++i)
+            ++count[digit(a[i])];
+        std::size_t sum = 0;
+        for (std::size_t d = 0; d < kBuckets; ++d)
+            sum += std::exchange(count[d], sum);
+        for (std::size_t i = 0; i < n; ++i)
+            b[count[digit(a[i])]++] = a[i];
+        a.swap(b);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        first[i] = reinterpret_cast<void*>(a[i]);
+}
 
 // Tile memory freed recently, kept for the next tiles of the same size:
 // operations that build whole channels (a blur's intermediate, pyramid
@@ -424,7 +475,7 @@ private:
             return reinterpret_cast<std::uintptr_t>(a) > reinterpret_cast<std::uintptr_t>(b);
         };
         const auto mid = list.begin() + std::ptrdiff_t(sorted);
-        std::sort(mid, list.end(), higher);
+        sortHighestFirst(list.data() + sorted, list.data() + list.size(), sortKeys_, sortSpare_);
         std::inplace_merge(list.begin(), mid, list.end(), higher);
         ordered_[c] = list.size();
     }
@@ -454,6 +505,8 @@ private:
     std::vector<void*> lists_[kClasses];
     // How many of each list's first blocks are in falling address order.
     std::size_t ordered_[kClasses] = {};
+    // Room order() sorts in, kept between calls.
+    std::vector<std::uintptr_t> sortKeys_, sortSpare_;
     // Bytes in the lists and in every thread's blocks and reserved room;
     // changed under the lock, atomic for the looks without it.
     std::atomic<std::size_t> kept_{0};

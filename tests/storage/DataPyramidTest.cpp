@@ -180,6 +180,47 @@ TEST(DataPyramid, MarkingPropagatesAndStopsAtKnownTiles)
     }
 }
 
+// Reading part of level 1, then part of level 2, cleans exactly the
+// level-0 tiles under them: tile (c, r) whose level-1 parent (c / 2, r / 2)
+// meets the first part or whose level-2 one (c / 4, r / 4) meets the
+// second; the rest of a level 0 changed whole stays dirty. Parts:
+// everything, a left strip, an inner block (a hole in the dirty rows), and
+// a level-2 part around a level-1 one (rows cleaned at different columns).
+TEST(DataPyramid, ReadingCoarserPartsCleansTheTilesUnderThem)
+{
+    const ISize size{1000, 700};
+    struct Case {
+        IRect level1, level2;
+    };
+    const Case cases[] = {{{0, 0, 500, 350}, {}},
+                          {{0, 0, 200, 350}, {}},
+                          {{130, 70, 260, 200}, {}},
+                          {{0, 0, 192, 128}, {0, 0, 192, 128}}};
+    auto meets = [](int c, int r, const IRect& part) {
+        return !part.isEmpty() && IRect(c * 64, r * 64, c * 64 + 64, r * 64 + 64).intersects(part);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.level1.left << "," << k.level1.top << " " << k.level1.right << ","
+                                        << k.level1.bottom << " then " << k.level2.right << "," << k.level2.bottom);
+        DataPyramid p(ChannelSet(1u << kChGray), kTypeUInt8, size, {});
+        p.getChannel(kChGray);
+        DataChannel whole(size, kTypeUInt8);
+        const std::uint8_t v = 9;
+        whole.fillRect(whole.rect(), &v);
+        p.copyData(whole, kChGray, whole.rect(), {0, 0});
+        ASSERT_TRUE(sameRects(p.level(0).dirtyRegion(), {{0, 0, 1000, 700}}));
+        p.level(1).channelForRead(k.level1, kChGray);
+        if (!k.level2.isEmpty())
+            p.level(2).channelForRead(k.level2, kChGray);
+        Region expected;
+        for (int r = 0; r * 64 < size.height; ++r)
+            for (int c = 0; c * 64 < size.width; ++c)
+                if (!meets(c / 2, r / 2, k.level1) && !meets(c / 4, r / 4, k.level2))
+                    expected.add(IRect(c * 64, r * 64, std::min(c * 64 + 64, 1000), std::min(r * 64 + 64, 700)));
+        EXPECT_TRUE(sameArea(p.level(0).dirtyRegion(), expected));
+    }
+}
+
 TEST(DataPyramid, IndexedSamplesAndFinerLevelsEnlarge)
 {
     PaletteRef palette = PaletteRef::make();

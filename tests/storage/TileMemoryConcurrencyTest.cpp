@@ -144,33 +144,36 @@ TEST(TileMemoryConcurrency, TilesBeyondTheKeptBoundGiveTheirMappingsBack)
 // A channel dropped in any order and a channel made next: the new one's
 // tiles come out of the kept lists lowest address first, side by side in
 // rising order as fresh carving lays them out. In a process of its own, so
-// that the kept lists hold only these tiles.
+// that the kept lists hold only these tiles; a few hundred tiles and a
+// pyramid level's thousands.
 TEST(TileMemoryConcurrency, TilesMadeAfterADropReuseTheBlocksInRisingOrder)
 {
     if (tileMemoryCounts().limitBytes == 0)
         GTEST_SKIP() << "no freed tile memory is kept in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            constexpr int kTiles = 600;
-            std::thread([] {
-                std::vector<TileRef> tiles;
-                for (int i = 0; i < kTiles; ++i)
-                    tiles.push_back(makeTile(1));
-                std::shuffle(tiles.begin(), tiles.end(), std::mt19937(7));
-                tiles.clear();
-            }).join();
-            int falling = 0;
-            std::thread([&] {
-                std::vector<TileRef> tiles;
-                for (int i = 0; i < kTiles; ++i) {
-                    tiles.push_back(makeTile(1));
-                    if (i > 0 && tiles[std::size_t(i)]->data() < tiles[std::size_t(i) - 1]->data())
-                        ++falling;
-                }
-            }).join();
-            std::fprintf(stderr, "%d tiles lower than the one before\n", falling);
-            std::exit(falling == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const int kTiles : {600, 6000}) {
+        SCOPED_TRACE(kTiles);
+        EXPECT_EXIT(
+            {
+                std::thread([kTiles] {
+                    std::vector<TileRef> tiles;
+                    for (int i = 0; i < kTiles; ++i)
+                        tiles.push_back(makeTile(1));
+                    std::shuffle(tiles.begin(), tiles.end(), std::mt19937(7));
+                    tiles.clear();
+                }).join();
+                int falling = 0;
+                std::thread([&] {
+                    std::vector<TileRef> tiles;
+                    for (int i = 0; i < kTiles; ++i) {
+                        tiles.push_back(makeTile(1));
+                        if (i > 0 && tiles[std::size_t(i)]->data() < tiles[std::size_t(i) - 1]->data())
+                            ++falling;
+                    }
+                }).join();
+                std::fprintf(stderr, "%d tiles lower than the one before\n", falling);
+                std::exit(falling == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
