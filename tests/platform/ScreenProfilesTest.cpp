@@ -4,8 +4,10 @@
 #include "platform/Registry.h"
 #include "platform/ScreenProfiles.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSettings>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +37,18 @@ TEST(ScreenProfiles, OverrideThenSettingElseNone)
     qunsetenv("ORVIK_SCREEN_PROFILE0");
     store->remove(QStringLiteral("Screen0Profile"));
     store->sync();
+}
+
+TEST(ScreenProfiles, AWidgetIsOnTheNumberOfItsScreen)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "test_platform";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    QWidget widget;
+    widget.setGeometry(10, 10, 20, 20);
+    widget.show();
+    EXPECT_EQ(screenNumberOf(&widget), 0);
 }

@@ -845,14 +845,20 @@ TEST(GpuDevice, DepthFunctionsCompareTheNewDepthWithTheStoredOne)
         int func;
         float z;
         bool drawn;
+        float minZ = 0; // the viewport's depth range starts here, ends at 1
     } cases[] = {
         {Cmp::Less, 0.25f, true},     {Cmp::Less, 0.75f, false},  {Cmp::Greater, 0.75f, true},
         {Cmp::Greater, 0.25f, false}, {Cmp::LessEqual, 0.5f, true}, {Cmp::GreaterEqual, 0.25f, false},
+        {Cmp::Less, 0.25f, false, 0.5f}, // at 0.625
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "func " << c.func << " z " << c.z);
+        SCOPED_TRACE(testing::Message() << "func " << c.func << " z " << c.z << " from " << c.minZ);
         DeviceFixture f(2, 2, true);
         f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 0.5f, 0);
+        Viewport vp;
+        vp.width = vp.height = 2;
+        vp.minZ = c.minZ;
+        ASSERT_EQ(f.dev->setViewport(vp), Res::Ok);
         f.dev->setRenderState(RS::ZEnable, 1);
         f.dev->setRenderState(RS::ZFunc, std::uint32_t(c.func));
         auto q = quad(-0.5f, -0.5f, 1.5f, 1.5f, 0xFFFFFFFFu);
