@@ -77,8 +77,9 @@ TEST(CrashHandler, TheReportNamesTheSignalAndTheFaultingAddress)
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         const QByteArray text = report.readAll();
         EXPECT_TRUE(text.startsWith("*** report ***\nSignal   : SIGSEGV (11), code ")) << text.left(200).constData();
-        if (c.crash == cases[0].crash)
-            EXPECT_TRUE(text.contains("\nAddress  : 0x" + QByteArray(address) + "\n")) << address;
+        if (c.crash == cases[0].crash) // a page without access: the kernel's access-error code
+            EXPECT_TRUE(text.contains("code " + QByteArray::number(SEGV_ACCERR) + "\nAddress  : 0x" + QByteArray(address) + "\n"))
+                << address;
     }
     ::munmap(page, 4096);
 }
