@@ -980,3 +980,31 @@ TEST(GpuDevice, TheAdapterTellsDepthFormatsFromTextureFormats)
     dev->release();
     sys->release();
 }
+
+TEST(GpuDevice, StippledLinesOfADrawKeepTheirOwnFlatColours)
+{
+    // One draw, two flat lines: each texel times its own line's colour.
+    const std::uint32_t texels[4] = {0xFFFFFFFFu, 0xFF808080u, 0xFF404040u, 0xFFFFFFFFu};
+    const std::uint32_t colours[2] = {0xFFFF8000u, 0xFF0040FFu};
+    for (int fast = 0; fast < 2; ++fast) {
+        SCOPED_TRACE(fast ? "fast" : "generic");
+        DeviceFixture f(8, 2);
+        Texture* t = f.argbTexture(4, 1, [&](int x, int) { return texels[x]; });
+        f.dev->setTexture(0, t);
+        f.dev->setRenderState(RS::ShadeMode, Misc::ShadeFlat);
+        f.dev->setTextureStageState(0, TSS::ColorOp, TOp::Modulate);
+        f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+        f.dev->setTextureStageState(0, TSS::ColorArg2, TA::Diffuse);
+        f.dev->setFastPaths(fast == 1);
+        f.draw(Prim::LineList, {vtx(0, 0, colours[0], 0), vtx(8, 0, colours[0], 2), vtx(0, 1, colours[1], 0), vtx(8, 1, colours[1], 2)}, 2);
+        EXPECT_EQ(f.dev->counters().fastLines, fast ? 2 : 0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint32_t want = 0xFF000000u;
+                for (int s = 0; s < 24; s += 8)
+                    want |= std::uint32_t(std::lround(((texels[x % 4] >> s) & 0xFF) * ((colours[y] >> s) & 0xFF) / 255.0)) << s;
+                EXPECT_EQ(f.px(x, y), want) << x << "," << y;
+            }
+        t->release();
+    }
+}
