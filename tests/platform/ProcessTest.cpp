@@ -85,6 +85,18 @@ TEST(Process, ChildrenInheritNoDescriptorsBeyondTheStandardThree)
     EXPECT_EQ(status->code, 0) << "descriptor " << n << " reached the child";
 }
 
+TEST(Process, ArgumentsReachTheChildAsGivenWithoutAShell)
+{
+    // Empty, blank and shell-like arguments arrive one for one, unchanged.
+    const ProcessId child = startProcess(
+        "/bin/sh", {"-c", R"([ $# -eq 3 ] && [ -z "$1" ] && [ "$2" = 'a  b' ] && [ "$3" = '"; exit 9 #' ])", "sh", "",
+                    "a  b", "\"; exit 9 #"});
+    const auto status = waitForChild(child, std::chrono::seconds(30));
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->signalled);
+    EXPECT_EQ(status->code, 0);
+}
+
 TEST(Process, AMissingProgramIsAnError)
 {
     EXPECT_THROW(startProcess("/nonexistent/program", {}), std::system_error);

@@ -66,7 +66,10 @@ TEST(UrlOpener, TheOpenerHoldsNoneOfOurDescriptors)
     QTemporaryDir dir;
     const int fd = ::open("/dev/null", O_RDONLY); // inheritable on purpose
     ASSERT_GE(fd, 3);
-    setUrlOpenerCommand(script(dir, "checks", "[ -e /proc/$$/fd/" + QByteArray::number(fd) + " ] && exit 1; exit 0"),
+    // Its standard streams are the null device, the others closed.
+    setUrlOpenerCommand(script(dir, "checks",
+                               "for n in 0 1 2; do [ \"$(readlink /proc/$$/fd/$n)\" = /dev/null ] || exit 2; done\n"
+                               "[ -e /proc/$$/fd/" + QByteArray::number(fd) + " ] && exit 1; exit 0"),
                         std::chrono::seconds(60));
     EXPECT_TRUE(openUrlInDesktop(QUrl(QStringLiteral("https://example.org/"))));
     setUrlOpenerCommand(QString());

@@ -418,6 +418,27 @@ TEST(GpuDevice, ResultNames)
     EXPECT_STREQ(resultName(Res::InvalidCall), "D3DERR_INVALIDCALL");
     EXPECT_STREQ(resultName(Res::Ok), "S_OK");
     EXPECT_STREQ(resultName(0x12345), "Unknown");
+    // Every result the device gives, by its documented name.
+    const struct {
+        Result r;
+        const char* name;
+    } cases[] = {
+        {Res::Fail, "E_FAIL"},
+        {Res::NotImplemented, "E_NOTIMPL"},
+        {Res::OutOfMemory, "E_OUTOFMEMORY"},
+        {Res::InvalidArg, "E_INVALIDARG"},
+        {Res::DeviceNotReset, "D3DERR_DEVICENOTRESET"},
+        {Res::NotAvailable, "D3DERR_NOTAVAILABLE"},
+        {Res::OutOfVideoMemory, "D3DERR_OUTOFVIDEOMEMORY"},
+        {Res::DriverInternalError, "D3DERR_DRIVERINTERNALERROR"},
+        {Res::NotFound, "D3DERR_NOTFOUND"},
+        {Res::InvalidDevice, "D3DERR_INVALIDDEVICE"},
+        {Res::WasStillDrawing, "D3DERR_WASSTILLDRAWING"},
+        {std::int32_t(0x88760870u), "D3DERR_DEVICEREMOVED"},
+        {std::int32_t(0x887A0005u), "DXGI_ERROR_DEVICE_REMOVED"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(resultName(c.r), c.name);
 }
 
 TEST(GpuDevice, FastStippledLinesAndClearsEqualTheGenericPath)
@@ -889,6 +910,7 @@ TEST(GpuDevice, ADrawMayUseTheBufferToItsLastVertexButNotBeyond)
         EXPECT_EQ(f.dev->drawPrimitive(c.type, 0, c.fits + 1), Res::InvalidCall);
         EXPECT_EQ(f.dev->drawPrimitive(c.type, 3 - c.vertices, c.fits), Res::Ok);
         EXPECT_EQ(f.dev->drawPrimitive(c.type, 4 - c.vertices, c.fits), Res::InvalidCall);
+        EXPECT_EQ(f.dev->drawPrimitive(c.type, 0, 0), Res::InvalidCall);
     }
     f.dev->setStreamSource(0, f.vb, 0, 32);
     three->release();
@@ -1007,4 +1029,42 @@ TEST(GpuDevice, StippledLinesOfADrawKeepTheirOwnFlatColours)
             }
         t->release();
     }
+}
+
+TEST(GpuDevice, CallsOutOfOrderAreRefused)
+{
+    DeviceFixture f(4, 4);
+    EXPECT_EQ(f.dev->beginScene(), Res::InvalidCall); // the fixture is in a scene
+    EXPECT_EQ(f.dev->clear(1, nullptr, ClearFlag::Target, 0, 1.0f, 0), Res::InvalidCall);
+    EXPECT_EQ(f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 1.0f, 0), Res::InvalidCall); // no depth buffer
+    void* bits = nullptr;
+    ASSERT_EQ(f.vb->lock(0, 32, &bits, 0), Res::Ok);
+    EXPECT_EQ(f.vb->lock(0, 32, &bits, 0), Res::InvalidCall);
+    EXPECT_EQ(f.vb->unlock(), Res::Ok);
+    EXPECT_EQ(f.vb->unlock(), Res::InvalidCall);
+    Texture* t = f.argbTexture(2, 2, [](int, int) { return 0u; });
+    int pitch = 0;
+    ASSERT_EQ(t->lockRect(0, &pitch, &bits, nullptr, 0), Res::Ok);
+    EXPECT_EQ(t->lockRect(0, &pitch, &bits, nullptr, 0), Res::InvalidCall);
+    EXPECT_EQ(t->unlockRect(0), Res::Ok);
+    EXPECT_EQ(t->unlockRect(0), Res::InvalidCall);
+    t->release();
+    EXPECT_EQ(f.dev->endScene(), Res::Ok);
+    EXPECT_EQ(f.dev->endScene(), Res::InvalidCall);
+    EXPECT_EQ(f.dev->drawPrimitive(Prim::PointList, 0, 1), Res::InvalidCall); // outside a scene
+    f.dev->beginScene();
+}
+
+TEST(GpuDevice, ADepthBufferIsTestedAndWrittenByDefault)
+{
+    DeviceFixture f(2, 2, true);
+    f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 1.0f, 0);
+    f.dev->setRenderState(RS::ZEnable, 1); // the fixture turned it off
+    for (const auto& [z, colour] : {std::pair{0.25f, 0xFFFFFFFFu}, std::pair{0.5f, 0xFFFF0000u}}) {
+        auto q = quad(-0.5f, -0.5f, 1.5f, 1.5f, colour);
+        for (auto& v : q)
+            v.z = z;
+        f.draw(Prim::TriangleStrip, q, 2);
+    }
+    EXPECT_EQ(f.px(1, 1), 0xFFFFFFFFu); // the nearer quad stays in front
 }
