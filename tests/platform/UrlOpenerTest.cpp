@@ -71,7 +71,15 @@ TEST(UrlOpener, TheOpenerHoldsNoneOfOurDescriptors)
                                "for n in 0 1 2; do [ \"$(readlink /proc/$$/fd/$n)\" = /dev/null ] || exit 2; done\n"
                                "[ -e /proc/$$/fd/" + QByteArray::number(fd) + " ] && exit 1; exit 0"),
                         std::chrono::seconds(60));
+    // Our standard input is a pipe here, whatever the test runner gave.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const int savedIn = ::dup(0);
+    ::dup2(pipeFds[0], 0);
     EXPECT_TRUE(openUrlInDesktop(QUrl(QStringLiteral("https://example.org/"))));
+    ::dup2(savedIn, 0);
+    for (int d : {savedIn, pipeFds[0], pipeFds[1]})
+        ::close(d);
     setUrlOpenerCommand(QString());
     ::close(fd);
 }
