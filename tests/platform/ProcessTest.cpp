@@ -97,6 +97,26 @@ TEST(Process, ArgumentsReachTheChildAsGivenWithoutAShell)
     EXPECT_EQ(status->code, 0);
 }
 
+TEST(Process, OnlyOurOwnChildrenAreKilled)
+{
+    // The shell's background sleep is its child, not ours.
+    const std::string pidFile = "/tmp/orvik-stranger-" + std::to_string(::getpid());
+    const ProcessId parent = startProcess("/bin/sh", {"-c", "sleep 30 & echo $! > " + pidFile + "; exec sleep 30"});
+    ProcessId stranger = 0;
+    for (int i = 0; i < 500 && stranger == 0; ++i) {
+        std::ifstream in(pidFile);
+        if (!(in >> stranger))
+            stranger = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::remove(pidFile.c_str());
+    ASSERT_GT(stranger, 0);
+    EXPECT_FALSE(killChild(stranger));
+    EXPECT_TRUE(processIsRunning(stranger));
+    ::kill(pid_t(stranger), SIGKILL);
+    EXPECT_TRUE(killChild(parent));
+}
+
 TEST(Process, AMissingProgramIsAnError)
 {
     EXPECT_THROW(startProcess("/nonexistent/program", {}), std::system_error);
