@@ -72,7 +72,10 @@ TEST(CrashHandler, TheReportNamesTheSignalAndTheFaultingAddress)
         }
         int raw = 0;
         ASSERT_EQ(::waitpid(child, &raw, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGSEGV) << "status " << raw;
+        // A sanitizer's handler, had it the signal before, ends the process itself.
+        const bool sanitizer = ORVIK_ASAN || ORVIK_TSAN;
+        EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGSEGV) || (sanitizer && WIFEXITED(raw) && WEXITSTATUS(raw) != 0))
+            << "status " << raw;
         QFile report(QString::fromLocal8Bit(stem + ".dmp"));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         const QByteArray text = report.readAll();
