@@ -1068,3 +1068,22 @@ TEST(GpuDevice, ADepthBufferIsTestedAndWrittenByDefault)
     }
     EXPECT_EQ(f.px(1, 1), 0xFFFFFFFFu); // the nearer quad stays in front
 }
+
+TEST(GpuDevice, TransformedPositionsAreDividedByW)
+{
+    // The fixture's projection times two: every coordinate and w doubled,
+    // the same picture after the division.
+    DeviceFixture f(8, 8);
+    Matrix p = Matrix::identity();
+    p.m[0][0] = 2 * 2.0f / 8;
+    p.m[1][1] = 2 * -2.0f / 8;
+    p.m[3][0] = -2.0f;
+    p.m[3][1] = 2.0f;
+    p.m[2][2] = 2.0f;
+    p.m[3][3] = 2.0f;
+    f.dev->setTransform(Xform::Projection, p);
+    f.draw(Prim::TriangleStrip, quad(0.5f, 1.5f, 3.5f, 5.5f, 0xFFFFFFFFu), 2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(f.px(x, y), x >= 1 && x < 4 && y >= 2 && y < 6 ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+}
