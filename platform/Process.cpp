@@ -153,6 +153,10 @@ std::optional<ExitStatus> killChild(ProcessId pid)
         return std::nullopt;
     if (auto s = tryReap(pid))
         return s;
+    // A number that is not our child's may be anyone's process: leave it alone.
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD)
+        return std::nullopt;
     ::kill(pid_t(pid), SIGKILL);
     return waitForChild(pid, std::chrono::seconds(10));
 }

@@ -32,7 +32,8 @@ bool processIsRunning(ProcessId pid);
 // still runs after the timeout or is not our child.
 std::optional<ExitStatus> waitForChild(ProcessId pid, std::chrono::milliseconds timeout);
 
-// Kills a child of ours (SIGKILL) and reaps it.
+// Kills a child of ours (SIGKILL) and reaps it. Any other process is left
+// alone and gives nothing.
 std::optional<ExitStatus> killChild(ProcessId pid);
 
 } // namespace Orvik::Platform

@@ -18,5 +18,7 @@ TEST(CodePage, Injectable)
     EXPECT_EQ(fromAnsiCodePage(QByteArray("\xC0", 1)), QString::fromUtf8("А"));
     setAnsiCodePage(65001);
     EXPECT_EQ(toAnsiCodePage(QString::fromUtf8("é")), QByteArray("\xC3\xA9"));
+    setAnsiCodePage(99999); // no such code page: bytes are Latin-1
+    EXPECT_EQ(fromAnsiCodePage(QByteArray("\x80\xE9", 2)), QString::fromUtf8("\u0080é"));
     setAnsiCodePage(1252);
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Orvik::Platform::KnownFolder;
 using Orvik::Platform::knownFolderPath;
@@ -75,4 +77,46 @@ TEST(KnownFolders, UserFoldersAreMadeForTheUserOnly)
     EXPECT_TRUE(Orvik::Platform::makeUserFolder(top + QStringLiteral("/a"))); // already there
     EXPECT_FALSE(Orvik::Platform::makeUserFolder(QString()));
     QDir(top).removeRecursively();
+}
+
+TEST(KnownFolders, EachFolderFromItsXdgVariableElseItsPlaceBelowHome)
+{
+    EnvGuard root(Orvik::Platform::kRootOverrideVariable);
+    EnvGuard data("XDG_DATA_HOME");
+    EnvGuard config("XDG_CONFIG_HOME");
+    EnvGuard state("XDG_STATE_HOME");
+    qunsetenv(Orvik::Platform::kRootOverrideVariable);
+    // The program folder's sibling lib folder, from the link to this executable.
+    char exe[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    const QString libs = QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(exe)).path() + QStringLiteral("/../lib"));
+    const QString home = QDir::homePath();
+    const struct {
+        KnownFolder folder;
+        QString set, unset; // with distinct XDG variables, and with none
+    } cases[] = {
+        {KnownFolder::LocalAppData, "/x/data", home + "/.local/share"},
+        {KnownFolder::RoamingAppData, "/x/config", home + "/.config"},
+        {KnownFolder::CommonAppData, "/x/data/orvik-common", home + "/.local/share/orvik-common"},
+        {KnownFolder::CommonDocuments, "/x/state", home + "/.local/state"},
+        {KnownFolder::ColorProfiles, "/x/data/icc", home + "/.local/share/icc"},
+        {KnownFolder::CommonProgramFiles, libs, libs},
+        {KnownFolder::ProgramFiles, "/opt", "/opt"},
+    };
+    qputenv("XDG_DATA_HOME", "/x/data");
+    qputenv("XDG_CONFIG_HOME", "/x/config/");
+    qputenv("XDG_STATE_HOME", "/x/state");
+    for (const auto& c : cases)
+        EXPECT_EQ(knownFolderPath(c.folder), c.set) << int(c.folder);
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        qunsetenv(v);
+    for (const auto& c : cases)
+        EXPECT_EQ(knownFolderPath(c.folder), c.unset) << int(c.folder);
+}
+
+TEST(KnownFolders, ARelativeRootIsTakenFromTheWorkingFolder)
+{
+    EnvGuard root(Orvik::Platform::kRootOverrideVariable);
+    qputenv(Orvik::Platform::kRootOverrideVariable, "some/root");
+    EXPECT_EQ(knownFolderPath(KnownFolder::LocalAppData), QDir::currentPath() + QStringLiteral("/some/root/local"));
 }

@@ -24,7 +24,11 @@ TEST(Registry, StoresFollowTheRootAndKeepScopesApart)
               QStringLiteral("/tmp/orvik-root/registry-machine/ORVIK.ini"));
     qunsetenv(kRootOverrideVariable);
     EXPECT_EQ(registryStorePath(RegistryScope::Machine, "ORVIK", "Quillmere"), QStringLiteral("/etc/xdg/ORVIK/Quillmere.ini"));
-    EXPECT_TRUE(registryStorePath(RegistryScope::User, "ORVIK", "Q").endsWith(QLatin1String("/ORVIK/Q.ini")));
+    // The user's stores live with the roaming settings.
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/x/config");
+    EXPECT_EQ(registryStorePath(RegistryScope::User, "ORVIK", "Q"), QStringLiteral("/x/config/ORVIK/Q.ini"));
+    savedConfig.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", savedConfig);
     saved.isEmpty() ? qunsetenv(kRootOverrideVariable) : qputenv(kRootOverrideVariable, saved);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -71,6 +73,50 @@ TEST(Process, AZombieThatIsNotOurChildIsDead)
     std::remove(pidFile.c_str());
 }
 
+TEST(Process, ChildrenInheritNoDescriptorsBeyondTheStandardThree)
+{
+    const int fd = ::open("/dev/null", O_RDONLY); // inheritable on purpose
+    ASSERT_GE(fd, 3);
+    const std::string n = std::to_string(fd);
+    const ProcessId child = startProcess("/bin/sh", {"-c", "[ -e /proc/$$/fd/" + n + " ] && exit 1; exit 0"});
+    const auto status = waitForChild(child, std::chrono::seconds(30));
+    ::close(fd);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0) << "descriptor " << n << " reached the child";
+}
+
+TEST(Process, ArgumentsReachTheChildAsGivenWithoutAShell)
+{
+    // Empty, blank and shell-like arguments arrive one for one, unchanged.
+    const ProcessId child = startProcess(
+        "/bin/sh", {"-c", R"([ $# -eq 3 ] && [ -z "$1" ] && [ "$2" = 'a  b' ] && [ "$3" = '"; exit 9 #' ])", "sh", "",
+                    "a  b", "\"; exit 9 #"});
+    const auto status = waitForChild(child, std::chrono::seconds(30));
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->signalled);
+    EXPECT_EQ(status->code, 0);
+}
+
+TEST(Process, OnlyOurOwnChildrenAreKilled)
+{
+    // The shell's background sleep is its child, not ours.
+    const std::string pidFile = "/tmp/orvik-stranger-" + std::to_string(::getpid());
+    const ProcessId parent = startProcess("/bin/sh", {"-c", "sleep 30 & echo $! > " + pidFile + "; exec sleep 30"});
+    ProcessId stranger = 0;
+    for (int i = 0; i < 500 && stranger == 0; ++i) {
+        std::ifstream in(pidFile);
+        if (!(in >> stranger))
+            stranger = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::remove(pidFile.c_str());
+    ASSERT_GT(stranger, 0);
+    EXPECT_FALSE(killChild(stranger));
+    EXPECT_TRUE(processIsRunning(stranger));
+    ::kill(pid_t(stranger), SIGKILL);
+    EXPECT_TRUE(killChild(parent));
+}
+
 TEST(Process, AMissingProgramIsAnError)
 {
     EXPECT_THROW(startProcess("/nonexistent/program", {}), std::system_error);
@@ -134,4 +180,43 @@ TEST(MessageBox, HeadlessBoxesGoToStderrAndReturn)
     ::testing::internal::CaptureStderr();
     showMessageBox("Error", "Slave: host is not running anymore");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Slave: host is not running anymore\n");
+}
+
+TEST(MessageBox, HeadlessByOverrideElseByPlatformElseByDisplay)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM"), display = qgetenv("DISPLAY"),
+                     wayland = qgetenv("WAYLAND_DISPLAY");
+    ASSERT_FALSE(QCoreApplication::instance());
+    const struct {
+        const char* platform; // nullptr: unset
+        const char* display;
+        bool headless;
+    } cases[] = {
+        {"offscreen", ":0", true}, {"minimal", ":0", true}, {"xcb", nullptr, false},
+        {nullptr, ":0", false},    {nullptr, nullptr, true},
+    };
+    qunsetenv("WAYLAND_DISPLAY");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "no platform") << ", "
+                                        << (c.display ? c.display : "no display"));
+        c.platform ? qputenv("QT_QPA_PLATFORM", c.platform) : qunsetenv("QT_QPA_PLATFORM");
+        c.display ? qputenv("DISPLAY", c.display) : qunsetenv("DISPLAY");
+        EXPECT_EQ(isHeadless(), c.headless);
+        overrideHeadless(!c.headless);
+        EXPECT_EQ(isHeadless(), !c.headless);
+        overrideHeadless(std::nullopt);
+    }
+    // A console application has no windows, whatever the display.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", ":0");
+    {
+        int argc = 1;
+        char name[] = "test_platform";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        EXPECT_TRUE(isHeadless());
+    }
+    platform.isNull() ? qunsetenv("QT_QPA_PLATFORM") : qputenv("QT_QPA_PLATFORM", platform);
+    display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display);
+    wayland.isNull() ? qunsetenv("WAYLAND_DISPLAY") : qputenv("WAYLAND_DISPLAY", wayland);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -417,6 +418,27 @@ TEST(GpuDevice, ResultNames)
     EXPECT_STREQ(resultName(Res::InvalidCall), "D3DERR_INVALIDCALL");
     EXPECT_STREQ(resultName(Res::Ok), "S_OK");
     EXPECT_STREQ(resultName(0x12345), "Unknown");
+    // Every result the device gives, by its documented name.
+    const struct {
+        Result r;
+        const char* name;
+    } cases[] = {
+        {Res::Fail, "E_FAIL"},
+        {Res::NotImplemented, "E_NOTIMPL"},
+        {Res::OutOfMemory, "E_OUTOFMEMORY"},
+        {Res::InvalidArg, "E_INVALIDARG"},
+        {Res::DeviceNotReset, "D3DERR_DEVICENOTRESET"},
+        {Res::NotAvailable, "D3DERR_NOTAVAILABLE"},
+        {Res::OutOfVideoMemory, "D3DERR_OUTOFVIDEOMEMORY"},
+        {Res::DriverInternalError, "D3DERR_DRIVERINTERNALERROR"},
+        {Res::NotFound, "D3DERR_NOTFOUND"},
+        {Res::InvalidDevice, "D3DERR_INVALIDDEVICE"},
+        {Res::WasStillDrawing, "D3DERR_WASSTILLDRAWING"},
+        {std::int32_t(0x88760870u), "D3DERR_DEVICEREMOVED"},
+        {std::int32_t(0x887A0005u), "DXGI_ERROR_DEVICE_REMOVED"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(resultName(c.r), c.name);
 }
 
 TEST(GpuDevice, FastStippledLinesAndClearsEqualTheGenericPath)
@@ -473,6 +495,8 @@ TEST(GpuDevice, BlendFactorsAndTheWriteMaskPerChannel)
         {Blend::Zero, Blend::DestColor, 15},    {Blend::InvDestColor, Blend::SrcColor, 15},
         {Blend::SrcAlpha, Blend::InvSrcAlpha, 15}, {Blend::InvSrcColor, Blend::InvDestAlpha, 15},
         {Blend::One, Blend::Zero, 1 | 4},       {Blend::One, Blend::Zero, 2},
+        {Blend::DestAlpha, Blend::Zero, 15},    {Blend::One, Blend::One, 15}, // red sums past 255
+        {Blend::One, Blend::Zero, 1},           {Blend::One, Blend::Zero, 4},
     };
     const std::uint32_t src = 0xA0C06030u, bg = 0xFF408020u;
     auto factor = [&](int f, int shift) -> double {
@@ -680,4 +704,386 @@ TEST(GpuDevice, TextureCoordinatesComeFromTheChosenSetThroughTheTransform)
                 EXPECT_EQ(f.px(x, 0), texel(c.texelAt(x), 0)) << x;
             t->release();
         }
+}
+
+TEST(GpuDevice, BilinearSamplesWeighTheTwoNearestTexelCentres)
+{
+    // A 2 x 2 texture magnified to 8 x 8, clamped: blue goes 0 to 255 across,
+    // green down. Between the texel centres (pixels 1.5 and 5.5) each channel
+    // is the distance-weighted mean, rounded; beyond them the edge texel.
+    auto mix = [](int p) { return std::lround(255 * std::clamp((p + 0.5) / 4.0 - 0.5, 0.0, 1.0)); };
+    for (int fast = 0; fast < 2; ++fast) {
+        SCOPED_TRACE(fast ? "fast" : "generic");
+        DeviceFixture f(8, 8);
+        Texture* t = f.argbTexture(2, 2, [](int x, int y) { return 0xFF400000u | (y ? 0xFF00u : 0u) | (x ? 0xFFu : 0u); });
+        f.dev->setTexture(0, t);
+        f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+        f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+        f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+        f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+        for (int a : {Samp::AddressU, Samp::AddressV})
+            f.dev->setSamplerState(0, a, TAddress::Clamp);
+        for (int filter : {Samp::MinFilter, Samp::MagFilter})
+            f.dev->setSamplerState(0, filter, TexF::Linear);
+        f.dev->setFastPaths(fast == 1);
+        f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 7.5f, 7.5f, 0xFFFFFFFFu), 2);
+        EXPECT_EQ(f.dev->counters().fastTiles, fast);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(f.px(x, y), Pixel::pack(255, 0x40, std::uint32_t(mix(y)), std::uint32_t(mix(x)))) << x << "," << y;
+        t->release();
+    }
+}
+
+TEST(GpuDevice, WrapAndClampAddressingOutsideTheTexture)
+{
+    // u from -1 to 2 over twelve pixels: four texels a unit, pixel x on texel
+    // x - 4 before addressing.
+    const struct {
+        std::uint32_t mode;
+        std::function<int(int)> texel;
+    } cases[] = {
+        {TAddress::Wrap, [](int x) { return x % 4; }},
+        {TAddress::Clamp, [](int x) { return std::clamp(x - 4, 0, 3); }},
+    };
+    auto texel = [](int x, int) { return 0xFF000000u | std::uint32_t(0x40 * (x + 1)) << 8; };
+    for (const auto& c : cases)
+        for (int fast = 0; fast < 2; ++fast) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << (fast ? " fast" : ""));
+            DeviceFixture f(12, 1);
+            Texture* t = f.argbTexture(4, 1, texel);
+            f.dev->setTexture(0, t);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+            f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+            f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+            f.dev->setSamplerState(0, Samp::AddressU, c.mode);
+            f.dev->setFastPaths(fast == 1);
+            f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 11.5f, 0.5f, 0xFFFFFFFFu, -1, 0, 2, 1), 2);
+            EXPECT_EQ(f.dev->counters().fastTiles, fast);
+            for (int x = 0; x < 12; ++x)
+                EXPECT_EQ(f.px(x, 0), texel(c.texel(x), 0)) << x;
+            t->release();
+        }
+}
+
+TEST(GpuDevice, TheViewportPlacesAndClipsDrawingAndClears)
+{
+    DeviceFixture f(8, 6);
+    f.dev->endScene();
+    Viewport full;
+    full.width = 8;
+    full.height = 6;
+    EXPECT_EQ(f.dev->setViewport(full), Res::Ok);
+    full.x = 1;
+    EXPECT_EQ(f.dev->setViewport(full), Res::InvalidCall); // one column past the buffer
+    Viewport vp;
+    vp.x = 2;
+    vp.y = 1;
+    vp.width = 4;
+    vp.height = 3;
+    ASSERT_EQ(f.dev->setViewport(vp), Res::Ok);
+    auto inside = [](int x, int y) { return x >= 2 && x < 6 && y >= 1 && y < 4; };
+    f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF102030u, 1.0f, 0);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(f.px(x, y), inside(x, y) ? 0xFF102030u : 0xFF000000u) << "clear " << x << "," << y;
+    f.dev->setTransform(Xform::Projection, Matrix::identity());
+    f.dev->beginScene();
+    // The unit square fills the viewport; a larger one is cut to it.
+    for (float extent : {1.0f, 3.0f}) {
+        SCOPED_TRACE(extent);
+        f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF000000u, 1.0f, 0);
+        f.draw(Prim::TriangleStrip, quad(-extent, extent, extent, -extent, 0xFFFFFFFFu), 2);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(f.px(x, y), inside(x, y) ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+    }
+}
+
+TEST(GpuDevice, EdgesThroughPixelCentresBelongToTheQuadRightOrBelow)
+{
+    // Four quads of a 2 x 2 grid whose edges run through pixel centres, each
+    // adding its own colour: every pixel of [0, 5) x [0, 4) is hit once, by
+    // the quad whose left or top edge it lies on.
+    DeviceFixture f(8, 8); // a power of two: vertex x and y map to pixels exactly
+    f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+    f.dev->setRenderState(RS::SrcBlend, Blend::One);
+    f.dev->setRenderState(RS::DestBlend, Blend::One);
+    const std::uint32_t colours[2][2] = {{0xFF000010u, 0xFF001000u}, {0xFF100000u, 0xFF000020u}};
+    f.draw(Prim::TriangleStrip, quad(0, 0, 2, 2, colours[0][0]), 2);
+    f.draw(Prim::TriangleStrip, quad(2, 0, 5, 2, colours[0][1]), 2);
+    f.draw(Prim::TriangleStrip, quad(0, 2, 2, 4, colours[1][0]), 2);
+    f.draw(Prim::TriangleStrip, quad(2, 2, 5, 4, colours[1][1]), 2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(f.px(x, y), x < 5 && y < 4 ? colours[y >= 2][x >= 2] : 0xFF000000u) << x << "," << y;
+}
+
+TEST(GpuDevice, GouraudShadingInterpolatesTheVertexColours)
+{
+    // Vertices on pixel centres: red at the corner, green across, blue down;
+    // each channel is 255 times the pixel's barycentric weight of its vertex.
+    DeviceFixture f(8, 8);
+    f.draw(Prim::TriangleList, {vtx(0, 0, 0xFFFF0000u), vtx(7, 0, 0xFF00FF00u), vtx(0, 7, 0xFF0000FFu)}, 1);
+    for (int y = 1; y < 7; ++y)
+        for (int x = 1; x + y < 7; ++x) {
+            auto c = [](int w) { return std::uint32_t(std::lround(255.0 * w / 7)); };
+            EXPECT_EQ(f.px(x, y), Pixel::pack(255, c(7 - x - y), c(x), c(y))) << x << "," << y;
+        }
+    // A line from red to blue: pixel x of seven steps.
+    DeviceFixture g(8, 1);
+    g.draw(Prim::LineList, {vtx(0, 0, 0xFFFF0000u), vtx(7, 0, 0xFF0000FFu)}, 1);
+    for (int x = 0; x < 7; ++x) {
+        const auto t = std::uint32_t(std::lround(255.0 * x / 7));
+        EXPECT_EQ(g.px(x, 0), Pixel::pack(255, 255 - t, 0, t)) << x;
+    }
+}
+
+TEST(GpuDevice, TheLastPixelEndsOnlyTheWholeStripAndPointsOffTheTargetDrawNothing)
+{
+    // Drawn additively: the strip's joint is drawn once, its end too.
+    DeviceFixture f(8, 8);
+    f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+    f.dev->setRenderState(RS::SrcBlend, Blend::One);
+    f.dev->setRenderState(RS::DestBlend, Blend::One);
+    f.dev->setRenderState(RS::LastPixel, 1);
+    const std::uint32_t c = 0xFF101010u;
+    f.draw(Prim::LineStrip, {vtx(1, 1, c), vtx(5, 1, c), vtx(5, 4, c)}, 2);
+    f.draw(Prim::LineList, {vtx(1, 6, c), vtx(3, 6, c)}, 1);
+    f.draw(Prim::PointList, {vtx(8, 0, c), vtx(-1, 3, c), vtx(0, 8, c), vtx(7, 7, c)}, 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool on = (y == 1 && x >= 1 && x <= 5) || (x == 5 && y >= 1 && y <= 4) ||
+                            (y == 6 && x >= 1 && x <= 3) || (x == 7 && y == 7);
+            EXPECT_EQ(f.px(x, y), on ? c : 0xFF000000u) << x << "," << y;
+        }
+}
+
+TEST(GpuDevice, DepthFunctionsCompareTheNewDepthWithTheStoredOne)
+{
+    const struct {
+        int func;
+        float z;
+        bool drawn;
+        float minZ = 0; // the viewport's depth range starts here, ends at 1
+    } cases[] = {
+        {Cmp::Less, 0.25f, true},     {Cmp::Less, 0.75f, false},  {Cmp::Greater, 0.75f, true},
+        {Cmp::Greater, 0.25f, false}, {Cmp::LessEqual, 0.5f, true}, {Cmp::GreaterEqual, 0.25f, false},
+        {Cmp::Less, 0.25f, false, 0.5f}, // at 0.625
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "func " << c.func << " z " << c.z << " from " << c.minZ);
+        DeviceFixture f(2, 2, true);
+        f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 0.5f, 0);
+        Viewport vp;
+        vp.width = vp.height = 2;
+        vp.minZ = c.minZ;
+        ASSERT_EQ(f.dev->setViewport(vp), Res::Ok);
+        f.dev->setRenderState(RS::ZEnable, 1);
+        f.dev->setRenderState(RS::ZFunc, std::uint32_t(c.func));
+        auto q = quad(-0.5f, -0.5f, 1.5f, 1.5f, 0xFFFFFFFFu);
+        for (auto& v : q)
+            v.z = c.z;
+        f.draw(Prim::TriangleStrip, q, 2);
+        EXPECT_EQ(f.px(1, 1), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
+    }
+}
+
+TEST(GpuDevice, ADrawMayUseTheBufferToItsLastVertexButNotBeyond)
+{
+    // Three vertices in the stream: the most primitives of each type that fit.
+    const struct {
+        int type;
+        std::uint32_t fits, vertices;
+    } cases[] = {
+        {Prim::PointList, 3, 3},    {Prim::LineList, 1, 2},      {Prim::LineStrip, 2, 3},
+        {Prim::TriangleList, 1, 3}, {Prim::TriangleStrip, 1, 3}, {Prim::TriangleFan, 1, 3},
+    };
+    DeviceFixture f(4, 4);
+    VertexBuffer* three = nullptr;
+    ASSERT_EQ(f.dev->createVertexBuffer(3 * 32, 0, Misc::VertexFormat, Pool::Managed, &three), Res::Ok);
+    f.dev->setStreamSource(0, three, 0, 32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(f.dev->drawPrimitive(c.type, 0, c.fits), Res::Ok);
+        EXPECT_EQ(f.dev->drawPrimitive(c.type, 0, c.fits + 1), Res::InvalidCall);
+        EXPECT_EQ(f.dev->drawPrimitive(c.type, 3 - c.vertices, c.fits), Res::Ok);
+        EXPECT_EQ(f.dev->drawPrimitive(c.type, 4 - c.vertices, c.fits), Res::InvalidCall);
+        EXPECT_EQ(f.dev->drawPrimitive(c.type, 0, 0), Res::InvalidCall);
+    }
+    f.dev->setStreamSource(0, f.vb, 0, 32);
+    three->release();
+}
+
+TEST(GpuDevice, TexturesLevelsFormatsAndTheirLifetimes)
+{
+    DeviceFixture f(4, 4);
+    // A full chain halves to one texel; an explicit one stays at one.
+    const struct {
+        std::uint32_t w, h, levels;
+        int count, lastPitch;
+    } chains[] = {{8, 4, 0, 4, 4}, {1, 1, 0, 1, 4}, {8, 4, 5, 5, 4}, {5, 3, 0, 3, 4}};
+    for (const auto& c : chains) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " levels " << c.levels);
+        Texture* t = nullptr;
+        ASSERT_EQ(f.dev->createTexture(c.w, c.h, c.levels, 0, Fmt::A8R8G8B8, Pool::Managed, &t), Res::Ok);
+        EXPECT_EQ(t->levelCount(), c.count);
+        int pitch = 0;
+        void* bits = nullptr;
+        ASSERT_EQ(t->lockRect(c.count - 1, &pitch, &bits, nullptr, 0), Res::Ok);
+        EXPECT_EQ(pitch, c.lastPitch);
+        t->unlockRect(c.count - 1);
+        t->release();
+    }
+    // A texture released while bound is no longer sampled: the stage sees none.
+    Texture* gone = f.argbTexture(4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    f.dev->setTexture(0, gone);
+    gone->release();
+    f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+    f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+    f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF808080u, 1.0f, 0);
+    f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFFu), 2);
+    EXPECT_EQ(f.px(1, 1), 0xFF000000u);
+    // Managed textures survive a reset; only default-pool objects block it.
+    Texture* managed = f.argbTexture(2, 2, [](int, int) { return 0u; });
+    f.dev->endScene();
+    f.dev->setStreamSource(0, nullptr, 0, 0);
+    f.vb->release();
+    PresentParameters pp = f.dev->presentParameters();
+    EXPECT_EQ(f.dev->reset(&pp), Res::Ok);
+    managed->release();
+    f.dev->createVertexBuffer(64, 0, Misc::VertexFormat, Pool::Default, &f.vb);
+    f.dev->beginScene();
+}
+
+TEST(GpuDevice, ALostDevicePresentsNothing)
+{
+    DeviceFixture f(2, 2);
+    f.dev->clear(0, nullptr, ClearFlag::Target, 0xFFFFFFFFu, 1.0f, 0);
+    f.dev->scriptCooperativeLevel({Res::DeviceLost, Res::Ok});
+    EXPECT_EQ(f.dev->testCooperativeLevel(), Res::DeviceLost);
+    EXPECT_EQ(f.dev->present(), Res::DeviceLost);
+    EXPECT_EQ(f.dev->frontBuffer().pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(f.dev->testCooperativeLevel(), Res::Ok);
+    EXPECT_EQ(f.dev->present(), Res::Ok);
+    EXPECT_EQ(f.dev->frontBuffer().pixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST(GpuDevice, TheAdapterTellsDepthFormatsFromTextureFormats)
+{
+    System::config() = AdapterConfig::capable();
+    System* sys = System::create();
+    ASSERT_TRUE(sys);
+    const struct {
+        std::uint32_t usage;
+        int resType, format;
+        Result want;
+    } cases[] = {
+        {Usage::DepthStencil, ResType::Surface, Fmt::D24X8, Res::Ok},
+        {Usage::DepthStencil, ResType::Surface, Fmt::A8R8G8B8, Res::NotAvailable},
+        {0, ResType::Texture, Fmt::A8R8G8B8, Res::Ok},
+        {0, ResType::Texture, Fmt::D16, Res::NotAvailable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys->checkDeviceFormat(0, Misc::DevTypeHal, Fmt::X8R8G8B8, c.usage, c.resType, c.format), c.want)
+            << c.format;
+    PresentParameters pp;
+    pp.backBufferWidth = pp.backBufferHeight = 2;
+    pp.enableAutoDepthStencil = true;
+    pp.autoDepthStencilFormat = Fmt::A8R8G8B8; // not a depth format
+    Device* dev = nullptr;
+    EXPECT_EQ(sys->createDevice(0, Misc::DevTypeHal, nullptr, 0, &pp, &dev), Res::InvalidCall);
+    EXPECT_EQ(dev, nullptr);
+    pp.autoDepthStencilFormat = Fmt::D16;
+    ASSERT_EQ(sys->createDevice(0, Misc::DevTypeHal, nullptr, 0, &pp, &dev), Res::Ok);
+    EXPECT_EQ(dev->lightEnable(7, true), Res::Ok); // eight lights
+    EXPECT_EQ(dev->lightEnable(8, true), Res::InvalidCall);
+    dev->release();
+    sys->release();
+}
+
+TEST(GpuDevice, StippledLinesOfADrawKeepTheirOwnFlatColours)
+{
+    // One draw, two flat lines: each texel times its own line's colour.
+    const std::uint32_t texels[4] = {0xFFFFFFFFu, 0xFF808080u, 0xFF404040u, 0xFFFFFFFFu};
+    const std::uint32_t colours[2] = {0xFFFF8000u, 0xFF0040FFu};
+    for (int fast = 0; fast < 2; ++fast) {
+        SCOPED_TRACE(fast ? "fast" : "generic");
+        DeviceFixture f(8, 2);
+        Texture* t = f.argbTexture(4, 1, [&](int x, int) { return texels[x]; });
+        f.dev->setTexture(0, t);
+        f.dev->setRenderState(RS::ShadeMode, Misc::ShadeFlat);
+        f.dev->setTextureStageState(0, TSS::ColorOp, TOp::Modulate);
+        f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+        f.dev->setTextureStageState(0, TSS::ColorArg2, TA::Diffuse);
+        f.dev->setFastPaths(fast == 1);
+        f.draw(Prim::LineList, {vtx(0, 0, colours[0], 0), vtx(8, 0, colours[0], 2), vtx(0, 1, colours[1], 0), vtx(8, 1, colours[1], 2)}, 2);
+        EXPECT_EQ(f.dev->counters().fastLines, fast ? 2 : 0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint32_t want = 0xFF000000u;
+                for (int s = 0; s < 24; s += 8)
+                    want |= std::uint32_t(std::lround(((texels[x % 4] >> s) & 0xFF) * ((colours[y] >> s) & 0xFF) / 255.0)) << s;
+                EXPECT_EQ(f.px(x, y), want) << x << "," << y;
+            }
+        t->release();
+    }
+}
+
+TEST(GpuDevice, CallsOutOfOrderAreRefused)
+{
+    DeviceFixture f(4, 4);
+    EXPECT_EQ(f.dev->beginScene(), Res::InvalidCall); // the fixture is in a scene
+    EXPECT_EQ(f.dev->clear(1, nullptr, ClearFlag::Target, 0, 1.0f, 0), Res::InvalidCall);
+    EXPECT_EQ(f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 1.0f, 0), Res::InvalidCall); // no depth buffer
+    void* bits = nullptr;
+    ASSERT_EQ(f.vb->lock(0, 32, &bits, 0), Res::Ok);
+    EXPECT_EQ(f.vb->lock(0, 32, &bits, 0), Res::InvalidCall);
+    EXPECT_EQ(f.vb->unlock(), Res::Ok);
+    EXPECT_EQ(f.vb->unlock(), Res::InvalidCall);
+    Texture* t = f.argbTexture(2, 2, [](int, int) { return 0u; });
+    int pitch = 0;
+    ASSERT_EQ(t->lockRect(0, &pitch, &bits, nullptr, 0), Res::Ok);
+    EXPECT_EQ(t->lockRect(0, &pitch, &bits, nullptr, 0), Res::InvalidCall);
+    EXPECT_EQ(t->unlockRect(0), Res::Ok);
+    EXPECT_EQ(t->unlockRect(0), Res::InvalidCall);
+    t->release();
+    EXPECT_EQ(f.dev->endScene(), Res::Ok);
+    EXPECT_EQ(f.dev->endScene(), Res::InvalidCall);
+    EXPECT_EQ(f.dev->drawPrimitive(Prim::PointList, 0, 1), Res::InvalidCall); // outside a scene
+    f.dev->beginScene();
+}
+
+TEST(GpuDevice, ADepthBufferIsTestedAndWrittenByDefault)
+{
+    DeviceFixture f(2, 2, true);
+    f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 1.0f, 0);
+    f.dev->setRenderState(RS::ZEnable, 1); // the fixture turned it off
+    for (const auto& [z, colour] : {std::pair{0.25f, 0xFFFFFFFFu}, std::pair{0.5f, 0xFFFF0000u}}) {
+        auto q = quad(-0.5f, -0.5f, 1.5f, 1.5f, colour);
+        for (auto& v : q)
+            v.z = z;
+        f.draw(Prim::TriangleStrip, q, 2);
+    }
+    EXPECT_EQ(f.px(1, 1), 0xFFFFFFFFu); // the nearer quad stays in front
+}
+
+TEST(GpuDevice, TransformedPositionsAreDividedByW)
+{
+    // The fixture's projection times two: every coordinate and w doubled,
+    // the same picture after the division.
+    DeviceFixture f(8, 8);
+    Matrix p = Matrix::identity();
+    p.m[0][0] = 2 * 2.0f / 8;
+    p.m[1][1] = 2 * -2.0f / 8;
+    p.m[3][0] = -2.0f;
+    p.m[3][1] = 2.0f;
+    p.m[2][2] = 2.0f;
+    p.m[3][3] = 2.0f;
+    f.dev->setTransform(Xform::Projection, p);
+    f.draw(Prim::TriangleStrip, quad(0.5f, 1.5f, 3.5f, 5.5f, 0xFFFFFFFFu), 2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(f.px(x, y), x >= 1 && x < 4 && y >= 2 && y < 6 ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
 }
