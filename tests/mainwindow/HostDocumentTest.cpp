@@ -159,6 +159,14 @@ TEST_F(HostDocument, FourFixedLayersInOrderWithTheBackgroundColour)
     EXPECT_EQ(px[3], 255);
     const PixelPlane& blank = *doc.FindLayer(run.data.backgroundTag)->GetPixels();
     EXPECT_EQ(blank.getChannels().bits(), doc.GetChannels().bits());
+
+    // The colour's own alpha reaches the plane.
+    PixelPlane translucent(kHostRgba, kTypeUInt8, Orvik::ISize{2, 2}, colour.profile());
+    Orvik::MainWindow::fillBackgroundPlane(translucent, {0.0, 0.0, 1.0, 0.2});
+    tGetData(translucent, Orvik::IRect{1, 1, 2, 2}, px, 0, PixelFormat(kHostRgba, kTypeUInt8));
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[2], 255);
+    EXPECT_EQ(px[3], 51);
 }
 
 TEST(ClassifyLayersTest, EachNameOnlyMatchesItsOwnField)

@@ -175,6 +175,7 @@ TEST_F(SelectionCommandsTest, SelectCommandsRecordTheirStatesAndSkipNoOps)
         {"deselect without selection", false, {}, 0, 1, ""},
         {"deselect of an all-zero selection", true, IRect{0, 0, 10, 10}, 0, 1, ""},
         {"deselect", true, IRect{0, 0, 10, 10}, 200, 1, "Deselect"},
+        {"deselect of a whole selection", true, all, 255, 1, "Deselect"},
         {"select all without selection", false, {}, 0, 2, "Select All"},
         {"select all over a part", true, IRect{0, 0, 10, 10}, 255, 2, "Select All"},
         {"select all over a 254 everywhere", true, all, 254, 2, "Select All"},
@@ -223,6 +224,9 @@ TEST_F(SelectionCommandsTest, NothingHappensWhileTheWindowIsNotInteractive)
     for (int code = 1; code <= 5; ++code)
         EXPECT_NO_THROW(commands.selectCommand(code));
     EXPECT_EQ(run.maskAt(20, 20), 255);
+    ASSERT_NE(run.selection(), nullptr);
+    EXPECT_EQ(run.selectionAt(20, 20), 255);
+    EXPECT_EQ(run.selectionAt(5, 5), 0);
     run.ws.Commit();
     commands.delInnerSelect();
     EXPECT_EQ(run.maskAt(20, 20), 0);
