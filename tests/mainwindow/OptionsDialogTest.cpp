@@ -248,6 +248,30 @@ TEST(OptionsDialog, NotOpenedWhileTheWindowIsBusy)
     window->close();
 }
 
+TEST(OptionsDialog, EachHotKeyBoxHoldsItsOwnGroup)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    OptionsUI dialog(window.get());
+    const std::pair<int, Orvik::GUI::RollupBox*> boxes[] = {{1, dialog.boxCommonTopPanel},
+                                                {2, dialog.boxCommonToolPanel},
+                                                {3, dialog.boxCommonOther},
+                                                {4, dialog.boxManualMode}};
+    for (const auto& [group, box] : boxes) {
+        SCOPED_TRACE(group);
+        auto* table = qobject_cast<QTableWidget*>(box->contentWidget());
+        ASSERT_TRUE(table);
+        EXPECT_GT(table->rowCount(), 0);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QByteArray name = table->item(row, 1)->data(Qt::UserRole).toString().toUtf8();
+            const MainWindow::HotkeyEntry* entry = MainWindow::findHotkeyEntry(name.constData());
+            ASSERT_TRUE(entry) << name.constData();
+            EXPECT_EQ(entry->group, group) << name.constData();
+        }
+    }
+}
+
 TEST(OptionsDialog, HotKeysReachTheEntriesAndTheStoreOnlyThroughOk)
 {
     FakeHost host;
