@@ -120,6 +120,15 @@ TEST(OptionsDialog, OkRestylesOnlyWhenStyleOrScaleChanged)
         EXPECT_EQ(QApplication::style() != before, c.restyled);
         EXPECT_EQ(QApplication::style()->objectName(), c.style);
     }
+    // The scale alone changed: the style is installed again too.
+    QStyle* before = QApplication::style();
+    OptionsUI dialog(nullptr);
+    const int single = dialog.scaleCombo->findData(1.0);
+    ASSERT_GT(single, 0);
+    dialog.scaleCombo->setCurrentIndex(single);
+    dialog.btnOk->click();
+    EXPECT_EQ(MainWindow::openStyleSettings()->value(QStringLiteral("UIScale")).toDouble(), 1.0);
+    EXPECT_NE(QApplication::style(), before);
 }
 
 TEST(OptionsDialog, DefaultResetsTheGeneralPageAndOkWritesIt)
