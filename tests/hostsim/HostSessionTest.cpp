@@ -17,6 +17,7 @@
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <csignal>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -168,6 +169,9 @@ TEST(HostSession, DoneMessagesAreReadWithinTheirSize)
     EXPECT_EQ(m.parameterText, "a=1");
     EXPECT_THROW(HostSim::parseDone(done, sizeof done - 1), std::runtime_error);
     EXPECT_THROW(HostSim::parseDone(done, 15), std::runtime_error);
+    // Lengths whose 32-bit sum wraps to within the message.
+    const std::uint8_t wrapping[] = {0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 2, 0, 0, 0, 'x'};
+    EXPECT_THROW(HostSim::parseDone(wrapping, sizeof wrapping), std::runtime_error);
 }
 
 namespace {
@@ -355,6 +359,35 @@ TEST(HostSession, PicturesBecomeHostImagesAndBack)
         EXPECT_EQ(at(0), 0) << depth;
         EXPECT_EQ(at(1), 128 * scale) << depth;
         EXPECT_EQ(at(5), 255 * scale) << depth;
+    }
+}
+
+TEST(HostSession, LabAndCmykSamplesFollowTheirFormulas)
+{
+    // CIE Lab of sRGB under D65 (L / 100, (a + 128) / 255, (b + 128) / 255), and
+    // K = 1 - max(R, G, B), C = (1 - R - K) / (1 - K): 16-bit levels worked out apart.
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(5, 5, 5)); // on the linear part of the sRGB curve
+    picture.setPixel(1, 0, qRgb(200, 120, 40));
+    struct Case {
+        HostSim::HostMode mode;
+        std::vector<int> channels;
+        std::vector<int> dark, warm;
+    };
+    const Case cases[] = {
+        {HostSim::HostMode::Lab, {HostSim::kHostL, HostSim::kHostA, HostSim::kHostB}, {898, 32896, 32896},
+         {37953, 39397, 46795}},
+        {HostSim::HostMode::CMYK, {HostSim::kHostCyan, HostSim::kHostMagenta, HostSim::kHostYellow, HostSim::kHostBlack},
+         {0, 0, 0, 64250}, {0, 26214, 52428, 14135}},
+    };
+    for (const Case& c : cases) {
+        const HostSim::HostImage image = HostSim::hostImageFromQImage(picture, c.mode, 2, false);
+        for (std::size_t i = 0; i < c.channels.size(); ++i) {
+            std::uint16_t samples[2];
+            std::memcpy(samples, image.channels.at(c.channels[i]).data(), sizeof samples);
+            EXPECT_EQ(samples[0], c.dark[i]) << int(c.mode) << " channel " << c.channels[i];
+            EXPECT_EQ(samples[1], c.warm[i]) << int(c.mode) << " channel " << c.channels[i];
+        }
     }
 }
 
@@ -580,6 +613,15 @@ TEST(HostSession, DeepPicturesRoundToTheHostsLevels)
     EXPECT_EQ(p.green(), 1000);
     EXPECT_EQ(p.blue(), 65535);
     EXPECT_EQ(p.alpha(), 30000);
+    // Float samples: NaN is written as 0; without alpha the picture is opaque.
+    HostSim::HostImage floats = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 4, false);
+    const float nan = std::nanf("");
+    std::memcpy(floats.channels.at(HostSim::kHostRed).data(), &nan, sizeof nan);
+    const QRgba64 f = reinterpret_cast<const QRgba64*>(
+        HostSim::hostImageToQImage(floats).convertToFormat(QImage::Format_RGBA64).constScanLine(0))[0];
+    EXPECT_EQ(f.red(), 0);
+    EXPECT_EQ(f.green(), 1000);
+    EXPECT_EQ(f.alpha(), 65535);
 }
 
 namespace {

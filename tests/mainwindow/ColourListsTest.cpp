@@ -148,6 +148,8 @@ TEST(ColourLists, OperationsKeepTreeAndToolListInStep)
          "255/0/0+:40/60", "255/0/0:40/60", 0},
         {"untick one of two duplicates keeps the colour", true, "255/0/0;255/0/0", {untick(0)},
          "255/0/0-:100/100;255/0/0+:100/100", "255/0/0:100/100;255/0/0:100/100", 0},
+        {"columns of an unticked duplicate leave the tool list", true, "255/0/0;255/0/0", {untick(0), columns(0, 40, 60)},
+         "255/0/0-:40/60;255/0/0+:100/100", "255/0/0:100/100;255/0/0:100/100", 0},
         {"untick both duplicates removes the colour", true, "255/0/0;255/0/0", {untick(0), untick(1)},
          "255/0/0-:100/100;255/0/0-:100/100", "", 0},
         {"delete selected entries", false, "", {pick(kRed), pick(kGreen), pick(kBlue), chooseRow(0), chooseRow(2), deleteChosen()},
@@ -248,6 +250,9 @@ TEST(ColourLists, ParameterFormReadsAndWrites)
         {"a short transition list gives 100", true, {"(value)", "(stats)", "(trans)", "(weight)"},
          {"1/2/3;4/5/6", QByteArray("\1\1", 2), "20", "40;50"}, "1/2/3+:100/100;4/5/6+:100/100",
          "1/2/3:100/100;4/5/6:100/100"},
+        {"a short weight list gives 100", true, {"(value)", "(stats)", "(trans)", "(weight)"},
+         {"1/2/3;4/5/6", QByteArray("\1\1", 2), "20;30", "40"}, "1/2/3+:100/100;4/5/6+:100/100",
+         "1/2/3:100/100;4/5/6:100/100"},
         {"bad colours are skipped", false, {"(value)", "(stats)"},
          {"1/2;300/0/0;0/-1/0;a/b/c;;7/8/9/10", QByteArray()}, "7/8/9+", "7/8/9:100/100"},
         {"five at most", false, {"(value)"}, {"1/1/1;2/2/2;3/3/3;4/4/4;5/5/5;6/6/6;7/7/7"},
@@ -314,6 +319,13 @@ TEST(ColourLists, SettingsReadAndWrite)
     b.lists.save(root, true);
     EXPECT_FALSE(keep.contains("(extra)"));
     EXPECT_EQ(keep.value("(stats)").toByteArray(), QByteArray("\1\1\0\0\0", 5));
+
+    // Transitions for every colour but a short weight list: both columns read as 100.
+    keep.setValue("(value)", QVariantList({QColor(1, 1, 1), QColor(2, 2, 2)}));
+    keep.setValue("(trans)", QVariantList({20, 30}));
+    keep.setValue("(weight)", QVariantList({40}));
+    b.lists.load(root, true);
+    EXPECT_EQ(b.entries(true), "1/1/1+:100/100;2/2/2+:100/100");
 }
 
 TEST(ColourLists, PresetFileNames)

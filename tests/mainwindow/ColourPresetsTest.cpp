@@ -201,15 +201,18 @@ TEST(ColourPresets, ValuesParseByTheirType)
 
 TEST(ColourPresets, ImagesBeyondThePixelCapAreRefusedFromTheirHeader)
 {
-    QImage large(4097, 4097, QImage::Format_Mono);
-    large.fill(0);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(large.save(&buffer, "PNG"));
-    const QVariant v = readOneParam(
-        QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"PNG\" base64=\"%1\"").arg(QString::fromLatin1(png.toBase64())));
-    EXPECT_FALSE(v.isValid());
+    // The cap is 4096 x 4096 pixels, whatever the shape.
+    for (const QSize size : {QSize(4097, 4097), QSize(5000, 10)}) {
+        QImage large(size, QImage::Format_Mono);
+        large.fill(0);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(large.save(&buffer, "PNG"));
+        const QVariant v = readOneParam(QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"PNG\" base64=\"%1\"")
+                                            .arg(QString::fromLatin1(png.toBase64())));
+        EXPECT_EQ(v.isValid(), size.width() == 5000) << size.width();
+    }
 }
 
 TEST(ColourPresets, DocumentsThatAreNotPresetsAreRefused)
@@ -512,10 +515,11 @@ TEST(ColourPresets, ImagesAreReadOnlyInTheFormatTheyClaim)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(smallImage().save(&buffer, "PNG"));
     const QString base64 = QString::fromLatin1(png.toBase64());
-    for (const char* format : {"PNG", "JPG", "JPEG"}) {
+    // A format name in any case, as the image readers take it.
+    for (const char* format : {"PNG", "png", "JPG", "JPEG"}) {
         const QVariant v =
             readOneParam(QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"%1\" base64=\"%2\"")
                              .arg(QLatin1String(format), base64));
-        EXPECT_EQ(v.isValid(), QByteArray(format) == "PNG") << format;
+        EXPECT_EQ(v.isValid(), QByteArray(format).toUpper() == "PNG") << format;
     }
 }

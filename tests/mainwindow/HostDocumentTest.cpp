@@ -1,10 +1,12 @@
 #include "mainwindow/ClassifyLayers.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostDocument.h"
+#include "mainwindow/ProjectIO.h"
 
 #include "color/ColorXForm.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
+#include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/WorkSpace.h"
 #include "storage/PixelFormat.h"
@@ -159,6 +161,31 @@ TEST_F(HostDocument, FourFixedLayersInOrderWithTheBackgroundColour)
     EXPECT_EQ(px[3], 255);
     const PixelPlane& blank = *doc.FindLayer(run.data.backgroundTag)->GetPixels();
     EXPECT_EQ(blank.getChannels().bits(), doc.GetChannels().bits());
+
+    // The colour's own alpha reaches the plane.
+    PixelPlane translucent(kHostRgba, kTypeUInt8, Orvik::ISize{2, 2}, colour.profile());
+    Orvik::MainWindow::fillBackgroundPlane(translucent, {0.0, 0.0, 1.0, 0.2});
+    tGetData(translucent, Orvik::IRect{1, 1, 2, 2}, px, 0, PixelFormat(kHostRgba, kTypeUInt8));
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[2], 255);
+    EXPECT_EQ(px[3], 51);
+}
+
+TEST_F(HostDocument, ProjectsAreKnownByTheNativeFormatsNameOrItsShortForm)
+{
+    HostRun run;
+    buildHostDocument(run.data, run.ws, hostImage(kTypeUInt8, [](int) { return 255; }), nullptr, BackgroundRgba(),
+                      QStringLiteral("cat.png"));
+    const QString unknown = QStringLiteral("Unknown preset file format, can't get a image info");
+    const std::pair<const char*, QString> cases[] = {
+        {"Orvik", QString()}, {"ORV", QString()}, {"orv", unknown}, {"Orv", unknown}, {"PNG", unknown}};
+    for (const auto& [name, refusal] : cases) {
+        DocumentData doc(*run.ws.GetDocument());
+        doc.SetMetaData(MetaData::ptr_t(new MetaData));
+        doc.MetaSectionForEdit("/TMP/FileHints").detach()->SetValue("FileFormat", QLatin1String(name));
+        ClassifyLayers layers;
+        EXPECT_EQ(Orvik::MainWindow::projectRefusal(&doc, kHostSize, layers), refusal) << name;
+    }
 }
 
 TEST(ClassifyLayersTest, EachNameOnlyMatchesItsOwnField)

@@ -66,6 +66,7 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         {"unanswered", true, nullptr, true, 200, 0, "chelsea"},
         {"nothing unsaved", false, nullptr, false, 200, 0, "chelsea"},
         {"counted down, then saved", true, "Save Project", true, 5000, 4, "chelsea 50%1"},
+        {"a part of a second counts as one", true, "Save Project", true, 1500, 1, "chelsea"},
         {"beside the user's projects", true, nullptr, true, 200, 0, "chelsea", 2, "chelsea-2.orvik"},
     };
     for (const Case& c : cases) {

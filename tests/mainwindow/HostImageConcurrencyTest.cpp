@@ -106,6 +106,8 @@ TEST(HostImage, BandsOfAboutOneDataAreaInWholeTileRows)
     // 0x4000C00 / 166 is 404,288 rows, a whole number of tile rows already.
     EXPECT_EQ(OXB::bandRows(166, 1000000), 404288);
     EXPECT_EQ(OXB::bandRows(166, 404289), 404288);
+    // 241,409 rows fill the area: one past a tile row still rounds up.
+    EXPECT_EQ(OXB::bandRows(278, 1000000), 241472);
 
     const HostImage tall = grayImage(1000, 70000, 1, false);
     bool read = false;
@@ -347,6 +349,7 @@ TEST(HostImage, SelectionsAndTheirBoundingBoxes)
         std::vector<std::pair<int, int>> set; // non-zero samples
         OXB::RectT<int> box;
         bool everywhere = false; // every sample non-zero
+        OXB::RectT<int> filled{0, 0, 0, 0}; // whole tiles non-zero
     };
     const Case cases[] = {
         {1, {}, {0, 0, 0, 0}},
@@ -354,6 +357,9 @@ TEST(HostImage, SelectionsAndTheirBoundingBoxes)
         {2, {{100, 37}, {3, 150}}, {3, 37, 101, 151}},
         {4, {{199, 199}, {64, 64}}, {64, 64, 200, 200}},
         {2, {}, {0, 0, 200, 200}, true},
+        // A sample beside a filled tile, within its rows: right of it, then left.
+        {1, {{150, 30}}, {0, 0, 151, 64}, false, {0, 0, 64, 64}},
+        {2, {{10, 100}}, {10, 64, 192, 128}, false, {128, 64, 192, 128}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box.right);
@@ -362,6 +368,9 @@ TEST(HostImage, SelectionsAndTheirBoundingBoxes)
         selection.assign(std::size_t(200) * 200 * c.sampleSize, c.everywhere ? 0x3f : 0);
         for (auto [x, y] : c.set)
             selection[(std::size_t(y) * 200 + x) * c.sampleSize + c.sampleSize - 1] = 0x3f;
+        for (int y = c.filled.top; y < c.filled.bottom; ++y)
+            std::fill_n(selection.begin() + (std::size_t(y) * 200 + c.filled.left) * c.sampleSize,
+                        std::size_t(c.filled.width()) * c.sampleSize, std::uint8_t(0x3f));
         probeRun(withImage(image), [&] {
             // The window reads without resize: the mask keeps the image's size and places.
             for (bool resize : {true, false}) {
@@ -387,6 +396,25 @@ TEST(HostImage, SelectionsAndTheirBoundingBoxes)
         DataChannel mask;
         OXB::RectT<int> box;
         EXPECT_FALSE(OXB::getMask(mask, OXB::hostImageRect(), box, false)); // no selection
+    });
+    // A part of the image: the box is in the host's coordinates, the mask starts at the part's corner.
+    HostImage image = grayImage(200, 200, 1, true);
+    std::vector<std::uint8_t>& selection = image.channels[HostSim::kHostSelection];
+    selection.assign(std::size_t(200) * 200, 0);
+    selection[std::size_t(37) * 200 + 100] = 0x3f;
+    probeRun(withImage(image), [] {
+        for (bool resize : {true, false}) {
+            SCOPED_TRACE(resize);
+            DataChannel mask;
+            OXB::RectT<int> box;
+            ASSERT_TRUE(OXB::getMask(mask, {60, 30, 150, 120}, box, resize));
+            EXPECT_EQ(box.left, 100);
+            EXPECT_EQ(box.top, 37);
+            EXPECT_EQ(box.right, 101);
+            EXPECT_EQ(box.bottom, 38);
+            ASSERT_EQ(mask.size(), (resize ? ISize{1, 1} : ISize{90, 90}));
+            EXPECT_EQ(sampleAt<std::uint8_t>(mask, resize ? 0 : 40, resize ? 0 : 7), 0x3f);
+        }
     });
 }
 

@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 
 using namespace Orvik;
@@ -147,6 +148,35 @@ TEST(Hotkeys, SavingRewritesTheGroupByContext)
     MainWindow::loadHotkeys(*root);
     EXPECT_TRUE(HotkeyBench::keysOf("Undo").isEmpty());
     EXPECT_EQ(HotkeyBench::keysOf("Zoom In"), (Keys{hk("+"), hk("Ctrl++")}));
+}
+
+// A translated modifier name, as a German interface shows it.
+class ModifierTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(source, "Ctrl") == 0)
+            return QStringLiteral("Strg");
+        return QString();
+    }
+};
+
+TEST(Hotkeys, StoredKeysDoNotDependOnTheLanguage)
+{
+    FakeHost host;
+    HotkeyBench bench;
+    ModifierTranslator german;
+    QCoreApplication::installTranslator(&german);
+    ASSERT_EQ(hk("Ctrl+U").toString(QKeySequence::NativeText), QStringLiteral("Strg+U"));
+    const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+    MainWindow::findHotkeyEntry("Undo")->keys = {hk("Ctrl+U")};
+    MainWindow::saveHotkeys(*root);
+    EXPECT_EQ(root->value(QStringLiteral("Hotkeys/Context-1/Undo/key0")).toString(), QStringLiteral("Ctrl+U"));
+    MainWindow::findHotkeyEntry("Undo")->keys.clear();
+    MainWindow::loadHotkeys(*root);
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(HotkeyBench::keysOf("Undo"), Keys{hk("Ctrl+U")});
 }
 
 TEST(Hotkeys, ContextsEnableTheirActionsAndSuspendingKeepsTheExceptions)

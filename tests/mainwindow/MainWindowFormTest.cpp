@@ -282,8 +282,9 @@ TEST(MainWindowForm, TheCutOutShowsOnTheCheckerboardAtItsFirstZoom)
         int width, height;
         bool fits; // larger than the view: fitted, else 100 %
     };
-    for (const Case& c : {Case{40, 30, false}, Case{1600, 1200, true}}) {
-        SCOPED_TRACE(c.width);
+    // Larger in one direction is enough.
+    for (const Case& c : {Case{40, 30, false}, Case{1600, 1200, true}, Case{3000, 30, true}, Case{40, 3000, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         FakeHost host(c.width, c.height);
         std::uint16_t code = 0;
         std::unique_ptr<PluginUI> window = host.open(&code);

@@ -120,6 +120,15 @@ TEST(OptionsDialog, OkRestylesOnlyWhenStyleOrScaleChanged)
         EXPECT_EQ(QApplication::style() != before, c.restyled);
         EXPECT_EQ(QApplication::style()->objectName(), c.style);
     }
+    // The scale alone changed: the style is installed again too.
+    QStyle* before = QApplication::style();
+    OptionsUI dialog(nullptr);
+    const int single = dialog.scaleCombo->findData(1.0);
+    ASSERT_GT(single, 0);
+    dialog.scaleCombo->setCurrentIndex(single);
+    dialog.btnOk->click();
+    EXPECT_EQ(MainWindow::openStyleSettings()->value(QStringLiteral("UIScale")).toDouble(), 1.0);
+    EXPECT_NE(QApplication::style(), before);
 }
 
 TEST(OptionsDialog, DefaultResetsTheGeneralPageAndOkWritesIt)
@@ -246,6 +255,30 @@ TEST(OptionsDialog, NotOpenedWhileTheWindowIsBusy)
     EXPECT_FALSE(opened);
     window->setInteractive(true, true);
     window->close();
+}
+
+TEST(OptionsDialog, EachHotKeyBoxHoldsItsOwnGroup)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    OptionsUI dialog(window.get());
+    const std::pair<int, Orvik::GUI::RollupBox*> boxes[] = {{1, dialog.boxCommonTopPanel},
+                                                {2, dialog.boxCommonToolPanel},
+                                                {3, dialog.boxCommonOther},
+                                                {4, dialog.boxManualMode}};
+    for (const auto& [group, box] : boxes) {
+        SCOPED_TRACE(group);
+        auto* table = qobject_cast<QTableWidget*>(box->contentWidget());
+        ASSERT_TRUE(table);
+        EXPECT_GT(table->rowCount(), 0);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QByteArray name = table->item(row, 1)->data(Qt::UserRole).toString().toUtf8();
+            const MainWindow::HotkeyEntry* entry = MainWindow::findHotkeyEntry(name.constData());
+            ASSERT_TRUE(entry) << name.constData();
+            EXPECT_EQ(entry->group, group) << name.constData();
+        }
+    }
 }
 
 TEST(OptionsDialog, HotKeysReachTheEntriesAndTheStoreOnlyThroughOk)

@@ -323,7 +323,7 @@ TEST(Projects, TheViewModeComesBackExceptTheMaskSchemes)
     const Row rows[] = {
         {"colour", 1, {}, 1},      {"mask scheme 3", 3, {}, 0}, {"mask scheme 2", 2, {}, 0},
         {"cut-out", 0, {}, 0},     {"colour again", 1, {}, 1},  {"mode 7 stored", 1, 7, 0},
-        {"mode -1 stored", 1, -1, 0},
+        {"mode 4 stored", 1, 4, 0},        {"mode -1 stored", 1, -1, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -533,7 +533,9 @@ TEST(Projects, ALoadAfterAnUnsuccessfulSaveKeepsTheUnsavedWork)
         std::unique_ptr<PluginUI> window = host.openShown(&code);
         ASSERT_TRUE(window);
         MemoryFormats formats;
+        makeUnsavedChange(*window);
         saveProjectTo(*window, formats, QStringLiteral("/p/cat.orvik"));
+        EXPECT_FALSE(window->workSpace().IsModified()) << "a saved change is no unsaved work";
         window->setFileFormatManagers(c.imageManager ? &formats : nullptr, &formats);
         makeUnsavedChange(*window);
         ASSERT_TRUE(window->workSpace().IsModified());

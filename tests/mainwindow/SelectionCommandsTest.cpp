@@ -143,6 +143,8 @@ TEST_F(SelectionCommandsTest, ClearingTheMaskBySelection)
         {"tight channel, clear inside", IRect{10, 10, 40, 40}, 255, {}, true, 4, 0, 255},
         {"tight channel, clear outside", IRect{10, 10, 40, 40}, 255, {}, true, 5, 255, 0},
         {"tight channel, moved layer", IRect{15, 15, 40, 40}, 255, {10, 5}, true, 5, 255, 0},
+        // Taller than wide and moved sideways only: the offsets keep their axes.
+        {"tight column, moved layer", IRect{15, 15, 25, 40}, 255, {10, 0}, true, 4, 0, 255},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,14 +173,17 @@ TEST_F(SelectionCommandsTest, SelectCommandsRecordTheirStatesAndSkipNoOps)
         std::uint8_t value;
         int code;
         const char* state; // empty: nothing happens
+        bool tight = false;
     } cases[] = {
         {"deselect without selection", false, {}, 0, 1, ""},
         {"deselect of an all-zero selection", true, IRect{0, 0, 10, 10}, 0, 1, ""},
         {"deselect", true, IRect{0, 0, 10, 10}, 200, 1, "Deselect"},
+        {"deselect of a whole selection", true, all, 255, 1, "Deselect"},
         {"select all without selection", false, {}, 0, 2, "Select All"},
         {"select all over a part", true, IRect{0, 0, 10, 10}, 255, 2, "Select All"},
         {"select all over a 254 everywhere", true, all, 254, 2, "Select All"},
         {"select all when all is selected", true, all, 255, 2, ""},
+        {"select all over a full part at the corner", true, IRect{0, 0, 10, 10}, 255, 2, "Select All", true},
         {"inverse without selection", false, {}, 0, 3, ""},
         {"inverse", true, IRect{10, 10, 40, 40}, 128, 3, "Inverse select"},
         {"clear without selection", false, {}, 0, 4, ""},
@@ -190,7 +195,7 @@ TEST_F(SelectionCommandsTest, SelectCommandsRecordTheirStatesAndSkipNoOps)
         SelectionRun run;
         SelectionCommands commands(&run.data, {});
         if (c.makeSelection)
-            run.select(c.selected, c.value);
+            run.select(c.selected, c.value, c.tight);
         expectOneState(run, commands, c.code, QString::fromLatin1(c.state));
     }
 
@@ -223,6 +228,9 @@ TEST_F(SelectionCommandsTest, NothingHappensWhileTheWindowIsNotInteractive)
     for (int code = 1; code <= 5; ++code)
         EXPECT_NO_THROW(commands.selectCommand(code));
     EXPECT_EQ(run.maskAt(20, 20), 255);
+    ASSERT_NE(run.selection(), nullptr);
+    EXPECT_EQ(run.selectionAt(20, 20), 255);
+    EXPECT_EQ(run.selectionAt(5, 5), 0);
     run.ws.Commit();
     commands.delInnerSelect();
     EXPECT_EQ(run.maskAt(20, 20), 0);

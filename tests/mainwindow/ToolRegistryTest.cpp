@@ -8,7 +8,10 @@
 #include "tools/brushes/BrushTool.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolButton>
+
+#include <map>
 
 using namespace Orvik;
 using namespace MainWindowTest;
@@ -90,10 +93,14 @@ TEST(ToolRegistry, StoredMaxSizeIsIgnoredAndWrittenBackBuiltIn)
     EXPECT_EQ(magic.parameters.value(QStringLiteral("mode")), 3);
     EXPECT_FALSE(magic.parameters.contains(QStringLiteral("stray")));
 
-    // The active entry reads its parameters back from its tool before writing.
+    // The active entry reads its parameters back from its tool before writing;
+    // an inactive one writes its own, whatever its tool holds.
     ToolParameterMap live = magic.parameters;
     live.insert(QStringLiteral("penSize"), 40);
     magic.tool->setToolParameters(live);
+    ToolParameterMap stale = bench.entry(7).parameters;
+    stale.insert(QStringLiteral("penSize"), 5);
+    bench.entry(7).tool->setToolParameters(stale);
     {
         const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
         MainWindow::storeToolSettings(bench.registry, *root);
@@ -104,6 +111,7 @@ TEST(ToolRegistry, StoredMaxSizeIsIgnoredAndWrittenBackBuiltIn)
     EXPECT_FALSE(host.qsettings->contains(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/stray")));
     EXPECT_FALSE(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool1/active")).toBool());
     EXPECT_TRUE(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/active")).toBool());
+    EXPECT_EQ(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool3/penSize")).toInt(), 100);
     // The selection entries (Tool8 to Tool11) say whether they are the menu's default.
     EXPECT_TRUE(host.qsettings->contains(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool9/default")));
     EXPECT_FALSE(host.qsettings->contains(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/default")));
@@ -124,6 +132,80 @@ TEST(ToolRegistry, DefaultWithoutActiveMakesTheMenuDefaultOnly)
     EXPECT_TRUE(ellipse.action->isChecked());
     EXPECT_FALSE(ellipse.active);
     EXPECT_EQ(MainWindow::activeToolIndex(bench.registry.tools()), 0);
+}
+
+TEST(ToolRegistry, BuiltInParameters)
+{
+    // Every tool's built-in map, key by key.
+    const std::map<int, QString> expected = {
+        {5, "lambda=25 maxSize=200 mode=0 penSize=50"},
+        {6, "alphaPower=0 brushHard=50 decont=false maxSize=500 mode=3 penSize=100 recovery=50 recoveryColor=0 "
+            "threshold=10 transition=90 useLab=false useWeight=false"},
+        {7, "brushHard=50 maxSize=1000 penOpacity=100 penSize=100"},
+        {8, "brushHard=50 erasedecont=false maxSize=1000 penOpacity=100 penSize=100 sampling=false tolerance=20"},
+        {9, "blurRadius=1.5 brushHard=50 maxSize=200 penSize=50"},
+        {10, "brushHard=50 maxSize=500 penOpacity=100 penSize=100"},
+        {14, "BoundsStyle=0 CreateMode=0 Feather=0 FixedRatioX=1 FixedRatioY=1 FixedSizeX=64 FixedSizeY=64 "
+             "FromCenter=false"},
+        {15, "Antialias=true BoundsStyle=0 CreateMode=0 Feather=0 FixedRatioX=1 FixedRatioY=1 FixedSizeX=64 "
+             "FixedSizeY=64 FromCenter=false"},
+        {16, "Antialias=true CreateMode=0 Feather=0"},
+        {17, "Antialias=true CreateMode=0 Feather=0"},
+        {20, ""},
+        {21, ""},
+    };
+    std::map<int, QString> found;
+    for (const MainWindow::ToolDefinition& d : MainWindow::toolDefinitions()) {
+        QStringList parts;
+        for (auto it = d.parameters.cbegin(); it != d.parameters.cend(); ++it)
+            parts << it.key() + QLatin1Char('=') + it.value().toString();
+        found[d.id] = parts.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(found, expected);
+}
+
+TEST(ToolRegistry, StoredTextsAndAnActiveSelectionEntry)
+{
+    FakeHost host;
+    // Tool9 is the ellipse selection, Tool10 the free-lines selection; an ini file holds text.
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool9/Antialias"), QStringLiteral("0"));
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool10/active"), true);
+    RegistryBench bench;
+    const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+    bench.read(*root);
+    EXPECT_EQ(bench.entry(15).parameters.value(QStringLiteral("Antialias")), false);
+    const ToolEntry& lines = bench.entry(16);
+    // Active without "default": still the menu's default, and the active tool.
+    EXPECT_TRUE(lines.active);
+    EXPECT_TRUE(lines.action->isChecked());
+    ASSERT_EQ(bench.defaults.size(), 1u);
+    EXPECT_EQ(bench.defaults[0], lines.action);
+    EXPECT_EQ(MainWindow::activeToolIndex(bench.registry.tools()), MainWindow::toolIndexById(bench.registry.tools(), 16));
+}
+
+TEST(ToolRegistry, TheSelectionMenusDefaultIsKeptAcrossRuns)
+{
+    FakeHost host;
+    {
+        std::uint16_t code = 0;
+        std::unique_ptr<PluginUI> window = host.open(&code);
+        QAction* ellipse = nullptr;
+        for (QAction* action : window->btnSelectMenu->menu()->actions())
+            if (action->data().toInt() == 15)
+                ellipse = action;
+        ASSERT_TRUE(ellipse);
+        window->ToggleTool(ellipse);
+        ASSERT_EQ(window->btnSelectMenu->menu()->defaultAction(), ellipse);
+    }
+    host.qsettings->sync();
+    // Tool8 to Tool11 are the four selection entries: only the ellipse is the default.
+    for (int tool : {8, 9, 10, 11})
+        EXPECT_EQ(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool%1/default").arg(tool)).toBool(),
+                  tool == 9)
+            << tool;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    EXPECT_EQ(window->btnSelectMenu->menu()->defaultAction()->data().toInt(), 15);
 }
 
 TEST(ToolRegistry, TheWindowKeepsBrushParametersAcrossRuns)

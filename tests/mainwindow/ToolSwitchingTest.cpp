@@ -324,6 +324,32 @@ TEST(ToolSwitching, UndoAndRedoGoThroughTheWorkspace)
     EXPECT_TRUE(window->workSpace().IsModified());
 }
 
+TEST(ToolSwitching, UndoAndRedoFollowWhatTheViewShowed)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    // An edit made while the three-level mask showed, then the cut-out again.
+    const auto modeButton = [&](int mode) {
+        return window->findChild<QToolButton*>(QStringLiteral("viewMode%1").arg(mode));
+    };
+    modeButton(3)->click();
+    ASSERT_EQ(window->viewMode(), 3);
+    makeUnsavedChange(*window);
+    modeButton(0)->click();
+    window->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(window->viewMode(), 0);
+    // Back to a state that showed the mask alone: the halftone mask, whichever scheme it was.
+    window->redo();
+    QApplication::processEvents();
+    EXPECT_EQ(window->viewMode(), 2);
+    window->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(window->viewMode(), 0);
+}
+
 TEST(ToolSwitching, SelectionCommandsActOnlyWhileInteractive)
 {
     FakeHost host;
