@@ -405,6 +405,31 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
                 SCOPED_TRACE(what);
                 expectShownAlike(view, before);
             }
+            {
+                // A project keeps the upright pixels and turns nothing by
+                // the orientation its metadata still names.
+                SCOPED_TRACE("orvik");
+                QFile in(path);
+                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+                PlanePtr plane(new PixelPlane);
+                Orvik::DataStorage::ProfileRef profile;
+                MetaData::ptr_t meta(new MetaData);
+                ASSERT_TRUE(
+                    crossFormatBySuffix(source.suffix)->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr));
+                DocumentList list;
+                list.snapshots.documents.push_back({photoDocument(plane, profile, meta), QStringLiteral("Photo")});
+                FileFormatOrvik native;
+                QString error;
+                QByteArray project = saveList(native, list, *plane, &error);
+                ASSERT_FALSE(project.isEmpty()) << error.toStdString();
+                QBuffer device(&project);
+                ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+                PixelPlane back;
+                ASSERT_TRUE(native.LoadPlane(&device, &back, nullptr, nullptr, nullptr, nullptr));
+                QImage shown;
+                Orvik::DataStorage::planeToImage(shown, back, 256);
+                expectShownAlike(fromImage(shown), before);
+            }
             for (const QString target : {"jpg", "tif", "png", "webp", "psd"}) {
                 SCOPED_TRACE(target.toStdString());
                 const QString saved =
