@@ -273,7 +273,8 @@ int PngFileStruct::readExifOrientation()
     if (!tags.readMetaData(root))
         return 1;
     const ContainerNode::ptr_t ifd0 = root->findPath("TMP/IFD0");
-    const DataNode::ptr_t node = ifd0 && ifd0->name() == "IFD0" ? ifd0->getData(QByteArray("Orientation")) : DataNode::ptr_t();
+    const DataNode::ptr_t node =
+        ifd0 && ifd0->name() == "IFD0" ? ifd0->getData(QByteArray("Orientation")) : DataNode::ptr_t();
     bool ok = false;
     const int orientation = node ? node->valueAt(0).toInt(&ok) : 1;
     return ok && orientation >= 1 && orientation <= 8 ? orientation : 1;

@@ -12,8 +12,8 @@
 #include "storage/PlaneImage.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -320,7 +320,8 @@ std::vector<std::pair<const char*, Displayed>> readerViews(const QString& path)
     std::vector<std::pair<const char*, Displayed>> views;
     QFile in(path);
     QImage thumbnail;
-    if (!in.open(QIODevice::ReadOnly) || !crossFormatBySuffix(suffix)->LoadThumbnail(&in, &thumbnail, 256, nullptr))
+    if (!in.open(QIODevice::ReadOnly) ||
+        !crossFormatBySuffix(suffix)->LoadThumbnail(&in, &thumbnail, 256, nullptr))
         return views;
     views.emplace_back("thumbnail", fromImage(thumbnail));
     in.seek(0);
@@ -356,8 +357,9 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
 {
     QTemporaryDir dir;
     const QString quarters = dir.filePath("quarters.ppm");
-    OrvikTest::toolOutput("convert", {"(", "-size", "8x4", "xc:red", "xc:lime", "+append", ")", "(", "-size", "8x4",
-                                      "xc:blue", "xc:white", "+append", ")", "-append", "-depth", "8", quarters});
+    OrvikTest::toolOutput("convert",
+                          {"(", "-size", "8x4", "xc:red", "xc:lime", "+append", ")", "(", "-size", "8x4",
+                           "xc:blue", "xc:white", "+append", ")", "-append", "-depth", "8", quarters});
     const struct {
         const char* suffix;
         QStringList writing;
@@ -373,10 +375,12 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
     QFile tagging(dir.filePath("tagging.args"));
     ASSERT_TRUE(tagging.open(QIODevice::WriteOnly));
     for (const auto& source : sources) {
-        OrvikTest::toolOutput("convert", QStringList{quarters} + source.writing + QStringList{sourcePath(source.suffix, 1)});
+        OrvikTest::toolOutput("convert", QStringList{quarters} + source.writing +
+                                             QStringList{sourcePath(source.suffix, 1)});
         for (int orientation = 1; orientation <= 8; ++orientation) {
             if (orientation > 1)
-                ASSERT_TRUE(QFile::copy(sourcePath(source.suffix, 1), sourcePath(source.suffix, orientation)));
+                ASSERT_TRUE(
+                    QFile::copy(sourcePath(source.suffix, 1), sourcePath(source.suffix, orientation)));
             tagging.write(QStringLiteral("-Orientation#=%1\n%2\n-execute\n")
                               .arg(orientation)
                               .arg(sourcePath(source.suffix, orientation))
@@ -384,7 +388,8 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
         }
     }
     tagging.close();
-    OrvikTest::toolOutput("exiftool", {"-@", tagging.fileName(), "-common_args", "-q", "-overwrite_original"});
+    OrvikTest::toolOutput("exiftool",
+                          {"-@", tagging.fileName(), "-common_args", "-q", "-overwrite_original"});
 
     QStringList savedFiles;
     for (const auto& source : sources) {
@@ -414,10 +419,11 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
                 PlanePtr plane(new PixelPlane);
                 Orvik::DataStorage::ProfileRef profile;
                 MetaData::ptr_t meta(new MetaData);
-                ASSERT_TRUE(
-                    crossFormatBySuffix(source.suffix)->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr));
+                ASSERT_TRUE(crossFormatBySuffix(source.suffix)
+                                ->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr));
                 DocumentList list;
-                list.snapshots.documents.push_back({photoDocument(plane, profile, meta), QStringLiteral("Photo")});
+                list.snapshots.documents.push_back(
+                    {photoDocument(plane, profile, meta), QStringLiteral("Photo")});
                 FileFormatOrvik native;
                 QString error;
                 QByteArray project = saveList(native, list, *plane, &error);
@@ -432,8 +438,8 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
             }
             for (const QString target : {"jpg", "tif", "png", "webp", "psd"}) {
                 SCOPED_TRACE(target.toStdString());
-                const QString saved =
-                    dir.filePath(QStringLiteral("saved-%1-%2.%3").arg(source.suffix).arg(orientation).arg(target));
+                const QString saved = dir.filePath(
+                    QStringLiteral("saved-%1-%2.%3").arg(source.suffix).arg(orientation).arg(target));
                 ASSERT_TRUE(throughProjectAs(path, saved));
                 // As stored: the saved files' orientation is checked below.
                 expectShownAlike(displayed(saved, dir.path(), false), before);
@@ -442,15 +448,17 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
         }
     }
     // Upright pixels are shown as stored.
-    const QJsonArray tags = QJsonDocument::fromJson(OrvikTest::toolOutput(
-                                                        "exiftool", QStringList{"-j", "-n", "-a", "-G1", "-Orientation"} + savedFiles))
-                                .array();
+    const QJsonArray tags =
+        QJsonDocument::fromJson(
+            OrvikTest::toolOutput("exiftool",
+                                  QStringList{"-j", "-n", "-a", "-G1", "-Orientation"} + savedFiles))
+            .array();
     ASSERT_EQ(tags.size(), savedFiles.size());
     for (const QJsonValue& file : tags) {
         const QJsonObject o = file.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
             if (it.key().endsWith(":Orientation"))
-                EXPECT_EQ(it.value().toInt(), 1) << o.value("SourceFile").toString().toStdString() << " "
-                                                 << it.key().toStdString();
+                EXPECT_EQ(it.value().toInt(), 1)
+                    << o.value("SourceFile").toString().toStdString() << " " << it.key().toStdString();
     }
 }
