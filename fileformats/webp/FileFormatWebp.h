@@ -1,6 +1,7 @@
 #pragma once
 // The WebP entry of the format registry: opens the first frame of a WebP
-// picture as an 8-bit RGBA plane with its ICC profile, EXIF and XMP; saves
+// picture as an 8-bit RGBA plane, turned upright by its EXIF orientation,
+// with its ICC profile, EXIF and XMP; saves
 // lossy or lossless through libwebp and its mux library.
 
 #include "fileformats/FormatCatalog.h"
