@@ -79,8 +79,10 @@ bool FileFormatPNG::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef*
         PngFileStruct png(device);
         png.scanChunks();
         if (info) {
-            info->width = png.width;
-            info->height = std::int32_t(png.height);
+            // The size the picture loads in, as the JPEG reader tells it.
+            const bool across = png.readExifOrientation() > 4;
+            info->width = across ? png.height : png.width;
+            info->height = std::int32_t(across ? png.width : png.height);
             info->bitsPerChannel = png.bitDepth;
             info->channelCount = png.samplesPerPixel;
             info->colorModel = std::uint32_t(png.colorModel);
@@ -131,13 +133,18 @@ bool FileFormatPNG::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef* 
         const bool missing = adoptBuiltInProfile(&fileProfile, png.colorModel);
         PixelPlane scratch;
         PixelPlane& target = plane ? *plane : scratch;
+        // Viewers show the picture turned by its eXIf orientation.
         if (thumbnail) {
             PixelPlane preview;
             png.loadPlaneWithPreview(target, preview, 512, progress);
+            const int orientation = png.readExifOrientation();
+            target.applyOrientation(orientation);
+            preview.applyOrientation(orientation);
             preview.setProfile(fileProfile);
             DataStorage::planeToImage(*thumbnail, preview, 256);
         } else {
             png.loadReducedPlane(target, 1, progress);
+            target.applyOrientation(png.readExifOrientation());
         }
         if (metadata && *metadata) {
             MetaData& meta = *metadata->detach();
@@ -169,6 +176,7 @@ bool FileFormatPNG::LoadThumbnail(QIODevice* device, QImage* image, int largestS
         const std::uint32_t a = PngFileStruct::reductionFactor(png.width, png.height, side);
         PixelPlane plane;
         png.loadReducedPlane(plane, a, progress);
+        plane.applyOrientation(png.readExifOrientation());
         const int model = plane.hasChannel(DataStorage::kChGray) ? 1 : 2;
         adoptBuiltInProfile(&profile, model);
         plane.setProfile(profile);

@@ -9,6 +9,8 @@
 #include "fileformats/BigEndian.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/MetaDataTree.h"
+#include "fileformats/tags/TagsFileStruct.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -35,6 +37,7 @@ constexpr std::uint32_t kPLTE = code("PLTE");
 constexpr std::uint32_t kCgBI = code("CgBI");
 constexpr std::uint32_t kpHYs = code("pHYs");
 constexpr std::uint32_t ktIME = code("tIME");
+constexpr std::uint32_t keXIf = code("eXIf");
 constexpr std::uint32_t ktRNS = code("tRNS");
 constexpr std::uint32_t kiCCP = code("iCCP");
 constexpr std::uint32_t ksRGB = code("sRGB");
@@ -254,6 +257,27 @@ bool PngFileStruct::readModificationTime()
     // The chunk holds universal time; the rest of the system speaks local.
     modificationTime = QDateTime(date, time, Qt::UTC).toLocalTime();
     return true;
+}
+
+int PngFileStruct::readExifOrientation()
+{
+    if (!chunks.count(keXIf))
+        return 1;
+    Chunk c = fetch(keXIf, true);
+    if (!c.crcOk)
+        return 1;
+    QBuffer device(&c.data);
+    device.open(QIODevice::ReadOnly);
+    TagsFileStruct tags(&device, 0);
+    const ContainerNode::ptr_t root = makeContainerNode();
+    if (!tags.readMetaData(root))
+        return 1;
+    const ContainerNode::ptr_t ifd0 = root->findPath("TMP/IFD0");
+    const DataNode::ptr_t node =
+        ifd0 && ifd0->name() == "IFD0" ? ifd0->getData(QByteArray("Orientation")) : DataNode::ptr_t();
+    bool ok = false;
+    const int orientation = node ? node->valueAt(0).toInt(&ok) : 1;
+    return ok && orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
 bool PngFileStruct::readTransparency()

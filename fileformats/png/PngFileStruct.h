@@ -36,6 +36,9 @@ public:
     void readPalette();
     bool readResolution();
     bool readModificationTime();
+    // The EXIF orientation of an eXIf chunk, 1 when there is none or it
+    // names none of the eight.
+    int readExifOrientation();
     bool readTransparency();
     // Leaves profile as it was when the file names none.
     void readColorProfile(DataStorage::ProfileRef& profile);

@@ -137,6 +137,22 @@ QByteArray chunkBytes(const WebPMux* mux, const char* fourcc)
     return QByteArray(reinterpret_cast<const char*>(d.bytes), int(d.size));
 }
 
+// The EXIF orientation viewers show the picture by, 1 when the chunk names
+// none or none of the eight.
+int exifOrientation(const WebPMux* mux)
+{
+    const QByteArray exif = chunkBytes(mux, "EXIF");
+    if (exif.isEmpty())
+        return 1;
+    const ContainerNode::ptr_t root =
+        readExifBlock(reinterpret_cast<const std::uint8_t*>(exif.constData()), std::size_t(exif.size()));
+    const ContainerNode::ptr_t tags = root ? root->getChild(QByteArray("EXIF")) : ContainerNode::ptr_t();
+    const DataNode::ptr_t node = tags ? tags->getData(QByteArray("Orientation")) : DataNode::ptr_t();
+    bool ok = false;
+    const int orientation = node ? node->valueAt(0).toInt(&ok) : 1;
+    return ok && orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
 // The first frame on a transparent canvas, where a player shows it first.
 PixelPlane planeOf(const DecodedFrame& frame)
 {
@@ -175,7 +191,7 @@ bool FileFormatWebp::CheckFile(QIODevice* device)
     return false;
 }
 
-void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha)
+void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha, int* orientation)
 {
     if (!device || !openForReading(device))
         return;
@@ -198,6 +214,8 @@ void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha)
             *size = QSize(canvas.width, canvas.height);
         if (alpha)
             *alpha = config.input.has_alpha != 0 || !coversCanvas(info, config.input.width, config.input.height, canvas);
+        if (orientation)
+            *orientation = exifOrientation(mux.get());
     }
     WebPDataClear(&info.bitstream);
 }
@@ -206,7 +224,11 @@ bool FileFormatWebp::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef
 {
     QSize size(0, 0);
     bool alpha = false;
-    readFeatures(device, &size, &alpha);
+    int orientation = 1;
+    readFeatures(device, &size, &alpha, &orientation);
+    // The size the picture loads in, as the JPEG reader tells it.
+    if (orientation > 4)
+        size.transpose();
     if (info) {
         info->width = std::uint32_t(size.width());
         info->height = size.height();
@@ -263,6 +285,7 @@ bool FileFormatWebp::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
             return false;
         }
         PixelPlane loaded = planeOf(frame);
+        loaded.applyOrientation(exifOrientation(frame.mux.get()));
         if (progress)
             progress->step();
         ProfileRef fileProfile;
@@ -316,6 +339,7 @@ bool FileFormatWebp::LoadThumbnail(QIODevice* device, QImage* image, int largest
             return false;
         }
         PixelPlane plane = planeOf(frame);
+        plane.applyOrientation(exifOrientation(frame.mux.get()));
         const QByteArray icc = chunkBytes(frame.mux.get(), "ICCP");
         if (!icc.isEmpty()) {
             auto* p = new CMM::cProfile;
@@ -509,6 +533,13 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             if (const auto* p = dynamic_cast<const CMM::cProfile*>(plane.profile().data())) {
                 const QString* desc = p->tag<QString>(CMM::makeSignature("desc"));
                 srgb = desc && desc->startsWith(QLatin1String("sRGB"));
+            }
+            // The pixels are upright: the reader turned them by the
+            // orientation the metadata still names.
+            for (const char* section : {"/STD", "/EXIF"}) {
+                const MetaDataSection::ptr_t* tags = sized ? &sized->GetSection(section) : nullptr;
+                if (tags && *tags && (*tags)->HasValue("Orientation"))
+                    sized.detach()->SectionForEdit(section).detach()->SetValue("Orientation", 1);
             }
             sized = withRequiredExifValues(sized, srgb ? 1u : 65535u);
             writeExifBlock(sized.data(), &exif, &problems, ExifFromStd);

@@ -1,6 +1,7 @@
 #pragma once
 // The WebP entry of the format registry: opens the first frame of a WebP
-// picture as an 8-bit RGBA plane with its ICC profile, EXIF and XMP; saves
+// picture as an 8-bit RGBA plane, turned upright by its EXIF orientation,
+// with its ICC profile, EXIF and XMP; saves
 // lossy or lossless through libwebp and its mux library.
 
 #include "fileformats/FormatCatalog.h"
@@ -28,9 +29,9 @@ public:
                                              std::uint32_t lost, const QString& settingsGroup) override;
     bool Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress) override;
 
-    // Width, height and alpha flag of the first frame; the outputs stay as
-    // they were when the file cannot be read.
-    void readFeatures(QIODevice* device, QSize* size, bool* alpha);
+    // Width, height and alpha flag of the first frame, and the EXIF
+    // orientation; the outputs stay as they were when the file cannot be read.
+    void readFeatures(QIODevice* device, QSize* size, bool* alpha, int* orientation = nullptr);
     // The EXIF and XMP chunks and the canvas size into the holder.
     static void readMetadata(const WebPMux* mux, MetaData::ptr_t* metadata);
 };

@@ -9,14 +9,20 @@
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
+#include "storage/PlaneImage.h"
 
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <vector>
 
 using namespace NativeTest;
 using namespace Orvik::Document::FileFormat;
@@ -231,5 +237,228 @@ TEST(NativeCrossFormatMetadata, AResolutionPerCentimetreKeepsItsValueInEveryForm
             EXPECT_NEAR(after.first, before.first, 0.015);
             EXPECT_NEAR(after.second, before.second, 0.015);
         }
+    }
+}
+
+namespace {
+
+struct Displayed {
+    int width = 0;
+    int height = 0;
+    QByteArray rgb;
+};
+
+// The picture as a viewer shows it: turned upright by libvips by the file's
+// EXIF orientation (else as stored, decoded by ImageMagick), as an 8-bit RGB
+// netpbm file.
+Displayed displayed(const QString& path, const QString& work, bool turned)
+{
+    const QString ppm = work + "/displayed.ppm";
+    QFile::remove(ppm);
+    if (turned)
+        OrvikTest::toolOutput("vips", {"autorot", path, ppm});
+    OrvikTest::toolOutput("convert", {turned ? ppm : path, "-alpha", "off", "-depth", "8", "ppm:" + ppm});
+    QFile f(ppm);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    int at = 0;
+    auto token = [&] {
+        while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#'))
+            if (bytes[at] == '#')
+                at = std::max(at + 1, int(bytes.indexOf('\n', at)));
+            else
+                ++at;
+        const int start = at;
+        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
+            ++at;
+        return bytes.mid(start, at - start);
+    };
+    if (token() != "P6")
+        return {};
+    Displayed d;
+    d.width = token().toInt();
+    d.height = token().toInt();
+    if (token() != "255")
+        return {};
+    d.rgb = bytes.right(d.width * d.height * 3);
+    return d;
+}
+
+// The mean colour of each quarter of the picture, so that a lossy writer's
+// ringing at the borders does not count.
+std::vector<int> quarterMeans(const Displayed& d)
+{
+    std::vector<int> means(12, 0);
+    std::vector<int> counts(4, 0);
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            const int q = (y * 2 / d.height) * 2 + x * 2 / d.width;
+            ++counts[std::size_t(q)];
+            for (int k = 0; k < 3; ++k)
+                means[std::size_t(q * 3 + k)] += std::uint8_t(d.rgb[(y * d.width + x) * 3 + k]);
+        }
+    for (std::size_t i = 0; i < means.size(); ++i)
+        means[i] /= std::max(1, counts[i / 3]);
+    return means;
+}
+
+Displayed fromImage(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_RGB888);
+    Displayed d{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y)
+        d.rgb.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+    return d;
+}
+
+// The picture as this reader gives it: its thumbnail, the plane loaded
+// with a thumbnail, and that thumbnail.
+std::vector<std::pair<const char*, Displayed>> readerViews(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    std::vector<std::pair<const char*, Displayed>> views;
+    QFile in(path);
+    QImage thumbnail;
+    if (!in.open(QIODevice::ReadOnly) ||
+        !crossFormatBySuffix(suffix)->LoadThumbnail(&in, &thumbnail, 256, nullptr))
+        return views;
+    views.emplace_back("thumbnail", fromImage(thumbnail));
+    in.seek(0);
+    PixelPlane plane;
+    QImage preview;
+    if (!crossFormatBySuffix(suffix)->LoadPlane(&in, &plane, nullptr, nullptr, &preview, nullptr))
+        return views;
+    QImage loaded;
+    Orvik::DataStorage::planeToImage(loaded, plane, 256);
+    views.emplace_back("plane loaded with a thumbnail", fromImage(loaded));
+    views.emplace_back("thumbnail of a load", fromImage(preview));
+    return views;
+}
+
+void expectShownAlike(const Displayed& got, const Displayed& want)
+{
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    const std::vector<int> a = quarterMeans(got), b = quarterMeans(want);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(a[i], b[i], 48) << "quarter " << i / 3 << " channel " << i % 3;
+}
+
+} // namespace
+
+// A picture whose EXIF orientation turns it, opened and saved (through a
+// project) in every format: each saved file shows as its source shows,
+// turned once, neither lost nor turned twice; the reader's size and
+// thumbnail are the shown ones. Four quarters of different colours tell
+// the eight orientations apart. A PSD's orientation is shown by no viewer
+// and by no reader.
+TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
+{
+    QTemporaryDir dir;
+    const QString quarters = dir.filePath("quarters.ppm");
+    OrvikTest::toolOutput("convert",
+                          {"(", "-size", "8x4", "xc:red", "xc:lime", "+append", ")", "(", "-size", "8x4",
+                           "xc:blue", "xc:white", "+append", ")", "-append", "-depth", "8", quarters});
+    const struct {
+        const char* suffix;
+        QStringList writing;
+    } sources[] = {{"jpg", {"-quality", "100", "-sampling-factor", "1x1"}},
+                   {"tif", {}},
+                   {"webp", {"-define", "webp:lossless=true"}},
+                   {"png", {}},
+                   {"psd", {}}};
+    const auto sourcePath = [&](const char* suffix, int orientation) {
+        return dir.filePath(QStringLiteral("source%1.%2").arg(orientation).arg(suffix));
+    };
+    // One exiftool run tags them all.
+    QFile tagging(dir.filePath("tagging.args"));
+    ASSERT_TRUE(tagging.open(QIODevice::WriteOnly));
+    for (const auto& source : sources) {
+        OrvikTest::toolOutput("convert", QStringList{quarters} + source.writing +
+                                             QStringList{sourcePath(source.suffix, 1)});
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            if (orientation > 1)
+                ASSERT_TRUE(
+                    QFile::copy(sourcePath(source.suffix, 1), sourcePath(source.suffix, orientation)));
+            tagging.write(QStringLiteral("-Orientation#=%1\n%2\n-execute\n")
+                              .arg(orientation)
+                              .arg(sourcePath(source.suffix, orientation))
+                              .toUtf8());
+        }
+    }
+    tagging.close();
+    OrvikTest::toolOutput("exiftool",
+                          {"-@", tagging.fileName(), "-common_args", "-q", "-overwrite_original"});
+
+    QStringList savedFiles;
+    for (const auto& source : sources) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(std::string(source.suffix) + " orientation " + std::to_string(orientation));
+            const QString path = sourcePath(source.suffix, orientation);
+            const Displayed before = displayed(path, dir.path(), true);
+            ASSERT_GT(before.width, 0);
+            QFile in(path);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            ImageInfo info;
+            ASSERT_TRUE(crossFormatBySuffix(source.suffix)->GetImageInfo(&in, &info, nullptr));
+            EXPECT_EQ(int(info.width), before.width);
+            EXPECT_EQ(info.height, before.height);
+            const auto views = readerViews(path);
+            EXPECT_EQ(views.size(), 3u);
+            for (const auto& [what, view] : views) {
+                SCOPED_TRACE(what);
+                expectShownAlike(view, before);
+            }
+            {
+                // A project keeps the upright pixels and turns nothing by
+                // the orientation its metadata still names.
+                SCOPED_TRACE("orvik");
+                QFile in(path);
+                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+                PlanePtr plane(new PixelPlane);
+                Orvik::DataStorage::ProfileRef profile;
+                MetaData::ptr_t meta(new MetaData);
+                ASSERT_TRUE(crossFormatBySuffix(source.suffix)
+                                ->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr));
+                DocumentList list;
+                list.snapshots.documents.push_back(
+                    {photoDocument(plane, profile, meta), QStringLiteral("Photo")});
+                FileFormatOrvik native;
+                QString error;
+                QByteArray project = saveList(native, list, *plane, &error);
+                ASSERT_FALSE(project.isEmpty()) << error.toStdString();
+                QBuffer device(&project);
+                ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+                PixelPlane back;
+                ASSERT_TRUE(native.LoadPlane(&device, &back, nullptr, nullptr, nullptr, nullptr));
+                QImage shown;
+                Orvik::DataStorage::planeToImage(shown, back, 256);
+                expectShownAlike(fromImage(shown), before);
+            }
+            for (const QString target : {"jpg", "tif", "png", "webp", "psd"}) {
+                SCOPED_TRACE(target.toStdString());
+                const QString saved = dir.filePath(
+                    QStringLiteral("saved-%1-%2.%3").arg(source.suffix).arg(orientation).arg(target));
+                ASSERT_TRUE(throughProjectAs(path, saved));
+                // As stored: the saved files' orientation is checked below.
+                expectShownAlike(displayed(saved, dir.path(), false), before);
+                savedFiles.append(saved);
+            }
+        }
+    }
+    // Upright pixels are shown as stored.
+    const QJsonArray tags =
+        QJsonDocument::fromJson(
+            OrvikTest::toolOutput("exiftool",
+                                  QStringList{"-j", "-n", "-a", "-G1", "-Orientation"} + savedFiles))
+            .array();
+    ASSERT_EQ(tags.size(), savedFiles.size());
+    for (const QJsonValue& file : tags) {
+        const QJsonObject o = file.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key().endsWith(":Orientation"))
+                EXPECT_EQ(it.value().toInt(), 1)
+                    << o.value("SourceFile").toString().toStdString() << " " << it.key().toStdString();
     }
 }

@@ -741,3 +741,66 @@ TEST(PngDecode, NetpbmKeysPalettesAndSplitDataMatchLibpng)
         }
     }
 }
+
+// An eXIf chunk's orientation turns the picture as viewers show it; one
+// that is damaged, out of range or unreadable leaves it as stored and never
+// fails the load.
+TEST(PngDecode, ExifOrientationTurnsThePicture)
+{
+    // A first directory holding Orientation alone, in either byte order.
+    const auto exif = [](bool motorola, std::uint32_t orientation, bool cut = false) {
+        QByteArray b;
+        const auto u16 = [&](std::uint32_t v) {
+            if (motorola)
+                b.append(char(v >> 8)).append(char(v));
+            else
+                b.append(char(v)).append(char(v >> 8));
+        };
+        const auto u32 = [&](std::uint32_t v) {
+            if (motorola)
+                u16(v >> 16), u16(v & 0xFFFF);
+            else
+                u16(v & 0xFFFF), u16(v >> 16);
+        };
+        b.append(motorola ? "MM" : "II");
+        u16(42), u32(8), u16(1);
+        u16(274), u16(3), u32(1), u16(orientation), u16(0);
+        u32(0);
+        return cut ? b.left(12) : b;
+    };
+    const struct {
+        const char* name;
+        QByteArray extra;
+        int width;
+        std::vector<std::uint8_t> greys; // top to bottom, left to right
+    } cases[] = {
+        {"none", {}, 2, {10, 200}},
+        {"6, clockwise", chunk("eXIf", exif(true, 6)), 1, {10, 200}},
+        {"8, anticlockwise", chunk("eXIf", exif(true, 8)), 1, {200, 10}},
+        {"3, half turn, Intel order", chunk("eXIf", exif(false, 3)), 2, {200, 10}},
+        {"2, mirrored", chunk("eXIf", exif(false, 2)), 2, {200, 10}},
+        {"damaged", chunk("eXIf", exif(true, 6), true), 2, {10, 200}},
+        {"9", chunk("eXIf", exif(true, 9)), 2, {10, 200}},
+        {"cut short", chunk("eXIf", exif(true, 6, true)), 2, {10, 200}},
+        {"no TIFF header", chunk("eXIf", QByteArray("Exif\0\0", 6) + exif(true, 6)), 2, {10, 200}},
+        {"one byte", chunk("eXIf", "M"), 2, {10, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = pngFile(ihdr(2, 1, 8, 0), c.extra, QByteArray::fromHex("000AC8"));
+        const Loaded l = loadPng(file);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        ASSERT_EQ(l.plane.width(), c.width);
+        const Rgba got = planeRgba(l.plane);
+        ASSERT_EQ(got.px.size(), 8u);
+        EXPECT_EQ(got.px[0], c.greys[0]);
+        EXPECT_EQ(got.px[4], c.greys[1]);
+        FileFormatPNG format;
+        QBuffer device;
+        device.setData(file);
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&device, &info, nullptr));
+        EXPECT_EQ(int(info.width), c.width);
+        EXPECT_EQ(info.height, 3 - c.width);
+    }
+}
