@@ -189,6 +189,27 @@ TEST(BaseBehaviours, FlattenEightBitMatchesTheRuleForEveryPair)
             ASSERT_EQ(sampleAt<std::uint8_t>(plane, 1, x, y), x * y / 255 + 255 - y) << x << " " << y;
 }
 
+// 16-bit samples against floor(c * a / 65535) + 65535 - a, among them the
+// pairs whose product is a whole multiple of 65535 (255 * 257, 3 * 21845).
+TEST(BaseBehaviours, FlattenSixteenBitMatchesTheRuleAtExactMultiples)
+{
+    const std::uint16_t values[] = {0,    1,     2,     3,     5,     15,    255,   256,
+                                    257,  4369,  13107, 21845, 32767, 32768, 65534, 65535};
+    const int n = int(std::size(values));
+    PixelPlane plane(0x2002, -2, {n, n});
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            setSample<std::uint16_t>(plane, 1, x, y, values[x]);
+            setSample<std::uint16_t>(plane, Orvik::DataStorage::kChAlpha, x, y, values[y]);
+        }
+    flattenTransparency(plane);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const std::uint64_t c = values[x], a = values[y];
+            EXPECT_EQ(sampleAt<std::uint16_t>(plane, 1, x, y), c * a / 65535 + 65535 - a) << c << " " << a;
+        }
+}
+
 TEST(BaseBehaviours, ConvertForSave)
 {
     SignatureFormat jpeg(FormatJpeg, "X");

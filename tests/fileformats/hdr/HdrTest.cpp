@@ -652,6 +652,8 @@ TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
         values[i] = 0.26f + float((i * 13) % 29) / 40.0f;
     const QByteArray ours = save(floatPlane(w, h, values));
     ASSERT_FALSE(ours.isEmpty());
+    // Rows top to bottom, the standard order: Y pointing up, "-Y" first.
+    EXPECT_TRUE(ours.contains("\n\n-Y 3 +X 40\n")) << ours.left(80).constData();
     const QString path = dir.filePath("ours.hdr");
     {
         QFile f(path);
@@ -663,6 +665,12 @@ TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
     ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("f.v")}));
     ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("f.v"), dir.filePath("vips.raw")}));
     EXPECT_EQ(floatsOf(dir.filePath("vips.raw")), mine);
+    // And they are the saved values, rows in their order, to RGBE's step:
+    // a 1/256 of the pixel's largest channel, below 1 here.
+    const std::vector<float> vipsRead = floatsOf(dir.filePath("vips.raw"));
+    ASSERT_EQ(vipsRead.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(vipsRead[i], values[i], 1.0f / 256.0f) << i;
     // ImageMagick drops the half step and keeps 16 bits: within 1 %.
     ASSERT_TRUE(run("convert", {path, "-set", "colorspace", "sRGB", "-depth", "32", "-define",
                                 "quantum:format=floating-point", "rgb:" + dir.filePath("im.raw")}));

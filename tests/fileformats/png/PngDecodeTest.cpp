@@ -423,6 +423,18 @@ TEST(PngDecode, ColourKeysPalettesAndBackground)
                                    QByteArray::fromHex("0000020f14")));
     ASSERT_TRUE(longT.ok);
     EXPECT_EQ(planeRgba(longT.plane).px[3], 7);
+    // A full palette with a full tRNS: the last index has its own alpha.
+    QByteArray full, alphas;
+    for (int i = 0; i < 256; ++i) {
+        full.append(char(i)).append(char(255 - i)).append(char(i / 2));
+        alphas.append(char(i ^ 0x55));
+    }
+    const QByteArray fullFile =
+        pngFile(ihdr(2, 1, 8, 3), chunk("PLTE", full) + chunk("tRNS", alphas), QByteArray::fromHex("0000ff"));
+    Loaded last = loadPng(fullFile);
+    ASSERT_TRUE(last.ok) << last.error.toStdString();
+    EXPECT_EQ(planeRgba(last.plane).px, (std::vector<std::uint16_t>{0, 255, 0, 0x55, 255, 0, 127, 0xAA}));
+    EXPECT_EQ(planeRgba(last.plane).px, libpngDecode(fullFile).px);
     // A grey-ramp palette loads grey; with cHRM it stays RGB.
     QByteArray ramp;
     for (int i = 0; i < 4; ++i)
@@ -431,6 +443,14 @@ TEST(PngDecode, ColourKeysPalettesAndBackground)
     Loaded g = loadPng(pngFile(ihdr(4, 1, 2, 3), chunk("PLTE", ramp), rampRow));
     EXPECT_TRUE(g.plane.hasChannel(kChGray));
     EXPECT_EQ(planeRgba(g.plane).px[4], 85);
+    // Red and green on the ramp but blue off it: a colour palette.
+    QByteArray offRamp = ramp;
+    offRamp[5] = char(0);
+    const QByteArray offFile = pngFile(ihdr(4, 1, 2, 3), chunk("PLTE", offRamp), rampRow);
+    Loaded o = loadPng(offFile);
+    EXPECT_TRUE(o.plane.hasChannel(kChRed));
+    EXPECT_EQ(planeRgba(o.plane).px, libpngDecode(offFile).px);
+    EXPECT_EQ(planeRgba(o.plane).px[6], 0);
     QByteArray chrm;
     for (std::uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
         put32(chrm, v);
@@ -618,6 +638,12 @@ TEST(PngDecode, ResolutionAndTime)
     tzset();
     const Loaded a = loadPng(pngFile(ihdr(1, 1, 8, 0), chunk("pHYs", phys) + chunk("tIME", time), row));
     EXPECT_NEAR(hint(a, "/STD", "XResolution").toDouble(), 72.009, 1e-9);
+    // Each axis its own: 3937 and 11811 pixels a metre, at 0.0254 m an inch.
+    QByteArray apart;
+    put32(apart, 3937), put32(apart, 11811), apart.append('\1');
+    const Loaded d = loadPng(pngFile(ihdr(1, 1, 8, 0), chunk("pHYs", apart), row));
+    EXPECT_NEAR(hint(d, "/STD", "XResolution").toDouble(), 99.9998, 1e-9);
+    EXPECT_NEAR(hint(d, "/STD", "YResolution").toDouble(), 299.9994, 1e-9);
     const QDateTime read = hint(a, "/TMP/IFD0", "DateTime").toDateTime();
     EXPECT_EQ(read, QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9), Qt::UTC));
     EXPECT_EQ(read.toLocalTime().time(), QTime(15, 5, 9));

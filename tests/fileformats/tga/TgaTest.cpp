@@ -189,6 +189,41 @@ TEST(TgaRead, OriginsMapsAndPackets)
     EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{0x40, 0x40, 0x40, 0x80}));
 }
 
+// Each run-length image type decodes its packets: a run then a raw packet,
+// worked out by hand from the packet headers.
+TEST(TgaRead, RunLengthFormsOfEveryImageType)
+{
+    struct Case {
+        int imageType, depth, width;
+        QByteArray map, pixels;
+        std::vector<std::uint16_t> expected;
+    };
+    const Case cases[] = {
+        // Mapped: a run of two index 1, then index 0 raw.
+        {9, 8, 3, QByteArray("\x10\x20\x30\x40\x50\x60", 6), QByteArray("\x81\x01\x00\x00", 4),
+         {0x60, 0x50, 0x40, 255, 0x60, 0x50, 0x40, 255, 0x30, 0x20, 0x10, 255}},
+        // True colour: a raw packet of two pixels.
+        {10, 24, 2, {}, QByteArray("\x01\x01\x02\x03\x04\x05\x06", 7), {3, 2, 1, 255, 6, 5, 4, 255}},
+        // Grey: a run of three.
+        {11, 8, 3, {}, QByteArray("\x82\x7F", 2), {127, 127, 127, 255, 127, 127, 127, 255, 127, 127, 127, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imageType);
+        TgaSpec s;
+        s.imageType = c.imageType;
+        s.depth = c.depth;
+        s.width = c.width;
+        if (!c.map.isEmpty()) {
+            s.mapType = 1;
+            s.mapLength = int(c.map.size() / 3);
+            s.entrySize = 24;
+            s.map = c.map;
+        }
+        s.pixels = c.pixels;
+        EXPECT_EQ(pixels(tgaFile(s)), c.expected);
+    }
+}
+
 TEST(TgaRead, HeadersAndShortFiles)
 {
     // 21 bytes, no footer: a valid 1 x 1 image.

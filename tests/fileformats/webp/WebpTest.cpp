@@ -472,6 +472,10 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     ASSERT_TRUE(runTool("webpmux", {"-info", greyPath}, &info));
     EXPECT_FALSE(info.contains("ICC profile")) << info.toStdString();
     EXPECT_TRUE(info.contains("EXIF")) << info.toStdString();
+    // A grey profile is no sRGB.
+    QByteArray greySpace;
+    ASSERT_TRUE(runTool("exiftool", {"-s", "-ColorSpace", greyPath}, &greySpace));
+    EXPECT_TRUE(greySpace.contains("ColorSpace                      : Uncalibrated")) << greySpace.toStdString();
     const Rgba g = dwebpDecode(greyPath, dir);
     ASSERT_EQ(g.width, 20);
     const Rgba source = planeRgba(grey);
@@ -507,7 +511,10 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     ASSERT_EQ(opaque.width, 20);
     EXPECT_EQ(opaque.px[3], 255);
     QByteArray tags;
-    ASSERT_TRUE(runTool("exiftool", {"-s", "-Artist", "-Make", "-XResolution", "-XMP:Creator", path}, &tags));
+    ASSERT_TRUE(runTool("exiftool", {"-s", "-Artist", "-Make", "-XResolution", "-XMP:Creator", "-ColorSpace", path},
+                        &tags));
+    // The working profile is sRGB: the directory says so.
+    EXPECT_TRUE(tags.contains("ColorSpace                      : sRGB")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("Artist                          : Exif Person")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("Maker")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("XResolution                     : 300")) << tags.toStdString();
