@@ -72,9 +72,11 @@ TEST(CrashHandler, TheReportNamesTheSignalAndTheFaultingAddress)
         }
         int raw = 0;
         ASSERT_EQ(::waitpid(child, &raw, 0), child);
-        // A sanitizer's handler, had it the signal before, ends the process itself.
+        // A sanitizer's handler, had it the signal before, ends the process
+        // itself: by an exit code, or by abort() under abort_on_error.
         const bool sanitizer = ORVIK_ASAN || ORVIK_TSAN;
-        EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGSEGV) || (sanitizer && WIFEXITED(raw) && WEXITSTATUS(raw) != 0))
+        EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGSEGV) ||
+                    (sanitizer && (WIFSIGNALED(raw) || (WIFEXITED(raw) && WEXITSTATUS(raw) != 0))))
             << "status " << raw;
         QFile report(QString::fromLocal8Bit(stem + ".dmp"));
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
