@@ -1,7 +1,9 @@
 // The PNG reader: any file through the full load, the load with a preview
 // and the reduced load of a thumbnail, under small size limits. Whatever it
 // holds, each load gives a plane of the header's size or fails with a
-// message; what loads is saved and must read back equal.
+// message; what loads is saved and must read back equal. The reader refuses
+// a chunk whose CRC is wrong, so almost every mutation inside a chunk would
+// stop there: each input is also tried with its CRCs made right.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +16,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -44,12 +48,29 @@ std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
     return v;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The file with the CRC of every whole chunk after the signature rewritten.
+QByteArray withChunkCrcs(QByteArray file)
 {
-    static Harness harness;
-    const QByteArray file(reinterpret_cast<const char*>(data), int(size));
+    auto* d = reinterpret_cast<unsigned char*>(file.data());
+    const qint64 n = file.size();
+    qint64 at = 8;
+    while (at + 12 <= n) {
+        const qint64 length = (qint64(d[at]) << 24) | (d[at + 1] << 16) | (d[at + 2] << 8) | d[at + 3];
+        if (length > n - at - 12)
+            break;
+        const uLong crc = crc32(0, d + at + 4, uInt(4 + length));
+        unsigned char* c = d + at + 8 + length;
+        c[0] = (unsigned char)(crc >> 24);
+        c[1] = (unsigned char)(crc >> 16);
+        c[2] = (unsigned char)(crc >> 8);
+        c[3] = (unsigned char)crc;
+        at += 12 + length;
+    }
+    return file;
+}
+
+void loadSaveAndReadBack(const QByteArray& file)
+{
     FileFormatPNG format;
 
     PixelPlane plane;
@@ -59,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         device.setData(file);
         if (!format.LoadPlane(&device, &plane, &profile, nullptr, nullptr, nullptr)) {
             OrvikFuzz::check(!format.m_LastError.isEmpty(), "a failed load left no message");
-            return 0;
+            return;
         }
     }
     OrvikFuzz::check(plane.width() > 0 && plane.height() > 0, "a load gave an empty plane");
@@ -94,5 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OrvikFuzz::check(format.LoadPlane(&in, &back, &profile, nullptr, nullptr, nullptr), "a saved file did not load");
     for (int id : plane.getChannels())
         OrvikFuzz::check(bytesOf(back, id) == bytesOf(plane, id), "a saved plane read back different");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Harness harness;
+    const QByteArray file(reinterpret_cast<const char*>(data), int(size));
+    loadSaveAndReadBack(file);
+    const QByteArray fixed = withChunkCrcs(file);
+    if (fixed != file)
+        loadSaveAndReadBack(fixed);
     return 0;
 }

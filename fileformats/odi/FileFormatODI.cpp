@@ -11,6 +11,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -122,7 +123,13 @@ public:
             return false;
         }
         m_Open = true;
-        m_Size = qint64(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(1) << 62));
+        // The stored size is only a claim, and readers allocate what size()
+        // says: it cannot exceed what the member's bytes inflate to at most
+        // (deflate expands at most 1032 times; a stored member is its bytes).
+        ZPOS64_T most = info.compressed_size;
+        if (info.compression_method != 0)
+            most = most > (ZPOS64_T(1) << 52) ? ZPOS64_T(1) << 62 : most * 1032 + 1032;
+        m_Size = qint64(std::min({info.uncompressed_size, most, ZPOS64_T(1) << 62}));
         return true;
     }
     void close() override

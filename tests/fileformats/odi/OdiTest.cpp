@@ -2,6 +2,7 @@
 // zipinfo, unzip and xmllint, packages made by zip, and broken ones.
 
 #include "fileformats/bmp/RasterTestSupport.h"
+#include "support/AddressSpaceLimit.h"
 
 #include "app/OrvikApplication.h"
 
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,46 @@ TEST(OdiRead, BrokenPackagesAreRefused)
     EXPECT_FALSE(ok);
     sequential.closeWriteChannel();
     sequential.waitForFinished();
+}
+
+// A member's uncompressed size is only a claim: members claiming gigabytes
+// more than their bytes hold load in little memory and are not refused.
+TEST(OdiRead, MemberSizeClaimsBeyondTheirBytes)
+{
+    const PixelPlane plane = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {8, 8});
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    const QByteArray package = odiSave(plane, &device);
+    ASSERT_FALSE(package.isEmpty());
+    // Sets the size both the member's local header and its central directory
+    // entry claim.
+    auto claiming = [&](const QByteArray& name, std::uint32_t size) {
+        QByteArray bytes = package;
+        int found = 0;
+        for (const auto& [magic, nameLengthAt, nameAt, sizeAt] :
+             {std::tuple{"PK\3\4", 26, 30, 22}, std::tuple{"PK\1\2", 28, 46, 24}}) {
+            for (int at = bytes.indexOf(magic); at >= 0; at = bytes.indexOf(magic, at + 4)) {
+                const int n = std::uint8_t(bytes[at + nameLengthAt]) | std::uint8_t(bytes[at + nameLengthAt + 1]) << 8;
+                if (bytes.mid(at + nameAt, n) != name)
+                    continue;
+                for (int k = 0; k < 4; ++k)
+                    bytes[at + sizeAt + k] = char(size >> (8 * k));
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 2) << name.toStdString();
+        return bytes;
+    };
+    for (const char* member : {"content.xml", "Background.png"}) {
+        for (std::uint32_t size : {2000000000u, 0xFFFFFFF0u}) {
+            SCOPED_TRACE(std::string(member) + " claiming " + std::to_string(size));
+            const QByteArray bytes = claiming(member, size);
+            EXPECT_TRUE(Orvik::Test::withinAddressSpace(256ull << 20, [&] {
+                const Loaded l = loadWith<FileFormatODI>(bytes);
+                return l.ok && firstDifference(planeRgba(l.plane), planeRgba(plane), false).empty();
+            }));
+        }
+    }
 }
 
 // The picture keeps what the request keeps, not what was stored before the
