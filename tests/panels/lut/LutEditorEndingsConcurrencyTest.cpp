@@ -56,19 +56,6 @@ DataStorage::PixelPlane leeSample()
     return p;
 }
 
-void leeDrag(PolarView* view, int node, const QPoint& delta)
-{
-    const auto s = view->screenOf(node);
-    const QPoint p(int(s.xoff), int(s.yoff));
-    QMouseEvent hover(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &hover);
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, p);
-    QMouseEvent drag(QEvent::MouseMove, p + delta, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &drag);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, p + delta);
-}
-
 float leeMaxDiff(const std::vector<float>& a, const std::vector<float>& b)
 {
     if (a.size() != b.size())
@@ -158,7 +145,7 @@ void LutEditorEndings::runRow(const Row& r, const QString& name)
     ui.cboxFormat->setCurrentIndex(2);
     ui.radio1D->click();
     const int node = (4 - 1) * 8 + 1 + 1;
-    leeDrag(view, node, {25, 30});
+    LutEditorTest::dragNode(view, node, {25, 30});
     LutEditorTest::settlePreview(dlg);
     dlg.OnDefferedUpdate();
     LutEditorTest::settlePreview(dlg);
@@ -189,7 +176,7 @@ void LutEditorEndings::runRow(const Row& r, const QString& name)
 
     switch (r.edit) {
     case Node:
-        leeDrag(view, node, {-40, 10});
+        LutEditorTest::dragNode(view, node, {-40, 10});
         break;
     case Curve: {
         ui.chkAllChs->setChecked(true);

@@ -40,10 +40,10 @@ inline void openOn(Adj_LUTedit_UI& dialog, Orvik::Document::Adjustment_LUT3D::sP
     settlePreview(dialog);
 }
 
-// Presses on the view's current node and drags it by delta.
-inline void dragCurrentNode(PolarView* view, const QPoint& delta)
+// Presses on a node of the view and drags it by delta.
+inline void dragNode(PolarView* view, int node, const QPoint& delta)
 {
-    const auto sp = view->screenOf(view->currentNode());
+    const auto sp = view->screenOf(node);
     const QPoint p(int(sp.xoff), int(sp.yoff));
     QMouseEvent hover(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &hover);
@@ -52,6 +52,12 @@ inline void dragCurrentNode(PolarView* view, const QPoint& delta)
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drag);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, p + delta);
+}
+
+// Presses on the view's current node and drags it by delta.
+inline void dragCurrentNode(PolarView* view, const QPoint& delta)
+{
+    dragNode(view, view->currentNode(), delta);
 }
 
 } // namespace LutEditorTest
