@@ -37,7 +37,8 @@ public:
     // Creates the thread on first use, connecting its report to the
     // receiver's member (a SLOT() signature) with a blocking queued
     // connection, and (re)starts it when it is not running. The priority is a
-    // QThread::Priority; threads are scheduled alike on Linux.
+    // QThread::Priority; on Linux only the idle one differs: SCHED_IDLE, which
+    // runs the thread only on a core nothing else wants.
     void Start(QObject* receiver, const char* member, bool enabled, int priority);
     // Whether the thread takes work. Disabling returns once the running batch
     // has finished (at once when called on the work thread).

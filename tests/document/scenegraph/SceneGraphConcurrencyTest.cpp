@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ namespace sgc = Orvik::Document::Detail;
 namespace {
 
 constexpr ISize kAsyncDoc{512, 384};
+// The idle priority is SCHED_IDLE on Linux: on a busy machine the work
+// thread would wait for an idle core while settle() runs out.
+constexpr int kWorkPriority = QThread::NormalPriority;
 
 // Processes events until the graph is validated with nothing pending (a
 // guard against hanging, not a timing check).
@@ -56,13 +60,15 @@ struct AsyncScene {
         g.InvalidateNode(2, DataStorage::ChannelSet(kRgba));
     }
 
-    cSceneGraph g{0, false};
     FakeViewport view;
     Layer::ptr_t a, b;
     DocumentData::ptr_t doc;
     std::vector<Region> areas;
     std::function<void()> onPass;
     int validated = 0;
+    // Last, so it goes first: stopping a running job delivers its report,
+    // which the connections above still take.
+    cSceneGraph g{kWorkPriority, false};
 };
 
 } // namespace
@@ -129,15 +135,17 @@ TEST(SceneGraphConcurrency, TheVisibleFirstRectangleIsScaledToTheLevel)
     // (64, 64, 320, 256) becomes (16, 16, 80, 64) there, not the same numbers.
     const Layer::ptr_t a = solidLayer(1, {0, 0, 1100, 800}, 200, 20, 20, 255);
     const DocumentData::ptr_t doc = documentOf({1100, 800}, {a});
-    cSceneGraph g(0, false);
+    // Before the graph: a job stopped by its destructor still reads the
+    // viewport and reports here.
+    FakeViewport view;
+    std::vector<int> levels;
+    std::vector<IRect> rendered;
+    cSceneGraph g(kWorkPriority, false);
     showDocument(g, doc);
     g.Validate(sgc::SGValidateFullSync);
-    FakeViewport view;
     view.scale = 0.25;
     view.visible = DRect{100.5, 70.2, 300.7, 250.1};
     g.SetViewport(&view);
-    std::vector<int> levels;
-    std::vector<IRect> rendered;
     QObject::connect(&g.CompositePyramid(), &DataStorage::DataPyramid::Updated,
                      [&](int, const DataStorage::Region&) { levels.push_back(g.CompositePyramid().currentLevel()); });
     g.InvalidateNode(1, DataStorage::ChannelSet(kRgba));
