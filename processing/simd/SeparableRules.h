@@ -210,12 +210,20 @@ struct PlusAbTerm {
     }
 };
 
-// b - s where b > s, else 0 (a NaN gives 0).
+// b - s where b > s, else 0 (a NaN gives 0). The vector path tests the
+// difference instead, the same thing for every pair (two floats that differ
+// never subtract to 0), as one max.
 struct SubtractTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
         const float sas = s * as, bab = b * ab;
-        const float d = b > s ? b - s : 0.0f;
+        float d;
+        if constexpr (Vector) {
+            d = b - s;
+            d = d > 0.0f ? d : 0.0f;
+        } else {
+            d = b > s ? b - s : 0.0f;
+        }
         return singleCover(sas, bab, ab, as) + (d * ab) * as;
     }
 };
