@@ -11,22 +11,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The benchmarks' own peers (the native format's codecs, libexiv2, the SVG
-# reader's libxml2 and librsvg); only
-# the benchmarks need them.
-bench_missing=()
-for p in libdeflate-dev libexiv2-dev libpng-dev libzstd-dev libxml2-dev librsvg2-dev; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || bench_missing+=("$p")
-done
-if ((${#bench_missing[@]} > 0)); then
-  echo "Installing: ${bench_missing[*]}"
-  sudo_cmd=()
-  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${bench_missing[@]}"
-fi
 if [[ "${1:-}" == "--quality" ]]; then
   shift
   # The table's matting peer lives in OpenCV's contrib modules; nothing else

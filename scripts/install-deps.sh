@@ -19,6 +19,10 @@ packages=(
   libcairo2-dev
   # the text layers' benchmark shapes and rasterises beside HarfBuzz and FreeType
   libharfbuzz-dev
+  # the optional peers: the native format's codecs, libexiv2 and the SVG
+  # reader's libxml2 and librsvg (a benchmark whose peer is missing is built
+  # without that row)
+  libdeflate-dev libexiv2-dev libzstd-dev libxml2-dev librsvg2-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted fonts-wqy-microhei
   # screenshots of the worker under Xvfb (import -window root), and clicks
