@@ -84,8 +84,7 @@ bool JpegFileStruct::readMetaData(const ContainerNode::ptr_t& root)
             throwFileFormatError("Bad TIFF tag!");
         found = true;
         if (const ContainerNode::ptr_t ifd0 = root->findPath("TMP/IFD0"); ifd0->name() == "IFD0") {
-            if (const QVariant v = entryValue(ifd0, "Orientation"); v.isValid())
-                orientation = v.toInt();
+            orientation = exifOrientation(ifd0);
             const auto text = [&](const char* name, QString& field) {
                 if (const QVariant v = entryValue(ifd0, name); v.isValid())
                     field = v.toString().trimmed();

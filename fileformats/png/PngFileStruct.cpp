@@ -272,12 +272,7 @@ int PngFileStruct::readExifOrientation()
     const ContainerNode::ptr_t root = makeContainerNode();
     if (!tags.readMetaData(root))
         return 1;
-    const ContainerNode::ptr_t ifd0 = root->findPath("TMP/IFD0");
-    const DataNode::ptr_t node =
-        ifd0 && ifd0->name() == "IFD0" ? ifd0->getData(QByteArray("Orientation")) : DataNode::ptr_t();
-    bool ok = false;
-    const int orientation = node ? node->valueAt(0).toInt(&ok) : 1;
-    return ok && orientation >= 1 && orientation <= 8 ? orientation : 1;
+    return exifOrientation(root->findPath("TMP/IFD0"));
 }
 
 bool PngFileStruct::readTransparency()

@@ -467,6 +467,14 @@ QByteArray tagName(std::uint32_t tag)
     return unknownTagName(tag);
 }
 
+int exifOrientation(const ContainerNode::ptr_t& directory)
+{
+    const DataNode::ptr_t node = directory ? directory->getData(QByteArrayLiteral("Orientation")) : DataNode::ptr_t();
+    bool ok = false;
+    const int orientation = node ? node->valueAt(0).toInt(&ok) : 1;
+    return ok && orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
 void TagsFileStruct::nameEntry(const DataNode::ptr_t& node)
 {
     const std::uint32_t tag = node->attribute("Id").toUInt();

@@ -114,4 +114,9 @@ private:
     bool readJpegSize(std::uint32_t offset, std::int32_t& width, std::int32_t& height);
 };
 
+// The Orientation of a first directory read from an EXIF block (this
+// reader's "IFD0", the WebP reader's "EXIF"); 1 without one or for a value
+// that names none of the eight, which viewers do not turn by either.
+int exifOrientation(const ContainerNode::ptr_t& directory);
+
 } // namespace Orvik::Document::FileFormat

@@ -4,6 +4,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/tags/ExifForWriters.h"
+#include "fileformats/tags/TagsFileStruct.h"
 #include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelFormat.h"
@@ -139,18 +140,14 @@ QByteArray chunkBytes(const WebPMux* mux, const char* fourcc)
 
 // The EXIF orientation viewers show the picture by, 1 when the chunk names
 // none or none of the eight.
-int exifOrientation(const WebPMux* mux)
+int chunkOrientation(const WebPMux* mux)
 {
     const QByteArray exif = chunkBytes(mux, "EXIF");
     if (exif.isEmpty())
         return 1;
     const ContainerNode::ptr_t root =
         readExifBlock(reinterpret_cast<const std::uint8_t*>(exif.constData()), std::size_t(exif.size()));
-    const ContainerNode::ptr_t tags = root ? root->getChild(QByteArray("EXIF")) : ContainerNode::ptr_t();
-    const DataNode::ptr_t node = tags ? tags->getData(QByteArray("Orientation")) : DataNode::ptr_t();
-    bool ok = false;
-    const int orientation = node ? node->valueAt(0).toInt(&ok) : 1;
-    return ok && orientation >= 1 && orientation <= 8 ? orientation : 1;
+    return exifOrientation(root ? root->getChild(QByteArray("EXIF")) : ContainerNode::ptr_t());
 }
 
 // The first frame on a transparent canvas, where a player shows it first.
@@ -215,7 +212,7 @@ void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha, i
         if (alpha)
             *alpha = config.input.has_alpha != 0 || !coversCanvas(info, config.input.width, config.input.height, canvas);
         if (orientation)
-            *orientation = exifOrientation(mux.get());
+            *orientation = chunkOrientation(mux.get());
     }
     WebPDataClear(&info.bitstream);
 }
@@ -285,7 +282,7 @@ bool FileFormatWebp::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
             return false;
         }
         PixelPlane loaded = planeOf(frame);
-        loaded.applyOrientation(exifOrientation(frame.mux.get()));
+        loaded.applyOrientation(chunkOrientation(frame.mux.get()));
         if (progress)
             progress->step();
         ProfileRef fileProfile;
@@ -339,7 +336,7 @@ bool FileFormatWebp::LoadThumbnail(QIODevice* device, QImage* image, int largest
             return false;
         }
         PixelPlane plane = planeOf(frame);
-        plane.applyOrientation(exifOrientation(frame.mux.get()));
+        plane.applyOrientation(chunkOrientation(frame.mux.get()));
         const QByteArray icc = chunkBytes(frame.mux.get(), "ICCP");
         if (!icc.isEmpty()) {
             auto* p = new CMM::cProfile;

@@ -80,7 +80,9 @@ namespace Orvik::Document::FileFormat {
 namespace {
 
 enum ExifType : std::uint16_t {
-    tBYTE = 1, tASCII, tSHORT, tLONG, tRATIONAL, tSBYTE, tUNDEFINED, tSSHORT, tSLONG, tSRATIONAL, tFLOAT, tDOUBLE
+    tBYTE = 1, tASCII, tSHORT, tLONG, tRATIONAL, tSBYTE, tUNDEFINED, tSSHORT, tSLONG, tSRATIONAL, tFLOAT, tDOUBLE,
+    // A date-time as EXIF date text, stored as ASCII: the tag tables' mark.
+    tDATE = 0x4000
 };
 
 struct ExifTag {
@@ -101,7 +103,7 @@ const ExifTag exifTagTable[] = {
     {278, tLONG, "RowsPerStrip", I, X}, {279, tLONG, "StripByteCounts", I, X}, {282, tRATIONAL, "XResolution", I, S},
     {283, tRATIONAL, "YResolution", I, S}, {284, tSHORT, "PlanarConfiguration", I, X},
     {296, tSHORT, "ResolutionUnit", I, S}, {301, tSHORT, "TransferFunction", I, X}, {305, tASCII, "Software", I, S},
-    {306, tASCII, "DateTime", I, S}, {315, tASCII, "Artist", I, S}, {316, tASCII, "HostComputer", I, X}, {318, tRATIONAL, "WhitePoint", I, X},
+    {306, tDATE, "DateTime", I, S}, {315, tASCII, "Artist", I, S}, {316, tASCII, "HostComputer", I, X}, {318, tRATIONAL, "WhitePoint", I, X},
     {319, tRATIONAL, "PrimaryChromaticities", I, X}, {513, tLONG, "JPEGInterchangeFormat", I, X},
     {514, tLONG, "JPEGInterchangeFormatLength", I, X}, {529, tRATIONAL, "YCbCrCoefficients", I, X},
     {530, tSHORT, "YCbCrSubSampling", I, X}, {531, tSHORT, "YCbCrPositioning", I, X},
@@ -119,7 +121,7 @@ const ExifTag exifTagTable[] = {
     {34865, tLONG, "StandardOutputSensitivity", E, X}, {34866, tLONG, "RecommendedExposureIndex", E, X},
     {34867, tLONG, "ISOSpeed", E, X}, {34868, tLONG, "ISOSpeedLatitudeyyy", E, X},
     {34869, tLONG, "ISOSpeedLatitudezzz", E, X}, {36864, tUNDEFINED, "ExifVersion", E, X},
-    {36867, tASCII, "DateTimeOriginal", E, S}, {36868, tASCII, "DateTimeDigitized", E, X},
+    {36867, tDATE, "DateTimeOriginal", E, S}, {36868, tDATE, "DateTimeDigitized", E, X},
     {36880, tASCII, "OffsetTime", E, X}, {36881, tASCII, "OffsetTimeOriginal", E, X},
     {36882, tASCII, "OffsetTimeDigitized", E, X}, {37121, tUNDEFINED, "ComponentsConfiguration", E, X},
     {37122, tRATIONAL, "CompressedBitsPerPixel", E, X}, {37377, tSRATIONAL, "ShutterSpeedValue", E, X},
@@ -207,6 +209,12 @@ const char* writerAlias(std::uint16_t tag)
     case 257: return "Height";
     default: return standardAlias(tag);
     }
+}
+
+// The field type an entry of a table row is written with.
+std::uint16_t storedType(std::uint16_t type)
+{
+    return type == tDATE ? std::uint16_t(tASCII) : type;
 }
 
 int exifTypeSize(std::uint16_t type)
@@ -584,16 +592,16 @@ bool encodeExifRationals(const QVariantList& items, bool isSigned, QByteArray& o
 
 bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
 {
-    if (row.type == tASCII) {
+    if (row.type == tASCII || row.type == tDATE) {
         // Bytes as read from a file are kept; up to their own NUL.
         // Dates as the tag readers of other formats give them, in the
         // standard's own form.
-        // An XMP date (text in ISO form) is written in the standard's form
-        // too, at its own wall-clock time.
-        const bool dateTag = row.tag == 306 || row.tag == 36867 || row.tag == 36868;
-        const QDateTime xmpDate = dateTag && value.type() == QVariant::String && value.toString().contains(u'T')
-                                      ? QDateTime::fromString(value.toString(), Qt::ISODateWithMs)
-                                      : QDateTime();
+        // An XMP date (text in ISO form) in a date row is written in the
+        // standard's form too, at its own wall-clock time.
+        const QDateTime xmpDate =
+            row.type == tDATE && value.type() == QVariant::String && value.toString().contains(u'T')
+                ? QDateTime::fromString(value.toString(), Qt::ISODateWithMs)
+                : QDateTime();
         if (value.type() == QVariant::DateTime || xmpDate.isValid())
             out = (xmpDate.isValid() ? xmpDate : value.toDateTime())
                       .toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"))
@@ -745,8 +753,8 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
         }
         if (bytes.isEmpty())
             continue;
-        const int size = exifTypeSize(row.type);
-        Entry e{row.tag, row.type, std::uint32_t(bytes.size() / size), bytes};
+        const std::uint16_t type = storedType(row.type);
+        Entry e{row.tag, type, std::uint32_t(bytes.size() / exifTypeSize(type)), bytes};
         (row.imageDirectory ? image : exif).push_back(e);
     }
     // The GPS directory, as the WebP reader leaves it below "EXIF" or the

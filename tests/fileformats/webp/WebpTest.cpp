@@ -14,11 +14,14 @@
 #include "fileformats/webp/FileFormatWebp.h"
 #include "fileformats/webp/WebpMetadata.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 using namespace RasterTest;
 using Orvik::Document::MetaData;
@@ -696,6 +699,47 @@ TEST(WebpMetadata, Rationals)
     EXPECT_EQ(webpRationals(block, 37380), (Pairs{{-3, 4}}));
     EXPECT_TRUE(webpRationals(block, 33437).empty());
     EXPECT_EQ(errors, "Error tag data.\n");
+}
+
+// The three date tags go down as 20-byte ASCII in the standard's form, an
+// ISO text (as XMP gives dates) too; other texts stay as they are.
+TEST(WebpMetadata, DateTagsWrittenAsExifDateText)
+{
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
+    const MetaData::ptr_t meta = webpMeta({{"/STD", "DateTime", QStringLiteral("2023-01-02T03:04:05+01:00")},
+                                           {"/EXIF", "DateTimeOriginal", when},
+                                           {"/EXIF", "DateTimeDigitized", QStringLiteral("2022-12-31T23:59:58Z")},
+                                           {"/STD", "Software", QStringLiteral("2021-01-01T00:00:00")}});
+    QByteArray block;
+    writeExifBlock(meta.data(), &block, nullptr, ExifFromStd);
+    // Each entry's field type and value bytes, from the first and EXIF directories.
+    std::map<std::uint16_t, std::pair<std::uint16_t, QByteArray>> entries;
+    std::uint32_t exifAt = 0;
+    for (const std::uint32_t dir : {8u, 0u}) {
+        const int at = int(dir ? dir : exifAt);
+        ASSERT_GT(at, 0);
+        for (int i = 0, n = webpLe16(block, at); i < n; ++i) {
+            const int e = at + 2 + 12 * i;
+            const std::uint16_t tag = webpLe16(block, e), type = webpLe16(block, e + 2);
+            const std::uint32_t count = webpLe32(block, e + 4);
+            if (tag == 34665)
+                exifAt = webpLe32(block, e + 8);
+            entries[tag] = {type, block.mid(count > 4 ? int(webpLe32(block, e + 8)) : e + 8, int(count))};
+        }
+    }
+    const struct {
+        std::uint16_t tag;
+        QByteArray text;
+    } rows[] = {{306, QByteArray("2023:01:02 03:04:05\0", 20)},
+                {36867, QByteArray("2024:05:06 07:08:09\0", 20)},
+                {36868, QByteArray("2022:12:31 23:59:58\0", 20)},
+                {305, QByteArray("2021-01-01T00:00:00\0", 20)}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.tag);
+        ASSERT_EQ(entries.count(r.tag), 1u);
+        EXPECT_EQ(entries[r.tag].first, 2);
+        EXPECT_EQ(entries[r.tag].second.toStdString(), r.text.toStdString());
+    }
 }
 
 // No metadata: the header, the EXIF pointer alone and an empty EXIF directory.
