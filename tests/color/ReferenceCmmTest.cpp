@@ -885,6 +885,15 @@ TEST(ReferenceCmm, TagsSharingDataInTheSourceShareItInOurCopy)
         ASSERT_TRUE(theirs && mine);
         EXPECT_EQ(cmsGetEncodedICCversion(mine), cmsGetEncodedICCversion(theirs));
         EXPECT_EQ(cmsGetTagCount(mine), cmsGetTagCount(theirs));
+        // The reference links a tag to an earlier one of its directory with
+        // the same data and a compatible type: as many links in both.
+        const auto links = [](cmsHPROFILE h) {
+            int n = 0;
+            for (cmsInt32Number i = 0; i < cmsGetTagCount(h); ++i)
+                n += cmsTagLinkedTo(h, cmsGetTagSignature(h, cmsUInt32Number(i))) != 0;
+            return n;
+        };
+        EXPECT_EQ(links(mine), links(theirs));
         for (const DirectoryEntry& e : source) {
             const auto sig = cmsTagSignature(e.signature);
             if (!cmsReadTag(theirs, sig))
