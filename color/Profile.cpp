@@ -108,6 +108,7 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
     fresh.version = h.version;
     fresh.flags = h.flags;
     fresh.attributes = h.attributes[0];
+    fresh.attributesLow = h.attributes[1];
     fresh.cmmType = h.cmmType;
     fresh.platform = h.platform;
     fresh.manufacturer = h.manufacturer;
@@ -248,6 +249,7 @@ bool cProfile::saveToStream(QDataStream& stream)
     h.manufacturer = manufacturer;
     h.model = model;
     h.attributes[0] = attributes;
+    h.attributes[1] = attributesLow;
     h.renderingIntent = renderingIntent;
     xyzToFixed(illuminant, h.illuminant);
     h.creator = creator;

@@ -159,6 +159,26 @@ TEST(Profile, VersionFourIdIsTheMd5OfItsBytes)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(p.profileId), 16), md5);
 }
 
+// Both words of the device attributes come back after a save: the second
+// holds the media bits the format defines (bit 0 transparency, 1 matte,
+// 2 negative, 3 black and white), as the reference reads them.
+TEST(Profile, DeviceAttributesSurviveASave)
+{
+    QByteArray source = saved(smallProfile());
+    put32(source, 56, 0x12345678);
+    put32(source, 60, 0x0000000B);
+    cProfile p;
+    ASSERT_TRUE(p.loadFromMemory(source.constData(), source.size()));
+    const QByteArray copy = saved(p);
+    EXPECT_EQ(copy.mid(56, 8), source.mid(56, 8));
+    cmsHPROFILE h = cmsOpenProfileFromMem(copy.constData(), cmsUInt32Number(copy.size()));
+    ASSERT_TRUE(h);
+    cmsUInt64Number attributes = 0;
+    cmsGetHeaderAttributes(h, &attributes);
+    EXPECT_EQ(attributes, 0x123456780000000Bull);
+    cmsCloseProfile(h);
+}
+
 TEST(Profile, RefusedProfilesLogWhyAndChangeNothing)
 {
     const QByteArray good = saved(smallProfile());
