@@ -785,11 +785,12 @@ const DirectoryEntry* entryOf(const std::vector<DirectoryEntry>& d, std::uint32_
     return nullptr;
 }
 
+// Each output a mix of two inputs; cargo points at the input and output counts.
 cmsInt32Number rampSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 {
-    const int inputs = *static_cast<const int*>(cargo);
-    for (int o = 0; o < 4; ++o)
-        out[o] = cmsUInt16Number((in[o % inputs] / 2 + in[(o + 1) % inputs] / 3) & 0xFFFF);
+    const int* counts = static_cast<const int*>(cargo);
+    for (int o = 0; o < counts[1]; ++o)
+        out[o] = cmsUInt16Number(in[o % counts[0]] / 2 + in[(o + 1) % counts[0]] / 3);
     return TRUE;
 }
 
@@ -811,8 +812,8 @@ QByteArray lcmsLinkedPrinterProfile()
     for (const auto& t : tables) {
         cmsPipeline* lut = cmsPipelineAlloc(nullptr, cmsUInt32Number(t.in), cmsUInt32Number(t.out));
         cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 3, cmsUInt32Number(t.in), cmsUInt32Number(t.out), nullptr);
-        int inputs = t.in;
-        cmsStageSampleCLut16bit(grid, rampSampler, &inputs, 0);
+        int counts[2] = {t.in, t.out};
+        cmsStageSampleCLut16bit(grid, rampSampler, counts, 0);
         cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(t.in), nullptr));
         cmsPipelineInsertStage(lut, cmsAT_END, grid);
         cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(t.out), nullptr));
