@@ -9,9 +9,11 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
 
 #include <cstring>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -106,6 +108,7 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
     fresh.version = h.version;
     fresh.flags = h.flags;
     fresh.attributes = h.attributes[0];
+    fresh.attributesLow = h.attributes[1];
     fresh.cmmType = h.cmmType;
     fresh.platform = h.platform;
     fresh.manufacturer = h.manufacturer;
@@ -246,6 +249,7 @@ bool cProfile::saveToStream(QDataStream& stream)
     h.manufacturer = manufacturer;
     h.model = model;
     h.attributes[0] = attributes;
+    h.attributes[1] = attributesLow;
     h.renderingIntent = renderingIntent;
     xyzToFixed(illuminant, h.illuminant);
     h.creator = creator;
@@ -258,25 +262,58 @@ bool cProfile::saveToStream(QDataStream& stream)
     for (qint64 left = qint64(count) * 12; left > 0; left -= 1024)
         stream.writeRawData(zeros, int(std::min<qint64>(left, 1024)));
 
+    // Tags whose bytes come out the same (the intents of a printer
+    // profile's tables, the curves of a gray-balanced RGB profile) point at
+    // one copy, as the format allows: written apart, a print profile grows
+    // threefold.
+    struct sWritten {
+        QByteArray bytes;
+        std::uint32_t offset;
+    };
+    std::multimap<uint, sWritten> written; // by the hash of the bytes
     std::uint32_t i = 0;
     for (const auto& [signature, value] : tags) {
-        const qint64 start = device->pos();
         const std::uint32_t sig = std::uint32_t(signature);
+        QByteArray bytes;
         if (const QByteArray* kept = keptTextBytes(*this, signature, value)) {
-            if (stream.writeRawData(kept->constData(), kept->size()) != kept->size())
+            bytes = *kept;
+        } else {
+            // Handlers count their offsets and padding from the tag's start,
+            // so a tag written on its own has the bytes it has in place.
+            QBuffer tagDevice(&bytes);
+            tagDevice.open(QIODevice::ReadWrite);
+            QDataStream tagStream(&tagDevice);
+            tagStream.setByteOrder(stream.byteOrder());
+            tagStream.setVersion(stream.version());
+            tagStream.setFloatingPointPrecision(stream.floatingPointPrecision());
+            if (!tagTypeHandler::write(tagContext(&tagStream, sig, 0), value) ||
+                tagStream.status() != QDataStream::Ok)
                 return false;
-        } else if (!tagTypeHandler::write(tagContext(&stream, sig, start), value) ||
-                   stream.status() != QDataStream::Ok) {
-            return false;
         }
-        const qint64 end = device->pos();
-        const qint64 pad = (4 - (end - origin) % 4) % 4;
-        if (pad && stream.writeRawData(zeros, int(pad)) != int(pad))
-            return false;
+        const uint hash = qHash(bytes);
+        std::uint32_t offset = 0;
+        bool shared = false;
+        for (auto [at, last] = written.equal_range(hash); at != last; ++at) {
+            if (at->second.bytes == bytes) {
+                offset = at->second.offset;
+                shared = true;
+                break;
+            }
+        }
+        if (!shared) {
+            const qint64 start = device->pos();
+            offset = std::uint32_t(start - origin);
+            if (stream.writeRawData(bytes.constData(), bytes.size()) != bytes.size())
+                return false;
+            const qint64 pad = (4 - (device->pos() - origin) % 4) % 4;
+            if (pad && stream.writeRawData(zeros, int(pad)) != int(pad))
+                return false;
+            written.emplace(hash, sWritten{bytes, offset});
+        }
         const qint64 resume = device->pos();
         if (!device->seek(directory + 12 * qint64(i)))
             return false;
-        stream << sig << std::uint32_t(start - origin) << std::uint32_t(end - start);
+        stream << sig << offset << std::uint32_t(bytes.size());
         if (!device->seek(resume))
             return false;
         ++i;

@@ -33,7 +33,8 @@ public:
     sCIEXYZ mediaBlackPoint;
     std::uint32_t version = 0x02300000u;
     std::uint32_t flags = 0; // bit 0: embedded
-    std::uint32_t attributes = 0;
+    std::uint32_t attributes = 0;    // device attributes, first word (the maker's)
+    std::uint32_t attributesLow = 0; // second word: the ICC's media bits (transparency, matte, ...)
     std::uint32_t cmmType = makeSignature("ORVK");
     std::uint32_t platform = makeSignature("MSFT");
     std::uint32_t manufacturer = makeSignature("ORVK");

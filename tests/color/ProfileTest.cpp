@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include <lcms2.h>
 
@@ -156,6 +157,26 @@ TEST(Profile, VersionFourIdIsTheMd5OfItsBytes)
     const QByteArray md5 = QCryptographicHash::hash(zeroed, QCryptographicHash::Md5);
     EXPECT_EQ(buf.data().mid(84, 16), md5);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(p.profileId), 16), md5);
+}
+
+// Both words of the device attributes come back after a save: the second
+// holds the media bits the format defines (bit 0 transparency, 1 matte,
+// 2 negative, 3 black and white), as the reference reads them.
+TEST(Profile, DeviceAttributesSurviveASave)
+{
+    QByteArray source = saved(smallProfile());
+    put32(source, 56, 0x12345678);
+    put32(source, 60, 0x0000000B);
+    cProfile p;
+    ASSERT_TRUE(p.loadFromMemory(source.constData(), source.size()));
+    const QByteArray copy = saved(p);
+    EXPECT_EQ(copy.mid(56, 8), source.mid(56, 8));
+    cmsHPROFILE h = cmsOpenProfileFromMem(copy.constData(), cmsUInt32Number(copy.size()));
+    ASSERT_TRUE(h);
+    cmsUInt64Number attributes = 0;
+    cmsGetHeaderAttributes(h, &attributes);
+    EXPECT_EQ(attributes, 0x123456780000000Bull);
+    cmsCloseProfile(h);
 }
 
 TEST(Profile, RefusedProfilesLogWhyAndChangeNothing)
@@ -396,6 +417,53 @@ TEST(Profile, TagsSharingBytesAreReadByTheirOwnSignature)
     EXPECT_FALSE(toPcs->flags & cLUT::HasMatrix);
     EXPECT_EQ(toDevice->table[1], 11 * 257);
     EXPECT_TRUE(toDevice->flags & cLUT::HasMatrix);
+}
+
+// Tags whose bytes come out the same point at one copy of them; a tag that
+// differs in one sample gets its own, and so does a tag changed after a
+// load that shared it.
+TEST(Profile, TagsWithTheSameBytesShareOneCopy)
+{
+    const auto curve = [](std::uint16_t middle) {
+        cToneCurve c;
+        c.table = {0, middle, 65535};
+        return c;
+    };
+    cProfile p;
+    p.deviceClass = sig("mntr");
+    p.setTag(sig("rTRC"), curve(30000));
+    p.setTag(sig("gTRC"), curve(30000));
+    p.setTag(sig("bTRC"), curve(30001));
+    p.setTag(sig("wtpt"), kD50);
+    p.setTag(sig("bkpt"), kD50);
+    const QByteArray b = saved(p);
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> at; // signature: offset, size
+    for (int i = 0; i < 5; ++i)
+        at[be32(b, 132 + 12 * i)] = {be32(b, 136 + 12 * i), be32(b, 140 + 12 * i)};
+    EXPECT_EQ(at[sig("rTRC")], at[sig("gTRC")]);
+    EXPECT_NE(at[sig("rTRC")].first, at[sig("bTRC")].first);
+    EXPECT_EQ(at[sig("wtpt")], at[sig("bkpt")]);
+    // Header, count, five entries; two 'curv' tags of 3 entries (18 bytes,
+    // padded to 20) and one XYZ tag.
+    EXPECT_EQ(b.size(), 128 + 4 + 5 * 12 + 2 * 20 + 20);
+    EXPECT_EQ(at[sig("rTRC")].second, 18u);
+
+    cProfile back;
+    ASSERT_TRUE(back.loadFromMemory(b.constData(), b.size()));
+    back.setTag(sig("gTRC"), curve(20000));
+    const QByteArray changed = saved(back);
+    cProfile again;
+    ASSERT_TRUE(again.loadFromMemory(changed.constData(), changed.size()));
+    const std::pair<std::uint32_t, std::uint16_t> middles[] = {
+        {sig("rTRC"), 30000}, {sig("gTRC"), 20000}, {sig("bTRC"), 30001}};
+    for (const auto& [signature, middle] : middles) {
+        const cToneCurve* c = again.tag<cToneCurve>(signature);
+        ASSERT_TRUE(c) << std::hex << signature;
+        EXPECT_EQ(c->table, curve(middle).table) << std::hex << signature;
+    }
+    ASSERT_TRUE(again.tag<sCIEXYZ>(sig("bkpt")));
+    EXPECT_EQ(again.tag<sCIEXYZ>(sig("bkpt"))->Y, 1.0f);
+    EXPECT_EQ(changed.size(), b.size() + 20);
 }
 
 // A version 4 profile marked embedded (flag bit 0) is adapted from its media

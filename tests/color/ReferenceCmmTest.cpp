@@ -755,3 +755,169 @@ TEST(ReferenceCmm, AbsoluteIntentBetweenUnlikeAdaptations)
         }
     }
 }
+
+namespace {
+
+struct DirectoryEntry {
+    std::uint32_t signature, offset, size;
+};
+
+std::uint32_t be32At(const QByteArray& b, int at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3]);
+}
+
+std::vector<DirectoryEntry> directoryOf(const QByteArray& b)
+{
+    std::vector<DirectoryEntry> entries;
+    const int count = b.size() >= 132 ? int(be32At(b, 128)) : 0;
+    for (int i = 0; i < count && 144 + 12 * i <= b.size(); ++i)
+        entries.push_back({be32At(b, 132 + 12 * i), be32At(b, 136 + 12 * i), be32At(b, 140 + 12 * i)});
+    return entries;
+}
+
+const DirectoryEntry* entryOf(const std::vector<DirectoryEntry>& d, std::uint32_t signature)
+{
+    for (const DirectoryEntry& e : d)
+        if (e.signature == signature)
+            return &e;
+    return nullptr;
+}
+
+// Each output a mix of two inputs; cargo points at the input and output counts.
+cmsInt32Number rampSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
+{
+    const int* counts = static_cast<const int*>(cargo);
+    for (int o = 0; o < counts[1]; ++o)
+        out[o] = cmsUInt16Number(in[o % counts[0]] / 2 + in[(o + 1) % counts[0]] / 3);
+    return TRUE;
+}
+
+// A small printer profile as the reference writes one (version 4, lutAtoB
+// and lutBtoA tables of 3 points a side): each direction's three intents
+// linked to one table.
+QByteArray lcmsLinkedPrinterProfile()
+{
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(h, 4.3);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    cmsSetColorSpace(h, cmsSigCmykData);
+    cmsSetPCS(h, cmsSigLabData);
+    const struct {
+        int in, out;
+        cmsTagSignature first, second, third;
+    } tables[] = {{4, 3, cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag},
+                  {3, 4, cmsSigBToA0Tag, cmsSigBToA1Tag, cmsSigBToA2Tag}};
+    for (const auto& t : tables) {
+        cmsPipeline* lut = cmsPipelineAlloc(nullptr, cmsUInt32Number(t.in), cmsUInt32Number(t.out));
+        cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 3, cmsUInt32Number(t.in), cmsUInt32Number(t.out), nullptr);
+        int counts[2] = {t.in, t.out};
+        cmsStageSampleCLut16bit(grid, rampSampler, counts, 0);
+        cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(t.in), nullptr));
+        cmsPipelineInsertStage(lut, cmsAT_END, grid);
+        cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(t.out), nullptr));
+        cmsWriteTag(h, t.first, lut);
+        cmsLinkTag(h, t.second, t.first);
+        cmsLinkTag(h, t.third, t.first);
+        cmsPipelineFree(lut);
+    }
+    cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Linked intents");
+    cmsWriteTag(h, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    const QByteArray bytes = lcmsProfileBytes(h);
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+} // namespace
+
+// Tags whose directory entries point at one copy of their data (a printer
+// profile's three intents, an RGB profile's three curves) share one copy in
+// our save as well: the copy is no larger than the source beyond what our
+// encodings of the texts add, its directory is sound, and the reference
+// reads each shared tag from it as from the source.
+TEST(ReferenceCmm, TagsSharingDataInTheSourceShareItInOurCopy)
+{
+    std::vector<std::pair<std::string, QByteArray>> sources = {{"reference, linked intents", lcmsLinkedPrinterProfile()}};
+    for (const char* path : {kDefaultCmyk, "/usr/share/color/icc/ghostscript/lab.icc",
+                             "/usr/share/color/argyll/ref/sRGB.icm", kColordSRGB}) {
+        QFile f(QString::fromLatin1(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        sources.emplace_back(path, f.readAll());
+    }
+    for (const auto& [name, bytes] : sources) {
+        SCOPED_TRACE(name);
+        auto* p = new cProfile;
+        const cProfile::ptr_t held(p);
+        ASSERT_TRUE(p->loadFromMemory(bytes.constData(), bytes.size()));
+        QBuffer out;
+        ASSERT_TRUE(p->saveToDevice(&out));
+        const QByteArray ours = out.data();
+        // Written apart, the printer profile's tables come to three times its size.
+        EXPECT_LE(ours.size(), bytes.size() + 64);
+
+        const std::vector<DirectoryEntry> source = directoryOf(bytes), copy = directoryOf(ours);
+        ASSERT_EQ(copy.size(), source.size());
+        ASSERT_EQ(be32At(ours, 0), std::uint32_t(ours.size()));
+        for (const DirectoryEntry& e : copy) {
+            EXPECT_EQ(e.offset % 4, 0u) << std::hex << e.signature;
+            EXPECT_GE(e.offset, 132 + 12 * copy.size());
+            EXPECT_LE(qint64(e.offset) + e.size, ours.size());
+        }
+        int shared = 0;
+        for (std::size_t i = 0; i < source.size(); ++i)
+            for (std::size_t j = i + 1; j < source.size(); ++j) {
+                if (source[i].offset != source[j].offset || source[i].size != source[j].size)
+                    continue;
+                ++shared;
+                const DirectoryEntry* a = entryOf(copy, source[i].signature);
+                const DirectoryEntry* b = entryOf(copy, source[j].signature);
+                ASSERT_TRUE(a && b);
+                EXPECT_TRUE(a->offset == b->offset && a->size == b->size)
+                    << std::hex << a->signature << " and " << b->signature;
+            }
+        EXPECT_GT(shared, 0);
+
+        cmsHPROFILE theirs = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+        cmsHPROFILE mine = cmsOpenProfileFromMem(ours.constData(), cmsUInt32Number(ours.size()));
+        ASSERT_TRUE(theirs && mine);
+        EXPECT_EQ(cmsGetEncodedICCversion(mine), cmsGetEncodedICCversion(theirs));
+        EXPECT_EQ(cmsGetTagCount(mine), cmsGetTagCount(theirs));
+        // The reference links a tag to an earlier one of its directory with
+        // the same data and a compatible type: as many links in both.
+        const auto links = [](cmsHPROFILE h) {
+            int n = 0;
+            for (cmsInt32Number i = 0; i < cmsGetTagCount(h); ++i)
+                n += cmsTagLinkedTo(h, cmsGetTagSignature(h, cmsUInt32Number(i))) != 0;
+            return n;
+        };
+        EXPECT_EQ(links(mine), links(theirs));
+        for (const DirectoryEntry& e : source) {
+            const auto sig = cmsTagSignature(e.signature);
+            if (!cmsReadTag(theirs, sig))
+                continue;
+            if (p->tag<cLUT>(e.signature)) {
+                EXPECT_LE(lcmsLutDistance(static_cast<cmsPipeline*>(cmsReadTag(theirs, sig)),
+                                          static_cast<cmsPipeline*>(cmsReadTag(mine, sig))),
+                          1.0 / 65535)
+                    << std::hex << e.signature;
+            } else if (p->tag<cToneCurve>(e.signature)) {
+                const auto* x = static_cast<const cmsToneCurve*>(cmsReadTag(theirs, sig));
+                const auto* y = static_cast<const cmsToneCurve*>(cmsReadTag(mine, sig));
+                ASSERT_TRUE(y) << std::hex << e.signature;
+                double worst = 0.0;
+                for (int k = 0; k <= 1024; ++k)
+                    worst = std::max(worst, double(std::abs(cmsEvalToneCurveFloat(x, float(k) / 1024.0f) -
+                                                            cmsEvalToneCurveFloat(y, float(k) / 1024.0f))));
+                EXPECT_LE(worst, 1.0 / 65535) << std::hex << e.signature;
+            } else {
+                EXPECT_TRUE(cmsReadTag(mine, sig)) << std::hex << e.signature;
+            }
+        }
+        cmsCloseProfile(theirs);
+        cmsCloseProfile(mine);
+    }
+}
