@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Orvik::Document::FileFormat::Codecs {
 
@@ -181,7 +182,8 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
     // other factors in a TIFF strip ("Improper JPEG sampling factors").
     m_HSampling[0] = m_VSampling[0] = 1;
     m_HSampling[3] = m_VSampling[3] = 1;
-    if (m_Samples == 3 && tiff->photometric == 6) {
+    m_ToYCbCr = m_Samples == 3 && tiff->photometric == 6;
+    if (m_ToYCbCr) {
         m_HSampling[0] = std::uint8_t(tiff->yCbCrSubSamplingH);
         m_VSampling[0] = std::uint8_t(tiff->yCbCrSubSamplingV);
     }
@@ -244,6 +246,13 @@ void TiffJpegEncoder::writeHeader()
     if (m_Rows > 0xFFFF || m_Width > 0xFFFF)
         fail("Image too large for JPEG");
     put16(m_Output, 0xFFD8);
+    if (m_Samples == 3 && !m_ToYCbCr) {
+        // Adobe, version 100, no flags, transform 0: decoders that guess
+        // YCbCr for three components without a marker keep them as stored.
+        static constexpr std::uint8_t kAdobe[16] = {0xFF, 0xEE, 0x00, 0x0E, 'A', 'd', 'o', 'b',
+                                                    'e',  0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00};
+        m_Output.insert(m_Output.end(), std::begin(kAdobe), std::end(kAdobe));
+    }
     put16(m_Output, 0xFFC0);
     put16(m_Output, 3 * m_Samples + 8);
     m_Output.push_back(8);
@@ -387,22 +396,26 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
     float* cb = luma + 64 * lumaBlocks;
     float* cr = cb + 64;
     float* k = cr + 64;
-    if (m_Samples == 4) {
-        // CMYK goes in as it is, every component at full resolution: libtiff
-        // hands a four-component strip to its reader unconverted.
+    if (!m_ToYCbCr) {
+        // CMYK, and three components that are not RGB, go in as they are,
+        // every component at full resolution: libtiff hands such a strip to
+        // its reader unconverted.
+        const std::size_t n = std::size_t(m_Samples);
         for (int y = 0; y < 8; ++y) {
             const std::uint8_t* p = m_BandRows[std::size_t(y)] + x0;
-            for (int x = 0; x < 8; ++x, p += 4) {
+            for (int x = 0; x < 8; ++x, p += n) {
                 luma[y * 8 + x] = float(p[0]) - 128.0f;
                 cb[y * 8 + x] = float(p[1]) - 128.0f;
                 cr[y * 8 + x] = float(p[2]) - 128.0f;
-                k[y * 8 + x] = float(p[3]) - 128.0f;
+                if (n == 4)
+                    k[y * 8 + x] = float(p[3]) - 128.0f;
             }
         }
         encodeBlock(luma, 0);
         encodeBlock(cb, 1);
         encodeBlock(cr, 2);
-        encodeBlock(k, 3);
+        if (n == 4)
+            encodeBlock(k, 3);
         return;
     }
     std::fill(cb, cb + 128, 0.0f);

@@ -2,9 +2,11 @@
 // Baseline JPEG strips and tiles of TIFF Compression 7, encoding side:
 // the tables once as the JPEGTables bytes (Annex K tables scaled by the
 // quality), then per strip or tile an abbreviated stream (SOI, SOF0, SOS,
-// entropy-coded data, EOI). 8-bit samples of 1 (gray), 3 (RGB as YCbCr)
-// or 4 (CMYK as it is) components; YCbCr luma samples by the directory's
-// YCbCrSubSampling, everything else at 1 x 1. Encoded band by band.
+// entropy-coded data, EOI). 8-bit samples of 1 (gray), 3 (RGB as YCbCr;
+// any other three, such as CIELab, as they are, marked so by an Adobe
+// segment) or 4 (CMYK as it is) components; YCbCr luma samples by the
+// directory's YCbCrSubSampling, everything else at 1 x 1. Encoded band by
+// band.
 
 #include "fileformats/codecs/tiff/TiffCodec.h"
 
@@ -57,6 +59,9 @@ private:
     std::array<int, 4> m_DcIndex{{0, 1, 1, 0}};
     std::array<int, 4> m_AcIndex{{0, 1, 1, 0}};
     std::array<int, 4> m_DcPredictors{};
+    // Three components go through the RGB to YCbCr transform only when the
+    // directory says YCbCr: readers take the others' components as stored.
+    bool m_ToYCbCr = false;
     std::uint32_t m_HMax = 1;
     std::uint32_t m_VMax = 1;
     std::int64_t m_RowsDone = 0;

@@ -363,13 +363,13 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
             << c.kind << " " << c.width << "x" << c.height << "x" << c.samples << " q" << c.quality;
     }
     // A photograph at the finest quantisation and at 90, where the least
-    // change in the arithmetic shows; and with 1 x 1 chroma (Lab).
+    // change in the arithmetic shows; and as Lab, its samples coded as they are.
     std::uint32_t width = 0, height = 0;
     const std::vector<std::uint8_t> photo = samplePhoto(width, height);
     ASSERT_FALSE(photo.empty());
     const std::pair<int, int> photoCases[] = {{2, 100}, {2, 90}, {4, 100}};
     const char* photoMd5[] = {"2b68fa6a9069dab1a87eb1f5d6b30056", "bf88b2165ff43832cc2a625c3df52898",
-                              "a1b77a09fb85f473db8987bdb0933cca"};
+                              "cb973f14c3ea0528585caf0ce64e414c"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray bytes = encodeStrips(photo, width, height, 3, photoCases[i].first, photoCases[i].second, 64,
                                               false);

@@ -246,16 +246,26 @@ TEST(TiffInterop, OutsideReadersSeeOurSamples)
 
 // Strips of libjpeg's own form: CMYK at 1 x 1 sampling, each strip closed
 // by its end-of-image marker, so libtiff decodes them and libjpeg-based
-// readers do not warn.
+// readers do not warn. Lab goes in as stored (a and b signed), not through
+// the RGB transform, as libtiff hands its components over unconverted.
 TEST(TiffInterop, JpegStripsDecodeCleanlyInLibjpegReaders)
 {
-    for (std::uint32_t set : {kRgb, kCmyk}) {
-        SCOPED_TRACE(set == kRgb ? "rgb" : "cmyk");
+    for (std::uint32_t set : {kRgb, kCmyk, kLab}) {
+        SCOPED_TRACE(set == kRgb ? "rgb" : set == kCmyk ? "cmyk" : "lab");
         PixelPlane plane(ChannelSet(set), -1, Orvik::ISize{40, 40});
-        const int n = set == kRgb ? 3 : 4;
+        const int n = set == kCmyk ? 4 : 3;
         std::vector<std::uint8_t> v(std::size_t(40 * 40 * n));
         for (std::size_t i = 0; i < v.size(); ++i)
             v[i] = std::uint8_t(40 + (i / n) % 40 * 2 + (i / n / 40) + 30 * (i % n));
+        // The file holds Lab a and b minus 128: positive values here, so
+        // that none wraps from 127 to -128 between neighbours.
+        std::vector<std::uint8_t> stored = v;
+        if (set == kLab)
+            for (std::size_t i = 0; i < v.size(); ++i)
+                if (i % 3) {
+                    v[i] = std::uint8_t(130 + (i / 3) % 40 + (i / 3 / 40) / 2 + 10 * (i % 3));
+                    stored[i] = std::uint8_t(v[i] - 128);
+                }
         Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(set), -1));
         SaveSetup s;
         s.compression = 7;
@@ -272,10 +282,19 @@ TEST(TiffInterop, JpegStripsDecodeCleanlyInLibjpegReaders)
             << vipsLog.toStdString();
         EXPECT_FALSE(vipsLog.contains("Premature")) << vipsLog.toStdString();
         const std::vector<std::uint8_t> decoded = libtiffImage(saved.bytes);
-        ASSERT_EQ(decoded.size(), v.size());
+        ASSERT_EQ(decoded.size(), stored.size());
         int worst = 0;
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            worst = std::max(worst, std::abs(int(decoded[i]) - int(stored[i])));
+        EXPECT_LE(worst, 8);
+        // And our reader takes the strips as libtiff does.
+        const Loaded back = loadTiff(saved.bytes);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        const std::vector<std::uint8_t> ours = samplesOf<std::uint8_t>(back.plane, set, -1);
+        ASSERT_EQ(ours.size(), v.size());
+        worst = 0;
         for (std::size_t i = 0; i < v.size(); ++i)
-            worst = std::max(worst, std::abs(int(decoded[i]) - int(v[i])));
+            worst = std::max(worst, std::abs(int(ours[i]) - int(v[i])));
         EXPECT_LE(worst, 8);
     }
 }
