@@ -5,6 +5,7 @@
 #include "color/Profile.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
+#include "fileformats/tags/TagsFileStruct.h"
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
 
@@ -110,10 +111,8 @@ bool TiffFileStruct::loadThumbnailImage(const ContainerNode::ptr_t& root, PixelP
                                         int size, ProgressData* progress)
 {
     const QList<QByteArray> paths = embeddedImagePaths(root, mask);
-    std::uint32_t global = 1;
-    const ContainerNode::ptr_t ifd0 = root->findPath(QByteArrayLiteral("TMP/IFD0"));
-    if (ifd0 && hasTag(*ifd0, "Orientation"))
-        global = firstTag(*ifd0, "Orientation").toUInt();
+    // A value naming none of the eight turns nothing, as in the main picture.
+    std::uint32_t global = std::uint32_t(exifOrientation(root->findPath(QByteArrayLiteral("TMP/IFD0"))));
     const ContainerNode::ptr_t camera = root->findPath(QByteArrayLiteral("TMP/MakerNote/CameraInfo"));
     if (camera && hasTag(*camera, "CameraOrientation")) {
         switch (firstTag(*camera, "CameraOrientation").toInt()) {
@@ -174,7 +173,7 @@ bool TiffFileStruct::loadThumbnailImage(const ContainerNode::ptr_t& root, PixelP
         if (std::max(width, height) < size && i != 0)
             continue;
         if (jpeg) {
-            const std::uint32_t turn = hasTag(*dir, "Orientation") ? firstTag(*dir, "Orientation").toUInt() : global;
+            const std::uint32_t turn = hasTag(*dir, "Orientation") ? std::uint32_t(exifOrientation(dir)) : global;
             if (!jpegBytes.isEmpty()) {
                 QBuffer buffer(&jpegBytes);
                 buffer.open(QIODevice::ReadOnly);

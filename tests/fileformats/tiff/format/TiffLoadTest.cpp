@@ -44,11 +44,12 @@ public:
     bool isSequential() const override { return true; }
 };
 
-QByteArray gray8(std::uint32_t w, std::uint32_t h, std::vector<std::pair<std::uint16_t, std::uint32_t>> extra = {})
+QByteArray gray8(std::uint32_t w, std::uint32_t h, std::vector<std::pair<std::uint16_t, std::uint32_t>> extra = {},
+                 std::uint16_t type = TiffReadTest::kShort)
 {
     TiffBuild b = TiffBuild::image(w, h, 8, 1, 1);
     for (auto [tag, v] : extra)
-        b.tag(tag, {v}, TiffReadTest::kShort);
+        b.tag(tag, {v}, type);
     QByteArray strip(int(w * h), '\0');
     for (int i = 0; i < strip.size(); ++i)
         strip[i] = char(i % 251);
@@ -338,7 +339,8 @@ TEST(TiffLoad, PreviewAsSubIfdOrSecondDirectory)
 
 // A JPEG of 32 x 16 as an EXIF-style thumbnail directory (IFD1) behind a
 // main image whose orientation is given.
-QByteArray withJpegThumbnail(std::uint32_t orientation, bool outside, QColor right = QColor(0, 0, 255))
+QByteArray withJpegThumbnail(std::uint32_t orientation, bool outside, QColor right = QColor(0, 0, 255),
+                             std::uint16_t type = TiffReadTest::kShort)
 {
     QImage small(32, 16, QImage::Format_RGB32);
     small.fill(QColor(0, 0, 255));
@@ -349,7 +351,7 @@ QByteArray withJpegThumbnail(std::uint32_t orientation, bool outside, QColor rig
     QBuffer jb(&jpeg);
     jb.open(QIODevice::WriteOnly);
     small.save(&jb, "JPG", 95);
-    QByteArray bytes = gray8(64, 64, {{274, orientation}});
+    QByteArray bytes = gray8(64, 64, {{274, orientation}}, type);
     const int linkAt = bytes.size() - 4;
     const std::uint32_t jpegAt = std::uint32_t(bytes.size());
     bytes.append(jpeg);
@@ -396,12 +398,15 @@ TEST(TiffLoad, MakerNoteCameraOrientationTurnsTheThumbnail)
         int camera; // -1: no maker note
         bool tall;
         bool redTop;
+        std::uint16_t type = TiffReadTest::kShort;
     };
+    // A LONG whose low half is 6 names no turn: the thumbnail stays as the
+    // main picture does.
     const Row rows[] = {{1, -1, false, false}, {1, 1, true, false}, {1, 2, true, true},
-                        {6, 0, false, false},  {6, 5, true, false}};
+                        {6, 0, false, false},  {6, 5, true, false}, {0x10006, -1, false, false, TiffReadTest::kLong}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "IFD0 " << r.ifd0 << ", CameraOrientation " << r.camera);
-        QByteArray bytes = withJpegThumbnail(r.ifd0, false, QColor(255, 0, 0));
+        QByteArray bytes = withJpegThumbnail(r.ifd0, false, QColor(255, 0, 0), r.type);
         QBuffer buffer(&bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         TiffFileStruct tiff(&buffer);
