@@ -52,6 +52,22 @@ TEST(SelectiveColorPanel, AbsoluteRedsCyanTakesRedOutAndOkKeepsOneStep)
     EXPECT_EQ(s.samples(), fixture);
 }
 
+TEST(SelectiveColorPanel, TheRelativeBoxWritesTheRecordBothWays)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_SelectiveColor);
+    AdjShown<SelectiveColorUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    const SelectiveColorUI::Form& f = shown.panel->form();
+    const bool start = shown.panel->params().relative;
+    EXPECT_EQ(f.cBoxRealtive->isChecked(), start);
+    f.cBoxRealtive->click();
+    EXPECT_EQ(shown.panel->params().relative, !start);
+    f.cBoxRealtive->click();
+    EXPECT_EQ(shown.panel->params().relative, start);
+    shown.host->cancelButton()->click();
+}
+
 TEST(SelectiveColorPanel, RowsShowHundredthsTruncatedAndToneSwitchesTouchNothing)
 {
     PresetFolders folders;
