@@ -121,6 +121,18 @@ TEST(SolidMapPanel, SmoothnessTypedChangesMidGreyAndOkKeepsOneStep)
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"GradientMapSolid/Smoothness", 0}});
 }
 
+TEST(SolidMapPanel, TheGradientsOwnSmoothnessFollowsAnyTypedValue)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_GradientMapSolid);
+    AdjShown<GradientMapSolidUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    typeInto(shown.panel->form().vSmoothness, "40");
+    ASSERT_TRUE(until([&] { return shown.panel->params().smoothness == 40.f; }));
+    EXPECT_EQ(shown.panel->params().gradient.smoothness, 40);
+    shown.host->cancelButton()->click();
+}
+
 TEST(SolidMapPanel, TheAlphaBoxTicksUseAlpha)
 {
     PresetFolders folders;
