@@ -552,6 +552,29 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     EXPECT_EQ(mask.back(), 255); // red subject kept
 }
 
+// Without keepPixels a connection starts from the original layer's colours;
+// with it the foreground's own colours stay.
+TEST_F(PanelFixture, ConnectionStartsFromTheOriginalColoursUnlessKept)
+{
+    for (const bool keep : {false, true}) {
+        KeyDoc doc;
+        const auto original = planeBytes(doc.pixels());
+        doc.ws->BeginTransaction(QStringLiteral("Edit"), QString(), Document::WorkSpace::BusyEdit);
+        Document::PlanePtr* pixels = doc.ws->EditLayerPixels(kForeground, 4);
+        ASSERT_TRUE(pixels && *pixels);
+        const std::uint8_t seven = 7;
+        for (int id : {kChRed, kChGreen, kChBlue})
+            pixels->detach()->getWritableChannel(id)->fillRect(doc.pixels().rect(), &seven);
+        doc.ws->Commit();
+        const auto own = planeBytes(doc.pixels());
+        ASSERT_NE(own, original);
+        panel->OnConnect(&doc.data, keep, nullptr, nullptr);
+        settle(*panel);
+        EXPECT_EQ(planeBytes(doc.pixels()), keep ? own : original) << keep;
+        panel->OnDisconnect(false);
+    }
+}
+
 // The product with the source's alpha, and the plain copy of the alpha
 // when the source has none, follow the mask's offset: a mask placed away
 // from the origin gets the same values, shifted.
