@@ -190,6 +190,32 @@ TEST(ExposurePanel, OffsetReachesHalfAndTheGammaSliderMiddleIsOne)
     QCoreApplication::processEvents();
 }
 
+TEST(ExposurePanel, OffsetAndGammaRowsHaveTheirDecimalsAndRanges)
+{
+    ExposureScene s;
+    Shown shown(s);
+    ASSERT_TRUE(shown.panel);
+    struct Row {
+        const char* name;
+        GUI::ParamDbl* row;
+        int decimals;
+        double minimum, maximum;
+    };
+    const Row rows[] = {
+        {"offset", shown.panel->form().vOffset, 4, -0.5, 0.5},
+        {"gamma", shown.panel->form().vGamma, 2, 0.01, 9.99},
+    };
+    for (const Row& r : rows) {
+        const OrvikSpinBoxDbl* box = r.row->spinBox();
+        EXPECT_EQ(box->decimals(), r.decimals) << r.name;
+        EXPECT_DOUBLE_EQ(box->singleStep(), std::pow(10.0, -r.decimals)) << r.name;
+        EXPECT_DOUBLE_EQ(box->minimum(), r.minimum) << r.name;
+        EXPECT_DOUBLE_EQ(box->maximum(), r.maximum) << r.name;
+    }
+    shown.host->cancelButton()->click();
+    QCoreApplication::processEvents();
+}
+
 TEST(ExposurePanel, CancelOrAChangeTakenBackLeavesNoStateAndNoCommand)
 {
     ExposureScene s;
@@ -269,6 +295,8 @@ TEST(ExposurePanel, EyeDroppersSetOffsetOrExposureAndRestoreTheTool)
         {form.btnBlackPoint, QColor(200, 50, 0), 0.f, true, -50.f / 255.f},
         {form.btnBlackPoint, QColor(200, 0, 0), 0.f, true, -0.5f},
         {form.btnBlackPoint, QColor(0, 0, 0), 0.f, true, 0.f},
+        {form.btnBlackPoint, QColor(51, 0, 0), 1.f, true, -0.4f},
+        {form.btnBlackPoint, QColor(70, 0, 0), 1.f, true, -0.5f},
         {form.btnWhitePoint, QColor(255, 255, 255), 1.f, false, 0.f},
         {form.btnWhitePoint, QColor(128, 20, 20), 0.f, false, 14.f / std::pow(128.f / 255.f, 0.1f) - 14.f},
         {form.btnWhitePoint, QColor(0, 0, 0), 2.5f, false, 2.5f},

@@ -248,4 +248,19 @@ TEST(NoiseMapPanel, ModelSeedRoughnessAndTheRandomButton)
     list->remove("Odd");
 }
 
+TEST(NoiseMapPanel, ChannelRangesStayFiveApart)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_GradientMapNoise);
+    AdjShown<GradientMapNoiseUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    for (OrvikDualParam* row : shown.panel->form().vChannel) {
+        row->setValues(40, 41);
+        int lower = 0, upper = 0;
+        row->values(&lower, &upper);
+        EXPECT_EQ(upper - lower, 5) << lower << " " << upper;
+    }
+    shown.host->cancelButton()->click();
+}
+
 } // namespace filter_balance_noise_test

@@ -118,6 +118,9 @@ TEST(GradientHelpers, TopPanelFollowsWithoutEchoing)
     panel.PropertyUpdated();
     EXPECT_EQ(w.opacity->value(), 100);
     EXPECT_EQ(w.opacityPopup->value(), 100);
+    gradient.smoothness = 100;
+    panel.PropertyUpdated();
+    EXPECT_EQ(w.smooth->value(), 100);
 }
 
 struct ControllerScene {

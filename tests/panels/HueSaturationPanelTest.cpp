@@ -126,6 +126,29 @@ TEST(HueSaturationPanel, ColorizeRowsReachTheirEndsAndEditTheirOwnField)
     shown.host->cancelButton()->click();
 }
 
+TEST(HueSaturationPanel, MasterRowsShowTheRecordAndEditTheirOwnField)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_HueSaturation;
+    start->params.ranges[0].hue = float(M_PI / 4); // 45 degrees
+    start->params.ranges[0].saturation = 0.3f;
+    AdjScene s(start);
+    AdjShown<HS> shown(s);
+    ASSERT_TRUE(shown.panel);
+    EXPECT_EQ(shown.panel->form().paramHue->value(), 45);
+    EXPECT_EQ(shown.panel->form().paramSaturation->value(), 30);
+    typeInto(shown.panel->form().paramLightness, "-40");
+    EXPECT_TRUE(until([&] { return std::fabs(shown.panel->params().ranges[0].lightness + 0.4f) < 1e-6f; }));
+    EXPECT_FLOAT_EQ(shown.panel->params().ranges[0].saturation, 0.3f);
+
+    shown.panel->form().paramChbColorize->click();
+    ASSERT_TRUE(shown.panel->params().colorize);
+    typeInto(shown.panel->form().paramHueColorize, "360");
+    EXPECT_TRUE(until([&] { return std::fabs(shown.panel->params().hueColorize - 3.6f) < 1e-6f; }))
+        << shown.panel->params().hueColorize;
+    shown.host->cancelButton()->click();
+}
+
 TEST(HueSaturationPanel, SaturationGradientFollowsTheHueRow)
 {
     PresetFolders folders;

@@ -172,11 +172,14 @@ TEST(LevelsPanel, HandleRulesAndGammaRange)
     form.srcLight->spinBox()->setValue(200);
     EXPECT_FLOAT_EQ(form.sliderIn->handlePosition(2), 200.f / 255.f);
     EXPECT_DOUBLE_EQ(form.srcGamma->maximum(), 9.9);
+    EXPECT_EQ(form.srcGamma->decimals(), 2);
     form.srcLight->spinBox()->setValue(255);
     // The black handle dropped within 0.01 of the white one stays 0.01 further left.
     form.sliderIn->setHandle(1, 0.999f); // ordered handles: the gamma one out of the way first
     form.sliderIn->setHandle(0, 0.995f);
     EXPECT_NEAR(shown.panel->channels().at(0).srcDark, 0.985f, 1e-6);
+    form.sliderIn->setHandle(0, 0.986f); // 0.014 from the white one: taken as it is
+    EXPECT_NEAR(shown.panel->channels().at(0).srcDark, 0.986f, 1e-6);
     form.sliderIn->setHandle(0, 0.2f);
 
     // Gamma typed as 9.9 comes back from the handle as 9.9.
@@ -287,6 +290,22 @@ TEST(LevelsPanel, ChannelWithoutInputSpanKeepsGammaOneUnderTheGrayPoint)
     const float green = shown.panel->channels().at(3).gamma;
     EXPECT_TRUE(std::isfinite(green) && green >= 0.1f && green <= 9.9f);
     EXPECT_NE(green, 1.f);
+    shown.panel->form().btnGrayPoint->click();
+    shown.host->cancelButton()->click();
+}
+
+TEST(LevelsPanel, GrayPointGammaTakesEachChannelToTheMeanGrey)
+{
+    Scene s(new Adjustment_Levels);
+    LevelsShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->form().btnGrayPoint->click();
+    emit shown.panel->eyeDropper().mousePress(DataStorage::ColorExchange(QColor(90, 128, 160)), IPoint{1, 1});
+    // Grey r = root mean square of the three values; gamma = ln v / ln r on the identity map.
+    const double r = std::sqrt((90.0 * 90.0 + 128.0 * 128.0 + 160.0 * 160.0) / 3.0) / 255.0;
+    const std::pair<int, double> cases[] = {{2, 90.0}, {3, 128.0}, {4, 160.0}};
+    for (const auto& [id, v] : cases)
+        EXPECT_NEAR(shown.panel->channels().at(id).gamma, std::log(v / 255.0) / std::log(r), 2e-3) << id;
     shown.panel->form().btnGrayPoint->click();
     shown.host->cancelButton()->click();
 }

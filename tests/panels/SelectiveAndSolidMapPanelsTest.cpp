@@ -52,6 +52,22 @@ TEST(SelectiveColorPanel, AbsoluteRedsCyanTakesRedOutAndOkKeepsOneStep)
     EXPECT_EQ(s.samples(), fixture);
 }
 
+TEST(SelectiveColorPanel, TheRelativeBoxWritesTheRecordBothWays)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_SelectiveColor);
+    AdjShown<SelectiveColorUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    const SelectiveColorUI::Form& f = shown.panel->form();
+    const bool start = shown.panel->params().relative;
+    EXPECT_EQ(f.cBoxRealtive->isChecked(), start);
+    f.cBoxRealtive->click();
+    EXPECT_EQ(shown.panel->params().relative, !start);
+    f.cBoxRealtive->click();
+    EXPECT_EQ(shown.panel->params().relative, start);
+    shown.host->cancelButton()->click();
+}
+
 TEST(SelectiveColorPanel, RowsShowHundredthsTruncatedAndToneSwitchesTouchNothing)
 {
     PresetFolders folders;
@@ -103,6 +119,18 @@ TEST(SolidMapPanel, SmoothnessTypedChangesMidGreyAndOkKeepsOneStep)
     EXPECT_EQ(s.pixel(128, 0).r, 160);
     EXPECT_EQ(shown.presetText(), "Custom");
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"GradientMapSolid/Smoothness", 0}});
+}
+
+TEST(SolidMapPanel, TheGradientsOwnSmoothnessFollowsAnyTypedValue)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_GradientMapSolid);
+    AdjShown<GradientMapSolidUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    typeInto(shown.panel->form().vSmoothness, "40");
+    ASSERT_TRUE(until([&] { return shown.panel->params().smoothness == 40.f; }));
+    EXPECT_EQ(shown.panel->params().gradient.smoothness, 40);
+    shown.host->cancelButton()->click();
 }
 
 TEST(SolidMapPanel, TheAlphaBoxTicksUseAlpha)

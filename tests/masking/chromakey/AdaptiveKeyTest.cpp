@@ -32,6 +32,29 @@ TEST(AdaptiveKey, LikenessRamp)
     EXPECT_EQ(keyLikeness(p, kGreen.a + h * 6.0f / 7.0f + 1.0f, kGreen.b), 0.0f);
 }
 
+TEST(AdaptiveKey, WithoutAHighLevelOnlyTheExactKeyIsLike)
+{
+    const auto p = kernelParams({kGreen}, 0, 0);
+    EXPECT_EQ(keyLikeness(p, kGreen.a, kGreen.b), 1.0f);
+    EXPECT_EQ(keyLikeness(p, kGreen.a + 1.0f, kGreen.b), 0.0f);
+    EXPECT_EQ(keyLikeness(p, kGreen.a, kGreen.b - 1.0f), 0.0f);
+}
+
+TEST(AdaptiveKey, KeyFreePixelsBesideTheKeyInOneTileAreKept)
+{
+    // 320 x 20: the blur radius is 4, so from x = 40 on no key weight
+    // reaches, inside the same (mixed) tile as the key strip.
+    const auto p = kernelParams({kGreen}, 2, 20);
+    const PixelPlane lab = labPlane(320, 20, [](int x, int) { return x < 4 ? kGreen : kRed; });
+    DataChannel alpha({320, 20}, kTypeFloat);
+    ASSERT_TRUE(runAdaptiveAlpha(p, lab, alpha, nullptr));
+    ASSERT_FALSE(alpha.isTileUniform(alpha.tileNumber(0, 0)));
+    const auto v = readAll<float>(alpha);
+    EXPECT_EQ(v[std::size_t(10 * 320 + 1)], 0.0f);
+    for (int x : {40, 63})
+        EXPECT_EQ(v[std::size_t(10 * 320 + x)], 1.0f) << x;
+}
+
 TEST(AdaptiveKey, DriftingLuminanceStaysKeyAndIsRemoved)
 {
     // A backdrop whose L drifts while A and B stay at the key: every pixel is

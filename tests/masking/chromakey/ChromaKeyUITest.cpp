@@ -317,6 +317,66 @@ TEST_F(PanelFixture, RowsReachTheirEndsAndKeepTheDropRangeThreeApart)
     EXPECT_GE(shown().transition - shown().threshold, 3);
 }
 
+TEST_F(PanelFixture, RowsStopAtTheirEndsAndKeepIsShownAsWhatIsKept)
+{
+    ChromaKeyParams over;
+    over.threshold = 0;
+    over.transition = 100;
+    over.decontame = 101;
+    over.desaturate = 101;
+    over.smartBlur = 6;
+    panel->toScreenFrom(over);
+    const ChromaKeyParams p = shown();
+    EXPECT_EQ(p.decontame, 100);
+    EXPECT_EQ(p.desaturate, 100);
+    EXPECT_EQ(p.smartBlur, 5);
+
+    ChromaKeyParams levels;
+    levels.threshold = 2;
+    levels.transition = 20;
+    panel->toScreenFrom(levels);
+    EXPECT_EQ(ui().vDropValue->minBox()->value(), 2);
+    EXPECT_EQ(ui().vDropValue->maxBox()->value(), 80);
+}
+
+TEST_F(PanelFixture, AnEmptyStoreStartsFromTheDefaults)
+{
+    ChromaKeyParams other;
+    other.threshold = 30;
+    other.transition = 60;
+    other.decontame = 40;
+    other.desaturate = 40;
+    other.smartBlur = 2;
+    other.useLumen = 0;
+    panel->toScreenFrom(other);
+    Document::WorkSpace empty(3, false);
+    DataUtils data;
+    data.workSpace = &empty;
+    panel->OnConnect(&data, false, nullptr, nullptr);
+    const ChromaKeyParams p = shown();
+    EXPECT_EQ(p.usedKeyCount(), 0);
+    EXPECT_EQ(p.threshold, 2);
+    EXPECT_EQ(p.transition, 20);
+    EXPECT_EQ(p.decontame, 0);
+    EXPECT_EQ(p.desaturate, 0);
+    EXPECT_EQ(p.blurRadius, 0);
+    EXPECT_EQ(p.smartBlur, 0);
+    EXPECT_EQ(p.useLumen, 1);
+    panel->OnDisconnect(false);
+}
+
+TEST_F(PanelFixture, StoredOnBackgroundViewIsKeptWhenBackgroundsExist)
+{
+    set("ViewMode", 7);
+    Document::WorkSpace empty(3, false);
+    DataUtils data;
+    data.workSpace = &empty;
+    data.customBackground1 = data.customBackground2 = 1;
+    panel->OnConnect(&data, false, nullptr, nullptr);
+    EXPECT_EQ(ui().cbViewMode->currentData().toInt(), 7);
+    panel->OnDisconnect(false);
+}
+
 TEST_F(PanelFixture, UnknownBackgroundKindLeavesNoCurrentItem)
 {
     ChromaKeyParams p;
@@ -490,6 +550,29 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     const auto mask = bytesOf(doc.mask());
     EXPECT_EQ(mask.front(), 0);  // green backdrop removed
     EXPECT_EQ(mask.back(), 255); // red subject kept
+}
+
+// Without keepPixels a connection starts from the original layer's colours;
+// with it the foreground's own colours stay.
+TEST_F(PanelFixture, ConnectionStartsFromTheOriginalColoursUnlessKept)
+{
+    for (const bool keep : {false, true}) {
+        KeyDoc doc;
+        const auto original = planeBytes(doc.pixels());
+        doc.ws->BeginTransaction(QStringLiteral("Edit"), QString(), Document::WorkSpace::BusyEdit);
+        Document::PlanePtr* pixels = doc.ws->EditLayerPixels(kForeground, 4);
+        ASSERT_TRUE(pixels && *pixels);
+        const std::uint8_t seven = 7;
+        for (int id : {kChRed, kChGreen, kChBlue})
+            pixels->detach()->getWritableChannel(id)->fillRect(doc.pixels().rect(), &seven);
+        doc.ws->Commit();
+        const auto own = planeBytes(doc.pixels());
+        ASSERT_NE(own, original);
+        panel->OnConnect(&doc.data, keep, nullptr, nullptr);
+        settle(*panel);
+        EXPECT_EQ(planeBytes(doc.pixels()), keep ? own : original) << keep;
+        panel->OnDisconnect(false);
+    }
 }
 
 // The product with the source's alpha, and the plain copy of the alpha

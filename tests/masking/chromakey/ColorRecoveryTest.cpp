@@ -77,6 +77,30 @@ TEST(ColorRecovery, FullDesaturationAtHalfAlphaKeepsAFewPercent)
     EXPECT_EQ(channel16(color, kChL)[0], 30000);
 }
 
+TEST(ColorRecovery, RecoveredPixelRoundsToNearestAndClamps)
+{
+    using Orvik::ns_ChromaKey::recoverPixel;
+    // F = (X - (1 - a) K) / a, blended with X by the strength, then rounded.
+    struct Case {
+        float strength, a;
+        float key[3], lab[3];
+        float want[3];
+    };
+    const Case cases[] = {
+        {1.0f, 0.5f, {0, 0, 0}, {100.25f, 100.75f, 40000}, {201, 202, 65535}},
+        {1.0f, 0.25f, {400, 800, 1200}, {400.1f, 800.2f, 800}, {400, 801, 0}},
+        {0.5f, 0.5f, {0, 0, 0}, {1000.3f, 10.0f, 0.6f}, {1500, 15, 1}},
+    };
+    for (const Case& c : cases) {
+        ChromaKernelParams p;
+        p.decontamination = c.strength;
+        float v[3] = {c.lab[0], c.lab[1], c.lab[2]};
+        recoverPixel(p, c.a, c.key, v);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(v[i], c.want[i]) << c.lab[i];
+    }
+}
+
 TEST(ColorRecovery, TakesOutTheRightKey)
 {
     const Lab16 other{50000, 50000, 20000};

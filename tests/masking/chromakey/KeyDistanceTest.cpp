@@ -76,6 +76,18 @@ TEST(KeyDistance, EqualLevelsMakeAStep)
     EXPECT_EQ(v[1], 1.0f);
 }
 
+TEST(KeyDistance, AtEqualLevelsTheKeyItselfIsRemoved)
+{
+    // Levels 0 and 0: distance 0 is "at or below" the level, one unit off is above it.
+    const auto p = kernelParams({kKey0}, 0, 0, 0);
+    const PixelPlane lab = labPlane(2, 1, [](int x, int) { return Lab16{30000, std::uint16_t(20000 + x), 40000}; });
+    DataChannel alpha({2, 1}, kTypeFloat);
+    ASSERT_TRUE(runAlphaFromKeys(p, lab, alpha, nullptr, alpha.rect(), nullptr));
+    const auto v = readAll<float>(alpha);
+    EXPECT_EQ(v[0], 0.0f);
+    EXPECT_EQ(v[1], 1.0f);
+}
+
 TEST(KeyDistance, WideTypesUseTheirRange)
 {
     auto p = kernelParams({kKey0}, 0, 20, 0);

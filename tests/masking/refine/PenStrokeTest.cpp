@@ -72,6 +72,28 @@ TEST(PenStroke, StepFollowsSizeHardnessAndNeverFallsBelowHalf)
         EXPECT_NEAR(PenStroke::step(c.size * 0.5f, c.hardness, 1.0f), c.step, 1e-4) << c.size << " " << c.hardness;
 }
 
+TEST(PenStroke, HardnessIsTheShareOfTheRadiusAtFullCoverage)
+{
+    // Radius 20: full coverage out to hardness x 20, none beyond 20.
+    struct Case {
+        float hardness;
+        int distance;
+        bool full, none;
+    };
+    const Case cases[] = {
+        {1.0f, 15, true, false}, {0.5f, 5, true, false}, {0.5f, 15, false, false}, {0.5f, 25, false, true},
+    };
+    for (const Case& c : cases) {
+        PenStroke p = freshPen({101, 101}, penRecord(1, 40.0f, c.hardness));
+        ASSERT_TRUE(p.stamp(50.5, 50.5));
+        const auto m = penPixels<std::uint16_t>(p.mask);
+        const std::uint16_t v = m[std::size_t(50) * 101 + std::size_t(50 + c.distance)];
+        SCOPED_TRACE(testing::Message() << c.hardness << " at " << c.distance << ": " << v);
+        EXPECT_EQ(v == 65535, c.full);
+        EXPECT_EQ(v == 0, c.none);
+    }
+}
+
 TEST(PenStroke, ShortDragKeepsOnlyThePressDabAndCarriesTheDistance)
 {
     const ISize size{256, 256};

@@ -4,6 +4,7 @@
 
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
+#include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/ParamDbl.h"
 #include "masking/refine/RefineEdgeForm.h"
 
@@ -28,6 +29,7 @@ TEST(RefineEdgeParams, FeatherIsKeptInTenths)
     p.feather = 25;
     panel.setParams(p);
     EXPECT_DOUBLE_EQ(panel.form().vFeather->value(), 2.5);
+    EXPECT_EQ(panel.form().vFeather->spinBox()->decimals(), 1);
     EXPECT_EQ(panel.readParams().feather, 25);
 }
 

@@ -5,6 +5,7 @@
 
 #include "color/ColorXForm.h"
 #include "color/Profile.h"
+#include "processing/ChannelBlur.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,20 @@ TEST(RefineThread, FeatherIsTakenInTenthsOfAPixel)
             softened += got != 0 && got != 255 ? 1 : 0;
         }
     EXPECT_GT(softened, 100);
+}
+
+TEST(RefineThread, FeatherEqualsTheBlurOfItsRadiusInPixels)
+{
+    const int w = 96, h = 96;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    for (int tenths : {10, 25}) {
+        calcParams p;
+        p.feather = tenths;
+        DataChannel blurred(alpha.size(), alpha.type());
+        blurChannel<std::uint8_t>(alpha, blurred, float(tenths) / 10.0f, alpha.rect(), nullptr, true);
+        EXPECT_EQ(quietRefine(image, alpha, p), refineSamples<std::uint8_t>(blurred)) << tenths;
+    }
 }
 
 TEST(RefineThread, LabPlanesFollowTheReductionFactorAndTheImage)

@@ -105,6 +105,36 @@ TEST(ToolUtils, PensMapToCodesAndSettings)
     EXPECT_EQ(&tu.penSettings(ToolUtils::HandTool), &tu.penSettings(ToolUtils::EraseTool));
 }
 
+TEST(ToolUtils, EachPenStampsItsOwnSizeAsTheDiameter)
+{
+    SettingsMap map;
+    SettingsGroupRW group(&map, "RefineTools");
+    ToolUtils tu(nullptr, &group);
+    QSignalSpy changed(&tu, &ToolUtils::UndoRedoChanged);
+    tu.resetMarks(ISize{200, 150});
+    tu.attachToWindow(nullptr);
+    tu.penSettings(ToolUtils::MinusTool).size = 20;
+    tu.penSettings(ToolUtils::MinusTool).hard = 100;
+    tu.penSettings(ToolUtils::PlusTool).size = 60;
+    tu.penSettings(ToolUtils::PlusTool).hard = 100;
+    struct Case {
+        int toolId, diameter;
+        bool red;
+    };
+    const Case cases[] = {{ToolUtils::MinusTool, 20, true}, {ToolUtils::PlusTool, 60, false}};
+    for (const Case& c : cases) {
+        tu.resetMarks(ISize{200, 150});
+        tu.selectPen(c.toolId);
+        drawStroke(tu, changed, {QPointF(100.5, 75.5)});
+        const auto marks = toolsMarks(c.red ? tu.redMarks() : tu.blueMarks());
+        int across = 0;
+        for (int x = 0; x < 200; ++x)
+            across += marks[std::size_t(75) * 200 + std::size_t(x)] != 0;
+        EXPECT_NEAR(across, c.diameter, 2) << c.toolId;
+    }
+    tu.detachFromWindow(nullptr);
+}
+
 TEST(ToolUtils, UndoRedoFollowStrokes)
 {
     SettingsMap map;
