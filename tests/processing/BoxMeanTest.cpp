@@ -51,7 +51,7 @@ TEST(BoxMean, MatchesTheDirectMeanInsideTheRegion)
     const ISize size{150, 200};
     const DataChannel src = randomFloat(size, 1);
     const Elements source(src);
-    for (std::uint32_t r : {0u, 1u, 5u, 70u, 1000000u}) {
+    for (std::uint32_t r : {0u, 1u, 5u, 70u, 75u, 100u, 1000000u}) {
         DataChannel dst(size, -3);
         const float marker = -1.0f;
         dst.fillRect(dst.rect(), &marker);
@@ -84,13 +84,23 @@ TEST(BoxMean, InPlaceReadsTheOriginalAndTypesAreChecked)
 {
     const ISize size{90, 150};
     const DataChannel src = randomFloat(size, 2);
-    DataChannel separate(size, -3), inPlace(src);
+    // Two rectangles, the second reading columns the first wrote: the rows
+    // written back between them must not be read as the source.
+    Region twoParts(IRect(0, 0, 40, 150));
+    twoParts.add(IRect(42, 0, 90, 150));
+    for (const Region& part : {Region(IRect(0, 0, 90, 150)), twoParts}) {
+        DataChannel separate(size, -3), inPlace(src);
+        boxMean(separate, src, 3, part);
+        boxMean(inPlace, inPlace, 3, part);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                bool inside = false;
+                for (const IRect& q : part.rects())
+                    inside = inside || q.contains(x, y);
+                ASSERT_EQ(elementAt(inPlace, x, y), elementAt(inside ? separate : src, x, y)) << x << "," << y;
+            }
+    }
     const Region region(IRect(0, 0, 90, 150));
-    boxMean(separate, src, 3, region);
-    boxMean(inPlace, inPlace, 3, region);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x)
-            ASSERT_EQ(elementAt(inPlace, x, y), elementAt(separate, x, y));
 
     DataChannel bytes(size, -1), small(ISize{10, 10}, -3);
     EXPECT_THROW(boxMean(bytes, src, 1, region), std::invalid_argument);
@@ -134,6 +144,10 @@ TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
         cache.strip(200); // reuses the entry of strip 2: written back first
         EXPECT_EQ(elementAt(ch, 5, 130), 42.0);
         EXPECT_EQ(cache.strip(200).row(200)[3], float(before));
+        // Strip 2 again: read afresh, not the entry that now holds strip 3.
+        EXPECT_EQ(cache.strip(130).strip, 2);
+        EXPECT_EQ(cache.strip(130).row(130)[5], 42.0f);
+        EXPECT_EQ(cache.strip(200).strip, 3);
         cache.strip(200).row(201)[0] = 7.0f;
         cache.strip(200).dirty = true;
     }

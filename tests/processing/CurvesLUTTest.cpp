@@ -95,6 +95,17 @@ TEST(CurvesLUT, IdentityCurvesBuildNoTable)
         EXPECT_TRUE(a.table.empty() && b.table.empty() && f.table.empty());
     }
     EXPECT_FALSE(splineCurve({{0, 0}, {0.5f, 0.5f}, {1, 1}}).isIdentity());
+    // Two points off the diagonal's ends by one coordinate each: a line that
+    // moves the middle of the range.
+    for (const Points& p : {Points{{0, 0}, {1, 0.5f}}, Points{{0, 0.2f}, {1, 1}}, Points{{0.3f, 0}, {1, 1}},
+                            Points{{0, 0}, {0.6f, 1}}}) {
+        const CurvesLUT_Base::Curve c = splineCurve(p);
+        EXPECT_FALSE(c.isIdentity()) << p[0].first << " " << p[0].second << " " << p[1].first << " " << p[1].second;
+        CurvesLUT<unsigned char> a(c);
+        a.build();
+        ASSERT_EQ(a.table.size(), 256u);
+        EXPECT_NE(a.table[128], 128);
+    }
 }
 
 TEST(CurvesLUT, KnownEightBitRows)

@@ -104,6 +104,43 @@ TEST(MaskSelectionOperations, ConstantChecksByMode)
     EXPECT_EQ(inter->checkConstant3(&mid, &mid), kCheckFill);
 }
 
+// Blocks narrower than a tile and many rows tall (a rectangle off the tile
+// grid): every element is what the operation gives its pair alone.
+TEST(MaskSelectionOperations, PartialBlocksMatchElementByElement)
+{
+    const int levels[] = {0, 40, 128, 200, 255};
+    auto sel = [](int x, int y) { return (x + y) % 5; };
+    auto msk = [](int x, int y) { return (3 * x + 2 * y) % 5; };
+    DataChannel a({100, 80}, -1), b({100, 80}, -1);
+    fillAll(a, [&](int x, int y) { return double(levels[sel(x, y)]); });
+    fillAll(b, [&](int x, int y) { return double(levels[msk(x, y)]); });
+    const IRect r{3, 5, 50, 40};
+    for (int mode : {1, 2, 3, -1}) {
+        SCOPED_TRACE(mode);
+        ProcessingPtr op = mode < 0 ? createProcessing_copy_not_zero(-1, -1, -1)
+                                    : createProcessing_ApplyMaskToSelection(mode, -1, -1, -1);
+        // Each pair alone; the copy leaves 7 where the mask is zero.
+        double alone[5][5];
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j) {
+                Block d(-1), s1(-1), s2(-1);
+                d.setAll(7);
+                s1.setAll(levels[i]);
+                s2.setAll(levels[j]);
+                op->process3(d.data(), s1.data(), s2.data(), ISize{1, 1}, 0);
+                alone[i][j] = d.get(0);
+            }
+        DataChannel out({100, 80}, -1);
+        const std::uint8_t seven = 7;
+        out.fillRect(out.rect(), &seven);
+        applyProcessing(*op, dstArg(out, r), {&a, 0, 0}, {&b, 0, 0});
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(elementAt(out, x, y), r.contains(x, y) ? alone[sel(x, y)][msk(x, y)] : 7.0)
+                    << x << "," << y;
+    }
+}
+
 TEST(CopyNotZeroOperation, EveryTypeCombination)
 {
     for (int a : kCodes)

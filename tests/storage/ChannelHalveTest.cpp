@@ -189,8 +189,9 @@ TEST(ChannelHalve, SharedDestinationTilesAreUnsharedWithTheirContent)
     for (std::size_t i = 0; i < old.size(); ++i)
         old[i] = std::uint8_t(i * 7 + 1);
     const DataChannel src = channelOf(w, h, kTypeUInt8, values);
-    for (const IRect& r : {IRect{0, 0, w, h}, IRect{128, 256, w, h}, IRect{130, 6, 400, 300}}) {
-        SCOPED_TRACE(r.left);
+    for (const IRect& r : {IRect{0, 0, w, h}, IRect{128, 256, w, h}, IRect{130, 6, 400, 300}, IRect{0, 0, w, 200},
+                           IRect{0, 0, 300, h}}) {
+        SCOPED_TRACE(r.left * 1000 + r.bottom);
         const IRect half{r.left / 2, r.top / 2, (r.right + 1) / 2, (r.bottom + 1) / 2};
         const DataChannel before = channelOf(w / 2, h / 2, kTypeUInt8, old);
         DataChannel shared(before), own = channelOf(w / 2, h / 2, kTypeUInt8, old);

@@ -240,6 +240,43 @@ TEST(ChannelResample, ReduceAverage)
     EXPECT_EQ(read<std::uint16_t>(oneRect, {0, 0, 1, 1})[0], 65535);
 }
 
+// Block means of a source rectangle reaching past the channel: each block
+// starts at its place in the rectangle and averages the part of it inside
+// the channel; a block wholly outside leaves its element as it was.
+TEST(ChannelResample, ReduceAverageOfARectanglePastTheChannel)
+{
+    const DataChannel src = randomChannel<std::uint8_t>(70, 40, kTypeUInt8, 11);
+    const std::vector<std::uint8_t> s = read<std::uint8_t>(src, src.rect());
+    struct Case {
+        IRect from;
+        ISize to;
+    };
+    for (const Case& c : {Case{{-3, -5, 67, 35}, {35, 20}}, Case{{-1, 2, 70, 42}, {23, 13}},
+                          Case{{5, -7, 75, 40}, {10, 9}}}) {
+        SCOPED_TRACE(c.from.left * 100 + c.from.top);
+        DataChannel dst(c.to, kTypeUInt8);
+        const std::uint8_t seven = 7;
+        dst.fillRect(dst.rect(), &seven);
+        ASSERT_TRUE(dst.reduceAverage(src, dst.rect(), c.from));
+        const std::vector<std::uint8_t> d = read<std::uint8_t>(dst, dst.rect());
+        const int fx = (c.from.width() + c.to.width - 1) / c.to.width;
+        const int fy = (c.from.height() + c.to.height - 1) / c.to.height;
+        const IRect inside = IRect::intersected(c.from, src.rect());
+        for (int y = 0; y < c.to.height; ++y)
+            for (int x = 0; x < c.to.width; ++x) {
+                unsigned sum = 0, n = 0;
+                for (int Y = c.from.top + fy * y; Y < c.from.top + fy * (y + 1); ++Y)
+                    for (int X = c.from.left + fx * x; X < c.from.left + fx * (x + 1); ++X)
+                        if (inside.contains(X, Y)) {
+                            sum += s[std::size_t(Y * 70 + X)];
+                            ++n;
+                        }
+                const unsigned want = n ? (sum + n / 2) / n : 7u;
+                ASSERT_EQ(d[std::size_t(y * c.to.width + x)], want) << x << " " << y;
+            }
+    }
+}
+
 namespace {
 // Cancels itself after a number of steps, as a controlling thread would.
 class CancelAfter : public ProgressData {

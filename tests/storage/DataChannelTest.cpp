@@ -156,6 +156,53 @@ TEST(DataChannel, WrittenUniformTilesFoldLazily)
     EXPECT_TRUE(e.isUniform({64, 0, 100, 64}, &got));
 }
 
+// An edge tile whose part inside the channel holds one value folds when its
+// writer lets go, whichever edge it lies on; the rest of the tile differs.
+TEST(DataChannel, EdgeTilesFoldOnTheirValidPart)
+{
+    struct Case {
+        ISize size;
+        int tile;
+    };
+    for (const Case& c : {Case{{100, 64}, 1}, Case{{64, 100}, 1}, Case{{100, 100}, 3}}) {
+        SCOPED_TRACE(c.size.width * 1000 + c.size.height);
+        DataChannel e(c.size, -1);
+        const IRect valid = IRect::intersected(e.tileRect(c.tile), e.rect());
+        {
+            DataChannel::TileReadWrite w(&e, c.tile);
+            std::memset(w.data(), 0, 64 * 64);
+            for (int y = valid.top; y < valid.bottom; ++y)
+                std::memset(w.data() + at(valid.left, y), 33, std::size_t(valid.width()));
+        }
+        std::uint8_t got = 0;
+        EXPECT_TRUE(e.isTileUniform(c.tile));
+        e.getTileValue(c.tile, &got);
+        EXPECT_EQ(got, 33);
+    }
+}
+
+// Each neighbour is the tile beside the centre in the grid, or none past
+// its edges; never a tile of the next or previous grid row.
+TEST(DataChannel, NeighbourhoodTilesAreTheGridNeighbours)
+{
+    DataChannel m({192, 128}, -1); // 3 x 2 tiles
+    const int tx = 3, ty = 2;
+    auto expected = [&](int c, int r) { return c >= 0 && r >= 0 && c < tx && r < ty ? r * tx + c : -1; };
+    TileNeighbourhood nb(&m);
+    for (int r = 0; r <= ty; ++r)
+        for (int c = 0; c <= tx; ++c) {
+            SCOPED_TRACE(c * 10 + r);
+            nb.moveTo(c, r);
+            const DataChannel::TileReadOnly* got[] = {&nb.centre, &nb.above, &nb.left, &nb.right, &nb.below};
+            const int want[] = {expected(c, r), expected(c, r - 1), expected(c - 1, r), expected(c + 1, r),
+                                expected(c, r + 1)};
+            for (int k = 0; k < 5; ++k) {
+                EXPECT_EQ(got[k]->isAttached() ? got[k]->tileNum() : -1, want[k]) << k;
+                EXPECT_EQ(got[k]->isAttached(), want[k] >= 0) << k;
+            }
+        }
+}
+
 TEST(DataChannel, CopyRectSharesWholeTilesAndConverts)
 {
     DataChannel src({128, 128}, -1);
@@ -188,6 +235,27 @@ TEST(DataChannel, CopyRectSharesWholeTilesAndConverts)
     std::uint8_t v3[3] = {1, 1, 1};
     EXPECT_TRUE(opaque.isUniform(v3));
     EXPECT_EQ(v3[0], 0);
+}
+
+// A copy from a channel sharing every tile with the destination, shifted
+// along either axis or both: the pieces land shifted, though source and
+// destination hold the same tile.
+TEST(DataChannel, CopyFromASharingChannelAtAnOffset)
+{
+    for (const IPoint d : {IPoint{0, 4}, IPoint{4, 0}, IPoint{3, 5}, IPoint{0, 64}}) {
+        SCOPED_TRACE(d.x * 100 + d.y);
+        DataChannel src({128, 160}, -1);
+        pattern(src, 2);
+        DataChannel dst(src);
+        const IRect from{0, 0, 100, 90};
+        dst.copyRect(src, from, d);
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool moved = x >= d.x && y >= d.y && x < from.right + d.x && y < from.bottom + d.y;
+                const std::uint8_t want = moved ? patternAt(x - d.x, y - d.y, 2) : patternAt(x, y, 2);
+                ASSERT_EQ(get<std::uint8_t>(dst, x, y), want) << x << " " << y;
+            }
+    }
 }
 
 TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary)

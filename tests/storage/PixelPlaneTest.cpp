@@ -141,6 +141,84 @@ TEST(PixelPlane, DefaultTypeBookkeeping)
     EXPECT_EQ(f.commonType(), kTypeFloat);
 }
 
+// After a channel goes, the plane's type is the one type all remaining
+// channels share (0 when they differ), and the colour type that of the
+// colour channels alone.
+TEST(PixelPlane, TypesFollowTheRemainingChannels)
+{
+    struct Entry {
+        int id, type;
+    };
+    struct Case {
+        std::vector<Entry> channels;
+        int removed;
+        int defaultType, colorType;
+    };
+    const Case cases[] = {
+        {{{kChGray, kTypeUInt8}, {kChAlpha, kTypeUInt16}}, kChAlpha, kTypeUInt8, kTypeUInt8},
+        {{{kChGray, kTypeUInt16}, {kChRed, kTypeUInt8}, {kChMask, kTypeUInt16}}, kChRed, kTypeUInt16, kTypeUInt16},
+        {{{kChIndexed, kTypeUInt8}, {kChAlpha, kTypeUInt16}, {kChMask, kTypeFloat}}, kChMask, 0, kTypeUInt8},
+        {{{kChIndexed, kTypeUInt8}, {kChRed, kTypeUInt16}, {kChAlpha, kTypeUInt8}}, kChRed, kTypeUInt8, kTypeUInt8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed * 100 + int(c.channels.size()));
+        PixelPlane p;
+        for (const Entry& e : c.channels)
+            p.setChannel(e.id, DataChannel({20, 10}, e.type));
+        p.removeChannel(c.removed);
+        EXPECT_EQ(p.defaultType(), c.defaultType);
+        EXPECT_EQ(p.getColorType(), c.colorType);
+    }
+}
+
+// Resizing a plane that shares its channels with another leaves the other
+// one as it was.
+TEST(PixelPlane, ResizeKeepingContentUnsharesTheChannels)
+{
+    PixelPlane a(kRGB, kTypeUInt8, {70, 70});
+    put<std::uint8_t>(*a.getWritableChannel(kChGreen), 3, 3, 42);
+    PixelPlane b(a);
+    b.resize({140, 20}, true);
+    EXPECT_EQ(b.getChannel(kChGreen)->size(), (ISize{140, 20}));
+    EXPECT_EQ(get<std::uint8_t>(*b.getChannel(kChGreen), 3, 3), 42);
+    EXPECT_EQ(a.getChannel(kChGreen)->size(), (ISize{70, 70}));
+    EXPECT_EQ(get<std::uint8_t>(*a.getChannel(kChGreen), 3, 3), 42);
+    EXPECT_EQ(get<std::uint8_t>(*a.getChannel(kChGreen), 69, 69), 0);
+}
+
+// A whole plane copied to a point other than the origin lands shifted,
+// even between planes of one size and layout.
+TEST(PixelPlane, WholePlaneCopyToAnOffsetShifts)
+{
+    PixelPlane src(kRGB, kTypeUInt8, {70, 50});
+    PixelPlane dst(kRGB, kTypeUInt8, {70, 50});
+    for (int id : kRGB)
+        for (int y = 0; y < 50; y += 7)
+            for (int x = 0; x < 70; x += 5)
+                put<std::uint8_t>(*src.getWritableChannel(id), x, y, std::uint8_t(1 + x + y + id));
+    copyChannels(dst, src, kRGB, src.rect(), IPoint{5, 3});
+    for (int id : kRGB)
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 70; ++x) {
+                const bool inside = x >= 5 && y >= 3;
+                const std::uint8_t want =
+                    inside && (x - 5) % 5 == 0 && (y - 3) % 7 == 0 ? std::uint8_t(1 + (x - 5) + (y - 3) + id) : 0;
+                ASSERT_EQ(get<std::uint8_t>(*dst.getChannel(id), x, y), want) << id << " " << x << " " << y;
+            }
+}
+
+// The plane's tile grid is its channels' grid, at and around tile multiples.
+TEST(PixelPlane, TileGridMatchesTheChannels)
+{
+    for (const ISize size : {ISize{1, 1}, ISize{63, 64}, ISize{64, 65}, ISize{128, 129}, ISize{200, 192}}) {
+        SCOPED_TRACE(size.width * 1000 + size.height);
+        const PixelPlane p(kRGB, kTypeUInt8, size);
+        const DataChannel& ch = *p.getChannel(kChRed);
+        EXPECT_EQ(p.tilesX(), ch.tilesX());
+        EXPECT_EQ(p.tilesY(), ch.tilesY());
+    }
+}
+
 TEST(PixelPlane, ExchangeAndResize)
 {
     PixelPlane a(kRGB, kTypeUInt8, {70, 70});

@@ -93,6 +93,79 @@ TEST(PlaneCache, InvalidationCascade)
     EXPECT_EQ(c.level(2).dirty().region(kChAlpha).rects().back(), (IRect{112, 112, 128, 128}));
 }
 
+// Every auxiliary channel is tracked on its own, down to the coarsest level.
+TEST(PlaneCache, EveryAuxiliaryChannelIsInvalidated)
+{
+    for (int id = kChAlpha; id <= kChVMask; ++id) {
+        SCOPED_TRACE(id);
+        PixelFormat f;
+        f.append(kChGray, kTypeUInt8);
+        f.append(id, kTypeUInt8);
+        f.update();
+        PlaneCache c(f, {256, 256}, {}, 0);
+        c.plane(c.levelCount() - 1);
+        ASSERT_TRUE(c.level(1).dirty().channels().isEmpty());
+        c.invalidate(Region(IRect{70, 70, 80, 80}), ChannelSet::of(id), false);
+        for (int i = 0; i < c.levelCount(); ++i) {
+            const int e = 64 >> i;
+            const Region& r = c.level(i).dirty().region(id);
+            ASSERT_EQ(r.rects().size(), 1u) << i;
+            EXPECT_EQ(r.rects()[0], (IRect{e, e, 2 * e, 2 * e})) << i;
+            EXPECT_EQ(c.level(i).dirty().channels(), ChannelSet::of(id)) << i;
+        }
+    }
+}
+
+// The colour channels share one dirty area: each of them is rebuilt before
+// it is cleared, through the rectangle and the region forms alike.
+TEST(PlaneCache, EveryColourChannelIsRebuilt)
+{
+    PixelFormat f;
+    for (int id : {int(kChRed), int(kChGreen), int(kChBlue)})
+        f.append(id, kTypeUInt8);
+    f.update();
+    const ChannelSet rgb((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
+    PlaneCache c(f, {200, 130}, {}, 0);
+    c.plane(c.levelCount() - 1);
+    PixelPlane& l0 = c.level(0).plane();
+    for (int id : rgb)
+        fillPattern(*l0.getWritableChannel(id), id);
+    c.invalidate(Region(l0.rect()), rgb, true);
+    const PixelPlane& l1 = c.plane(1);
+    for (int id : rgb)
+        EXPECT_EQ(read<std::uint8_t>(*l1.getChannel(id)), read<std::uint8_t>(halvedChannel(*l0.getChannel(id), true)))
+            << id;
+
+    for (int id : rgb) {
+        const std::uint8_t v = std::uint8_t(40 + id);
+        l0.getWritableChannel(id)->fillRect({0, 0, 30, 20}, &v);
+    }
+    c.invalidate(Region(IRect{0, 0, 30, 20}), rgb, true);
+    c.level(1).update(Region(IRect{0, 0, 15, 10}), rgb);
+    for (int id : rgb)
+        EXPECT_EQ(read<std::uint8_t>(*c.level(1).plane().getChannel(id)),
+                  read<std::uint8_t>(halvedChannel(*l0.getChannel(id), true)))
+            << id;
+}
+
+// With two levels, the per-group form marks the colour area on the second
+// level too, for the colour group as for an auxiliary channel.
+TEST(PlaneCache, PerGroupInvalidationReachesASecondLevel)
+{
+    PlaneCache c(grayAlpha(), {128, 128}, {}, 0);
+    ASSERT_EQ(c.levelCount(), 2);
+    c.plane(1);
+    ASSERT_TRUE(allClean(c));
+    ChannelRegion area;
+    area.add(ChannelSet((1u << kChGray) | (1u << kChAlpha)), {70, 10, 75, 20});
+    c.invalidate(area, true);
+    EXPECT_TRUE(c.level(0).dirty().channels().isEmpty());
+    ASSERT_EQ(c.level(1).dirty().colorRegion().rects().size(), 1u);
+    EXPECT_EQ(c.level(1).dirty().colorRegion().rects()[0], (IRect{32, 0, 64, 32}));
+    ASSERT_EQ(c.level(1).dirty().region(kChAlpha).rects().size(), 1u);
+    EXPECT_EQ(c.level(1).dirty().region(kChAlpha).rects()[0], (IRect{32, 0, 64, 32}));
+}
+
 TEST(PlaneCache, RebuildEqualsReferenceHalving)
 {
     for (bool palette : {false, true}) {

@@ -198,4 +198,18 @@ TEST(TileCache, AllElementsEqualFindsAnyDifferingByte)
         }
         EXPECT_TRUE(t->allElementsEqual());
     }
+    // Every word the same, but not one element: the whole-word comparison
+    // alone would take such tiles for uniform.
+    for (int size : {1, 2}) {
+        SCOPED_TRACE(size);
+        const std::uint8_t v[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+        TileRef t = filledTile(size, v, Tile::Written);
+        for (int odd = 0; odd < 4; odd += size) {
+            for (std::size_t i = 0; i < t->byteSize(); i += 4)
+                t->data()[i + std::size_t(odd)] = 10;
+            EXPECT_FALSE(t->allElementsEqual()) << odd;
+            for (std::size_t i = 0; i < t->byteSize(); i += 4)
+                t->data()[i + std::size_t(odd)] = 9;
+        }
+    }
 }

@@ -100,6 +100,51 @@ TEST(TileMemoryConcurrency, TilesMadeAndDroppedOnManyThreadsKeepTheirDataAndTheC
         EXPECT_GT(after.listedBytes, 0u); // the freed memory was kept for reuse
 }
 
+// Tiles made and dropped by a thread's late destructors, after its fronts
+// were handed back, go straight through the shared lists: each block taken
+// from them and given back is counted out and in again.
+struct LateTiles {
+    int made = 0;
+    int intact = 0;
+    std::atomic<int>* madeOut = nullptr;
+    std::atomic<int>* intactOut = nullptr;
+    ~LateTiles()
+    {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<TileRef> tiles;
+            for (int i = 0; i < 8; ++i) {
+                tiles.push_back(makeTile(1 << (i % 4)));
+                fillPattern(*tiles.back().get(), round, i);
+            }
+            for (int i = 0; i < 8; ++i)
+                intact += holdsPattern(*tiles[std::size_t(i)].get(), round, i) ? 1 : 0;
+            made += 8;
+        }
+        madeOut->store(made);
+        intactOut->store(intact);
+    }
+};
+
+TEST(TileMemoryConcurrency, TilesOfAThreadsLateDestructorsAreCountedExactly)
+{
+    const TileMemoryCounts before = tileMemoryCounts();
+    std::atomic<int> made{0}, intact{0};
+    std::thread([&] {
+        // Constructed before the thread's first tile: destroyed after its fronts.
+        thread_local LateTiles late;
+        late.madeOut = &made;
+        late.intactOut = &intact;
+        std::vector<TileRef> tiles;
+        for (int i = 0; i < 64; ++i)
+            tiles.push_back(makeTile(1 << (i % 4)));
+    }).join();
+    EXPECT_EQ(made.load(), 24);
+    EXPECT_EQ(intact.load(), 24);
+    const TileMemoryCounts after = tileMemoryCounts();
+    EXPECT_LE(after.keptBytes, after.limitBytes);
+    EXPECT_EQ(after.keptBytes - after.listedBytes, before.keptBytes - before.listedBytes);
+}
+
 // Tiles beyond the kept bound go back to their mappings, and mappings whose
 // blocks are all back are given up: on a thread that ends, make more tiles
 // than the bound keeps, drop them in the order made; what stays mapped is
