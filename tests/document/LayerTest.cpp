@@ -133,6 +133,12 @@ TEST(Layer, EffectsCountAndInsert)
     EXPECT_EQ(layer.CountEffects(3), 3);
     EXPECT_EQ(layer.CountEffects(0), 2);
     EXPECT_EQ(layer.CountEffects(2), 0);
+    // A new effect takes the index it is given; the later ones move down.
+    LayerEffect* added = new TestEffect(1);
+    const LayerEffect* second = layer.GetEffects()[1].get();
+    EXPECT_EQ(layer.AddEffect(LayerEffect::ptr_t(added), 1), 1);
+    EXPECT_EQ(layer.GetEffects()[1].get(), added);
+    EXPECT_EQ(layer.GetEffects()[2].get(), second);
 }
 
 TEST(Layer, TransformOfPixels)

@@ -301,6 +301,61 @@ TEST(UndoRedoTree, EndingAGroup)
     }
 }
 
+// Inside a group (no opening state there): the limit trims the group's own
+// states, a delete leaves the position on the state before the range, and
+// leaving gives back the tree as it was entered, not as it was left.
+TEST(UndoRedoTree, GroupLimitDeleteAndLeave)
+{
+    // root [Open, G{x, y, z}], positioned on z inside group 4.
+    auto build = [](History& h) {
+        h.run("commit G");
+        UndoRedo::ptr_t group(new UndoRedo);
+        group.data()->id = 4;
+        group.data()->base = h.tree.ActiveRoot()->states[1].document;
+        for (const char* n : {"x", "y", "z"}) {
+            UndoRedo::sState s;
+            s.document = FakeUndoDocument::make(n);
+            s.name = n;
+            group.data()->states.push_back(s);
+        }
+        h.tree.ActiveRoot()->states[1].nested = group;
+        EXPECT_TRUE(h.tree.SetPosition(4, 2, false));
+        h.show();
+    };
+    auto labels = [](const UndoRedo* n) {
+        QStringList out;
+        for (const auto& s : n->states)
+            out << FakeUndoDocument::labelOf(s.document);
+        return out.join(' ').toStdString();
+    };
+    {
+        History h;
+        build(h);
+        h.tree.SetMaxStates(3);
+        h.edit("w", false, true);
+        ASSERT_EQ(h.tree.CurrentNode()->id, 4);
+        EXPECT_EQ(labels(h.tree.CurrentNode()), "y z w");
+        EXPECT_EQ(h.tree.CurrentNode()->position, 2);
+    }
+    {
+        History h;
+        build(h);
+        h.tree.DeleteStates(1, 2);
+        ASSERT_EQ(h.tree.CurrentNode()->id, 4);
+        EXPECT_EQ(labels(h.tree.CurrentNode()), "x");
+        EXPECT_EQ(h.tree.CurrentNode()->position, 0);
+        EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "x");
+    }
+    {
+        History h;
+        build(h);
+        EXPECT_TRUE(h.tree.SetPosition(4, 0, false));
+        EXPECT_TRUE(h.tree.SetPosition(0, 0, false));
+        ASSERT_TRUE(h.tree.FindNode(4));
+        EXPECT_EQ(h.tree.FindNode(4)->position, -1);
+    }
+}
+
 // Whatever checkpoints come between, no commit leaves more plain states than
 // the limit; before the first checkpoint none is removed while there is room.
 TEST(UndoRedoTree, LimitHoldsAfterEveryCommit)

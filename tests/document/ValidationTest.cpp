@@ -237,6 +237,13 @@ TEST(Validation, MaskAndSelectionFit)
     EXPECT_EQ(sel.Channel()->size(), (ISize{100, 100}));
     EXPECT_EQ(sel.GetBounds(), IRect(10, 10, 60, 60));
     EXPECT_FALSE(sel.GetFlags() & 0x1E);
+    // Moved out over the left edge, it is fitted again by a validation of
+    // what is marked, as the mask above: the same document extent.
+    sel.MoveBy(-30, 0);
+    sel.Validate(*doc, 1);
+    EXPECT_EQ(sel.Channel()->size(), (ISize{164, 100}));
+    EXPECT_EQ(sel.GetOffset(), (DPoint{-64, 0}));
+    EXPECT_EQ(sel.GetBounds(), IRect(44, 10, 94, 60));
 }
 
 TEST(Validation, AdjustmentResetWhenUnsupported)

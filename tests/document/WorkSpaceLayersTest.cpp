@@ -5,6 +5,7 @@
 #include "document/LayerKinds.h"
 #include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
+#include "document/effects/EffectFactory.h"
 #include "storage/DataChannel.h"
 
 #include "DocumentTestSupport.h"
@@ -234,6 +235,8 @@ TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
     LayerCombinerFilter::ptr_t blendIf(new LayerCombinerFilter);
     blendIf.data()->thisLayer[0] = 40;
     text->SetCombinerFilter(blendIf);
+    const LayerEffect::ptr_t shadow = createLayerEffect(LayerEffect::TypeDropShadow);
+    text->AddEffect(shadow, -1);
     QImage thumb(8, 4, QImage::Format_ARGB32);
     thumb.fill(Qt::red);
     const QString oldKey = ws->GetDocument()->MakeThumbnailKey(*text, 5);
@@ -249,6 +252,8 @@ TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
     EXPECT_EQ(now->GetCombiner().get(), combiner.get());
     EXPECT_EQ(std::uint32_t(now->GetBlendChannels()), 0x2018u);
     EXPECT_EQ(now->GetCombinerFilter().get(), blendIf.get());
+    ASSERT_EQ(now->GetEffects().size(), 1u);
+    EXPECT_EQ(now->GetEffects()[0].get(), shadow.get());
     EXPECT_EQ(now->GetOffset(), (DPoint{0, 0})); // (3, 2) fitted onto the tile grid
     const PlanePtr& pixels = ws->GetLayerPixels(5);
     ASSERT_TRUE(pixels);

@@ -135,6 +135,18 @@ TEST(Levels, InksAreMappedInvertedInAnySubset)
             ASSERT_NEAR(c[i], 255 * (1 - light), 1.5) << set << " " << i;
         }
     }
+    // Tables built for a plane of light are built again for inks, though the
+    // levels are the same.
+    BufferMgr shared;
+    PixelPlane light = ramp<std::uint8_t>(kRGB, -1);
+    a.Apply(light, light, whole(light, kRGB), nullptr, &shared);
+    PixelPlane ink = ramp<std::uint8_t>(bit(5), -1);
+    a.Apply(ink, ink, whole(ink, bit(5)), nullptr, &shared);
+    const auto c = get<std::uint8_t>(ink, 5);
+    for (int i = 0; i < 256; ++i) {
+        const double l = std::sqrt(std::min(1.0, std::max(0.0, (1 - i / 255.0 - 0.1) / 0.8)));
+        ASSERT_NEAR(c[i], 255 * (1 - l), 1.5) << i;
+    }
 }
 
 TEST(Levels, ReadingStopsAtBadValues)

@@ -279,6 +279,29 @@ TEST(Posterize, PartialSetsPassAndPlanesMayBeOne)
         EXPECT_EQ(get<std::uint8_t>(d, id), get<std::uint8_t>(s, id));
 }
 
+// Only the colour region is banded: where only the alpha is to be redone, a
+// separate destination keeps what it held.
+TEST(Posterize, OnlyTheColourRegionIsBanded)
+{
+    const PixelPlane s = randomPlane<std::uint8_t>(kRGB | bit(13), 7, {16, 16});
+    PixelPlane d(ChannelSet(kRGB | bit(13)), -1, s.size());
+    ChannelRegion region;
+    region.add(ChannelSet(kRGB), IRect{0, 0, 8, 16});
+    region.add(ChannelSet(bit(13)), IRect{0, 0, 16, 16});
+    posterize(2).Apply(s, d, region, nullptr, nullptr);
+    for (int id : {2, 3, 4}) {
+        const auto in = get<std::uint8_t>(s, id), out = get<std::uint8_t>(d, id);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const std::size_t i = std::size_t(y * 16 + x);
+                if (x < 8)
+                    ASSERT_TRUE(matches(out[i], posterizeRef(double(in[i]), 255, 2))) << id << " " << x << "," << y;
+                else
+                    ASSERT_EQ(out[i], 0) << id << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(Posterize, NanSamplesCountAsZero)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

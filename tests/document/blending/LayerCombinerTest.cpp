@@ -26,6 +26,10 @@ TEST(LayerCombiner, EqualityModesAndOpacities)
     EXPECT_EQ(a.GetCombineFunction(), &LayerCombiner::CmbFn_Normal);
     b.SetOpacity(0.9999f);
     EXPECT_FALSE(a == b);
+    LayerCombiner f;
+    f.SetFillOpacity(0.5f);
+    EXPECT_FALSE(a == f);
+    EXPECT_FALSE(f == a);
     b.SetOpacity(1.5f);
     EXPECT_EQ(b.opacity, 1.0f);
     b.SetFillOpacity(-0.2f);

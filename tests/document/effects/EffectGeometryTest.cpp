@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace Orvik::Document;
 using namespace EffectTest;
 
@@ -160,6 +163,42 @@ TEST(EffectGeometry, GlowAreas)
     i.ExtendRegion({0, 0, 25, 25}, ChannelSet(kRgbA), region);
     EXPECT_EQ(region.region(2).boundingRect(), IRect(1, 1, 25, 25));
     EXPECT_EQ(region.region(13).boundingRect(), IRect(10, 10, 20, 20));
+}
+
+// The glow is redrawn wherever a change reaches through the blur: the dirty
+// region grows by round(1.2 * size + 0.5) in every channel, within the clip.
+TEST(EffectGeometry, OuterGlowExtendsTheDirtyRegionByItsBlur)
+{
+    const std::pair<int, int> sizes[] = {{0, 1}, {7, 9}, {20, 25}};
+    for (auto [size, grow] : sizes) {
+        OuterGlow g;
+        g.params.size = size;
+        ChannelRegion region = dirtyOf({40, 40, 50, 50});
+        g.ExtendRegion({0, 0, 1000, 62}, ChannelSet(kRgbA), region);
+        const IRect want{40 - grow, 40 - grow, 50 + grow, std::min(50 + grow, 62)};
+        EXPECT_EQ(region.region(2).boundingRect(), want) << size;
+        EXPECT_EQ(region.region(13).boundingRect(), want) << size;
+    }
+}
+
+// The shadow at p is 1 - alpha(p - d), also where p - d leaves the layer
+// (alpha 0 there): the redrawn area itself is drawn, not only its copy
+// moved by the offset.
+TEST(EffectGeometry, InnerShadowCoversTheAreaItself)
+{
+    InnerShadow s;
+    s.params.angle = 135; // offset (7, 7)
+    s.params.distance = 10;
+    s.params.size = 0;
+    s.params.choke = 0;
+    const DataChannel alpha = alphaOf({32, 32}, kTypeUInt8, [](int, int) { return true; });
+    PixelPlane target = targetOf({32, 32});
+    IRect area{0, 0, 32, 32};
+    BufferMgr buffers;
+    s.Render(dirtyOf(area), alpha, 1.0f, target, area, nullptr, buffers);
+    const std::tuple<int, int, double> points[] = {{0, 0, 1.0}, {6, 20, 1.0}, {20, 6, 1.0}, {7, 7, 0.0}, {31, 31, 0.0}};
+    for (auto [x, y, want] : points)
+        EXPECT_EQ(sampleAt(*target.getChannel(13), x, y), want) << x << "," << y;
 }
 
 TEST(EffectGeometry, RangeMapsUniformTilesPerRectangle)

@@ -114,6 +114,76 @@ TEST(LayerEffect, EqualityIgnoresDisabledButNotParameters)
     InnerGlow g1, g2;
     g2.params.range = 51;
     EXPECT_FALSE(g1.IsEqual(&g2));
+    // Every parameter of a drop shadow counts, the fill opacity of its combiner too.
+    for (int field = 0; field < 7; ++field) {
+        DropShadow c;
+        switch (field) {
+        case 0: c.params.distance += 1; break;
+        case 1: c.params.angle += 1; break;
+        case 2: c.params.spread += 1; break;
+        case 3: c.params.size += 1; break;
+        case 4: c.params.layerKnocks = !c.params.layerKnocks; break;
+        case 5: c.params.colour = DataStorage::ColorExchange(QColor(0, 0, 1)); break;
+        default: c.params.combiner.detach()->SetFillOpacity(0.5f); break;
+        }
+        EXPECT_FALSE(a.IsEqual(&c)) << field;
+        EXPECT_FALSE(c.IsEqual(&a)) << field;
+    }
+}
+
+// What each kind starts with: mode, opacity and fill opacity of its combiner, and its colour.
+TEST(LayerEffect, DefaultCombinersAndColours)
+{
+    const ColorOverlay overlay;
+    const DropShadow drop;
+    const InnerShadow inner;
+    const OuterGlow outer;
+    const InnerGlow innerGlow;
+    const Satin satin;
+    const ColorStroke stroke;
+    struct Row {
+        const char* kind;
+        const LayerCombiner* combiner;
+        const DataStorage::ColorExchange* colour;
+        int mode;
+        float opacity;
+        QColor rgb;
+    };
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    const Row rows[] = {
+        {"overlay", overlay.params.combiner.get(), &overlay.params.colour, 2, 1.0f, QColor(255, 0, 0)},
+        {"drop shadow", drop.params.combiner.get(), &drop.params.colour, 11, 0.65f, black},
+        {"inner shadow", inner.params.combiner.get(), &inner.params.colour, 11, 0.5f, black},
+        {"outer glow", outer.params.combiner.get(), &outer.params.colour, 2, 0.35f, white},
+        {"inner glow", innerGlow.params.combiner.get(), &innerGlow.params.colour, 2, 0.35f, white},
+        {"satin", satin.params.combiner.get(), &satin.params.colour, 2, 0.6f, black},
+        {"stroke", stroke.params.combiner.get(), &stroke.params.colour, 2, 1.0f, black},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(r.combiner) << r.kind;
+        EXPECT_EQ(r.combiner->mode, r.mode) << r.kind;
+        EXPECT_FLOAT_EQ(r.combiner->opacity, r.opacity) << r.kind;
+        EXPECT_FLOAT_EQ(r.combiner->fillOpacity, 1.0f) << r.kind;
+        EXPECT_TRUE(r.colour->isEqual(DataStorage::ColorExchange(r.rgb), false)) << r.kind;
+    }
+}
+
+// A non-finite opacity or fill opacity takes the kind's default for that
+// same field; the finite one stays.
+TEST(LayerEffect, NonFiniteOpacitiesTakeTheirOwnDefaults)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    DropShadow d; // Multiply at 65 %, fill 100 %
+    d.params.combiner.detach()->opacity = nan;
+    d.params.combiner.detach()->fillOpacity = nan;
+    EXPECT_TRUE(replaceNonFinite(d));
+    EXPECT_FLOAT_EQ(d.params.combiner->opacity, 0.65f);
+    EXPECT_FLOAT_EQ(d.params.combiner->fillOpacity, 1.0f);
+    d.params.combiner.detach()->opacity = 0.3f;
+    d.params.combiner.detach()->fillOpacity = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(replaceNonFinite(d));
+    EXPECT_FLOAT_EQ(d.params.combiner->opacity, 0.3f);
+    EXPECT_FLOAT_EQ(d.params.combiner->fillOpacity, 1.0f);
 }
 
 TEST(LayerEffect, SaveLoadRoundTripsEveryKind)

@@ -100,6 +100,26 @@ TEST(NodeBase, ModeSwitchesMarkTheirChangeKind)
     }
 }
 
+// A layer moved on either axis, its pixels shared: the whole level is marked.
+TEST(NodeBase, AMoveOnEitherAxisMarksEverything)
+{
+    const IPoint moves[] = {{5, 0}, {0, 5}, {-3, 7}};
+    for (const IPoint& m : moves) {
+        Layer::ptr_t before(newRaster(1, flatPlane({128, 128}, 255), 64, 64));
+        NodeHarness g1({1200, 800});
+        g1.add(before.data());
+        g1.adoptAll();
+        g1.prepare();
+        Layer::ptr_t after(before->Clone());
+        after.data()->SetOffset(64.0 + m.x, 64.0 + m.y);
+        NodeHarness g2({1200, 800});
+        cBaseNodeSG* n = g2.add(after.data());
+        g2.adoptAll(&g1);
+        EXPECT_EQ(n->pending.channels(), n->OutputChannels()) << m.x << "," << m.y;
+        EXPECT_TRUE(sameArea(n->pending.colorRegion(), Region(IRect(0, 0, 1200, 800)))) << m.x << "," << m.y;
+    }
+}
+
 TEST(NodeBase, OneTilePixelChangeMarksThatTileOnly)
 {
     Layer::ptr_t before(newRaster(1, flatPlane({256, 192}, 255), 64.5, 128.0));
