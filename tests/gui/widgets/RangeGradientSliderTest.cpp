@@ -6,8 +6,10 @@
 #include "gui/widgets/RangeGradientSlider.h"
 #include "gui/widgets/WidgetMath.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +175,39 @@ TEST(RangeGradientSlider, ScaledMarginRoundsToTheNearestPixel)
     sendMouse(&s, QEvent::MouseMove, QPoint(155, 20), Qt::NoButton, Qt::LeftButton);
     sendMouse(&s, QEvent::MouseButtonRelease, QPoint(155, 20), Qt::LeftButton, Qt::NoButton);
     EXPECT_FLOAT_EQ(s.handlePosition(0), 0.75f);
+}
+
+// A press takes a lone handle up to its margin and one pixel more on either side.
+TEST(RangeGradientSlider, APressReachesAHandleWithinItsMarginAndOnePixel)
+{
+    Bar probe({0.5f});
+    const int m = probe.m;
+    const struct {
+        int dx;
+        bool grabbed;
+    } rows[] = {{m + 1, true}, {-(m + 1), true}, {0, true}, {m + 2, false}, {-(m + 2), false}};
+    for (const auto& r : rows) {
+        Bar b({0.5f});
+        b.press(0.5f, r.dx);
+        b.drag(0.75f);
+        b.release(0.75f);
+        EXPECT_EQ(b.s.handlePosition(0) != 0.5f, r.grabbed) << r.dx;
+    }
+}
+
+// A held drag is delivered on the eighth quiet tick of its timer, not before.
+TEST(RangeGradientSlider, AHeldDragIsDeliveredOnTheEighthTick)
+{
+    Bar b({0.2f, 0.8f});
+    QSignalSpy deferred(&b.s, &RangeGradientSlider::defferedValueChanged);
+    b.press(0.8f);
+    b.drag(0.6f);
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&b.s);
+    ASSERT_EQ(timers.size(), 1);
+    for (int tick = 1; tick <= 8; ++tick) {
+        QTimerEvent event(timers.front().timerId);
+        QApplication::sendEvent(&b.s, &event);
+        EXPECT_EQ(deferred.count(), tick < 8 ? 0 : 1) << tick;
+    }
+    b.release(0.6f);
 }
