@@ -597,3 +597,17 @@ TEST(ColorDialog, TypedHexDigitsMakeTheColourAndAnEmptyFieldKeepsIt)
     EXPECT_EQ(dialog.currentColor().toQColor().rgb(), qRgb(255, 128, 0));
     EXPECT_EQ(sliderValue(dialog, 1), 255);
 }
+
+// The web colour always shows six digits, leading zeros included.
+TEST(ColorDialog, HexFieldKeepsLeadingZeros)
+{
+    ColorDialog dialog;
+    const struct {
+        QRgb colour;
+        const char* hex;
+    } rows[] = {{qRgb(0, 0x12, 0x34), "001234"}, {qRgb(0, 0, 0), "000000"}, {qRgb(0x0A, 0xBC, 0xDE), "0ABCDE"}};
+    for (const auto& r : rows) {
+        dialog.setColor(ColorExchange(QColor::fromRgb(r.colour)));
+        EXPECT_EQ(dialog.form().lineEditHex->text(), QString::fromLatin1(r.hex));
+    }
+}

@@ -169,3 +169,35 @@ TEST(ColorCell, TakesDroppedColoursAndRefusesText)
     QApplication::sendEvent(&to, &drop);
     EXPECT_EQ(to.color().toQColor(), QColor(1, 99, 200));
 }
+
+// A 222-pixel field without a frame: columns 0 … 221 carry hue x × 360 / 221
+// and rows carry saturation 255 + (−y × 255 / 221), both quotients truncated
+// toward zero; the cross stands at 221 × hue / 360, (255 − sat) × 221 / 255.
+TEST(ColorPicker, InteriorPressesAndTheCrossFollowTheFieldsScale)
+{
+    ColorPicker picker;
+    picker.setFixedSize(222, 222);
+    ASSERT_EQ(picker.contentsRect(), QRect(0, 0, 222, 222));
+    QSignalSpy spy(&picker, &ColorPicker::newCol);
+    struct Press {
+        QPoint at;
+        int hue, sat;
+    };
+    const Press presses[] = {{{1, 1}, 1, 254}, {{110, 110}, 179, 129}, {{220, 219}, 358, 3}};
+    for (const Press& p : presses) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p.at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&picker, &press);
+        ASSERT_FALSE(spy.isEmpty());
+        EXPECT_EQ(spy.last().at(0).toInt(), p.hue) << p.at.x();
+        EXPECT_EQ(spy.last().at(1).toInt(), p.sat) << p.at.y();
+    }
+    struct Cross {
+        int hue, sat;
+        QPoint at;
+    };
+    const Cross crosses[] = {{359, 0, {220, 221}}, {90, 255, {55, 0}}, {179, 129, {109, 109}}};
+    for (const Cross& c : crosses) {
+        picker.setColor(c.hue, c.sat);
+        EXPECT_EQ(picker.colorPoint(), c.at) << c.hue << "," << c.sat;
+    }
+}

@@ -74,6 +74,8 @@ TEST(ColorSpaceSliders, LayoutAndShownValuesPerSpace)
         {0, ColorExchange(QColor(0, 0, 0)), {1}, "L", 1, {0}},
         {3, ColorExchange(QColor(255, 255, 255)), {0, 1, 2, 3}, "CMYK", 4, {}},
         {4, labColor(0.5f, 0.0f, 1.0f), {0, 1, 2}, "Lab", 3, {50, -128, 127}},
+        // 42.6, 128.6 − 128 and 126.7 − 128, each to the nearest
+        {4, labColor(0.426f, 0.50431f, 0.49686f), {0, 1, 2}, "Lab", 3, {43, 1, -1}},
         {2, cmyk, {0, 1, 2}, "RGB", 3, {}},
     };
     for (const Case& c : cases) {

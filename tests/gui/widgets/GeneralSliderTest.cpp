@@ -204,3 +204,37 @@ TEST(GeneralSlider, DisplayColorsPassThroughTheInstalledConversion)
     Orvik::GUI::setDisplayColorConversion({});
     EXPECT_EQ(slider.colors().front(), QColor(30, 20, 10));
 }
+
+// A click sets the value at its pixel's distance from the minimum end of a
+// 100-pixel travel, rounded half away from zero: the minimum end is the left
+// or the bottom, the right or the top when inverted.
+TEST(GeneralSlider, ClickValueCountsFromTheMinimumEndAndRounds)
+{
+    struct Row {
+        Qt::Orientation orientation;
+        bool inverted;
+        int minimum, maximum;
+        int offset; // pixels from the left or top end of the travel
+        int value;
+    };
+    const Row rows[] = {
+        {Qt::Horizontal, false, 0, 100, 30, 30}, {Qt::Horizontal, true, 0, 100, 30, 70},
+        {Qt::Vertical, false, 0, 100, 30, 70},   {Qt::Vertical, true, 0, 100, 30, 30},
+        {Qt::Horizontal, false, 0, 10, 34, 3},   {Qt::Horizontal, false, 0, 10, 35, 4},
+        {Qt::Horizontal, false, -10, 0, 35, -7}, {Qt::Horizontal, false, -10, 0, 34, -7},
+    };
+    for (const Row& row : rows) {
+        GeneralSlider slider;
+        slider.setOrientation(row.orientation);
+        slider.setInvertedAppearance(row.inverted);
+        slider.setRange(row.minimum, row.maximum);
+        const int h = slider.halfHandle();
+        const int length = 101 + 2 * h;
+        slider.resize(row.orientation == Qt::Horizontal ? QSize(length, 20) : QSize(20, length));
+        const QPoint at = row.orientation == Qt::Horizontal ? QPoint(h + row.offset, 10) : QPoint(10, h + row.offset);
+        pressAt(&slider, at);
+        releaseAt(&slider, at);
+        EXPECT_EQ(slider.value(), row.value) << row.orientation << row.inverted << " " << row.minimum << " "
+                                             << row.offset;
+    }
+}

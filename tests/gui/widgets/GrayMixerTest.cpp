@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "gui/StyleTestSupport.h"
+
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/GrayMixer.h"
 #include "gui/widgets/HueSaturationWidget.h"
@@ -138,4 +140,43 @@ TEST(HueSaturationWidget, WheelColoursAndItsCache)
     w.resize(81, 90);
     w.grab();
     EXPECT_EQ(w.wheel().size(), QSize(80, 80));
+}
+
+// At rest (weight 0.5, radius 40 at scale 1) each sector is drawn in its
+// channel's pure colour inside radius 40: a press there hits that channel.
+TEST(GrayMixer, EachSectorHitsTheChannelItIsDrawnIn)
+{
+    InstalledStyle style{"ModernDarkShadow", 1.0};
+    GrayMixer m;
+    m.resize(300, 300);
+    QImage shown(m.size(), QImage::Format_RGB32);
+    m.render(&shown);
+    const QRgb pure[6] = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),
+                          qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 0)};
+    for (int a = 30; a < 360; a += 60) {
+        const QPoint at = mixerPoint(m, a, 28);
+        const int channel = m.hitTest(at).first;
+        ASSERT_GE(channel, 0);
+        ASSERT_LT(channel, 6);
+        EXPECT_EQ(shown.pixel(at), pure[channel]) << a;
+    }
+}
+
+// A weight's hexagon radius is 15 + (w + 2) / 5 × 49 at scale 1, to the
+// nearest pixel; the centre of a 300-px mixer is pixel (149, 149).
+TEST(GrayMixer, WeightsSpanFifteenToSixtyFourPixelsFromTheCentrePixel)
+{
+    InstalledStyle style{"ModernDarkShadow", 1.0};
+    GrayMixer m;
+    m.resize(300, 300);
+    const struct {
+        float weight;
+        int radius;
+    } rows[] = {{-2.0f, 15}, {3.0f, 64}, {0.5f, 40}, {1.0f, 44}};
+    for (const auto& r : rows)
+        EXPECT_EQ(m.radiusOf(r.weight), r.radius) << r.weight;
+    // 30 px right of the centre, along the red sector's edge direction.
+    const auto hit = m.hitTest(QPoint(179, 149));
+    EXPECT_EQ(hit.first, kRed);
+    EXPECT_NEAR(hit.second, (30 - 15) * 5 / 49.0f - 2, 1e-5f);
 }

@@ -84,3 +84,38 @@ TEST(HistogramPicture, OverlayPaintsCmykOverRgb)
     EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(1, 3), qRgb(0, 0, 0));
 }
+
+// Each colour channel drawn alone takes its own colour: red, green and blue
+// of the RGB overlay, cyan, magenta, yellow and black of the CMYK one.
+TEST(HistogramPicture, EachChannelDrawnAloneTakesItsColour)
+{
+    const std::pair<int, QRgb> channels[] = {{2, qRgb(226, 45, 17)}, {3, qRgb(24, 255, 19)},
+                                             {4, qRgb(33, 37, 246)}, {5, qRgb(0, 174, 239)},
+                                             {6, qRgb(236, 0, 140)}, {7, qRgb(255, 242, 0)},
+                                             {8, qRgb(0, 0, 0)}};
+    for (const auto& [channel, colour] : channels) {
+        QImage img(1, 2, QImage::Format_ARGB32);
+        drawHistogram(img, {histogramWith(channel, {3})}, channel, true, Qt::white, Qt::gray);
+        EXPECT_EQ(img.pixel(0, 0), colour) << channel;
+        drawHistogram(img, {histogramWith(channel, {3})}, channel, false, Qt::white, Qt::gray);
+        EXPECT_EQ(img.pixel(0, 0), QColor(Qt::gray).rgb()) << channel;
+    }
+}
+
+// In the overlay every mix of inks has its own colour, and the record of all
+// channels together neither draws nor scales the bars.
+TEST(HistogramPicture, OverlayColoursEachInkMixAndIgnoresTheCombinedRecord)
+{
+    // Columns: magenta, yellow, black, cyan with yellow, magenta with black.
+    QImage img(5, 2, QImage::Format_ARGB32);
+    const std::vector<HistogramData::Histogram> hs = {
+        histogramWith(5, {0, 0, 0, 2, 0}), histogramWith(6, {2, 0, 0, 0, 2}), histogramWith(7, {0, 2, 0, 2, 0}),
+        histogramWith(8, {0, 0, 2, 0, 2}), histogramWith(18, {4000, 4000, 4000, 4000, 4000})};
+    drawHistogram(img, hs, 18, true, Qt::white, Qt::black);
+    const QRgb expected[] = {qRgb(236, 0, 140), qRgb(255, 242, 0), qRgb(0, 0, 0), qRgb(0, 247, 27),
+                             qRgb(118, 59, 93)};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(img.pixel(x, 1), expected[x]) << x;
+        EXPECT_EQ(img.pixel(x, 0), expected[x]) << x; // full height: the combined record does not scale
+    }
+}

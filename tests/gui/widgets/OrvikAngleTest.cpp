@@ -177,3 +177,30 @@ TEST_F(AngleTest, TooSmallDialDrawsNothing)
     plain.resize(DialSide, DialSide);
     EXPECT_NE(dial.grab().toImage(), plain.grab().toImage());
 }
+
+// A release always commits the dial's angle, also when it did not change.
+TEST_F(AngleTest, DialReleaseCommitsItsAngleEveryTime)
+{
+    OrvikAngle dial;
+    dial.resize(DialSide, DialSide);
+    QSignalSpy committed(&dial, &OrvikAngle::valueChanged);
+    for (int round = 0; round < 2; ++round) {
+        mouseOnDial(dial, QEvent::MouseButtonPress, pointFor(dial, 90));
+        mouseOnDial(dial, QEvent::MouseButtonRelease, pointFor(dial, 90));
+        ASSERT_EQ(committed.size(), round + 1);
+        EXPECT_EQ(committed.last()[0].toInt(), 90);
+    }
+}
+
+// Leaving half-circle mode gives the spin box back its full −180 … 180.
+TEST_F(AngleTest, LeavingHalfCircleRestoresTheFullRange)
+{
+    OrvikAngleParam row;
+    row.setHalfCircle(true);
+    row.setHalfCircle(false);
+    EXPECT_EQ(row.spinBox()->minimum(), -180);
+    EXPECT_EQ(row.spinBox()->maximum(), 180);
+    row.setValue(-180);
+    EXPECT_EQ(row.spinBox()->value(), -180);
+    EXPECT_EQ(row.dial()->value(), -180);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -163,4 +164,69 @@ TEST(OrvikDualSlider, StyleRecordCarriesTracksAndHandles)
     EXPECT_TRUE(style.dualSlider->secondHovered);
     EXPECT_TRUE(style.dualSlider->middleHovered);
     EXPECT_FALSE(style.dualSlider->firstHovered);
+}
+
+// User values count from the user range's minimum: 10 … 110 over the real 0 … 100.
+TEST(OrvikDualSlider, UserValuesAboveANonZeroMinimumMapToTheRealRange)
+{
+    OrvikDualSlider slider;
+    slider.setUserRange(10, 110);
+    const struct {
+        bool left;
+        int user;
+        double real;
+    } rows[] = {{false, 85, 75.0}, {true, 35, 25.0}, {true, 11, 1.0}, {false, 110, 100.0}};
+    for (const auto& r : rows) {
+        if (r.left)
+            slider.setLeftUserValue(r.user);
+        else
+            slider.setRightUserValue(r.user);
+        EXPECT_DOUBLE_EQ(r.left ? slider.leftRealValue() : slider.rightRealValue(), r.real) << r.user;
+        EXPECT_EQ(r.left ? slider.leftUserValue() : slider.rightUserValue(), r.user) << r.user;
+    }
+}
+
+// Each handle travels 100 pixels for the real 0 … 100: the left one from h,
+// the right one a gap (one handle length) further; a drag puts the handle's
+// value at the pointer's distance from its own start.
+TEST(OrvikDualSlider, EachHandleDragsAlongItsOwnHundredPixels)
+{
+    const struct {
+        bool left;
+        double from, to;
+    } rows[] = {{true, 0, 80}, {false, 100, 60}, {false, 100, 97}, {true, 0, 33}};
+    for (const auto& r : rows) {
+        HundredPixelDual f;
+        const int gap = f.slider.handleLength();
+        const auto at = [&](double real) { return QPoint(f.h + (r.left ? 0 : gap) + int(real), f.y()); };
+        EXPECT_EQ(r.left ? f.slider.leftHandleX() : f.slider.rightHandleX(), at(r.from).x());
+        f.grab(at(r.from));
+        ASSERT_EQ(f.slider.draggedPart(), r.left ? OrvikDualSlider::LeftHandle : OrvikDualSlider::RightHandle);
+        dragTo(&f.slider, at(r.to));
+        releaseAt(&f.slider, at(r.to));
+        EXPECT_DOUBLE_EQ(r.left ? f.slider.leftRealValue() : f.slider.rightRealValue(), r.to) << r.left;
+        EXPECT_EQ(r.left ? f.slider.leftHandleX() : f.slider.rightHandleX(), at(r.to).x()) << r.left;
+    }
+}
+
+// Apart, a handle is hovered within fewer than max(5, half a handle) pixels
+// of its centre on either side; beyond that lies the band or nothing.
+TEST(OrvikDualSlider, AHandleIsHoveredOnlyStrictlyInsideItsReach)
+{
+    HundredPixelDual f;
+    f.slider.setUserValues(30, 70);
+    const int reach = std::max(5, f.h);
+    const int x = f.slider.leftHandleX();
+    const struct {
+        int dx;
+        int part;
+    } rows[] = {{0, OrvikDualSlider::LeftHandle},
+                {reach - 1, OrvikDualSlider::LeftHandle},
+                {1 - reach, OrvikDualSlider::LeftHandle},
+                {reach, OrvikDualSlider::Band}, // between the handles: the band
+                {-reach, OrvikDualSlider::None}};
+    for (const auto& r : rows) {
+        hoverAt(&f.slider, QPoint(x + r.dx, f.y()));
+        EXPECT_EQ(f.slider.hoveredPart(), r.part) << r.dx;
+    }
 }

@@ -138,3 +138,37 @@ TEST(ParamDbl, SuffixGoesToTheSpinBoxWithABlank)
     EXPECT_EQ(row.suffix(), QStringLiteral("EV"));
     EXPECT_TRUE(row.labelSuffix()->text().isEmpty());
 }
+
+// Values between two positions go to the nearer one: −0.5 … 0.5 in steps of 0.01.
+TEST(ParamDbl, LinearValuesBetweenPositionsTakeTheNearerOne)
+{
+    ParamDbl row;
+    row.setDecimals(2);
+    row.setRange(-0.5, 0.5);
+    const struct {
+        double value;
+        int position;
+    } rows[] = {{0.256, 76}, {0.254, 75}, {-0.004, 50}, {-0.006, 49}, {-0.5, 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(row.drawingScale().toSlider(r.value), r.position) << r.value;
+}
+
+// While the slider is held a typed value moves it but is not reported.
+TEST(ParamDbl, TypedValueWhileTheSliderIsHeldIsNotReported)
+{
+    ParamDbl row;
+    row.setDecimals(1);
+    row.setRange(0.0, 10.0);
+    row.resize(300, 30);
+    row.show();
+    QSignalSpy spy(&row, &ParamDbl::valueChanged);
+    Orvik::GUI::GeneralSlider* slider = row.slider();
+    pressAt(slider, QPoint(slider->width() / 2, slider->height() / 2));
+    ASSERT_TRUE(slider->isPressed());
+    spy.clear();
+    row.spinBox()->setKeyboardTracking(false); // no holding back of the live value
+    row.spinBox()->spinBox()->setValue(2.5); // as typed into the box
+    EXPECT_EQ(slider->value(), 25);
+    EXPECT_EQ(spy.count(), 0);
+    releaseAt(slider, QPoint(slider->width() / 2, slider->height() / 2));
+}

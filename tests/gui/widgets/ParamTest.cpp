@@ -140,3 +140,22 @@ TEST(Param, CaptionDropsTheUnitAndSuffixGoesToTheSpinBox)
     EXPECT_TRUE(row.findChild<QLabel*>(QStringLiteral("labelSuffix"))->text().isEmpty());
     EXPECT_EQ(row.spinBox()->minimumWidth(), row.style()->pixelMetric(QStyle::PixelMetric(0xF0000018), nullptr, &row));
 }
+
+// Whatever the middle value's place in the range, the middle of the slider
+// (mid − min positions) shows it, and it maps back there.
+TEST(Param, NonLinearSliderMiddleShowsTheMiddleValue)
+{
+    const struct {
+        int minimum, maximum, middle;
+    } rows[] = {{0, 100, 20}, {10, 110, 50}, {0, 100, 45}, {-50, 50, -5}};
+    for (const auto& r : rows) {
+        Param row;
+        row.setNonLinearRange(r.minimum, r.maximum, r.middle);
+        const int centre = r.middle - r.minimum;
+        ASSERT_EQ(row.slider()->maximum(), 2 * centre);
+        EXPECT_EQ(row.drawingScale().fromSlider(centre), r.middle) << r.middle;
+        EXPECT_EQ(row.drawingScale().toSlider(r.middle), centre) << r.middle;
+        EXPECT_EQ(row.drawingScale().fromSlider(0), r.minimum);
+        EXPECT_EQ(row.drawingScale().fromSlider(2 * centre), r.maximum);
+    }
+}

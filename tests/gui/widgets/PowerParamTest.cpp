@@ -91,3 +91,59 @@ TEST(PowerParam, BlockedOrDisabledRowsStaySilent)
         EXPECT_EQ(row.slider()->value(), 1000);
     }
 }
+
+// Inside a doubling the slider runs linearly and rounds to the nearest: 200 …
+// 400 spans positions 1500 … 1750, the last part 800 … 1000 spans 1875 … 2000.
+TEST(PowerParam, InsideADoublingPositionsAndValuesRoundToTheNearest)
+{
+    PowerParam row;
+    row.setRange(0, 1000, 100);
+    const struct {
+        int value;
+        int position; // 10 × the interpolated slider length
+    } toSlider[] = {{203, 1504}, {201, 1501}, {900, 1938}};
+    for (const auto& r : toSlider)
+        EXPECT_EQ(row.toSliderPosition(r.value), r.position) << r.value;
+    const struct {
+        int position;
+        int value;
+    } toValue[] = {{1507, 206}, {1503, 202}, {1990, 984}};
+    for (const auto& r : toValue)
+        EXPECT_EQ(row.valueForPosition(r.position), r.value) << r.position;
+}
+
+// The power scale needs a linear part longer than ten units and at least ten
+// units more above it than in it; otherwise the slider is linear over the range.
+TEST(PowerParam, PowerScaleOnlyForALinearPartOfMoreThanTenWithRoomAbove)
+{
+    const struct {
+        int minimum, maximum, linearEnd;
+        int sliderMaximum;
+    } rows[] = {{0, 100, 10, 100}, {0, 100, 11, 220}, {0, 100, 44, 880}, {0, 100, 45, 100}, {5, 105, 16, 220}};
+    for (const auto& r : rows) {
+        PowerParam row;
+        row.setRange(r.minimum, r.maximum, r.linearEnd);
+        EXPECT_EQ(row.slider()->maximum(), r.sliderMaximum) << r.minimum << " " << r.linearEnd;
+    }
+}
+
+// A value outside the range is shown clamped; set again it changes nothing
+// and reports nothing, and the end of editing has nothing new to report.
+TEST(PowerParam, ValuesOutsideTheRangeAreClampedBeforeTheyCompare)
+{
+    PowerParam row;
+    row.setRange(0, 1000, 100);
+    row.setValue(1000);
+    QSignalSpy live(&row, &PowerParam::sliderChanged);
+    QSignalSpy final(&row, &PowerParam::valueChanged);
+    row.setValue(5000);
+    EXPECT_EQ(row.value(), 1000);
+    EXPECT_EQ(row.slider()->value(), 2000);
+    row.ParamBoxEndEditing();
+    EXPECT_EQ(live.count() + final.count(), 0);
+    row.setValue(0);
+    live.clear();
+    row.setValue(-40);
+    row.ParamBoxEndEditing();
+    EXPECT_EQ(live.count() + final.count(), 0);
+}

@@ -1,11 +1,15 @@
 #include "WidgetTestSupport.h"
 
+#include "gui/StyleTestSupport.h"
+
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/RangeGradientSlider.h"
 #include "gui/widgets/WidgetMath.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +146,68 @@ TEST(RangeGradientSlider, DragsDeliverAfterARestOrAtTheRelease)
     b.release(0.3f);
     EXPECT_EQ(deferred.count(), 2);
     EXPECT_EQ(commit.count(), 2);
+}
+
+// Control splits a joined pair also away from it: the start dragged left
+// leaves the end where the two were.
+TEST(RangeGradientSlider, ControlDragAwayFromAJoinedPairMovesOnlyTheGrabbedEnd)
+{
+    for (const bool ctrl : {false, true}) {
+        Bar b({0.3f, 0.3f}, true);
+        const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        b.press(0.3f, -2, mods); // the left half: the start
+        b.drag(0.1f, mods);
+        b.release(0.1f, 0, mods);
+        EXPECT_NEAR(b.s.handlePosition(0), 0.1f, 0.02f) << ctrl;
+        EXPECT_NEAR(b.s.handlePosition(1), ctrl ? 0.3f : b.s.handlePosition(0), 1e-6f) << ctrl;
+    }
+}
+
+// At scale 1.125 the margin is 4 × 1.125 = 4.5, rounded to 5: a 211-px bar has
+// a 200-px track from x = 5, and a drag of 50 px moves a handle by a quarter.
+TEST(RangeGradientSlider, ScaledMarginRoundsToTheNearestPixel)
+{
+    InstalledStyle style{"ModernDarkShadow", 1.125};
+    RangeGradientSlider s;
+    s.resize(211, 30);
+    s.setHandles({0.5f});
+    sendMouse(&s, QEvent::MouseButtonPress, QPoint(105, 20), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&s, QEvent::MouseMove, QPoint(155, 20), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&s, QEvent::MouseButtonRelease, QPoint(155, 20), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(s.handlePosition(0), 0.75f);
+}
+
+// A press takes a lone handle up to its margin and one pixel more on either side.
+TEST(RangeGradientSlider, APressReachesAHandleWithinItsMarginAndOnePixel)
+{
+    Bar probe({0.5f});
+    const int m = probe.m;
+    const struct {
+        int dx;
+        bool grabbed;
+    } rows[] = {{m + 1, true}, {-(m + 1), true}, {0, true}, {m + 2, false}, {-(m + 2), false}};
+    for (const auto& r : rows) {
+        Bar b({0.5f});
+        b.press(0.5f, r.dx);
+        b.drag(0.75f);
+        b.release(0.75f);
+        EXPECT_EQ(b.s.handlePosition(0) != 0.5f, r.grabbed) << r.dx;
+    }
+}
+
+// A held drag is delivered on the eighth quiet tick of its timer, not before.
+TEST(RangeGradientSlider, AHeldDragIsDeliveredOnTheEighthTick)
+{
+    Bar b({0.2f, 0.8f});
+    QSignalSpy deferred(&b.s, &RangeGradientSlider::defferedValueChanged);
+    b.press(0.8f);
+    b.drag(0.6f);
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&b.s);
+    ASSERT_EQ(timers.size(), 1);
+    for (int tick = 1; tick <= 8; ++tick) {
+        QTimerEvent event(timers.front().timerId);
+        QApplication::sendEvent(&b.s, &event);
+        EXPECT_EQ(deferred.count(), tick < 8 ? 0 : 1) << tick;
+    }
+    b.release(0.6f);
 }

@@ -104,3 +104,28 @@ TEST(ScrolledHBoxLayout, RoomSmallerThanItsButtonsShowsNoWidgetAndIgnoresBadIndi
     EXPECT_EQ(r.row->takeAt(r.row->count()), nullptr);
     EXPECT_EQ(r.row->itemAt(99), nullptr);
 }
+
+// Four 60-px widgets 5 px apart need 255 px: that much room shows them
+// without buttons, a pixel less scrolls, the forward button ending at the
+// row's last pixel.
+TEST(ScrolledHBoxLayout, TheRowNeedsItsWidgetsAndTheGapsBetweenThem)
+{
+    InstalledStyle style{"ModernDarkShadow", 1.0};
+    QWidget host;
+    auto* row = new ScrolledHBoxLayout(&host);
+    row->setSpacing(5);
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = new QWidget(&host);
+        cell->setFixedSize(60, 20);
+        row->addWidget(cell);
+    }
+    EXPECT_EQ(row->sizeHint().width(), 255);
+    host.setMinimumSize(0, 0);
+    row->setGeometry(QRect(0, 0, 255, 20));
+    EXPECT_EQ(row->hiddenBefore() + row->hiddenAfter(), 0);
+    EXPECT_TRUE(row->forwardButton()->isHidden());
+    row->setGeometry(QRect(0, 0, 254, 20));
+    EXPECT_FALSE(row->forwardButton()->isHidden());
+    EXPECT_EQ(row->forwardButton()->geometry().right(), 253);
+    EXPECT_EQ(row->backButton()->geometry().left(), 0);
+}

@@ -94,3 +94,35 @@ TEST(OrvikSlider, WheelStepsGiveOneSignalAfterTheWheelRests)
     EXPECT_FALSE(spy.wait(OrvikSlider::WheelRestMs + 200));
     EXPECT_EQ(spy.count(), 1);
 }
+
+// Positions count from the slider's minimum: 10 … 110 stand for 0 … 1.
+TEST(SkinnedSlider, PositionsAboveANonZeroMinimumMapBothWays)
+{
+    SkinnedSlider slider(Qt::Horizontal);
+    slider.setRange(10, 110);
+    slider.setDoubleRange(0.0, 1.0);
+    const struct {
+        int position;
+        double x;
+    } rows[] = {{10, 0.0}, {35, 0.25}, {110, 1.0}};
+    for (const auto& row : rows) {
+        EXPECT_DOUBLE_EQ(slider.doubleForPosition(row.position), row.x) << row.position;
+        EXPECT_EQ(slider.positionForDouble(row.x), row.position) << row.x;
+    }
+}
+
+// Step changes report the double value; a range change does not.
+TEST(SkinnedSlider, EveryChangeButARangeChangeReportsTheDoubleValue)
+{
+    SkinnedSlider slider(Qt::Horizontal);
+    slider.setRange(0, 100);
+    slider.setDoubleRange(0.0, 2.0);
+    slider.setValue(25);
+    QSignalSpy spy(&slider, &SkinnedSlider::valueDoubleChanged);
+    slider.setSingleStep(5);
+    slider.setPageStep(20);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_DOUBLE_EQ(spy.at(1).at(0).toDouble(), 0.5);
+    slider.setRange(0, 200);
+    EXPECT_EQ(spy.count(), 2);
+}
