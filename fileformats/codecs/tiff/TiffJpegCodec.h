@@ -70,6 +70,9 @@ private:
     bool m_SawJfif = false;
     bool m_SawAdobe = false;
     bool m_RgbIds = false;
+    // Components 1, 2, 3: libjpeg's ids for YCbCr (its unconverted ones
+    // are 0, 1, 2).
+    bool m_YccIds = false;
     bool m_Cmyk = false;
     bool m_EndOfImage = false;
     // Zero bytes read past the end of a strip without EOI.
