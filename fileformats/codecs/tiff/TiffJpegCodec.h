@@ -3,7 +3,9 @@
 // side: tables from JPEGTables, from the three TIFF 6.0 table lists, or
 // from each strip's own header; 8- and 12-bit samples of 1, 3 or 4
 // components into interleaved rows, YCbCr to RGB and YCCK to CMYK where
-// the data says so. Decoded band by band (one MCU row at a time).
+// the data says so (JFIF, an Adobe segment's transform), and without a
+// marker three components to RGB only for a YCbCr photometric, as libtiff
+// reads them. Decoded band by band (one MCU row at a time).
 
 #include "fileformats/codecs/tiff/TiffByteSource.h"
 #include "fileformats/codecs/tiff/TiffCodec.h"
