@@ -219,6 +219,7 @@ void TiffJpegCodec::readStripHeader()
             }
             in.skip(n - 6 - 3 * taken);
             m_RgbIds = count >= 3 && ids[0] == 'R' && ids[1] == 'G' && ids[2] == 'B';
+            m_YccIds = count == 3 && ids[0] == 1 && ids[1] == 2 && ids[2] == 3;
             m_Cmyk = count >= 4 && ids[0] == 'C' && ids[1] == 'M' && ids[2] == 'Y' && ids[3] == 'K';
             break;
         }
@@ -328,7 +329,7 @@ void TiffJpegCodec::reset()
 {
     m_RestartInterval = 0;
     m_AdobeTransform = 0;
-    m_SawJfif = m_SawAdobe = m_RgbIds = m_Cmyk = false;
+    m_SawJfif = m_SawAdobe = m_RgbIds = m_YccIds = m_Cmyk = false;
     m_BandRows.clear();
     m_Input.restart(m_pStream);
     readStripHeader();

@@ -3,7 +3,9 @@
 // side: tables from JPEGTables, from the three TIFF 6.0 table lists, or
 // from each strip's own header; 8- and 12-bit samples of 1, 3 or 4
 // components into interleaved rows, YCbCr to RGB and YCCK to CMYK where
-// the data says so. Decoded band by band (one MCU row at a time).
+// the data says so (JFIF, an Adobe segment's transform), and without a
+// marker three components to RGB only for a YCbCr photometric, as libtiff
+// reads them. Decoded band by band (one MCU row at a time).
 
 #include "fileformats/codecs/tiff/TiffByteSource.h"
 #include "fileformats/codecs/tiff/TiffCodec.h"
@@ -70,6 +72,9 @@ private:
     bool m_SawJfif = false;
     bool m_SawAdobe = false;
     bool m_RgbIds = false;
+    // Components 1, 2, 3: libjpeg's ids for YCbCr (its unconverted ones
+    // are 0, 1, 2).
+    bool m_YccIds = false;
     bool m_Cmyk = false;
     bool m_EndOfImage = false;
     // Zero bytes read past the end of a strip without EOI.

@@ -187,8 +187,15 @@ void TiffJpegCodec::decodeMcu(std::uint8_t* const* rows, std::size_t column)
         } else if (!m_SawJfif) {
             if (m_SawAdobe)
                 convert = !(m_AdobeTransform == 0 || (m_Photometric == 2 && m_AdobeTransform != 1));
+            else if (m_Photometric == 6)
+                convert = !m_RgbIds;
             else
-                convert = !(m_RgbIds || m_Photometric == 2);
+                // libtiff hands the components of any other photometric
+                // over as stored. Our own CIELab strips written before
+                // they carried an Adobe segment went through the transform
+                // and are told apart by libjpeg's YCbCr component ids,
+                // where libtiff's unconverted ones are 0, 1, 2.
+                convert = m_Photometric == 8 && m_YccIds;
         }
         const int* lumaAt = m_LumaAt.data();
         const int* chromaAtTable = m_ChromaAt.data();

@@ -84,6 +84,18 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         // directory without YCbCrSubSampling, JPEG streams of other sampling.
         {"ycc_raw_21", 3, false, 1}, {"ycc_raw_42_tiles", 3, false, 1}, {"ycc_raw_implied_22", 3, false, 1},
         {"ycc_jpeg_21", 3, false, 2}, {"ycc_jpeg_42", 3, false, 2},
+        // JPEG strips of tiffcp, vips and ImageMagick: only YCbCr goes to
+        // RGB; CIELab, RGB, gray and CMYK components as stored; with an
+        // Adobe segment too. libjpeg interpolates 2 x 2 chroma, we repeat it.
+        {"tiffcp_jpeg_rgb", 3, false, 8}, {"vips_jpeg_rgb", 3, false, 8}, {"im_jpeg_rgb", 3, false, 2},
+        {"tiffcp_jpeg_rgb_stored", 3, false, 2}, {"tiffcp_jpeg_gray", 1, false, 2},
+        {"tiffcp_jpeg_gray_2strips", 1, false, 2}, {"vips_jpeg_gray", 1, false, 2}, {"im_jpeg_gray", 1, false, 2},
+        {"tiffcp_jpeg_cmyk", 4, false, 2}, {"tiffcp_jpeg_cmyk_2strips", 4, false, 2}, {"vips_jpeg_cmyk", 4, false, 2},
+        {"im_jpeg_cmyk", 4, false, 2}, {"tiffcp_jpeg_lab", 3, false, 2}, {"tiffcp_jpeg_lab_2strips", 3, false, 2},
+        {"vips_jpeg_lab", 3, false, 2}, {"im_jpeg_lab", 3, false, 2}, {"tiffcp_jpeg_lab_2strips_adobe0", 3, false, 2},
+        {"tiffcp_jpeg_rgb_stored_adobe0", 3, false, 2}, {"tiffcp_jpeg_rgb_adobe1", 3, false, 8},
+        // Our own CIELab strips of before they were marked, through the transform.
+        {"own_jpeg_lab_transformed", 3, false, 2},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",

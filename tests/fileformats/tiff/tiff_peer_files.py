@@ -482,3 +482,86 @@ for name, sub in [("ycc_jpeg_21", (2, 1)), ("ycc_jpeg_42", (4, 2))]:
                                       (277, 3, [3]), (278, 4, [rows]), (284, 3, [1]), (530, 3, list(sub))])
     subprocess.run(["tiff2rgba", "-c", "none", path(name, "tif"), path(name, "rgba")], check=True)
     expect(name, np.concatenate(want))
+
+# JPEG strips of tiffcp, vips and ImageMagick (YCbCr, RGB, gray, CMYK, CIELab)
+# against libtiff's decode (tiffcp -c none), which turns only YCbCr to RGB
+# and hands the others' components over as stored; and some of them again
+# with an Adobe segment after each strip's SOI, whose transform flag says the
+# same as the photometric.
+JH, JW = 13, 17
+
+
+def smooth_samples(n):
+    yy, xx = np.mgrid[0:JH, 0:JW]
+    v = np.stack([40 + 9 * xx + 4 * yy, 200 - 6 * xx + 3 * yy, 90 + 5 * yy - 2 * xx, 30 + 3 * xx + 6 * yy][:n], -1)
+    return np.clip(v + rng.integers(0, 4, v.shape), 0, 255).astype(np.uint8)
+
+
+def libtiff_decode(name, lab=False):
+    subprocess.run(["tiffcp", "-c", "none", path(name, "tif"), path(name + "_none", "tif")], check=True)
+    d = tifffile.imread(path(name + "_none", "tif")).astype(np.int32)
+    if lab:  # the plane's a and b are the file's signed values plus 128
+        d[..., 1:] = (d[..., 1:] + 128) % 256
+    expect(name, d)
+
+
+def with_adobe(source, name, transform):
+    data = bytearray(open(path(source, "tif"), "rb").read())
+    with tifffile.TiffFile(path(source, "tif")) as t:
+        page = t.pages[0]
+        offsets, counts = page.tags[273], page.tags[279]
+        strips = [bytes(data[o:o + c]) for o, c in zip(page.dataoffsets, page.databytecounts)]
+        big = "<" if t.byteorder == "<" else ">"
+        where = [(offsets, 4 if offsets.dtype == 4 else 2), (counts, 4 if counts.dtype == 4 else 2)]
+    adobe = b"\xff\xee\x00\x0eAdobe\x00\x64\x00\x00\x00\x00" + bytes([transform])
+    new_offsets, new_counts = [], []
+    for s in strips:
+        assert s[:2] == b"\xff\xd8"
+        new_offsets.append(len(data))
+        data += s[:2] + adobe + s[2:]
+        new_counts.append(len(s) + len(adobe))
+    for (tag, size), values in zip(where, (new_offsets, new_counts)):
+        at = tag.valueoffset
+        for i, v in enumerate(values):
+            data[at + size * i:at + size * (i + 1)] = np.asarray(v, dtype=big + ("u4" if size == 4 else "u2")).tobytes()
+    open(path(name, "tif"), "wb").write(bytes(data))
+
+
+jpeg_sources = {"rgb": ("rgb", 3), "gray": ("minisblack", 1), "cmyk": ("separated", 4), "lab": ("cielab", 3)}
+for kind, (photometric, n) in jpeg_sources.items():
+    samples = smooth_samples(n)
+    tifffile.imwrite(path("jpeg_src_" + kind, "tif"), samples if n > 1 else samples[..., 0], photometric=photometric)
+    src = path("jpeg_src_" + kind, "tif")
+    makers = [("tiffcp_jpeg_" + kind, ["tiffcp", "-c", "jpeg", "-r", "16", src]),
+              ("vips_jpeg_" + kind, ["vips", "tiffsave", src]),
+              ("im_jpeg_" + kind, ["convert", src, "-compress", "jpeg"])]
+    if kind != "rgb":  # 2 x 2 luma needs strips of 16 rows
+        makers.append(("tiffcp_jpeg_%s_2strips" % kind, ["tiffcp", "-c", "jpeg", "-r", "8", src]))
+    for name, args in makers:
+        subprocess.run(args + [path(name, "tif")] + (["--compression", "jpeg"] if args[0] == "vips" else []),
+                       check=True)
+        libtiff_decode(name, kind == "lab")
+subprocess.run(["tiffcp", "-c", "jpeg:r", "-r", "8", path("jpeg_src_rgb", "tif"), path("tiffcp_jpeg_rgb_stored", "tif")],
+               check=True)
+libtiff_decode("tiffcp_jpeg_rgb_stored")
+for source, transform in [("tiffcp_jpeg_lab_2strips", 0), ("tiffcp_jpeg_rgb_stored", 0), ("tiffcp_jpeg_rgb", 1)]:
+    name = "%s_adobe%d" % (source, transform)
+    with_adobe(source, name, transform)
+    libtiff_decode(name, "lab" in source)
+
+# Our own CIELab strips of before they carried an Adobe segment: the stored
+# samples through the RGB to YCbCr transform at 1 x 1, components 1, 2, 3,
+# no marker; read through the transform, against djpeg's decode.
+yy, xx = np.mgrid[0:JH, 0:JW]
+stored = np.stack([40 + 9 * xx + 4 * yy, 20 + 3 * xx + 2 * yy, 100 - 4 * xx + yy], -1).astype(np.uint8)
+whole = subprocess.run(["cjpeg", "-quality", "92", "-sample", "1x1"],
+                       input=b"P6 %d %d 255\n" % (JW, JH) + stored.tobytes(), check=True, capture_output=True).stdout
+assert whole[2:4] == b"\xff\xe0"
+strip = whole[:2] + whole[4 + int.from_bytes(whole[4:6], "big"):]  # without JFIF
+decoded = subprocess.run(["djpeg", "-nosmooth", "-pnm"], input=whole, check=True, capture_output=True).stdout
+decoded = np.frombuffer(decoded[-JW * JH * 3:], dtype=np.uint8).reshape(JH, JW, 3).astype(np.int32)
+decoded[..., 1:] = (decoded[..., 1:] + 128) % 256
+ycbcr_tiff("own_jpeg_lab_transformed", JW, JH, [strip], [(256, 4, [JW]), (257, 4, [JH]), (258, 3, [8, 8, 8]),
+                                                        (259, 3, [7]), (262, 3, [8]), (277, 3, [3]), (278, 4, [JH]),
+                                                        (284, 3, [1])])
+expect("own_jpeg_lab_transformed", decoded)
