@@ -501,17 +501,21 @@ TEST(VectorKernels, InPlaceEqualsSeparatePlanes)
 TEST(VectorKernels, StreamingAndPlainStoresGiveTheSameValues)
 {
     std::mt19937 rng(5);
-    Plane<u8> b, ab, s, la, streamed, plain;
-    fillRandom(b, rng, false);
-    fillRandom(ab, rng, true);
-    fillRandom(s, rng, false);
-    fillRandom(la, rng, true);
-    ASSERT_FALSE(streamingStores());
-    blendOverKernel(64, 64, 16, 0.7f, plain.data(), b.data(), ab.data(), s.data(), la.data());
-    setStreamingStores(true);
-    blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
-    setStreamingStores(false);
-    expectSamePlanes(streamed, plain, "stores");
+    // 8 bytes off a 16-byte boundary is not aligned for a streaming store.
+    for (int shift : {0, 8}) {
+        Plane<u8> b(4096, shift), ab(4096, shift), s(4096, shift), la(4096, shift), streamed(4096, shift),
+            plain(4096, shift);
+        fillRandom(b, rng, false);
+        fillRandom(ab, rng, true);
+        fillRandom(s, rng, false);
+        fillRandom(la, rng, true);
+        ASSERT_FALSE(streamingStores());
+        blendOverKernel(64, 64, 16, 0.7f, plain.data(), b.data(), ab.data(), s.data(), la.data());
+        setStreamingStores(true);
+        blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
+        setStreamingStores(false);
+        expectSamePlanes(streamed, plain, "stores shift " + std::to_string(shift));
+    }
 }
 
 namespace {
