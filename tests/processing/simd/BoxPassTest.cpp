@@ -152,7 +152,7 @@ TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
 }
 
 // The window form, called 8 or 16 positions at a time as the one-sweep
-// bands call it, against the plain rows pass over the same band, portable,
+// bands call it (and 12, a multiple of 4 that whole blocks of 8 miss), against the plain rows pass over the same band, portable,
 // SSE2 and AVX2, both layouts: every lane below the lane count, every
 // position. AVX2 runs with the AVX-512 form held off, then that form where the
 // processor has it.
@@ -165,7 +165,7 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
             for (int lanes : {1, 5, 8, 37, 64})
                 for (bool transposed : {false, true})
                     for (int mode : {0, 1, 2, 3})
-                        for (int chunk : {8, 16}) {
+                        for (int chunk : {8, 12, 16}) {
                             if ((mode >= 2 && !Simd::avx2Available()) || (mode == 3 && !boxPassAvx512Available()))
                                 continue;
                             const ExtendedBoxKernel k(sigma, 3);

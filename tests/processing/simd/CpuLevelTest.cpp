@@ -56,3 +56,22 @@ TEST(CpuLevel, CachedAndOverridable)
     setCpuLevelOverride(-1);
     EXPECT_EQ(cpuLevel(), 1);
 }
+
+TEST(CpuLevel, Avx2FollowsTheProcessorUnlessHeldOff)
+{
+    // The compiler's own processor test, apart from the library's.
+    __builtin_cpu_init();
+    const bool has = __builtin_cpu_supports("avx2") != 0;
+    setAvx2Override(-1);
+    EXPECT_EQ(avx2Available(), has);
+    setAvx2Override(0);
+    EXPECT_FALSE(avx2Available());
+    // Forcing it on never claims what the processor lacks.
+    setAvx2Override(1);
+    EXPECT_EQ(avx2Available(), has);
+    setCpuLevelOverride(0);
+    EXPECT_FALSE(avx2Available());
+    setCpuLevelOverride(-1);
+    setAvx2Override(-1);
+    EXPECT_EQ(avx2Available(), has);
+}

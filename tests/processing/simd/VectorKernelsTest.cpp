@@ -422,6 +422,46 @@ TEST(VectorKernels, FrameShapesRunsOffsetsAndAlignment)
     checkFrameShapes<float, float, u8, u16>(rng);
 }
 
+// Steps wider than 16 leave the elements they skip, in both forms: each
+// done byte of the union is a + b - round(a b / 255), of the product
+// round(a b / 255), never a half since 255 is odd.
+TEST(VectorKernels, EightBitStepsLeaveTheSkippedElements)
+{
+    std::mt19937 rng(31);
+    Plane<u8> a, b;
+    for (int i = 0; i < 4096; ++i) {
+        a[i] = u8(rng());
+        b[i] = u8(rng());
+    }
+    struct Shape {
+        int width, height, step;
+    };
+    for (const Shape sh : {Shape{64, 4, 32}, Shape{48, 2, 48}, Shape{4096, 1, 32}})
+        for (bool product : {false, true})
+            for (int avx2 : {0, -1}) {
+                setAvx2Override(avx2);
+                Plane<u8> d;
+                if (product)
+                    mulKernel(sh.width, sh.height, sh.step, d.data(), a.data(), b.data());
+                else
+                    alphaBlendKernel(sh.width, sh.height, sh.step, d.data(), a.data(), b.data());
+                setAvx2Override(-1);
+                for (int r = 0; r < sh.height; ++r)
+                    for (int x = 0; x < sh.width; ++x) {
+                        const long i = long(r) * 64 + x;
+                        const int p = (2 * a[i] * b[i] + 255) / 510;
+                        const u8 done = u8(product ? p : a[i] + b[i] - p);
+                        const u8 want = x % sh.step < 16 ? done : Plane<u8>::canary();
+                        if (d[i] != want) {
+                            ADD_FAILURE() << (product ? "product " : "union ") << sh.width << "x" << sh.height
+                                          << " step " << sh.step << " at " << i << (avx2 ? "" : " held to SSE2")
+                                          << ": " << int(d[i]) << " want " << int(want);
+                            break;
+                        }
+                    }
+            }
+}
+
 TEST(VectorKernels, InPlaceEqualsSeparatePlanes)
 {
     std::mt19937 rng(11);
@@ -461,17 +501,21 @@ TEST(VectorKernels, InPlaceEqualsSeparatePlanes)
 TEST(VectorKernels, StreamingAndPlainStoresGiveTheSameValues)
 {
     std::mt19937 rng(5);
-    Plane<u8> b, ab, s, la, streamed, plain;
-    fillRandom(b, rng, false);
-    fillRandom(ab, rng, true);
-    fillRandom(s, rng, false);
-    fillRandom(la, rng, true);
-    ASSERT_FALSE(streamingStores());
-    blendOverKernel(64, 64, 16, 0.7f, plain.data(), b.data(), ab.data(), s.data(), la.data());
-    setStreamingStores(true);
-    blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
-    setStreamingStores(false);
-    expectSamePlanes(streamed, plain, "stores");
+    // 8 bytes off a 16-byte boundary is not aligned for a streaming store.
+    for (int shift : {0, 8}) {
+        Plane<u8> b(4096, shift), ab(4096, shift), s(4096, shift), la(4096, shift), streamed(4096, shift),
+            plain(4096, shift);
+        fillRandom(b, rng, false);
+        fillRandom(ab, rng, true);
+        fillRandom(s, rng, false);
+        fillRandom(la, rng, true);
+        ASSERT_FALSE(streamingStores());
+        blendOverKernel(64, 64, 16, 0.7f, plain.data(), b.data(), ab.data(), s.data(), la.data());
+        setStreamingStores(true);
+        blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
+        setStreamingStores(false);
+        expectSamePlanes(streamed, plain, "stores shift " + std::to_string(shift));
+    }
 }
 
 namespace {
