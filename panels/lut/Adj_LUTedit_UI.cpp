@@ -720,32 +720,31 @@ void Adj_LUTedit_UI::restoreCallerLUT()
     Q_EMIT DefferedUpdate();
 }
 
-void Adj_LUTedit_UI::on_btnCancel_clicked()
+// Every ending that keeps nothing: no edit is published after it.
+void Adj_LUTedit_UI::abandonEdits()
 {
+    if (finished)
+        return;
+    finished = true;
     updateTimer.stop();
     restoreCallerLUT();
-    finished = true;
+}
+
+void Adj_LUTedit_UI::on_btnCancel_clicked()
+{
     reject();
 }
 
 // Escape rejects without the Cancel button: it ends the same way.
 void Adj_LUTedit_UI::reject()
 {
-    if (!finished) {
-        finished = true;
-        updateTimer.stop();
-        restoreCallerLUT();
-    }
+    abandonEdits();
     QDialog::reject();
 }
 
 void Adj_LUTedit_UI::closeEvent(QCloseEvent* event)
 {
-    if (!finished) {
-        finished = true;
-        updateTimer.stop();
-        restoreCallerLUT();
-    }
+    abandonEdits();
     event->accept();
 }
 

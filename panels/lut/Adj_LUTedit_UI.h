@@ -176,6 +176,7 @@ protected:
 private:
     void finishLoading(const Orvik::DataStorage::PixelPlane& sample);
     void restoreCallerLUT();
+    void abandonEdits();
     void syncCubeSize(int v);
     void onCurveSizeChanged(int v);
     void onCurveSliderMoved(int s);
