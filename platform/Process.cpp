@@ -69,6 +69,13 @@ std::optional<ExitStatus> tryReap(ProcessId pid)
     return s;
 }
 
+// Whether pid is a child of ours not yet reaped (looked at, not reaped).
+bool isOurChild(ProcessId pid)
+{
+    siginfo_t info{};
+    return !(::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD);
+}
+
 bool isZombie(ProcessId pid)
 {
     char path[64];
@@ -138,8 +145,7 @@ std::optional<ExitStatus> waitForChild(ProcessId pid, std::chrono::milliseconds 
         if (auto s = tryReap(pid))
             return s;
         // Not ours (or already reaped by someone else): nothing to wait for.
-        siginfo_t info{};
-        if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD)
+        if (!isOurChild(pid))
             return std::nullopt;
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
@@ -154,8 +160,7 @@ std::optional<ExitStatus> killChild(ProcessId pid)
     if (auto s = tryReap(pid))
         return s;
     // A number that is not our child's may be anyone's process: leave it alone.
-    siginfo_t info{};
-    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD)
+    if (!isOurChild(pid))
         return std::nullopt;
     ::kill(pid_t(pid), SIGKILL);
     return waitForChild(pid, std::chrono::seconds(10));
