@@ -453,11 +453,7 @@ void FileFormatPSD::PrepareSaveFromDocument(FileSaveOptionsBase* request, const 
         return;
     PsdLayerVisitor visitor(*document);
     visitor.writeTextData = visitor.writeShapes = (m_Flags & kFlagEditableText) != 0;
-    if (const MetaData::ptr_t& meta = document->GetMetaData())
-        if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD"))
-            if (std->HasValue("XResolution"))
-                visitor.resolution = std->GetValue("XResolution").toDouble() *
-                                     (std->GetValue("ResolutionUnit").toInt() == 3 ? 2.54 : 1.0);
+    visitor.resolution = document->GetResolution().x;
     if (document->Root())
         const_cast<Layer*>(document->Root().data())->Accept(visitor);
     if (request->keeps(FeatureLayers) || request->keeps(FeatureAlpha) ||
