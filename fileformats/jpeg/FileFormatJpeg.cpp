@@ -123,7 +123,7 @@ bool FileFormatJpeg::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef
         jpeg.readMetaData(makeContainerNode());
         std::uint32_t w = jpeg.imageWidth();
         std::uint32_t h = jpeg.imageHeight();
-        if (std::uint16_t(jpeg.orientation) > 4)
+        if (jpeg.orientation > 4)
             std::swap(w, h);
         if (info) {
             info->width = w;
