@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -277,6 +278,49 @@ TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary)
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x)
                 ASSERT_EQ(get<std::uint8_t>(ch, x, y), get<std::uint8_t>(expect, x, y)) << x << "," << y;
+    }
+}
+
+// A copy within one channel reads the source as it was before (as memmove
+// does), whichever way it moves: along one axis or both, by whole tiles or
+// not, with part of the rectangle off the channel. Checked against a plain
+// array moved by hand; the channel holds uniform tiles and parts too.
+TEST(DataChannel, CopyWithinOneChannelReadsTheSourceAsItWas)
+{
+    const int w = 200, h = 150;
+    const struct {
+        IRect rect;
+        IPoint to;
+    } cases[] = {
+        {{0, 0, 200, 150}, {5, 0}},    {{0, 0, 200, 150}, {-5, 0}},   {{10, 7, 170, 140}, {74, 7}},
+        {{64, 0, 192, 150}, {0, 0}},   {{0, 0, 200, 150}, {0, 5}},    {{0, 0, 200, 150}, {0, -5}},
+        {{10, 7, 170, 140}, {10, 71}}, {{0, 64, 200, 150}, {0, 0}},   {{0, 0, 128, 128}, {0, 64}},
+        {{0, 0, 200, 150}, {3, 5}},    {{20, 20, 180, 130}, {7, 9}},  {{0, 0, 128, 128}, {64, 64}},
+        {{64, 64, 200, 150}, {0, 0}},  {{20, 20, 180, 130}, {-13, 50}}, {{0, 0, 200, 150}, {1, 64}},
+        {{-30, -20, 100, 90}, {0, 0}}, {{150, 100, 260, 190}, {100, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rect.left << "," << c.rect.top << " to " << c.to.x << "," << c.to.y);
+        DataChannel ch({w, h}, -1);
+        pattern(ch, 1);
+        const std::uint8_t nine = 9, high = 200;
+        ch.fillRect({64, 0, 128, 64}, &nine);
+        ch.fillRect({130, 70, 180, 100}, &high);
+        ch.fillRect({192, 128, 200, 150}, &nine);
+        std::vector<std::uint8_t> want(std::size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                want[std::size_t(y * w + x)] = get<std::uint8_t>(ch, x, y);
+        const std::vector<std::uint8_t> source = want;
+        const int dx = c.to.x - c.rect.left, dy = c.to.y - c.rect.top;
+        for (int y = std::max(c.rect.top, 0); y < std::min(c.rect.bottom, h); ++y)
+            for (int x = std::max(c.rect.left, 0); x < std::min(c.rect.right, w); ++x)
+                if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h)
+                    want[std::size_t((y + dy) * w + x + dx)] = source[std::size_t(y * w + x)];
+        ch.copyRect(ch, c.rect, c.to);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(get<std::uint8_t>(ch, x, y), want[std::size_t(y * w + x)]) << x << "," << y;
     }
 }
 
