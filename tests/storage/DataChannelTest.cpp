@@ -479,6 +479,38 @@ TEST(DataChannel, ReleasedWriterSwitchesBackToItsTile)
 // grid is refused before anything is attached.
 // Blocks of tiles attach as single accessors would, tile rows one grid row
 // apart, and a tile replaced between two attaches is the one seen next.
+// A tile filled or shared into a slot while a writer holds the tile that was
+// there stands once the writer lets go: the writer's verdict on its own,
+// now replaced, tile (uniform, so an edge tile would fold whole and a
+// verifying writer into the cache) never reaches the slot.
+TEST(DataChannel, AnEditMadeWhileAWriterHoldsTheTileStands)
+{
+    const struct {
+        int tile;  // of a 100x70 channel: 1 ends a row short, 0 is whole
+        int verify;
+        bool share;
+    } cases[] = {{1, 0, false}, {1, 0, true}, {0, 1, false}, {0, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile * 100 + c.verify * 10 + int(c.share));
+        DataChannel ch({100, 70}, -1);
+        DataChannel other({100, 70}, -1);
+        pattern(other, 4);
+        const std::uint8_t five = 5, nine = 9;
+        const IRect t = ch.tileRect(c.tile);
+        {
+            DataChannel::TileReadWrite w(&ch, c.tile, c.verify);
+            std::memset(w.data(), five, 64 * 64);
+            if (c.share)
+                ch.shareTile(c.tile, other, c.tile);
+            else
+                ch.fillRect(t, &nine);
+        }
+        for (int y = t.top; y < std::min(t.bottom, 70); ++y)
+            for (int x = t.left; x < std::min(t.right, 100); ++x)
+                ASSERT_EQ(get<std::uint8_t>(ch, x, y), c.share ? patternAt(x, y, 4) : nine) << x << "," << y;
+    }
+}
+
 TEST(DataChannel, TileBlocksAttachLikeSingleAccessors)
 {
     DataChannel a({256, 190}, -1); // 4 x 3 tiles
