@@ -372,7 +372,10 @@ public:
     }
 
     // Blocks kept beyond a lowered bound stay until taken; none are kept past it.
-    void setLimit(std::size_t bytes) { limit_.store(bytes, std::memory_order_relaxed); }
+    void setLimit(std::size_t bytes)
+    {
+        limit_.store(bytes, std::memory_order_relaxed);
+    }
 
     TileMemoryCounts counts()
     {
@@ -395,7 +398,10 @@ public:
 private:
     static Local* local();
 
-    std::size_t limit() const { return limit_.load(std::memory_order_relaxed); }
+    std::size_t limit() const
+    {
+        return limit_.load(std::memory_order_relaxed);
+    }
 
     void* takeShared(int c, std::size_t bytes)
     {

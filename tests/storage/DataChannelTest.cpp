@@ -292,15 +292,16 @@ TEST(DataChannel, CopyWithinOneChannelReadsTheSourceAsItWas)
         IRect rect;
         IPoint to;
     } cases[] = {
-        {{0, 0, 200, 150}, {5, 0}},    {{0, 0, 200, 150}, {-5, 0}},   {{10, 7, 170, 140}, {74, 7}},
-        {{64, 0, 192, 150}, {0, 0}},   {{0, 0, 200, 150}, {0, 5}},    {{0, 0, 200, 150}, {0, -5}},
-        {{10, 7, 170, 140}, {10, 71}}, {{0, 64, 200, 150}, {0, 0}},   {{0, 0, 128, 128}, {0, 64}},
-        {{0, 0, 200, 150}, {3, 5}},    {{20, 20, 180, 130}, {7, 9}},  {{0, 0, 128, 128}, {64, 64}},
-        {{64, 64, 200, 150}, {0, 0}},  {{20, 20, 180, 130}, {-13, 50}}, {{0, 0, 200, 150}, {1, 64}},
+        {{0, 0, 200, 150}, {5, 0}},    {{0, 0, 200, 150}, {-5, 0}},       {{10, 7, 170, 140}, {74, 7}},
+        {{64, 0, 192, 150}, {0, 0}},   {{0, 0, 200, 150}, {0, 5}},        {{0, 0, 200, 150}, {0, -5}},
+        {{10, 7, 170, 140}, {10, 71}}, {{0, 64, 200, 150}, {0, 0}},       {{0, 0, 128, 128}, {0, 64}},
+        {{0, 0, 200, 150}, {3, 5}},    {{20, 20, 180, 130}, {7, 9}},      {{0, 0, 128, 128}, {64, 64}},
+        {{64, 64, 200, 150}, {0, 0}},  {{20, 20, 180, 130}, {-13, 50}},   {{0, 0, 200, 150}, {1, 64}},
         {{-30, -20, 100, 90}, {0, 0}}, {{150, 100, 260, 190}, {100, 30}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.rect.left << "," << c.rect.top << " to " << c.to.x << "," << c.to.y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.rect.left << "," << c.rect.top << " to " << c.to.x << "," << c.to.y);
         DataChannel ch({w, h}, -1);
         pattern(ch, 1);
         const std::uint8_t nine = 9, high = 200;
@@ -486,7 +487,7 @@ TEST(DataChannel, ReleasedWriterSwitchesBackToItsTile)
 TEST(DataChannel, AnEditMadeWhileAWriterHoldsTheTileStands)
 {
     const struct {
-        int tile;  // of a 100x70 channel: 1 ends a row short, 0 is whole
+        int tile; // of a 100x70 channel: 1 ends a row short, 0 is whole
         int verify;
         bool share;
     } cases[] = {{1, 0, false}, {1, 0, true}, {0, 1, false}, {0, 1, true}};

@@ -233,7 +233,7 @@ int endedThreadsLeaveMappedOnlyWhatTheBoundKeeps()
     const struct {
         int element;
         std::size_t tiles;
-        std::size_t keptTiles;  // the bound, in tiles; last, as its blocks stay
+        std::size_t keptTiles; // the bound, in tiles; last, as its blocks stay
     } cases[] = {{1, 1, 0}, {1, 700, 0}, {8, 64, 0}, {8, 65, 0}, {2, 300, 0}, {4, 200, 5}};
     const std::size_t chunk = tileChunkCounts().chunkBytes;
     int failed = 0;
@@ -252,7 +252,8 @@ int endedThreadsLeaveMappedOnlyWhatTheBoundKeeps()
         const std::size_t kept = tileMemoryCounts().listedBytes - listedBefore;
         const std::size_t room = c.keptTiles == 0 ? 0 : chunk;
         if (kept != c.keptTiles * tileBytes || after > before + room || after < before) {
-            std::fprintf(stderr, "%d-byte elements, %zu tiles: %zu bytes mapped before, %zu after, %zu kept\n",
+            std::fprintf(stderr,
+                         "%d-byte elements, %zu tiles: %zu bytes mapped before, %zu after, %zu kept\n",
                          c.element, c.tiles, before, after, kept);
             ++failed;
         }
