@@ -267,7 +267,7 @@ void sortHighestFirst(void** first, void** last, std::vector<std::uintptr_t>& a,
 // would otherwise meet at the shared lock once per tile. The bound counts
 // the threads' blocks too: a thread reserves room for the blocks it keeps
 // from the shared budget, in batches, and hands back what it does not use,
-// so `kept_` never exceeds kKeptBytes and covers every block held.
+// so `kept_` never exceeds the bound and covers every block held.
 //
 // Blocks come back out of the shared lists lowest address first, so a
 // channel made after one was dropped gets its tiles side by side in rising
@@ -371,6 +371,12 @@ public:
         }
     }
 
+    // Blocks kept beyond a lowered bound stay until taken; none are kept past it.
+    void setLimit(std::size_t bytes)
+    {
+        limit_.store(bytes, std::memory_order_relaxed);
+    }
+
     TileMemoryCounts counts()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -378,7 +384,7 @@ public:
         n.keptBytes = kept_.load(std::memory_order_relaxed);
         for (int c = 0; c < kClasses; ++c)
             n.listedBytes += lists_[c].size() * (std::size_t(kTileElements) << c);
-        n.limitBytes = kKeptBytes;
+        n.limitBytes = limit();
         return n;
     }
 
@@ -391,6 +397,11 @@ public:
 
 private:
     static Local* local();
+
+    std::size_t limit() const
+    {
+        return limit_.load(std::memory_order_relaxed);
+    }
 
     void* takeShared(int c, std::size_t bytes)
     {
@@ -416,7 +427,7 @@ private:
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (kept_.load(std::memory_order_relaxed) + bytes <= kKeptBytes) {
+            if (kept_.load(std::memory_order_relaxed) + bytes <= limit()) {
                 lists_[c].push_back(p);
                 listed_[c].store(lists_[c].size(), std::memory_order_relaxed);
                 kept_.fetch_add(bytes, std::memory_order_relaxed);
@@ -483,10 +494,12 @@ private:
     void reserve(Local& l, int c, std::size_t bytes)
     {
         // Without the lock first: past the bound every freed tile would take it.
-        if (kept_.load(std::memory_order_relaxed) + bytes > kKeptBytes)
+        if (kept_.load(std::memory_order_relaxed) + bytes > limit())
             return;
         std::lock_guard<std::mutex> lock(mutex_);
-        const std::size_t free = kKeptBytes - kept_.load(std::memory_order_relaxed);
+        // The bound may have been lowered meanwhile.
+        const std::size_t kept = kept_.load(std::memory_order_relaxed);
+        const std::size_t free = limit() > kept ? limit() - kept : 0;
         const int n = int(std::min<std::size_t>(free / bytes, std::size_t(batch(c))));
         kept_.fetch_add(std::size_t(n) * bytes, std::memory_order_relaxed);
         l.room[c] += n;
@@ -511,6 +524,7 @@ private:
     // changed under the lock, atomic for the looks without it.
     std::atomic<std::size_t> kept_{0};
     std::atomic<std::size_t> listed_[kClasses] = {};
+    std::atomic<std::size_t> limit_{kKeptBytes};
 };
 
 // Tile records, one cache line each, carved from blocks of 64 KiB and
@@ -678,6 +692,11 @@ Tile::~Tile()
 TileMemoryCounts tileMemoryCounts()
 {
     return TileMemory::instance().counts();
+}
+
+void setTileMemoryLimit(std::size_t bytes)
+{
+    TileMemory::instance().setLimit(bytes);
 }
 
 TileChunkCounts tileChunkCounts()

@@ -157,5 +157,7 @@ struct TileMemoryCounts {
     std::size_t limitBytes = 0;
 };
 TileMemoryCounts tileMemoryCounts();
+// The bound on kept memory (for tests; 128 MiB, none under AddressSanitizer).
+void setTileMemoryLimit(std::size_t bytes);
 
 } // namespace Orvik::DataStorage

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -280,6 +281,50 @@ TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary)
     }
 }
 
+// A copy within one channel reads the source as it was before (as memmove
+// does), whichever way it moves: along one axis or both, by whole tiles or
+// not, with part of the rectangle off the channel. Checked against a plain
+// array moved by hand; the channel holds uniform tiles and parts too.
+TEST(DataChannel, CopyWithinOneChannelReadsTheSourceAsItWas)
+{
+    const int w = 200, h = 150;
+    const struct {
+        IRect rect;
+        IPoint to;
+    } cases[] = {
+        {{0, 0, 200, 150}, {5, 0}},    {{0, 0, 200, 150}, {-5, 0}},       {{10, 7, 170, 140}, {74, 7}},
+        {{64, 0, 192, 150}, {0, 0}},   {{0, 0, 200, 150}, {0, 5}},        {{0, 0, 200, 150}, {0, -5}},
+        {{10, 7, 170, 140}, {10, 71}}, {{0, 64, 200, 150}, {0, 0}},       {{0, 0, 128, 128}, {0, 64}},
+        {{0, 0, 200, 150}, {3, 5}},    {{20, 20, 180, 130}, {7, 9}},      {{0, 0, 128, 128}, {64, 64}},
+        {{64, 64, 200, 150}, {0, 0}},  {{20, 20, 180, 130}, {-13, 50}},   {{0, 0, 200, 150}, {1, 64}},
+        {{-30, -20, 100, 90}, {0, 0}}, {{150, 100, 260, 190}, {100, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.rect.left << "," << c.rect.top << " to " << c.to.x << "," << c.to.y);
+        DataChannel ch({w, h}, -1);
+        pattern(ch, 1);
+        const std::uint8_t nine = 9, high = 200;
+        ch.fillRect({64, 0, 128, 64}, &nine);
+        ch.fillRect({130, 70, 180, 100}, &high);
+        ch.fillRect({192, 128, 200, 150}, &nine);
+        std::vector<std::uint8_t> want(std::size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                want[std::size_t(y * w + x)] = get<std::uint8_t>(ch, x, y);
+        const std::vector<std::uint8_t> source = want;
+        const int dx = c.to.x - c.rect.left, dy = c.to.y - c.rect.top;
+        for (int y = std::max(c.rect.top, 0); y < std::min(c.rect.bottom, h); ++y)
+            for (int x = std::max(c.rect.left, 0); x < std::min(c.rect.right, w); ++x)
+                if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h)
+                    want[std::size_t((y + dy) * w + x + dx)] = source[std::size_t(y * w + x)];
+        ch.copyRect(ch, c.rect, c.to);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(get<std::uint8_t>(ch, x, y), want[std::size_t(y * w + x)]) << x << "," << y;
+    }
+}
+
 // A copy placed so that only its first or last column or row meets the
 // destination still writes that line; one step further writes nothing.
 TEST(DataChannel, CopyReachingOnlyTheLastLine)
@@ -435,6 +480,38 @@ TEST(DataChannel, ReleasedWriterSwitchesBackToItsTile)
 // grid is refused before anything is attached.
 // Blocks of tiles attach as single accessors would, tile rows one grid row
 // apart, and a tile replaced between two attaches is the one seen next.
+// A tile filled or shared into a slot while a writer holds the tile that was
+// there stands once the writer lets go: the writer's verdict on its own,
+// now replaced, tile (uniform, so an edge tile would fold whole and a
+// verifying writer into the cache) never reaches the slot.
+TEST(DataChannel, AnEditMadeWhileAWriterHoldsTheTileStands)
+{
+    const struct {
+        int tile; // of a 100x70 channel: 1 ends a row short, 0 is whole
+        int verify;
+        bool share;
+    } cases[] = {{1, 0, false}, {1, 0, true}, {0, 1, false}, {0, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile * 100 + c.verify * 10 + int(c.share));
+        DataChannel ch({100, 70}, -1);
+        DataChannel other({100, 70}, -1);
+        pattern(other, 4);
+        const std::uint8_t five = 5, nine = 9;
+        const IRect t = ch.tileRect(c.tile);
+        {
+            DataChannel::TileReadWrite w(&ch, c.tile, c.verify);
+            std::memset(w.data(), five, 64 * 64);
+            if (c.share)
+                ch.shareTile(c.tile, other, c.tile);
+            else
+                ch.fillRect(t, &nine);
+        }
+        for (int y = t.top; y < std::min(t.bottom, 70); ++y)
+            for (int x = t.left; x < std::min(t.right, 100); ++x)
+                ASSERT_EQ(get<std::uint8_t>(ch, x, y), c.share ? patternAt(x, y, 4) : nine) << x << "," << y;
+    }
+}
+
 TEST(DataChannel, TileBlocksAttachLikeSingleAccessors)
 {
     DataChannel a({256, 190}, -1); // 4 x 3 tiles

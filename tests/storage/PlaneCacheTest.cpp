@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Orvik::DataStorage;
 using namespace PlaneTestUtil;
 using Orvik::IRect;
@@ -194,5 +196,61 @@ TEST(PlaneCache, RebuildEqualsReferenceHalving)
         c.level(2).update(IRect{0, 0, 16, 16}, ChannelSet(1u << kChGray));
         const DataChannel ref = halvedChannel(halvedChannel(*l0.getChannel(kChGray), !palette), !palette);
         EXPECT_EQ(read<std::uint8_t>(*c.level(2).plane().getChannel(kChGray)), read<std::uint8_t>(ref));
+    }
+}
+
+// A cache copied, moved or swapped rebuilds its coarser levels from its own
+// level 0, never from the cache it came from, which goes on with pixels of
+// its own: each side's levels come out of its own single value.
+TEST(PlaneCache, CopiesMovesAndSwapsRebuildFromTheirOwnLevels)
+{
+    enum Form { CopyMade, CopyAssigned, MoveMade, MoveAssigned, Swapped };
+    const auto make = [] { return PlaneCache(grayAlpha(), {200, 130}, {}, 0); };
+    const auto paint = [](PlaneCache& c, std::uint8_t v) {
+        PixelPlane& l0 = c.level(0).plane();
+        l0.getWritableChannel(kChGray)->fillRect(l0.rect(), &v);
+        c.invalidate(Region(l0.rect()), ChannelSet::of(kChGray), true);
+    };
+    const auto holds = [](PlaneCache& c, std::uint8_t v) {
+        c.plane(c.levelCount() - 1);
+        for (int i = 0; i < c.levelCount(); ++i) {
+            std::uint8_t got = 0;
+            if (!c.level(i).plane().getChannel(kChGray)->isUniform(&got) || got != v)
+                return false;
+        }
+        return true;
+    };
+    for (const Form form : {CopyMade, CopyAssigned, MoveMade, MoveAssigned, Swapped}) {
+        SCOPED_TRACE(int(form));
+        PlaneCache a = make();
+        a.plane(a.levelCount() - 1);
+        std::optional<PlaneCache> b;
+        switch (form) {
+        case CopyMade:
+            b.emplace(a);
+            break;
+        case CopyAssigned:
+            b.emplace();
+            *b = a;
+            break;
+        case MoveMade:
+            b.emplace(std::move(a));
+            a = make();
+            break;
+        case MoveAssigned:
+            b.emplace();
+            *b = std::move(a);
+            a = make();
+            break;
+        case Swapped:
+            b.emplace(make());
+            b->swap(a);
+            break;
+        }
+        ASSERT_EQ(b->levelCount(), 3);
+        paint(a, 10);
+        paint(*b, 200);
+        EXPECT_TRUE(holds(*b, 200));
+        EXPECT_TRUE(holds(a, 10));
     }
 }

@@ -222,3 +222,50 @@ TEST(TileMemoryConcurrency, TilesMadeAfterADropReuseTheBlocksInRisingOrder)
             ::testing::ExitedWithCode(0), "");
     }
 }
+
+// A thread that ends gives back the blocks of its chunks it never carved:
+// with nothing kept, every mapping its tiles took is unmapped once it has
+// dropped them and ended, whether its last chunk was carved whole or in
+// part. With a bound of a few blocks, exactly that many stay kept, in the
+// one chunk of the first tiles dropped. Answers the cases that failed.
+int endedThreadsLeaveMappedOnlyWhatTheBoundKeeps()
+{
+    const struct {
+        int element;
+        std::size_t tiles;
+        std::size_t keptTiles; // the bound, in tiles; last, as its blocks stay
+    } cases[] = {{1, 1, 0}, {1, 700, 0}, {8, 64, 0}, {8, 65, 0}, {2, 300, 0}, {4, 200, 5}};
+    const std::size_t chunk = tileChunkCounts().chunkBytes;
+    int failed = 0;
+    for (const auto& c : cases) {
+        const std::size_t tileBytes = std::size_t(kTileElements) * std::size_t(c.element);
+        setTileMemoryLimit(c.keptTiles * tileBytes);
+        const std::size_t before = tileChunkCounts().mappedBytes;
+        const std::size_t listedBefore = tileMemoryCounts().listedBytes;
+        std::thread([&c] {
+            std::vector<TileRef> tiles;
+            for (std::size_t i = 0; i < c.tiles; ++i)
+                tiles.push_back(makeTile(c.element));
+            tiles.clear();
+        }).join();
+        const std::size_t after = tileChunkCounts().mappedBytes;
+        const std::size_t kept = tileMemoryCounts().listedBytes - listedBefore;
+        const std::size_t room = c.keptTiles == 0 ? 0 : chunk;
+        if (kept != c.keptTiles * tileBytes || after > before + room || after < before) {
+            std::fprintf(stderr,
+                         "%d-byte elements, %zu tiles: %zu bytes mapped before, %zu after, %zu kept\n",
+                         c.element, c.tiles, before, after, kept);
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+// In a process of its own, so that no other test's kept blocks are taken or counted.
+TEST(TileMemoryConcurrency, AnEndedThreadLeavesMappedOnlyWhatTheBoundKeeps)
+{
+    if (tileChunkCounts().chunkBytes == 0)
+        GTEST_SKIP() << "every tile goes to the general allocator in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(endedThreadsLeaveMappedOnlyWhatTheBoundKeeps()), ::testing::ExitedWithCode(0), "");
+}
