@@ -37,6 +37,20 @@ Region grown(const Region& r, int c)
     return g;
 }
 
+Region movedByBoth(const Region& r, IPoint truncated, IPoint rounded)
+{
+    Region m = truncated.x == 0 && truncated.y == 0 ? r : DataStorage::offsetRegion(r, truncated);
+    if (rounded.x != truncated.x || rounded.y != truncated.y)
+        m.unite(DataStorage::offsetRegion(r, rounded));
+    return m;
+}
+
+IRect movedAgainstBoth(const IRect& r, IPoint truncated, IPoint rounded)
+{
+    return {r.left - std::max(truncated.x, rounded.x), r.top - std::max(truncated.y, rounded.y),
+            r.right - std::min(truncated.x, rounded.x), r.bottom - std::min(truncated.y, rounded.y)};
+}
+
 DataChannel& loadScratch(DataStorage::tBufferMgr<PixelPlane>& buffers, const Region& G, const DataChannel& layerAlpha,
                          IRect& B)
 {

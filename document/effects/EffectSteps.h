@@ -26,6 +26,13 @@ inline bool cancelled(const std::atomic<int>* cancel)
 // Every rectangle grown by c on all four sides.
 DataStorage::Region grown(const DataStorage::Region& r, int c);
 
+// The shadows draw and read at the rounded light offset; their reach is
+// moved by the truncated one too, a pixel short of it on an axis where they
+// differ, which a blur of sigma 1 still reaches. r moved by both offsets, or
+// a rectangle moved against both.
+DataStorage::Region movedByBoth(const DataStorage::Region& r, IPoint truncated, IPoint rounded);
+IRect movedAgainstBoth(const IRect& r, IPoint truncated, IPoint rounded);
+
 // The float scratch "tmp_pp" of G's bounding rectangle B (returned through
 // B): the layer's alpha over G, 0 everywhere else.
 DataStorage::DataChannel& loadScratch(DataStorage::tBufferMgr<DataStorage::PixelPlane>& buffers,

@@ -78,17 +78,19 @@ IRect InnerShadow::GetBounds(const IRect& rect, float scale) const
     EffectParams p = params;
     if (scale != 1.0f)
         p.Scale(scale);
-    const IPoint t = EffectMath::offsetTruncated(p.angle, p.distance);
-    const int ox = -t.x, oy = -t.y;
+    const IRect m = Steps::movedAgainstBoth(rect, EffectMath::offsetTruncated(p.angle, p.distance),
+                                            EffectMath::offsetRounded(p.angle, p.distance));
     const int b = BlurRadius(p.size);
-    return {rect.left + ox - b, rect.top + oy - b, rect.right + ox + b, rect.bottom + oy + b};
+    return {m.left - b, m.top - b, m.right + b, m.bottom + b};
 }
 
 void InnerShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
                                DataStorage::ChannelRegion& region) const
 {
-    const IPoint m = EffectMath::offsetTruncated(params.angle, params.distance);
-    Region E = Steps::grown(DataStorage::offsetRegion(region.totalRegion(), m), BlurRadius(params.size));
+    const Region U =
+        Steps::movedByBoth(region.totalRegion(), EffectMath::offsetTruncated(params.angle, params.distance),
+                           EffectMath::offsetRounded(params.angle, params.distance));
+    Region E = Steps::grown(U, BlurRadius(params.size));
     E.clip(clip);
     region.addRegion(DataStorage::ChannelSet(std::uint32_t(channels) & DataStorage::kColorGroupMask), E);
 }

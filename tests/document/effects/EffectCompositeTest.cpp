@@ -1,14 +1,16 @@
 // Real layer effects through the scene graph's node: two drop shadows, an
 // outer glow, a colour overlay and an inner shadow on one layer composite
 // in stacking order, equal to a composite worked out here from each
-// effect's own alpha.
+// effect's own alpha. A graph redrawn after an edit equals one drawn afresh.
 #include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
 
-#include "../scenegraph/NodeHarness.h"
+#include "document/RasterLayer.h"
+
+#include "../scenegraph/GraphHarness.h"
 #include "EffectTestSupport.h"
 
 #include <QColor>
@@ -193,4 +195,84 @@ TEST(EffectComposite, BevelPartsBlendInTurnThroughTheGraph)
         }
     EXPECT_LE(worst, 2);
     EXPECT_GT(lit, 400);
+}
+
+// A shadow is drawn at its rounded offset; the composite is redrawn over
+// the edited tiles grown by what the effect says it changes, in whole
+// tiles. Where that edge falls on a tile boundary, the column or row the
+// rounded offset adds beyond it must still be redrawn: a size of 1 blurs
+// with sigma 1, whose taps two pixels out weigh about 0.056.
+TEST(EffectComposite, ShadowsRedrawnAfterAnEditEqualAFreshDrawing)
+{
+    constexpr ISize doc{256, 256};
+    struct Case {
+        bool inner;
+        int angle, distance, size, spread;
+        IPoint tile; // the edited 64 x 64 tile
+    } cases[] = {
+        // offset (62.76, 5.49) truncates to 62 and rounds to 63; 62 + BlurRadius(1) = 64
+        {false, 175, 63, 1, 0, {64, 64}},
+        {false, 5, 63, 1, 0, {128, 64}},   // (-62.76, 5.49)
+        {false, 95, 63, 1, 0, {64, 64}},   // (5.49, 62.76)
+        {false, 265, 63, 1, 0, {64, 128}}, // (5.49, -62.76)
+        {false, 175, 62, 2, 50, {64, 64}}, // 61.76; BlurRadius(2) = 3, a disc of 1 then sigma 1
+        {true, 175, 63, 1, 0, {64, 64}},
+        {true, 265, 63, 1, 0, {64, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.inner ? "inner" : "drop") << " angle " << c.angle << " distance "
+                                        << c.distance << " size " << c.size);
+        LayerEffect* e = nullptr;
+        if (c.inner) {
+            auto* s = new InnerShadow;
+            s->params.combiner = normalAt(1.0f);
+            s->params.angle = c.angle;
+            s->params.distance = c.distance;
+            s->params.size = c.size;
+            s->params.choke = c.spread;
+            e = s;
+        } else {
+            auto* s = new DropShadow;
+            s->params.combiner = normalAt(1.0f);
+            s->params.angle = c.angle;
+            s->params.distance = c.distance;
+            s->params.size = c.size;
+            s->params.spread = c.spread;
+            e = s;
+        }
+        // The drop shadow's layer gains an opaque tile, the inner shadow's loses one.
+        const std::uint8_t before = c.inner ? 255 : 0, after = 255 - before;
+        Layer::ptr_t layer(newRaster(
+            1, planeFrom(doc, [&](int ch, int, int) { return ch == 13 ? before : std::uint8_t(200); }), 0, 0));
+        layer.data()->AddEffect(LayerEffect::ptr_t(e), -1);
+        Layer::ptr_t edited(layer->Clone());
+        PlanePtr pixels = PlanePtr::make(*layer->GetPixels());
+        pixels.data()->getWritableChannel(13)->fillRect({c.tile.x, c.tile.y, c.tile.x + 64, c.tile.y + 64}, &after);
+        static_cast<RasterLayer*>(edited.data())->SetPixels(pixels);
+        const Layer::ptr_t white = solidLayer(9, {0, 0, doc.width, doc.height}, 255, 255, 255, 255);
+
+        Document::Detail::cSceneGraph redrawn(0, false), fresh(0, false);
+        showDocument(redrawn, documentOf(doc, {layer, white}));
+        redrawn.Validate(Document::Detail::SGValidateFullSync);
+        showDocument(redrawn, documentOf(doc, {edited, white}));
+        redrawn.Validate(Document::Detail::SGValidateFullSync);
+        showDocument(fresh, documentOf(doc, {edited, white}));
+        fresh.Validate(Document::Detail::SGValidateFullSync);
+
+        // The blur's outermost taps, a pixel beyond the reach, weigh 0.005:
+        // two levels at most.
+        int worst = 0;
+        IPoint at{-1, -1};
+        for (int y = 0; y < doc.height; ++y)
+            for (int x = 0; x < doc.width; ++x) {
+                const Pixel p = pixelAt(*redrawn.GetCompositePlane(), x, y);
+                const Pixel q = pixelAt(*fresh.GetCompositePlane(), x, y);
+                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                if (d > worst) {
+                    worst = d;
+                    at = {x, y};
+                }
+            }
+        EXPECT_LE(worst, 2) << "at " << at.x << "," << at.y;
+    }
 }

@@ -85,13 +85,15 @@ TEST(SpreadChoke, SizeIsSharedBetweenDiscAndBlur)
 
 TEST(EffectGeometry, DropShadowOffsetsAndReach)
 {
+    // The offset (10.61, 10.61) truncated to 10 and rounded to 11: the reach covers both.
     DropShadow d;
     const IRect r{100, 100, 110, 110};
-    EXPECT_EQ(d.GetBounds(r, 1.0f), IRect(100 - 10 - 25, 100 - 10 - 25, 110 - 10 + 25, 110 - 10 + 25));
-    EXPECT_EQ(d.GetBounds(r, 0.5f), IRect(100 - 5 - 13, 100 - 5 - 13, 110 - 5 + 13, 110 - 5 + 13));
+    EXPECT_EQ(d.GetBounds(r, 1.0f), IRect(100 - 11 - 25, 100 - 11 - 25, 110 - 10 + 25, 110 - 10 + 25));
+    // Level 1: distance 8 gives (5.66, 5.66), size 10 a reach of 13.
+    EXPECT_EQ(d.GetBounds(r, 0.5f), IRect(100 - 6 - 13, 100 - 6 - 13, 110 - 5 + 13, 110 - 5 + 13));
     ChannelRegion region = dirtyOf(r);
     d.ExtendRegion({0, 0, 1000, 1000}, ChannelSet(kRgbA), region);
-    EXPECT_EQ(region.region(13).boundingRect(), IRect(100 + 10 - 25, 100 + 10 - 25, 110 + 10 + 25, 110 + 10 + 25));
+    EXPECT_EQ(region.region(13).boundingRect(), IRect(100 + 10 - 25, 100 + 10 - 25, 110 + 11 + 25, 110 + 11 + 25));
     EXPECT_EQ(region.region(2).boundingRect(), region.region(13).boundingRect());
 
     // Size 0: a hard copy moved by the rounded offset.
@@ -120,10 +122,10 @@ TEST(EffectGeometry, InnerShadowOffsets)
     s.params.choke = 0;
     ChannelRegion region = dirtyOf({100, 100, 101, 101});
     s.ExtendRegion({0, 0, 1000, 1000}, ChannelSet(kRgbA), region);
-    // Moved by (4, 8), grown by 1; the alpha's region is left alone.
-    EXPECT_EQ(region.region(2).boundingRect(), IRect(100, 100, 106, 110));
+    // Moved by (4, 8) truncated and (5, 9) rounded, grown by 1; the alpha's region is left alone.
+    EXPECT_EQ(region.region(2).boundingRect(), IRect(100, 100, 107, 111));
     EXPECT_EQ(region.region(13).boundingRect(), IRect(100, 100, 101, 101));
-    EXPECT_EQ(s.GetBounds({100, 100, 101, 101}, 1.0f), IRect(100 - 4 - 1, 100 - 8 - 1, 101 - 4 + 1, 101 - 8 + 1));
+    EXPECT_EQ(s.GetBounds({100, 100, 101, 101}, 1.0f), IRect(100 - 5 - 1, 100 - 9 - 1, 101 - 4 + 1, 101 - 8 + 1));
 
     // A hole at (30, 30) in a full layer shadows (35, 39).
     const DataChannel alpha = alphaOf({64, 64}, kTypeFloat, [](int x, int y) { return x == 30 && y == 30 ? 0.0 : 1.0; });
@@ -266,4 +268,49 @@ TEST(EffectGeometry, SatinDifferenceKeepsUniformTiles)
     EXPECT_FLOAT_EQ(float(sampleAt(A, 10, 10)), 0.5f);
     EXPECT_FLOAT_EQ(float(sampleAt(A, 149, 10)), 0.5f);
     EXPECT_FLOAT_EQ(float(sampleAt(A, 150, 10)), 0.75f);
+}
+
+// GetBounds is the part of the layer a shadow reads to draw inside a
+// rectangle: whatever the layer holds outside it leaves the shadow inside
+// unchanged. Render reads at the rounded offset, which lies a pixel beyond
+// the truncated one (away from zero) on each axis where they differ; size 1
+// blurs with sigma 1, whose taps two pixels out weigh 0.056, three out 0.005.
+TEST(EffectGeometry, ShadowsReadOnlyWithinTheirBounds)
+{
+    struct Case {
+        bool inner;
+        int angle, distance, size, spread;
+    } cases[] = {
+        {false, 135, 7, 1, 0}, // (4.95, 4.95): 4 truncated, 5 rounded
+        {false, 315, 7, 1, 0}, // (-4.95, -4.95)
+        {false, 30, 3, 1, 0},  // (-2.60, 1.50)
+        {false, 135, 7, 2, 50},
+        {true, 135, 7, 1, 0},
+        {true, 30, 3, 1, 0},
+    };
+    const ISize size{96, 96};
+    const IRect inside{40, 40, 56, 56};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.inner ? "inner" : "drop") << " angle " << c.angle << " distance "
+                                        << c.distance << " size " << c.size);
+        DropShadow drop;
+        InnerShadow inner;
+        drop.params.angle = inner.params.angle = c.angle;
+        drop.params.distance = inner.params.distance = c.distance;
+        drop.params.size = inner.params.size = c.size;
+        drop.params.spread = inner.params.choke = c.spread;
+        const LayerEffect& e = c.inner ? static_cast<const LayerEffect&>(inner) : drop;
+        // Full outside the bounds, none within (the other way round for the
+        // inner shadow): no shadow inside.
+        const IRect read = e.GetBounds(inside, 1.0f);
+        const DataChannel alpha = alphaOf(size, kTypeFloat, [&](int x, int y) {
+            return read.contains(x, y) == c.inner ? 1.0 : 0.0;
+        });
+        PixelPlane target = targetOf(size, kTypeFloat);
+        IRect area{0, 0, 96, 96};
+        BufferMgr buffers;
+        e.Render(dirtyOf(area), alpha, 1.0f, target, area, nullptr, buffers);
+        const std::vector<double> a = samples(*target.getChannel(13), inside);
+        EXPECT_LT(*std::max_element(a.begin(), a.end()), 0.01);
+    }
 }
