@@ -5,7 +5,9 @@
 #include "GuidelinesTestSupport.h"
 #include "ImageWindowFixture.h"
 
+#include "view/CornerWidget.h"
 #include "view/Guidelines.h"
+#include "view/Ruler.h"
 
 #include <QSignalSpy>
 
@@ -144,6 +146,33 @@ TEST(Guidelines, SettingTheSameOriginRepaintsNothing)
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
     EXPECT_NE(before, after);
+    // A change along y alone counts too.
+    const std::vector<double> rows = gridPositions(linePoints(h.g.GridDecoration(0), 1), false);
+    h.g.SetOrigin({30, 20});
+    EXPECT_EQ(h.g.GetOrigin(), (IPoint{30, 20}));
+    EXPECT_NE(gridPositions(linePoints(h.g.GridDecoration(0), 1), false), rows);
+}
+
+// The corner, the top ruler and the left ruler share the top-left corner
+// of the area the window's layout gives them: a corner of c - 1 pixels,
+// rulers c thick that begin on the row and column just past it.
+TEST(Guidelines, RulersAndCornerShareTheAreasTopLeft)
+{
+    GridFixture h(100, 80);
+    h.g.SetRulersVisible(true);
+    h.f.window->resize(h.f.window->width() + 1, h.f.window->height());
+    QApplication::processEvents();
+    const int c = h.g.RulerThickness();
+    const QRect corner = h.g.Corner()->geometry();
+    const QRect top = h.g.HorizontalRuler()->geometry();
+    const QRect left = h.g.VerticalRuler()->geometry();
+    ASSERT_TRUE(h.g.HorizontalRuler()->isVisible());
+    EXPECT_EQ(corner.width(), c - 1);
+    EXPECT_EQ(corner.height(), c - 1);
+    EXPECT_EQ(top.topLeft(), QPoint(corner.right() + 1, corner.top()));
+    EXPECT_EQ(top.height(), c);
+    EXPECT_EQ(left.topLeft(), QPoint(corner.left(), corner.bottom() + 1));
+    EXPECT_EQ(left.width(), c);
 }
 
 TEST(Guidelines, LockedGuidesAreNotEditable)
