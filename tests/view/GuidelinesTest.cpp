@@ -53,7 +53,11 @@ TEST(Guidelines, GridKeepsLinesFivePixelsApart)
         double zoom;
         double majorStep; // view pixels between major lines
         bool minors;
-    } cases[] = {{0.04, 8, false}, {0.06, 6, false}, {0.3, 30, true}};
+        double minorStep = 7.5;
+    } cases[] = {{0.04, 8, false}, {0.06, 6, false}, {0.3, 30, true},
+                 // 20 / 4 is not above 5: two subdivisions, one minor line
+                 // halfway between majors, so the minors lie 20 apart.
+                 {0.2, 20, true, 20}};
     for (const auto& c : cases) {
         h.zoom(c.zoom, {1000, 1000});
         GPU::Decoration* d = h.g.GridDecoration(0);
@@ -66,8 +70,24 @@ TEST(Guidelines, GridKeepsLinesFivePixelsApart)
         if (c.minors) {
             const std::vector<double> my = gridPositions(minor, false);
             ASSERT_GE(my.size(), 2u);
-            EXPECT_NEAR(my[1] - my[0], 7.5, 1e-9);
+            EXPECT_NEAR(my[1] - my[0], c.minorStep, 1e-9) << c.zoom;
         }
+    }
+}
+
+// Minor lines lie strictly inside the image: on a 274-row image the eleventh
+// (one row above 275) would fall on its bottom edge.
+TEST(Guidelines, MinorGridLinesStayStrictlyInsideTheImage)
+{
+    GridFixture h(400, 274);
+    h.g.SetGridVisible(true);
+    h.zoom(1.0, {200, 137});
+    const IRect r = h.f.window->MasterViewport()->MapRectToView(IRect(0, 0, 400, 274));
+    const std::vector<double> rows = gridPositions(linePoints(h.g.GridDecoration(0), 2), false);
+    ASSERT_FALSE(rows.empty());
+    for (double y : rows) {
+        EXPECT_GT(y, r.top);
+        EXPECT_LT(y, r.bottom);
     }
 }
 
@@ -128,6 +148,20 @@ TEST(Guidelines, PixelGridShowsFromZoomSixAndFadesIn)
     h.zoom(4.0, {50, 40});
     ASSERT_TRUE(h.g.PixelGridDecoration(0)->IsVisible());
     EXPECT_FLOAT_EQ(Orvik::Test::shapeOpacity(h.g.PixelGridDecoration(0), 1), 0.25f * 0.5f);
+}
+
+// Zoom 7.5 on a whole image: each pixel boundary at its view position
+// rounded half away from zero.
+TEST(Guidelines, PixelGridLinesSitOnRoundedPixelBoundaries)
+{
+    GridFixture h(40, 30);
+    h.g.SetPixelGridVisible(true);
+    h.zoom(7.5, {20, 15});
+    const std::vector<double> xs = gridPositions(linePoints(h.g.PixelGridDecoration(0), 1), true);
+    std::vector<double> want;
+    for (int i = 0; i <= 40; ++i)
+        want.push_back(std::round(h.f.window->MasterViewport()->ImageToView(DPoint{double(i), 0}).x));
+    EXPECT_EQ(xs, want);
 }
 
 TEST(Guidelines, SettingTheSameOriginRepaintsNothing)
