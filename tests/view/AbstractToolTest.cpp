@@ -52,6 +52,7 @@ TEST(AbstractToolTest, WheelNudgesOnlyASingleSnappedAxisAndClampsAtFive)
     };
     const Case cases[] = {
         {1, 0, -7, -5.0, 0.0}, // clamped, not -7
+        {0, 1, 7, 0.0, 5.0},
         {0, 1, 3, 0.0, 3.0},
         {1, 1, 2, 0.0, 0.0}, // both axes snap: the wheel is ignored
         {0, 0, 2, 0.0, 0.0},
@@ -97,12 +98,33 @@ TEST(AbstractToolTest, NudgeIsForgottenWhenItsAxisStopsSnapping)
     EXPECT_EQ(tool.SnapPoint({1, 1}).x, 0.0);
 }
 
+TEST(AbstractToolTest, ARectanglesNudgeIsForgottenWhenItsAxisStopsSnapping)
+{
+    Orvik::Test::FakeToolHost host;
+    int snapY = 1;
+    host.snap = [&](const DPoint&, int*, int* sy) {
+        *sy = snapY;
+        return DPoint{};
+    };
+    CursorProbeTool tool;
+    tool.AttachWindow(&host);
+    tool.SnapRect(DRect(1, 1, 5, 5));
+    tool.AccumulateWheel(-240);
+    EXPECT_EQ(tool.NudgeY(), -2.0);
+    snapY = 0;
+    tool.SnapRect(DRect(1, 1, 5, 5));
+    snapY = 1;
+    EXPECT_EQ(tool.SnapRect(DRect(1, 1, 5, 5)).y, 0.0);
+    EXPECT_EQ(tool.NudgeY(), 0.0);
+}
+
 TEST(AbstractToolTest, AutoScrollSpeedFollowsThePointersDistanceBeyondTheEdge)
 {
     struct Case {
         IPoint pointer;
         bool scrolls;
         double vx, vy;
+        DPoint pivot{500, 400};
     };
     // A wide image at zoom 1 with its left part hidden: view x of image 0 is -400.
     const Case cases[] = {
@@ -110,11 +132,17 @@ TEST(AbstractToolTest, AutoScrollSpeedFollowsThePointersDistanceBeyondTheEdge)
         {{260, 50}, true, 18, 0},  {{100, 50}, false, 0, 0},  {{-60, -60}, true, -18, -18},
         // Below the pane (100 high) the hidden bottom edge pulls the other way.
         {{50, 103}, true, 0, 2},   {{50, 160}, true, 0, 18},  {{230, 130}, true, 6, 6},
+        // Limits change at distances of 10 and 50.
+        {{-10, 50}, true, -6, 0},  {{-50, 50}, true, -18, 0},
+        // An edge within 2 pixels inside still pulls it that far in: right
+        // edge at view 199, bottom at 99.
+        {{205, 50}, true, 1, 0, {901, 400}}, {{50, 103}, true, 0, 1, {500, 751}},
     };
     for (const Case& c : cases) {
         Orvik::Test::FakeToolHost host;
         QObject owner;
         CursorProbeTool tool;
+        host.pivot = c.pivot;
         tool.AttachWindow(&host);
         EXPECT_EQ(tool.AutoScrollUpdate(&owner, &host, c.pointer), c.scrolls) << c.pointer.x << "," << c.pointer.y;
         EXPECT_EQ(tool.AutoScrollRunning(), c.scrolls);
@@ -144,6 +172,14 @@ TEST(AbstractToolTest, AutoScrollStepsUntilTheEdgeIsTwoPixelsInside)
     const int calls = host.pivotCalls;
     tool.AutoScrollStep(&host, nullptr);
     EXPECT_EQ(host.pivotCalls, calls);
+
+    // Down: the bottom edge at view 100 moves 2 up, exactly 2 inside: done.
+    host.zoom = 1.0;
+    host.pivot = {500, 750};
+    ASSERT_TRUE(tool.AutoScrollUpdate(&owner, &host, {50, 103}));
+    EXPECT_EQ(tool.AutoScrollVelocity().y, 2.0);
+    tool.AutoScrollStep(&host, nullptr);
+    EXPECT_FALSE(tool.AutoScrollRunning());
 }
 
 TEST(AbstractToolTest, ActiveOnViewNeedsTheToolInChargeAndAnImage)

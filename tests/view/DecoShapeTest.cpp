@@ -123,6 +123,9 @@ TEST(DecoShape, PointBoundsAndCulling)
     EXPECT_EQ(dots.bounds(), DRect(-11.5, 1.5, 152.5, 42.5));
     dots.project(DAffineTransform(), {0, 0, 100, 100});
     EXPECT_EQ(dots.vertices(), shapeVertices({2, 3})); // dots outside the view are dropped
+    cShapeDots edge(nullptr, -1, styleOf(2, 3), {{99, 99}, {100, 50}, {50, 100}});
+    edge.project(DAffineTransform(), {0, 0, 100, 100});
+    EXPECT_EQ(edge.vertices(), shapeVertices({99, 99})); // the right and bottom edges lie outside
     cShapePolyline line(nullptr, -1, styleOf(2), pts);
     line.project(DAffineTransform(), {0, 0, 100, 100});
     EXPECT_EQ(line.vertexCount(), 3); // lines are kept whole
@@ -171,6 +174,8 @@ TEST(DecoShape, HitTestsReportOnlyVisibleNegativeIds)
         {"line outside its bounds", &line, {20, 6}, 1, false},
         {"lines: between the pairs is no segment", &lines, {0, 5}, 1, false},
         {"lines: on the second pair", &lines, {5, 10}, 1, true},
+        {"thin lines: at least 3.5 of reach", &lines, {5, 3}, 1, true},
+        {"thin lines: beyond 3.5", &lines, {5, 4}, 1, false},
         {"pie inside, above the chord", &pie, {50, 45}, 0, true},
         {"pie below the chord", &pie, {50, 55}, 0, false},
         {"pie outside the squashed radius", &pie, {50, 39.5}, 0, false},

@@ -146,6 +146,21 @@ TEST(EyeDropperTool, NothingOutsideTheImageOrWithoutPixels)
     EXPECT_TRUE(rig.pressed.empty());
 }
 
+// Zoomed in, a view pixel just left of the image lies over image x -0.5:
+// outside, not pixel 0.
+TEST(EyeDropperTool, ZoomedInAPressBesideTheImageTakesNothing)
+{
+    DropperRig rig;
+    rig.host.zoom = 4;
+    rig.host.pivot = DPoint{0, 4}; // image x 0 at view 100, view y 50 on row 4
+    rig.press(98, 50);
+    EXPECT_TRUE(rig.pressed.empty());
+    rig.release(98, 50);
+    rig.press(101, 50);
+    ASSERT_EQ(rig.pressed.size(), 1u);
+    EXPECT_EQ(rig.pressed[0].second, (IPoint{0, 4}));
+}
+
 TEST(EyeDropperTool, DragReportsColoursAndTracking)
 {
     DropperRig rig;

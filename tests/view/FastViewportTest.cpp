@@ -183,6 +183,26 @@ TEST(FastViewport, PointAndRectMappings)
     EXPECT_EQ(f.viewport->VisibleImageRect(over, true), DRect(0, 0, 50, 50));
 }
 
+// The selection's bounds in base image pixels: moved by its item's offset,
+// cut to the image.
+TEST(FastViewport, SelectionBoundsCountTheSelectionsOffset)
+{
+    using namespace DataStorage;
+    auto image = noiseImage(40, 40);
+    const PixelFormat a(std::vector<int>{kChAlpha}, kTypeUInt8);
+    DataPyramid mask(a, ISize{40, 40}, ProfileRef());
+    const std::uint8_t on = 255;
+    mask.fill(Region(IRect(10, 10, 20, 20)), &on, a);
+    mask.flushUpdates();
+    ViewportFixture f(40, 40);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.viewport->ConnectSource(&mask, {5, 3}, 8, 1.0f);
+    f.frame();
+    EXPECT_EQ(f.viewport->SelectionBounds(), DRect(15, 13, 25, 23));
+    f.viewport->FindSource(&mask)->SetOffset({25, 0});
+    EXPECT_EQ(f.viewport->SelectionBounds(), DRect(35, 10, 40, 20));
+}
+
 TEST(FastViewport, SecondBaseStartsHiddenAndTakesOver)
 {
     auto first = noiseImage(40, 40);

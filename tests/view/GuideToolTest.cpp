@@ -151,6 +151,27 @@ TEST(GuideTool, MovesCopiesAndMergesGuides)
     EXPECT_EQ(guidesToString(h.g.GetGuides()).indexOf(QStringLiteral("777")), -1);
 }
 
+// With Control the pointer's image point goes down to a multiple of ten on
+// both axes, so either kind of guide lands on one.
+TEST(GuideTool, ControlDragsToMultiplesOfTen)
+{
+    const struct {
+        GuidePosition guide;
+        IPoint from, to;
+        GuidePosition want;
+    } cases[] = {
+        {{100, 50, 0}, {40, 50}, {40, 77}, {100, 70, 0}},
+        {{50, 50, 90}, {50, 40}, {87, 40}, {80, 50, 90}},
+    };
+    for (const auto& c : cases) {
+        GuideToolHarness h(false, 1.0, {100, 50});
+        h.showGuides({c.guide});
+        h.drag(h.view(c.from.x, c.from.y), h.view(c.to.x, c.to.y), kControlMod);
+        ASSERT_EQ(h.g.GetGuides().size(), 1u);
+        EXPECT_EQ(h.g.GetGuides()[0], c.want) << c.guide.angle;
+    }
+}
+
 TEST(GuideTool, RotatesInStepsAndSnapsOnlyAcrossTheGuide)
 {
     const struct {

@@ -5,7 +5,9 @@
 #include "GuidelinesTestSupport.h"
 #include "ImageWindowFixture.h"
 
+#include "view/CornerWidget.h"
 #include "view/Guidelines.h"
+#include "view/Ruler.h"
 
 #include <QSignalSpy>
 
@@ -51,7 +53,11 @@ TEST(Guidelines, GridKeepsLinesFivePixelsApart)
         double zoom;
         double majorStep; // view pixels between major lines
         bool minors;
-    } cases[] = {{0.04, 8, false}, {0.06, 6, false}, {0.3, 30, true}};
+        double minorStep = 7.5;
+    } cases[] = {{0.04, 8, false}, {0.06, 6, false}, {0.3, 30, true},
+                 // 20 / 4 is not above 5: two subdivisions, one minor line
+                 // halfway between majors, so the minors lie 20 apart.
+                 {0.2, 20, true, 20}};
     for (const auto& c : cases) {
         h.zoom(c.zoom, {1000, 1000});
         GPU::Decoration* d = h.g.GridDecoration(0);
@@ -64,8 +70,24 @@ TEST(Guidelines, GridKeepsLinesFivePixelsApart)
         if (c.minors) {
             const std::vector<double> my = gridPositions(minor, false);
             ASSERT_GE(my.size(), 2u);
-            EXPECT_NEAR(my[1] - my[0], 7.5, 1e-9);
+            EXPECT_NEAR(my[1] - my[0], c.minorStep, 1e-9) << c.zoom;
         }
+    }
+}
+
+// Minor lines lie strictly inside the image: on a 274-row image the eleventh
+// (one row above 275) would fall on its bottom edge.
+TEST(Guidelines, MinorGridLinesStayStrictlyInsideTheImage)
+{
+    GridFixture h(400, 274);
+    h.g.SetGridVisible(true);
+    h.zoom(1.0, {200, 137});
+    const IRect r = h.f.window->MasterViewport()->MapRectToView(IRect(0, 0, 400, 274));
+    const std::vector<double> rows = gridPositions(linePoints(h.g.GridDecoration(0), 2), false);
+    ASSERT_FALSE(rows.empty());
+    for (double y : rows) {
+        EXPECT_GT(y, r.top);
+        EXPECT_LT(y, r.bottom);
     }
 }
 
@@ -128,6 +150,20 @@ TEST(Guidelines, PixelGridShowsFromZoomSixAndFadesIn)
     EXPECT_FLOAT_EQ(Orvik::Test::shapeOpacity(h.g.PixelGridDecoration(0), 1), 0.25f * 0.5f);
 }
 
+// Zoom 7.5 on a whole image: each pixel boundary at its view position
+// rounded half away from zero.
+TEST(Guidelines, PixelGridLinesSitOnRoundedPixelBoundaries)
+{
+    GridFixture h(40, 30);
+    h.g.SetPixelGridVisible(true);
+    h.zoom(7.5, {20, 15});
+    const std::vector<double> xs = gridPositions(linePoints(h.g.PixelGridDecoration(0), 1), true);
+    std::vector<double> want;
+    for (int i = 0; i <= 40; ++i)
+        want.push_back(std::round(h.f.window->MasterViewport()->ImageToView(DPoint{double(i), 0}).x));
+    EXPECT_EQ(xs, want);
+}
+
 TEST(Guidelines, SettingTheSameOriginRepaintsNothing)
 {
     GridFixture h(400, 300);
@@ -144,6 +180,33 @@ TEST(Guidelines, SettingTheSameOriginRepaintsNothing)
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
     EXPECT_NE(before, after);
+    // A change along y alone counts too.
+    const std::vector<double> rows = gridPositions(linePoints(h.g.GridDecoration(0), 1), false);
+    h.g.SetOrigin({30, 20});
+    EXPECT_EQ(h.g.GetOrigin(), (IPoint{30, 20}));
+    EXPECT_NE(gridPositions(linePoints(h.g.GridDecoration(0), 1), false), rows);
+}
+
+// The corner, the top ruler and the left ruler share the top-left corner
+// of the area the window's layout gives them: a corner of c - 1 pixels,
+// rulers c thick that begin on the row and column just past it.
+TEST(Guidelines, RulersAndCornerShareTheAreasTopLeft)
+{
+    GridFixture h(100, 80);
+    h.g.SetRulersVisible(true);
+    h.f.window->resize(h.f.window->width() + 1, h.f.window->height());
+    QApplication::processEvents();
+    const int c = h.g.RulerThickness();
+    const QRect corner = h.g.Corner()->geometry();
+    const QRect top = h.g.HorizontalRuler()->geometry();
+    const QRect left = h.g.VerticalRuler()->geometry();
+    ASSERT_TRUE(h.g.HorizontalRuler()->isVisible());
+    EXPECT_EQ(corner.width(), c - 1);
+    EXPECT_EQ(corner.height(), c - 1);
+    EXPECT_EQ(top.topLeft(), QPoint(corner.right() + 1, corner.top()));
+    EXPECT_EQ(top.height(), c);
+    EXPECT_EQ(left.topLeft(), QPoint(corner.left(), corner.bottom() + 1));
+    EXPECT_EQ(left.width(), c);
 }
 
 TEST(Guidelines, LockedGuidesAreNotEditable)

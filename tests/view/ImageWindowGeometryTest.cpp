@@ -50,6 +50,11 @@ TEST(ImageWindowGeometry, SplitPanesShareTheWidthAroundTheDivider)
         EXPECT_TRUE(sameRect(r.pane[1], c.pane1));
         EXPECT_EQ(r.first, paneOneFirst(c.arrangement) ? 1 : 0);
     }
+    // Across as down, a half pixel of share rounds away from zero: 201 / 2.
+    const SplitRects odd = splitPaneRects(204, 50, 0, 0.5);
+    EXPECT_TRUE(sameRect(odd.pane[1], {0, 0, 101, 50}));
+    EXPECT_TRUE(sameRect(odd.divider, {101, 0, 104, 50}));
+    EXPECT_TRUE(sameRect(odd.pane[0], {104, 0, 204, 50}));
     EXPECT_EQ(splitArrangement(0, false), 0);
     EXPECT_EQ(splitArrangement(0, true), 1);
     EXPECT_EQ(splitArrangement(1, false), 2);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 using namespace Orvik;
 using Orvik::DataStorage::DataChannel;
@@ -134,6 +136,32 @@ TEST(MaskOutline, CoarseSetByZoomAndSkippedRemapping)
     EXPECT_EQ(outline.Views()[0].flags, 3u);
     outline.Project(ch.rect(), DAffineTransform::translation(1, 0));
     EXPECT_EQ(outline.Views()[0].flags, 1u);
+    // Either axis, and a move whose rounded translation changes.
+    for (const DPoint t : {DPoint{0, 1}, DPoint{0.6, 0}, DPoint{0, -0.6}}) {
+        outline.Project(ch.rect(), DAffineTransform());
+        outline.Views()[0].flags |= MaskOutline::kDrawn;
+        outline.Project(ch.rect(), DAffineTransform::translation(t.x, t.y));
+        EXPECT_EQ(outline.Views()[0].flags, 1u) << t.x << " " << t.y;
+    }
+}
+
+// Zoomed in, the ants run on the outermost view pixels inside the mask on
+// every side: two pixels at 4x cover view 28..35 across and 16..19 down.
+TEST(MaskOutline, ZoomedInBothAxesStepInsideTheMask)
+{
+    DataChannel ch = outlineMask(40, 30);
+    fillMask(ch, {7, 4, 9, 5}, 255);
+    MaskOutline outline;
+    ASSERT_TRUE(outline.Build(&ch));
+    outline.Project({0, 0, 40, 30}, DAffineTransform::scaling(4, 4));
+    ASSERT_EQ(outline.Views().size(), 1u);
+    const std::vector<float>& s = outline.Views()[0].strip;
+    ASSERT_EQ(s.size(), 10u);
+    std::set<std::pair<float, float>> corners;
+    for (std::size_t i = 0; i < s.size(); i += 2)
+        corners.insert({s[i], s[i + 1]});
+    EXPECT_EQ(corners, (std::set<std::pair<float, float>>{{28, 16}, {35, 16}, {35, 19}, {28, 19}}));
+    EXPECT_EQ(outline.Views()[0].bounds, IRect(28, 16, 36, 20));
 }
 
 TEST(MaskOutline, InvalidateLeavesTheOldAntsDirty)

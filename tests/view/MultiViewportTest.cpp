@@ -148,6 +148,41 @@ TEST(MultiViewport, OtherPaneFollowsByTheRatioOfImageSizes)
     }
 }
 
+// Images of other proportions: each axis follows its own ratio (2 across,
+// 1 down), the scale the one across.
+TEST(MultiViewport, EachAxisFollowsItsOwnRatio)
+{
+    MultiFixture f(150, 60);
+    f.split({200, 100}, {100, 100});
+    f.mv.SetSplitMode(3);
+    f.mv.SetImagePivotZoom(DPoint{100, 50}, 1.0);
+    f.mv.SetImagePivotZoom(DPoint{110, 40}, 1.0);
+    const FastViewport* p1 = f.mv.Viewport(1);
+    EXPECT_EQ(p1->GetScale(), 2.0);
+    EXPECT_EQ(p1->GetPivot().x, 55.0);
+    EXPECT_EQ(p1->GetPivot().y, 40.0);
+}
+
+// Split one above the other: pane 1 on rows 0..73, pane 0 on 76..150, one
+// continuous picture down the divider.
+TEST(MultiViewport, StackedSplitIsContinuousAcrossTheDivider)
+{
+    MultiFixture f(60, 150);
+    f.pane(0, IRect(0, 76, 60, 150), {100, 200})->SetPanMode(-1);
+    f.pane(1, IRect(0, 0, 60, 73), {50, 100})->SetPanMode(-1);
+    f.mv.SetSplitDirection(1);
+    f.mv.SetSplitMode(2);
+    f.mv.SetImagePivotZoom(DPoint{50, 100}, 1.0);
+    f.mv.SetImagePivotZoom(DPoint{40, 110}, 1.0);
+    auto pictureY = [&](int index, double widgetY, double top) {
+        const FastViewport* v = f.mv.Viewport(index);
+        return v->ViewToImage(DPoint{30, widgetY - top}).y / v->GetImageSize().height;
+    };
+    for (double y : {20.0, 120.0})
+        EXPECT_NEAR(pictureY(0, y, 76), pictureY(1, y, 0), 1.0 / 200) << y;
+    EXPECT_EQ(f.mv.GetImagePivot(), (DPoint{40, 110}));
+}
+
 TEST(MultiViewport, RequestsWhileAPaneIsDrivenAreIgnored)
 {
     MultiFixture f(150, 60);

@@ -195,6 +195,22 @@ TEST(NavigatorTest, ClickOutsideTheFrameCentresTheWindowThere)
     EXPECT_FALSE(n.nav->IsDragging());
 }
 
+// A navigator image of other proportions: the click's point goes through
+// each axis's own ratio (2 across, 4 down).
+TEST(NavigatorTest, AClickCentresThroughEachAxisRatio)
+{
+    NavigatorFixture n(true, {300, 100});
+    n.f.window->SetImageZoom(4.0, true);
+    QApplication::processEvents();
+    const DPoint v = n.nav->Viewport()->ImageToView(DPoint{75, 30});
+    const QPoint at(int(v.x), int(v.y));
+    QTest::mousePress(n.nav->GpuWidget(), Qt::LeftButton, Qt::NoModifier, at);
+    const DPoint nav = n.nav->Viewport()->ViewToImage(DPoint{double(at.x()), double(at.y())});
+    EXPECT_NEAR(n.f.window->GetImagePivot().x, nav.x * 2, kPivotSnap);
+    EXPECT_NEAR(n.f.window->GetImagePivot().y, nav.y * 4, kPivotSnap);
+    QTest::mouseRelease(n.nav->GpuWidget(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 TEST(NavigatorTest, DraggingTheFramePansTheWindowByThePointersTravel)
 {
     NavigatorFixture n;

@@ -6,6 +6,8 @@
 
 #include <Qt>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace Orvik::DataView;
@@ -72,6 +74,49 @@ TEST(PenTracker, DefaultRecordWhileATabletIsNear)
     EXPECT_EQ(p->device, 5);
     t.SetProximity(0, 0);
     EXPECT_EQ(t.For(PenTracker::Press, Qt::LeftButton, Qt::LeftButton, 200, true), nullptr);
+}
+
+TEST(PenTracker, AnUnansweredPressOrReleaseMakesTheDefaultPointerTypeOne)
+{
+    PenTracker t;
+    t.SetProximity(5, 3);
+    // Without updating the default keeps the proximity's type.
+    ASSERT_NE(t.For(PenTracker::Move, 0, 0, 100, false), nullptr);
+    EXPECT_EQ(t.Default().pointerType, 3);
+    const PenState* p = t.For(PenTracker::Press, Qt::LeftButton, Qt::LeftButton, 100, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->pointerType, 1);
+}
+
+// The millisecond count may wrap between the tablet event and the mouse
+// event: 31 ms across the wrap is fresh, 211 ms is not.
+TEST(PenTracker, FreshnessCountsAcrossTheTimerWrap)
+{
+    const int last = std::numeric_limits<int>::max() - 10;
+    const struct {
+        int mouseTime;
+        bool fresh;
+    } cases[] = {{std::numeric_limits<int>::min() + 20, true}, {std::numeric_limits<int>::min() + 200, false}};
+    for (const auto& c : cases) {
+        PenTracker t;
+        t.Store(PenTracker::Move, last, penWithPressure(0.5f));
+        const PenState* p = t.For(PenTracker::Move, 0, 0, c.mouseTime, false);
+        EXPECT_EQ(p != nullptr, c.fresh) << c.mouseTime;
+    }
+}
+
+// A fresh release of one button leaves the other down: its late release
+// still belongs to the stroke.
+TEST(PenTracker, AReleaseLetsGoOfItsOwnButtonOnly)
+{
+    PenTracker t;
+    t.Store(PenTracker::Press, 0, penWithPressure(0.25f));
+    ASSERT_NE(t.For(PenTracker::Press, Qt::LeftButton, Qt::LeftButton | Qt::RightButton, 10, true), nullptr);
+    t.Store(PenTracker::Release, 20, penWithPressure(0.5f));
+    ASSERT_NE(t.For(PenTracker::Release, Qt::RightButton, Qt::LeftButton, 30, true), nullptr);
+    const PenState* p = t.For(PenTracker::Release, Qt::LeftButton, 0, 5000, true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->pressure, 0.25f);
 }
 
 TEST(PenTracker, LateReleaseOfATabletPressTakesTheNewestData)

@@ -65,6 +65,7 @@ TEST(Ruler, TickSpacingTable)
         {50, kUnitMillimetres, 1, 2, 5, 50, 5},  // half and tenth millimetres
         {14, kUnitPixels, 5, 5, 1, 70, 14},     // 70 / 14 = 5 exactly: the row of 5
         {0.7, kUnitPixels, 50, 5, 2, 35, 3.5},  // 100 units is not yet folded
+        {0.1, kUnitPoints, 360, 5, 2, 36, 3.6}, // 700 points stay below 10 x 360: row 360
     };
     for (const auto& c : cases) {
         const RulerTickSpacing s = RulerTicks(c.unitScale, c.unit, 1.0);
@@ -73,6 +74,30 @@ TEST(Ruler, TickSpacingTable)
         EXPECT_EQ(s.minor, c.minor) << c.unitScale << " unit " << c.unit;
         EXPECT_DOUBLE_EQ(s.major, c.major) << c.unitScale << " unit " << c.unit;
         EXPECT_DOUBLE_EQ(s.minorSpacing, c.minorSpacing) << c.unitScale << " unit " << c.unit;
+    }
+}
+
+// The 70 pixels the rows are chosen by are style pixels: at style scale 2
+// two view pixels per unit span 70 units, as one view pixel per unit at 1.
+TEST(Ruler, TickSpacingCountsStylePixels)
+{
+    const RulerTickSpacing s = RulerTicks(2, kUnitPixels, 2.0);
+    EXPECT_DOUBLE_EQ(s.step, 50);
+    EXPECT_EQ(s.count, 5);
+    EXPECT_DOUBLE_EQ(s.major, 100);
+}
+
+// Minor ticks only when they lie more than 3.5 view pixels apart.
+TEST(Ruler, MinorTicksNeedMoreThanThreeAndAHalfPixels)
+{
+    const struct {
+        double unitScale;
+        bool minors;
+    } cases[] = {{0.7, false}, {2, true}}; // minor spacing 3.5 and 4
+    for (const auto& c : cases) {
+        const RulerMarks m = RulerTickMarks(RulerTicks(c.unitScale, kUnitPixels, 1), c.unitScale, 0, 0, 0, 200);
+        EXPECT_FALSE(m.mediums.empty()) << c.unitScale;
+        EXPECT_EQ(!m.minors.empty(), c.minors) << c.unitScale;
     }
 }
 

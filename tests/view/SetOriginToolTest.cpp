@@ -137,6 +137,13 @@ TEST(MouseInfoPanel, PlacedBesideThePointerInsideTheScreen)
     EXPECT_EQ(MouseInfoPanel::Place(QPoint(1900, 500), size, screen, -10), QPoint(1819, 505));
     // At the right edge near the bottom: no room below, it stays above.
     EXPECT_EQ(MouseInfoPanel::Place(QPoint(1900, 1060), size, screen, -10), QPoint(1819, 1025));
+    // The last column before the right edge is left free: a panel ending on
+    // it moves one left, one ending just before it stays.
+    EXPECT_EQ(MouseInfoPanel::Place(QPoint(1809, 500), size, screen, -10), QPoint(1819, 465));
+    EXPECT_EQ(MouseInfoPanel::Place(QPoint(1810, 500), size, screen, -10), QPoint(1819, 505));
+    // Below the pointer only when the panel's lower place ends before the last row.
+    EXPECT_EQ(MouseInfoPanel::Place(QPoint(1900, 1034), size, screen, -10), QPoint(1819, 1039));
+    EXPECT_EQ(MouseInfoPanel::Place(QPoint(1900, 1035), size, screen, -10), QPoint(1819, 1000));
     // At the top-left corner: pushed in 2 pixels from the edges.
     EXPECT_EQ(MouseInfoPanel::Place(QPoint(-20, 0), size, screen, -10), QPoint(2, 2));
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Orvik;
 using namespace Orvik::DataView;
 using Orvik::Test::ImageWindowFixture;
@@ -90,6 +92,52 @@ TEST(Snapping, RectanglesTakeTheBestCornerPerAxis)
     EXPECT_EQ(o.x, -2);
     EXPECT_EQ(o.y, 0);
     EXPECT_EQ(sy, 0);
+    // The same down the image: top 2 below the edge, bottom 2 above the other.
+    o = g.SnapRect(DRect(20, 2, 50, 78), kSnapImageEdges, &sx, &sy);
+    EXPECT_EQ(o.x, 0);
+    EXPECT_EQ(o.y, -2);
+    EXPECT_EQ(sx, 0);
+}
+
+// A grid in a physical unit steps by each axis's own resolution: one inch
+// in four at 40 by 60 dpi is 10 pixels across and 15 down.
+TEST(Snapping, GridStepsFollowEachAxisResolution)
+{
+    ImageWindowFixture f(100, 80, 480, 360);
+    Guidelines& g = *f.window->GetGuidelines();
+    f.window->SetImagePivotZoom({50, 40}, 1.0, false);
+    g.SetGridVisible(true);
+    g.Grid().unit = kUnitInches;
+    g.Grid().spacing = 1;
+    g.Grid().subdivisions = 4;
+    g.SetResolution({40, 60});
+    int sx = 0, sy = 0;
+    // Lines at x 10 and y 45 (a 10-pixel step down would give 50).
+    const DPoint o = g.SnapPoint({12, 47}, kSnapGrid, &sx, &sy);
+    EXPECT_EQ(o.x, -2);
+    EXPECT_EQ(o.y, -2);
+}
+
+// A marker line shorter than five view pixels reaches 50 view pixels past
+// the snapped point on either side, whatever the zoom.
+TEST(Snapping, AShortMarkerLineReachesFiftyViewPixelsEachWay)
+{
+    ImageWindowFixture f(100, 80, 480, 360);
+    Guidelines& g = *f.window->GetGuidelines();
+    f.window->SetImagePivotZoom({50, 40}, 2.0, false);
+    g.SnapPoints() = {{30, 30}};
+    int sx = 0, sy = 0;
+    const DPoint o = g.SnapPoint({31, 30.5}, kSnapPoints, &sx, &sy);
+    EXPECT_EQ(o.x, -1);
+    EXPECT_EQ(o.y, -0.5);
+    const std::vector<DPoint> m = linePoints(g.SnapMarker(), 1);
+    ASSERT_EQ(m.size(), 4u);
+    const DPoint centre = f.window->ImageToView({30, 30});
+    for (std::size_t i = 0; i < m.size(); i += 2) {
+        EXPECT_NEAR(std::hypot(m[i + 1].x - m[i].x, m[i + 1].y - m[i].y), 100, 1e-9) << i;
+        EXPECT_NEAR((m[i].x + m[i + 1].x) / 2, centre.x, 1e-9) << i;
+        EXPECT_NEAR((m[i].y + m[i + 1].y) / 2, centre.y, 1e-9) << i;
+    }
 }
 
 TEST(Snapping, CanSnapOnlyToWhatIsThere)

@@ -75,7 +75,8 @@ TEST(TexelGather, DirectEightBitReadsEqualThePlaneRead)
 {
     const ISize size{197, 131}; // edge tiles 5 wide and 3 high
     const IRect rects[] = {IRect(0, 0, 197, 131), IRect(0, 0, 128, 128),  IRect(128, 0, 256, 128),
-                           IRect(128, 128, 256, 256), IRect(3, 5, 150, 77), IRect(64, 61, 65, 130)};
+                           IRect(128, 128, 256, 256), IRect(3, 5, 150, 77), IRect(64, 61, 65, 130),
+                           IRect(0, 0, 197, 129),  IRect(5, 60, 70, 65)};
     for (const bool alpha : {true, false})
         for (const bool avx2 : {false, true}) {
             SCOPED_TRACE(std::string("alpha ") + (alpha ? "yes" : "no") + ", AVX2 " + (avx2 ? "on" : "off"));

@@ -116,6 +116,38 @@ TEST(TextureGrid, LevelShownWholeGivesEdgeTilesAndCorners)
     EXPECT_EQ(rest.boundingRect(), IRect(74, 84, 100, 100));
 }
 
+// Corners on half pixels round away from zero; a tile row one texel high
+// that maps onto one view row still gets a view rectangle one pixel high.
+TEST(TextureGrid, CornersRoundHalvesAwayAndThinTilesKeepOnePixel)
+{
+    GridDevice d;
+    auto p = rgbaPyramid(300, 129);
+    cTextureGrid g;
+    // Zoom one quarter, shifted by (10.5, 0.5).
+    const Detail::Matrix3x3 m(0.25, 0, 0, 0, 0.25, 0, 10.5, 0.5, 1);
+    paint(g, *p, IRect(0, 0, 3, 2), 0, 1, 1, m);
+    ASSERT_EQ(g.Columns(), 3);
+    ASSERT_EQ(g.Rows(), 2);
+    const struct {
+        int column, row;
+        float corners[4][2];
+        IRect view;
+    } cases[] = {
+        // 0..128 maps to 10.5..42.5 across and 0.5..32.5 down.
+        {0, 0, {{11, 1}, {43, 1}, {43, 33}, {11, 33}}, IRect(11, 1, 43, 33)},
+        // Texels 256..300 x 128..129: 74.5..85.5 across, 32.5..32.75 down.
+        {2, 1, {{75, 33}, {86, 33}, {86, 33}, {75, 33}}, IRect(75, 33, 86, 34)},
+    };
+    for (const auto& c : cases) {
+        const auto& n = g.Node(c.column, c.row);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(n.corners[i][0], c.corners[i][0]) << c.column << " " << i;
+            EXPECT_EQ(n.corners[i][1], c.corners[i][1]) << c.column << " " << i;
+        }
+        EXPECT_EQ(n.viewRect, c.view) << c.column;
+    }
+}
+
 TEST(TextureGrid, OneColumnScrollUploadsOnlyTheNewColumnFromTheSideMovedToward)
 {
     GridDevice d;
@@ -197,6 +229,7 @@ TEST(TextureGrid, BudgetRule)
         {40, 45, 99, 40}, // rate 15: below half, kept
         {40, 40, 44, 35}, // rate 30: halfway
         {40, 90, 33, 90}, // rate 90: taken
+        {40, 20, 33, 30}, // rate 20: exactly half, halfway
         {40, 40, 0, 40},  // nothing measured
         {4, 1, 1000, 5},  // rates are clamped to 5..500
         {400, 400, 1, 500},

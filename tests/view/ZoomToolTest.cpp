@@ -89,6 +89,21 @@ TEST(ZoomToolTest, LargerDragZoomsToTheRectangle)
                                       int(std::ceil(500 + 20 / 3.0)), int(std::ceil(400 + 20 / 3.0))));
 }
 
+// The band shows from 20 view pixels of travel along either axis.
+TEST(ZoomToolTest, TheBandShowsFromTwentyViewPixels)
+{
+    const struct {
+        IPoint to;
+        bool band;
+    } cases[] = {{{39, 29}, false}, {{40, 10}, true}, {{20, 30}, true}};
+    for (const auto& c : cases) {
+        ZoomFixture f;
+        f.tool.mousePressEvent({20, 10}, 1, 0, 1, &f.handled, 0, nullptr);
+        f.tool.mouseMoveEvent(c.to, 1, 0, &f.handled, 0, nullptr);
+        EXPECT_EQ(f.tool.Band().IsVisible(), c.band) << c.to.x << "," << c.to.y;
+    }
+}
+
 // A drag far along one axis shows the band even when it hardly moves along
 // the other.
 TEST(ZoomToolTest, AFlatDragStillZoomsToTheRectangle)
