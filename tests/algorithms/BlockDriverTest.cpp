@@ -216,14 +216,18 @@ TEST(PlaneBlocks, BlocksOfUnequalEdgesTileTheRectangleAndWeighTheirArea)
 
 TEST(ChannelBlocks, BlocksOfUnequalEdgesCoverTheChannelOnce)
 {
-    // One block column of 769 over two rows of 768, and the transpose: every
-    // sample gets exactly one plus one from a block widened by the margin.
+    // One block column of 769 over two rows of 768, and the transpose; three
+    // columns of 867, 867 and 866, the middle one widened on both sides.
+    // Every sample gets exactly one plus one from a block widened by the
+    // margin and clipped to the channel.
     struct Case {
         int w, h;
-        ISize padded; // of each of the two blocks
+        std::vector<ISize> padded;
     };
-    const int margin = 3;
-    for (const Case& c : {Case{769, 1536, ISize{769, 768 + margin}}, Case{1536, 769, ISize{768 + margin, 769}}}) {
+    const int m = 3;
+    for (const Case& c : {Case{769, 1536, {{769, 768 + m}, {769, 768 + m}}},
+                          Case{1536, 769, {{768 + m, 769}, {768 + m, 769}}},
+                          Case{2600, 8, {{867 + m, 8}, {867 + 2 * m, 8}, {866 + m, 8}}}}) {
         std::mt19937 rng(c.w);
         std::vector<unsigned char> v(std::size_t(c.w) * c.h);
         for (auto& s : v)
@@ -231,12 +235,12 @@ TEST(ChannelBlocks, BlocksOfUnequalEdgesCoverTheChannelOnce)
         DataChannel src(ISize{c.w, c.h}, kTypeUInt8);
         setData(src, src.rect(), v.data(), unsigned(c.w));
         DataChannel dst(ISize{c.w, c.h}, kTypeUInt8);
-        PlusOneInPlace filter(&dst, src, margin);
+        PlusOneInPlace filter(&dst, src, m);
         EXPECT_TRUE(filter.run(Region(src.rect()), nullptr));
-        ASSERT_EQ(filter.sizes.size(), 2u) << c.w << "x" << c.h;
-        for (const ISize& s : filter.sizes) {
-            EXPECT_EQ(s.width, c.padded.width) << c.w << "x" << c.h;
-            EXPECT_EQ(s.height, c.padded.height) << c.w << "x" << c.h;
+        ASSERT_EQ(filter.sizes.size(), c.padded.size()) << c.w << "x" << c.h;
+        for (std::size_t i = 0; i < c.padded.size(); ++i) {
+            EXPECT_EQ(filter.sizes[i].width, c.padded[i].width) << c.w << "x" << c.h << " block " << i;
+            EXPECT_EQ(filter.sizes[i].height, c.padded[i].height) << c.w << "x" << c.h << " block " << i;
         }
         std::vector<unsigned char> out(v.size());
         getData(dst, dst.rect(), out.data(), unsigned(c.w));
