@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace MorphologyTest;
@@ -97,7 +98,9 @@ TEST(DiscDecomposition, HalfWidthIsTheRadiusBesideTheListedRows)
     struct Case {
         int r, axial, diagonal, slope2, slope4;
     };
-    const Case formula[] = {{251, 31, 30, 15, 7}, {300, 34, 34, 18, 9}, {500, 58, 59, 29, 15}, {1000, 118, 119, 59, 29}};
+    // 289 / 34 = 8.5 exactly: halves round up.
+    const Case formula[] = {{251, 31, 30, 15, 7},  {300, 34, 34, 18, 9},     {500, 58, 59, 29, 15},
+                            {1000, 118, 119, 59, 29}, {289, 33, 32, 17, 9}};
     for (const Case& c : formula) {
         const DiscDecomposition d = discDecomposition(c.r);
         EXPECT_EQ(d.sides, 24);
@@ -112,6 +115,38 @@ TEST(DiscDecomposition, HalfWidthIsTheRadiusBesideTheListedRows)
     EXPECT_EQ(last.diagonal, 30);
     EXPECT_EQ(last.slope2, 16);
     EXPECT_EQ(last.slope4, 6);
+}
+
+TEST(DiscDecomposition, EveryPolygonReachesAboutTheRadiusInEveryDirection)
+{
+    // A sum of segments k·s, |k| up to r_s, reaches Σ r_s·|s·u| in the unit
+    // direction u. Against the disc: the table's polygons stay within 1.7
+    // pixels inside and 2.6 outside it, the formula's within 0.7 % inside
+    // and 1.6 % outside.
+    const double pi = std::acos(-1.0);
+    std::vector<int> radii;
+    for (int r = 1; r <= 3000; r += r < 250 ? 1 : 7)
+        radii.push_back(r);
+    for (const int r : radii) {
+        const DiscDecomposition d = discDecomposition(r);
+        double inside = 0, outside = 0;
+        for (int k = 0; k < 720; ++k) {
+            const double ux = std::cos(k * pi / 360), uy = std::sin(k * pi / 360);
+            const auto along = [&](int dx, int dy) { return std::abs(dx * ux + dy * uy); };
+            const double reach = d.axial * (along(1, 0) + along(0, 1)) + d.diagonal * (along(1, 1) + along(1, -1)) +
+                                 d.slope2 * (along(2, 1) + along(2, -1) + along(1, 2) + along(1, -2)) +
+                                 d.slope4 * (along(4, 1) + along(4, -1) + along(1, 4) + along(1, -4));
+            inside = std::max(inside, r - reach);
+            outside = std::max(outside, reach - r);
+        }
+        if (r <= 250) {
+            EXPECT_LE(inside, 1.7) << "radius " << r;
+            EXPECT_LE(outside, 2.6) << "radius " << r;
+        } else {
+            EXPECT_LE(inside, 0.007 * r) << "radius " << r;
+            EXPECT_LE(outside, 0.016 * r) << "radius " << r;
+        }
+    }
 }
 
 TEST(BlockGrid, ExtentsSplitIntoBlocksOfAboutTheNominalEdge)

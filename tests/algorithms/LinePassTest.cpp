@@ -12,15 +12,18 @@ using namespace MorphologyTest;
 
 namespace {
 
-// Counts the steps a pass reports and can cancel itself.
+// Counts the steps a pass reports and keeps the fraction after the first.
 class StepCounter : public ProgressData {
 public:
     void step() override
     {
         ++steps;
         ProgressData::step();
+        if (steps == 1)
+            first = fraction();
     }
     int steps = 0;
+    double first = 0;
 };
 
 template <class T, const T& (*Op)(const T&, const T&)> using Apply = vHGW_Circle_apply<T, Op, kMegatileNominal>;
@@ -120,15 +123,19 @@ TEST(LinePasses, StepCountsFollowTheLinesOfEachDirection)
     DataChannel out(ISize{1, 1}, kTypeUInt8);
     A apply(&out, dummy, 1);
     // A block 5 wide and 3 high; the steep passes count their empty lines.
+    // The pass announces as many steps as it takes: the first is that share.
     struct Case {
         int index, steps;
     };
-    const Case cases[] = {{7, 11}, {11, 19}, {2, 7}, {3, 7}, {0, 3}, {1, 5}, {8, 5 + 4 * 2}, {4, 5 + 2 * 2}};
+    const Case cases[] = {{7, 11},         {11, 19},        {2, 7},          {3, 7},
+                          {0, 3},          {1, 5},          {8, 5 + 4 * 2},  {4, 5 + 2 * 2},
+                          {5, 3 + 2 * 4},  {6, 5 + 2 * 2},  {9, 3 + 4 * 4},  {10, 5 + 4 * 2}};
     std::vector<unsigned char> block(15, 3);
     for (const Case& c : cases) {
         StepCounter progress;
         (apply.*passOf<A>(c.index))(5, 3, block.data(), 2, block.data(), &progress);
         EXPECT_EQ(progress.steps, c.steps) << kDirections[c.index].name;
+        EXPECT_DOUBLE_EQ(progress.first, 1.0 / c.steps) << kDirections[c.index].name;
     }
     // A block narrower than four columns still counts W + 4(H - 1).
     StepCounter progress;
