@@ -640,12 +640,12 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
             DataChannel kc;
             if (coverage)
                 kc = DataChannel(coverage->size(), coverage->type());
-            RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr);
+            IRect drawn;
+            RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr, &drawn);
             if (!IsCancelled(cancel)) {
                 // The base's effects reach beyond its pixels: the opacity
                 // applies wherever they drew.
-                const IRect reach = effectsReach(z, dirty.totalRegion().boundingRect(), g);
-                const Region region = dirty.totalRegion().clipped(reach);
+                const Region region = dirty.totalRegion().clipped(drawn);
                 const ChannelSet w = dirty.channels() & blendChannels;
                 if (!region.isEmpty() && !w.isEmpty())
                     InterpolatePlanes(destination.plane, destination.plane, backdrop, nullptr, 1.0f - t, region, w,
