@@ -108,9 +108,11 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
     }
 
     if (!effectsHidden && GetEffectsInfo(nullptr)) {
+        // What the effects drew counts as changed: a later redraw clears it first.
+        IRect drawn;
         if (o == 1.0f) {
-            RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage);
-            changedBounds |= bounds;
+            RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage, &drawn);
+            changedBounds |= drawn;
             return;
         }
         // Layer and effects at full strength, then the whole result moved
@@ -119,7 +121,6 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         DataChannel covered;
         if (coverage)
             covered = DataChannel(coverage->size(), coverage->type());
-        IRect drawn;
         RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage ? &covered : nullptr, &drawn);
         if (IsCancelled(cancel))
             return;

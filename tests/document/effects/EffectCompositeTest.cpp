@@ -362,14 +362,16 @@ Layer::ptr_t paintedEdge(const Layer& square, int left)
 
 enum class FadeHolder { Layer, Group, ClippingBase };
 
-// The styled square over white, as the layer itself, inside a group that
-// carries the effect, or as the base of a clipping chain under a layer over
-// its left half; the opacities are those of the layer, group or base.
+// The styled square over white (or over nothing), as the layer itself,
+// inside a group that carries the effect, or as the base of a clipping
+// chain under a layer over its left half; the opacities are those of the
+// layer, group or base.
 // painted() is the same document with the square's edge painted, every
 // other layer shared, so that a graph redraws only what the paint changes.
 struct FadeScene {
     FadeHolder holder;
     int left;
+    bool overWhite = true;
     Layer::ptr_t white = solidLayer(9, {0, 0, 256, 256}, 255, 255, 255, 255);
     Layer::ptr_t clipped = solidLayer(3, {left, 60, left + 20, 150}, 0, 0, 255, 255);
     Layer::ptr_t square, styled;
@@ -385,9 +387,16 @@ struct FadeScene {
 
     DocumentData::ptr_t document(const Layer::ptr_t& top) const
     {
-        if (holder != FadeHolder::ClippingBase)
-            return documentOf({256, 256}, {top, white});
-        return documentOf({256, 256}, {clipped, top, white});
+        std::vector<Layer::ptr_t> layers;
+        if (holder == FadeHolder::ClippingBase)
+            layers.push_back(clipped);
+        layers.push_back(top);
+        if (overWhite)
+            layers.push_back(white);
+        DocumentData::ptr_t doc = documentOf({256, 256}, {});
+        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+        root->ChildrenForEdit() = layers;
+        return doc;
     }
     DocumentData::ptr_t unpainted() const { return document(styled); }
     DocumentData::ptr_t painted() const
@@ -471,5 +480,48 @@ TEST(EffectComposite, OpacityFadesEffectsWhereverTheyDraw)
             EXPECT_LE(worst, 2) << what << " at " << at.x << "," << at.y;
             EXPECT_GT(changed, 1000) << what;
         }
+    }
+}
+
+// Over transparency every redraw starts from a cleared composite where
+// something was drawn before: after an edit the effects beyond the layer's
+// pixels equal a fresh drawing, at any opacity.
+TEST(EffectComposite, EffectsOverTransparencyRedrawAsAFreshDrawing)
+{
+    const struct Case {
+        FadeKind kind;
+        FadeHolder holder;
+        float opacity;
+    } cases[] = {
+        {FadeKind::DropShadow, FadeHolder::Layer, 1.0f},   {FadeKind::DropShadow, FadeHolder::Layer, 0.5f},
+        {FadeKind::OuterGlow, FadeHolder::Layer, 1.0f},    {FadeKind::StrokeOutside, FadeHolder::Layer, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Group, 1.0f},   {FadeKind::DropShadow, FadeHolder::Group, 0.5f},
+        {FadeKind::DropShadow, FadeHolder::ClippingBase, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::ClippingBase, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " holder " << int(c.holder) << " opacity "
+                                        << c.opacity);
+        FadeScene scene(c.kind, 180, c.holder, 100, c.opacity, 1.0f);
+        scene.overWhite = false;
+        Document::Detail::cSceneGraph fresh(0, false), edited(0, false);
+        const PlanePtr drawn = fadeComposite(fresh, scene.painted());
+        fadeComposite(edited, scene.unpainted());
+        const PlanePtr redrawn = fadeComposite(edited, scene.painted());
+        int worst = 0, shown = 0;
+        IPoint at{-1, -1};
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const Pixel p = pixelAt(*redrawn, x, y), q = pixelAt(*drawn, x, y);
+                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                                        std::abs(p.a - q.a)});
+                shown += q.a > 0 && (x < 100 || x >= 140);
+                if (d > worst) {
+                    worst = d;
+                    at = {x, y};
+                }
+            }
+        EXPECT_LE(worst, 1) << "at " << at.x << "," << at.y;
+        EXPECT_GT(shown, 500);
     }
 }
