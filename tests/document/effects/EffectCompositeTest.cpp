@@ -493,15 +493,18 @@ TEST(EffectComposite, EffectsOverTransparencyRedrawAsAFreshDrawing)
         FadeHolder holder;
         float opacity;
     } cases[] = {
-        {FadeKind::DropShadow, FadeHolder::Layer, 1.0f},   {FadeKind::DropShadow, FadeHolder::Layer, 0.5f},
-        {FadeKind::OuterGlow, FadeHolder::Layer, 1.0f},    {FadeKind::StrokeOutside, FadeHolder::Layer, 1.0f},
-        {FadeKind::DropShadow, FadeHolder::Group, 1.0f},   {FadeKind::DropShadow, FadeHolder::Group, 0.5f},
+        {FadeKind::DropShadow, FadeHolder::Layer, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Layer, 0.5f},
+        {FadeKind::OuterGlow, FadeHolder::Layer, 1.0f},
+        {FadeKind::StrokeOutside, FadeHolder::Layer, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Group, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Group, 0.5f},
         {FadeKind::DropShadow, FadeHolder::ClippingBase, 1.0f},
         {FadeKind::DropShadow, FadeHolder::ClippingBase, 0.5f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " holder " << int(c.holder) << " opacity "
-                                        << c.opacity);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << int(c.kind) << " holder " << int(c.holder) << " opacity " << c.opacity);
         FadeScene scene(c.kind, 180, c.holder, 100, c.opacity, 1.0f);
         scene.overWhite = false;
         Document::Detail::cSceneGraph fresh(0, false), edited(0, false);
@@ -513,8 +516,8 @@ TEST(EffectComposite, EffectsOverTransparencyRedrawAsAFreshDrawing)
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) {
                 const Pixel p = pixelAt(*redrawn, x, y), q = pixelAt(*drawn, x, y);
-                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                                        std::abs(p.a - q.a)});
+                const int d = std::max(
+                    {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
                 shown += q.a > 0 && (x < 100 || x >= 140);
                 if (d > worst) {
                     worst = d;
