@@ -272,9 +272,9 @@ void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelReg
     const bool pass = !combiner || combiner->mode == LayerCombiner::kPassThrough;
     const bool fx = !effectsHidden && GetEffectsInfo(nullptr);
     const float v = combiner ? combiner->opacity : 1.0f;
-    IRect r;
+    IRect r, drawn;
     if (!pass || fx || (coverage && v < 1.0f)) {
-        renderIsolated(destination, dirty, own, r, cancel, aux, coverage);
+        renderIsolated(destination, dirty, own, r, drawn, cancel, aux, coverage);
     } else if (maskEnabled || vectorMaskEnabled) {
         r = changedBounds;
         renderMaskedPassThrough(destination, dirty, own, r, cancel, aux, coverage);
@@ -285,6 +285,7 @@ void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelReg
     if (IsCancelled(cancel))
         return;
     uniteBounds(changedBounds, r);
+    uniteBounds(changedBounds, drawn);
     contentBounds = fromLevelRect(r, z);
     if (!contentBounds.isEmpty())
         contentBounds = IRect::intersected(contentBounds, levelRect());
@@ -356,7 +357,7 @@ void cGroupLayerSG::renderMaskedPassThrough(PlaneRegionList::Level& destination,
 }
 
 void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
-                                   IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
+                                   IRect& r, IRect& drawn, const CancelWord& cancel, cSceneAuxStore& aux,
                                    DataChannel* coverage)
 {
     const int z = destination.index();
@@ -430,15 +431,15 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         const PixelPlane backdrop = d;
         const Region whole = dirty.totalRegion();
         if (pass) {
-            RenderWithEffects(destination, dirty, r, cancel, aux, &kc);
+            RenderWithEffects(destination, dirty, r, cancel, aux, &kc, &drawn);
             if (coverage)
                 AccumulateCoverage(*coverage, kc, v, whole);
         } else if (coverage && v != 1.0f) {
             DataChannel own2(lv.plane.size(), p.defaultType());
-            RenderWithEffects(destination, dirty, r, cancel, aux, &own2);
+            RenderWithEffects(destination, dirty, r, cancel, aux, &own2, &drawn);
             AccumulateCoverage(*coverage, own2, v, whole);
         } else {
-            RenderWithEffects(destination, dirty, r, cancel, aux, coverage);
+            RenderWithEffects(destination, dirty, r, cancel, aux, coverage, &drawn);
         }
         // The effects path composites at fill opacity; the group's opacity
         // applies to the result as a whole.
@@ -633,6 +634,7 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
                 pa->copyRect(*ba, rc, {rc.left, rc.top});
     }
     g = IRect::intersected(g, g0);
+    IRect drawn;
     if (fxBase) {
         const float t = combiner ? combiner->opacity : 1.0f;
         if (t != 1.0f) {
@@ -640,12 +642,11 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
             DataChannel kc;
             if (coverage)
                 kc = DataChannel(coverage->size(), coverage->type());
-            RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr);
+            RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr, &drawn);
             if (!IsCancelled(cancel)) {
                 // The base's effects reach beyond its pixels: the opacity
                 // applies wherever they drew.
-                const IRect reach = effectsReach(z, dirty.totalRegion().boundingRect(), g);
-                const Region region = dirty.totalRegion().clipped(reach);
+                const Region region = dirty.totalRegion().clipped(drawn);
                 const ChannelSet w = dirty.channels() & blendChannels;
                 if (!region.isEmpty() && !w.isEmpty())
                     InterpolatePlanes(destination.plane, destination.plane, backdrop, nullptr, 1.0f - t, region, w,
@@ -654,7 +655,7 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
                     AccumulateCoverage(*coverage, kc, t, region);
             }
         } else {
-            RenderWithEffects(destination, dirty, g, cancel, aux, coverage);
+            RenderWithEffects(destination, dirty, g, cancel, aux, coverage, &drawn);
         }
     } else {
         e.dirty.subtract(c);
@@ -671,6 +672,7 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
         }
     }
     uniteBounds(changedBounds, g);
+    uniteBounds(changedBounds, drawn);
 }
 
 } // namespace Orvik::Document::Detail

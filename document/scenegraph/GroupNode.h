@@ -34,8 +34,10 @@ private:
     void renderMaskedPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
                                  IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
                                  DataStorage::DataChannel* coverage);
+    // r becomes the children's bounds; drawn gains where the group's own
+    // effects drew.
     void renderIsolated(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
-                        IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
+                        IRect& r, IRect& drawn, const CancelWord& cancel, cSceneAuxStore& aux,
                         DataStorage::DataChannel* coverage);
 };
 

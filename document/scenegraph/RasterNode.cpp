@@ -18,23 +18,6 @@ using DataStorage::SrcArg;
 
 // ---- raster-like nodes ----
 
-IRect cBaseNodeSG::effectsReach(int level, const IRect& requested, const IRect& bounds) const
-{
-    IRect reach = bounds;
-    const double scale = std::ldexp(1.0, -level);
-    for (const EffectNodeList& list : effectNodes)
-        for (const cEffectNodeSG::ptr_t& e : list) {
-            if (!e->IsActive() || !e->effect)
-                continue;
-            const IRect b = e->effect->GetBounds(requested, scale);
-            if (!b.isEmpty())
-                reach |= b;
-        }
-    if (!reach.isEmpty() && level < levels.levelCount())
-        reach = IRect::intersected(reach, levels.level(level).plane.rect());
-    return reach;
-}
-
 void cRasterLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
                            cBaseNodeSG* previous, int)
 {
@@ -125,9 +108,11 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
     }
 
     if (!effectsHidden && GetEffectsInfo(nullptr)) {
+        // What the effects drew counts as changed: a later redraw clears it first.
+        IRect drawn;
         if (o == 1.0f) {
-            RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage);
-            changedBounds |= bounds;
+            RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage, &drawn);
+            changedBounds |= drawn;
             return;
         }
         // Layer and effects at full strength, then the whole result moved
@@ -136,13 +121,12 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         DataChannel covered;
         if (coverage)
             covered = DataChannel(coverage->size(), coverage->type());
-        RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage ? &covered : nullptr);
+        RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage ? &covered : nullptr, &drawn);
         if (IsCancelled(cancel))
             return;
         // Effects reach beyond the layer's pixels (shadows, glows): the
         // opacity applies wherever they drew, not only over the layer.
-        const IRect reach = effectsReach(i, dirty.totalRegion().boundingRect(), bounds);
-        const Region r = dirty.totalRegion().clipped(reach);
+        const Region r = dirty.totalRegion().clipped(drawn);
         const ChannelSet t = dirty.channels() & blendChannels;
         if (!r.isEmpty() && !t.isEmpty()) {
             const PixelPlane& rendered = destination.plane;
@@ -152,7 +136,7 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
             return;
         if (coverage && !r.isEmpty())
             AccumulateCoverage(*coverage, covered, o, r);
-        changedBounds |= reach;
+        changedBounds |= drawn;
         return;
     }
 

@@ -194,7 +194,7 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
 void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& destination,
                                 const ChannelRegion& dirty, const IRect& bounds, const CancelWord& cancel,
                                 cSceneAuxStore& aux, const PixelPlane& backdrop,
-                                const DataChannel* layerAlpha, DataChannel* coverage)
+                                const DataChannel* layerAlpha, DataChannel* coverage, IRect* drawn)
 {
     if (effectsHidden || list < 0 || list > 2 || effectNodes[list].empty())
         return;
@@ -226,6 +226,8 @@ void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& dest
         ChannelRegion r = e.dirty;
         r.intersect(dirty);
         effect.Render(r, alpha, scale, e.plane, area, &cancel, aux);
+        if (drawn)
+            *drawn |= area;
         if (IsCancelled(cancel))
             return;
         if (!r.isEmpty()) {
@@ -296,8 +298,10 @@ void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& dest
 
 void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const ChannelRegion& dirty,
                                     const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
-                                    DataChannel* coverage)
+                                    DataChannel* coverage, IRect* drawn)
 {
+    if (drawn)
+        *drawn = bounds;
     const int i = destination.index();
     if (i < 0 || i >= levels.levelCount())
         return;
@@ -324,15 +328,15 @@ void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const C
     }
 
     if (g.behind && g.nonKnockout) {
-        RenderEffects(0, 1, i, d, dirty, bounds, cancel, aux, PixelPlane(), a, coverage);
+        RenderEffects(0, 1, i, d, dirty, bounds, cancel, aux, PixelPlane(), a, coverage, drawn);
         if (IsCancelled(cancel))
             return;
     }
     const PixelPlane backdrop = d;
     if (g.behind)
-        RenderEffects(0, 2, i, d, dirty, bounds, cancel, aux, backdrop, a, coverage);
+        RenderEffects(0, 2, i, d, dirty, bounds, cancel, aux, backdrop, a, coverage, drawn);
     if (g.strokeOuter)
-        RenderEffects(1, 4, i, d, dirty, bounds, cancel, aux, backdrop, a, nullptr);
+        RenderEffects(1, 4, i, d, dirty, bounds, cancel, aux, backdrop, a, nullptr, drawn);
     if (IsCancelled(cancel))
         return;
 
@@ -374,9 +378,9 @@ void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const C
 
     if (layerCopy) {
         if (g.onLayer)
-            RenderEffects(1, 3, i, copy, dirty, bounds, cancel, aux, backdrop, a, nullptr);
+            RenderEffects(1, 3, i, copy, dirty, bounds, cancel, aux, backdrop, a, nullptr, drawn);
         if (g.strokeInner)
-            RenderEffects(1, 5, i, copy, dirty, bounds, cancel, aux, backdrop, a, nullptr);
+            RenderEffects(1, 5, i, copy, dirty, bounds, cancel, aux, backdrop, a, nullptr, drawn);
         if (IsCancelled(cancel))
             return;
         const Region s = dirty.totalRegion().clipped(bounds);
@@ -395,7 +399,7 @@ void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const C
     }
     e.dirty.subtract(p3);
     if (g.both)
-        RenderEffects(2, 3, i, d, dirty, bounds, cancel, aux, backdrop, a, coverage);
+        RenderEffects(2, 3, i, d, dirty, bounds, cancel, aux, backdrop, a, coverage, drawn);
 }
 
 } // namespace Orvik::Document::Detail

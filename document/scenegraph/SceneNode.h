@@ -144,16 +144,18 @@ public:
     // phase keeps onto destination: 0 all, 1 non-knockout, 2 knockout,
     // 3 every non-stroke, 4 outer and centre strokes, 5 inner and centre
     // strokes. backdrop is what strokes are blended over; layerAlpha the
-    // alpha the effects are shaped by.
+    // alpha the effects are shaped by. drawn, when given, gains the areas
+    // the effects grew bounds to: where they draw.
     void RenderEffects(int list, int phase, int level, PixelPlane& destination, const ChannelRegion& dirty,
                        const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
                        const PixelPlane& backdrop, const DataStorage::DataChannel* layerAlpha,
-                       DataStorage::DataChannel* coverage);
+                       DataStorage::DataChannel* coverage, IRect* drawn = nullptr);
     // Composites the level plane with its effects in stacking order at
-    // fill opacity; the caller applies the layer's opacity to the result.
+    // fill opacity; the caller applies the layer's opacity to the result,
+    // over drawn when given: bounds with every area an effect drew in.
     void RenderWithEffects(PlaneRegionList::Level& destination, const ChannelRegion& dirty,
                            const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
-                           DataStorage::DataChannel* coverage);
+                           DataStorage::DataChannel* coverage, IRect* drawn = nullptr);
 
     // The live current layer, or null.
     Layer* layer() const { return currentLayer.data(); }
@@ -194,8 +196,6 @@ protected:
     void writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask,
                                DataStorage::DataChannel* target, const DataStorage::DataChannel* alpha,
                                const Region& region);
-    // bounds (level i) grown by the areas the active effects cover for requested.
-    IRect effectsReach(int level, const IRect& requested, const IRect& bounds) const;
 
 private:
     // One half of UpdateMasks: the layer mask (14) or the vector mask (17).

@@ -2,11 +2,14 @@
 // outer glow, a colour overlay and an inner shadow on one layer composite
 // in stacking order, equal to a composite worked out here from each
 // effect's own alpha. A graph redrawn after an edit equals one drawn afresh.
+// A layer's opacity fades its effects wherever they draw.
 #include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 
 #include "document/RasterLayer.h"
 
@@ -274,5 +277,254 @@ TEST(EffectComposite, ShadowsRedrawnAfterAnEditEqualAFreshDrawing)
                 }
             }
         EXPECT_LE(worst, 2) << "at " << at.x << "," << at.y;
+    }
+}
+
+namespace {
+
+enum class FadeKind { DropShadow, OuterGlow, StrokeOutside, StrokeCentre, InnerShadow, Satin, Emboss, Scarf };
+
+LayerEffect* fadeEffect(FadeKind kind, int angle)
+{
+    switch (kind) {
+    case FadeKind::DropShadow: {
+        auto* s = new DropShadow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.angle = angle;
+        s->params.distance = 30;
+        s->params.size = 5;
+        return s;
+    }
+    case FadeKind::OuterGlow: {
+        auto* s = new OuterGlow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.colour = DataStorage::ColorExchange(QColor(0, 0, 255));
+        s->params.size = 12;
+        return s;
+    }
+    case FadeKind::StrokeOutside:
+    case FadeKind::StrokeCentre: {
+        auto* s = new ColorStroke;
+        s->params.combiner = normalAt(1.0f);
+        s->params.colour = DataStorage::ColorExchange(QColor(0, 160, 0));
+        s->params.size = 6;
+        s->params.position = kind == FadeKind::StrokeOutside ? LayerEffect::Outside : LayerEffect::Centre;
+        return s;
+    }
+    case FadeKind::InnerShadow: {
+        auto* s = new InnerShadow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.angle = angle;
+        s->params.distance = 8;
+        s->params.size = 3;
+        return s;
+    }
+    case FadeKind::Satin: {
+        auto* s = new Satin;
+        s->params.combiner = normalAt(1.0f);
+        s->params.distance = 6;
+        s->params.size = 5;
+        return s;
+    }
+    case FadeKind::Emboss:
+        return new Emboss;
+    case FadeKind::Scarf:
+        return new Scarf;
+    }
+    return nullptr;
+}
+
+// An opaque red 40 x 60 square at (left, 70) of a 256 x 256 document, in a
+// layer no larger than the square.
+Layer::ptr_t fadeSquare(std::uint32_t id, int left)
+{
+    PlanePtr p = planeFrom({40, 60}, [](int c, int, int) { return c == 13 ? 255 : c == 2 ? 220 : 0; });
+    return Layer::ptr_t(newRaster(id, p, left, 70));
+}
+
+// The square's layer with two pixels at its left edge painted blue,
+// sharing the other tiles with it as a brush stroke does: the graph
+// redraws the tiles the layer and its effect change.
+Layer::ptr_t paintedEdge(const Layer& square, int left)
+{
+    Layer::ptr_t edited(square.Clone());
+    PlanePtr pixels = PlanePtr::make(*square.GetPixels());
+    const IPoint at{int(square.GetOffset().x), int(square.GetOffset().y)};
+    const std::uint8_t zero = 0, full = 255;
+    for (IPoint p : {IPoint{left, 100}, IPoint{left + 1, 100}}) {
+        const IRect r{p.x - at.x, p.y - at.y, p.x - at.x + 1, p.y - at.y + 1};
+        pixels.data()->getWritableChannel(2)->fillRect(r, &zero);
+        pixels.data()->getWritableChannel(4)->fillRect(r, &full);
+    }
+    static_cast<RasterLayer*>(edited.data())->SetPixels(pixels);
+    return edited;
+}
+
+enum class FadeHolder { Layer, Group, ClippingBase };
+
+// The styled square over white (or over nothing), as the layer itself,
+// inside a group that carries the effect, or as the base of a clipping
+// chain under a layer over its left half; the opacities are those of the
+// layer, group or base.
+// painted() is the same document with the square's edge painted, every
+// other layer shared, so that a graph redraws only what the paint changes.
+struct FadeScene {
+    FadeHolder holder;
+    int left;
+    bool overWhite = true;
+    Layer::ptr_t white = solidLayer(9, {0, 0, 256, 256}, 255, 255, 255, 255);
+    Layer::ptr_t clipped = solidLayer(3, {left, 60, left + 20, 150}, 0, 0, 255, 255);
+    Layer::ptr_t square, styled;
+
+    FadeScene(FadeKind kind, int angle, FadeHolder h, int l, float opacity, float fill)
+        : holder(h), left(l), square(fadeSquare(1, l))
+    {
+        clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+        styled = holder == FadeHolder::Group ? groupOf(2, LayerCombiner::kNormal, {square}) : square;
+        styled.data()->AddEffect(LayerEffect::ptr_t(fadeEffect(kind, angle)), -1);
+        setOpacity(*styled.data(), opacity, fill);
+    }
+
+    DocumentData::ptr_t document(const Layer::ptr_t& top) const
+    {
+        std::vector<Layer::ptr_t> layers;
+        if (holder == FadeHolder::ClippingBase)
+            layers.push_back(clipped);
+        layers.push_back(top);
+        if (overWhite)
+            layers.push_back(white);
+        DocumentData::ptr_t doc = documentOf({256, 256}, {});
+        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+        root->ChildrenForEdit() = layers;
+        return doc;
+    }
+    DocumentData::ptr_t unpainted() const { return document(styled); }
+    DocumentData::ptr_t painted() const
+    {
+        const Layer::ptr_t edited = paintedEdge(*square, left);
+        if (holder != FadeHolder::Group)
+            return document(edited);
+        Layer::ptr_t group(styled->Clone());
+        static_cast<LayerGroup*>(group.data())->ChildrenForEdit() = {edited};
+        return document(group);
+    }
+};
+
+PlanePtr fadeComposite(Document::Detail::cSceneGraph& g, const DocumentData::ptr_t& doc)
+{
+    showDocument(g, doc);
+    g.Validate(Document::Detail::SGValidateFullSync);
+    return g.GetCompositePlane();
+}
+
+} // namespace
+
+// Over an opaque white backdrop a Normal layer at opacity o shows
+// white + o x (what it shows at opacity 1 - white), its effects included,
+// beyond the layer's own pixels too; after an edit as when drawn afresh.
+TEST(EffectComposite, OpacityFadesEffectsWhereverTheyDraw)
+{
+    const struct Case {
+        FadeKind kind;
+        int angle;
+        FadeHolder holder;
+        float fill;
+        int left;
+    } cases[] = {
+        {FadeKind::DropShadow, 180, FadeHolder::Layer, 1.0f, 180}, // the shadow beyond the layer's right edge
+        {FadeKind::DropShadow, 180, FadeHolder::Layer, 1.0f, 100}, // the edit redraws tiles up to x 192
+        {FadeKind::DropShadow, 0, FadeHolder::Layer, 1.0f, 40},
+        {FadeKind::DropShadow, 90, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::DropShadow, -90, FadeHolder::Layer, 0.5f, 100},
+        {FadeKind::OuterGlow, 0, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::StrokeOutside, 0, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::StrokeCentre, 0, FadeHolder::Layer, 0.5f, 100},
+        {FadeKind::InnerShadow, 135, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::Satin, 0, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::Emboss, 0, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::Scarf, 0, FadeHolder::Layer, 1.0f, 100},
+        {FadeKind::DropShadow, 180, FadeHolder::Group, 1.0f, 100},
+        {FadeKind::OuterGlow, 0, FadeHolder::Group, 0.5f, 100},
+        {FadeKind::DropShadow, 180, FadeHolder::ClippingBase, 1.0f, 180},
+        {FadeKind::DropShadow, 180, FadeHolder::ClippingBase, 1.0f, 100},
+        {FadeKind::StrokeOutside, 0, FadeHolder::ClippingBase, 1.0f, 100},
+    };
+    constexpr float kOpacity = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " angle " << c.angle << " holder "
+                                        << int(c.holder) << " fill " << c.fill << " left " << c.left);
+        const FadeScene opaque(c.kind, c.angle, c.holder, c.left, 1.0f, c.fill);
+        const FadeScene faded(c.kind, c.angle, c.holder, c.left, kOpacity, c.fill);
+        Document::Detail::cSceneGraph full(0, false), fresh(0, false), edited(0, false);
+        const PlanePtr reference = fadeComposite(full, opaque.painted());
+        const PlanePtr drawn = fadeComposite(fresh, faded.painted());
+        fadeComposite(edited, faded.unpainted());
+        const PlanePtr redrawn = fadeComposite(edited, faded.painted());
+        for (const auto& [what, plane] : {std::pair{"fresh", drawn}, std::pair{"after an edit", redrawn}}) {
+            int worst = 0, changed = 0;
+            IPoint at{-1, -1};
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) {
+                    const Pixel f = pixelAt(*reference, x, y), p = pixelAt(*plane, x, y);
+                    const int want[3] = {f.r, f.g, f.b}, got[3] = {p.r, p.g, p.b};
+                    for (int k = 0; k < 3; ++k) {
+                        const double v = 255 + double(kOpacity) * (want[k] - 255);
+                        const int d = int(std::ceil(std::abs(got[k] - v)));
+                        changed += want[k] != 255;
+                        if (d > worst) {
+                            worst = d;
+                            at = {x, y};
+                        }
+                    }
+                }
+            EXPECT_LE(worst, 2) << what << " at " << at.x << "," << at.y;
+            EXPECT_GT(changed, 1000) << what;
+        }
+    }
+}
+
+// Over transparency every redraw starts from a cleared composite where
+// something was drawn before: after an edit the effects beyond the layer's
+// pixels equal a fresh drawing, at any opacity.
+TEST(EffectComposite, EffectsOverTransparencyRedrawAsAFreshDrawing)
+{
+    const struct Case {
+        FadeKind kind;
+        FadeHolder holder;
+        float opacity;
+    } cases[] = {
+        {FadeKind::DropShadow, FadeHolder::Layer, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Layer, 0.5f},
+        {FadeKind::OuterGlow, FadeHolder::Layer, 1.0f},
+        {FadeKind::StrokeOutside, FadeHolder::Layer, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Group, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::Group, 0.5f},
+        {FadeKind::DropShadow, FadeHolder::ClippingBase, 1.0f},
+        {FadeKind::DropShadow, FadeHolder::ClippingBase, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << int(c.kind) << " holder " << int(c.holder) << " opacity " << c.opacity);
+        FadeScene scene(c.kind, 180, c.holder, 100, c.opacity, 1.0f);
+        scene.overWhite = false;
+        Document::Detail::cSceneGraph fresh(0, false), edited(0, false);
+        const PlanePtr drawn = fadeComposite(fresh, scene.painted());
+        fadeComposite(edited, scene.unpainted());
+        const PlanePtr redrawn = fadeComposite(edited, scene.painted());
+        int worst = 0, shown = 0;
+        IPoint at{-1, -1};
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const Pixel p = pixelAt(*redrawn, x, y), q = pixelAt(*drawn, x, y);
+                const int d = std::max(
+                    {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+                shown += q.a > 0 && (x < 100 || x >= 140);
+                if (d > worst) {
+                    worst = d;
+                    at = {x, y};
+                }
+            }
+        EXPECT_LE(worst, 1) << "at " << at.x << "," << at.y;
+        EXPECT_GT(shown, 500);
     }
 }

@@ -68,9 +68,12 @@ public:
     }
     IRect GetBounds(const IRect&, float scale) const override { return scaled(scale); }
 
-    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha, float scale,
-                DataStorage::PixelPlane& level, IRect&, const std::atomic<int>*, Buffers&) const override
+    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha,
+                float scale, DataStorage::PixelPlane& level, IRect& area, const std::atomic<int>*,
+                Buffers&) const override
     {
+        // Like the real kinds, it grows the area by where it draws.
+        area |= IRect::intersected(scaled(scale), level.rect());
         ++renders;
         sawLayerAlpha = layerAlpha.width() > 0;
         if (cancelWhileRendering)
