@@ -189,6 +189,15 @@ TEST(HostSession, TheRunRequestDescribesTheImageAsTheWorkerReadsIt)
     }
 }
 
+TEST(HostSession, LinkNamesOfOneProcessDiffer)
+{
+    const std::string prefix = "oxbhost-" + std::to_string(::getpid()) + "-";
+    const std::string first = HostSim::uniqueLinkName(), second = HostSim::uniqueLinkName();
+    EXPECT_EQ(first.rfind(prefix, 0), 0u) << first;
+    EXPECT_EQ(second.rfind(prefix, 0), 0u) << second;
+    EXPECT_NE(first, second);
+}
+
 TEST(HostSession, DoneMessagesAreReadWithinTheirSize)
 {
     const std::uint8_t done[] = {2, 0, 0, 0, 0,   0,   0,   0,   4,   0,   0,  0,
@@ -752,6 +761,36 @@ TEST(HostSession, GetBandsCarryTheSamplesOfTheirRectangle)
                 for (int byte = 0; byte < c.sampleSize; ++byte)
                     want.push_back(std::uint8_t(c.sample(picture.pixel(x, y)) >> (8 * byte)));
         EXPECT_EQ(got, want);
+    }
+}
+
+TEST(HostSession, TheDepthOfAPictureReadGivesTheSampleSizeOfTheRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("in.png");
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(1, 2, 3, 4));
+    ASSERT_TRUE(picture.save(path));
+    for (const auto& [depth, sampleSize] : {std::pair{8, 1}, std::pair{16, 2}, std::pair{32, 4}}) {
+        SCOPED_TRACE(depth);
+        UniqueLink link;
+        HostSim::HostOptions o;
+        o.linkName = link.name;
+        o.broker = quickLink();
+        o.inPath = path.toStdString();
+        o.depth = depth;
+        int seen = 0;
+        const HostSim::HostReport report = runWithWorker(o, [&] {
+            OXB::Broker broker(link.name, false, std::string(), quickLink());
+            if (broker.msg_id() != OXB::M2S_Run)
+                return;
+            seen = OXB::parseRunRequest(broker.data(), broker.msg_size()).record.sampleSize;
+            const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), 1, "", "");
+            broker.send_final_message(OXB::S2M_Done, size);
+        });
+        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_EQ(seen, sampleSize);
     }
 }
 
