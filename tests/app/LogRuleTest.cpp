@@ -83,6 +83,7 @@ TEST(LogRule, NormalisationDropsOverriddenAndRepeatedRules)
         {"lib.ds*=info;lib.d*=info", "lib.d*=info"},
         {"lib.d*=info;lib.ds*=info", "lib.d*=info"},
         {"*=debug;lib.ds=warning;lib.ds=warning", "*=debug;lib.ds=warning"},
+        {"lib.ds*=info;lib.ds=debug", "lib.ds*=info;lib.ds=debug"}, // an exact rule covers no prefix
     };
     for (const auto& c : cases) {
         QVector<LogRule> rules;

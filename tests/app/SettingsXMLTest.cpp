@@ -507,6 +507,7 @@ TEST(SettingsXML, TextXmlCannotHoldIsSkippedNotWritten)
     {
         SettingsXML xml(&bytes, false);
         xml.setValue("G/lone", QString(QChar(0xD800)));
+        xml.setValue("G/unpaired", QString(QChar(0xD800)) + QStringLiteral("x"));
         xml.setValue("G/control", QStringLiteral("a\x01b"));
         xml.setValue("G/unit", QStringLiteral("a\x1f" "b"));
         xml.setValue("G/nonchar", QStringLiteral("a") + QChar(0xFFFE));

@@ -1,5 +1,6 @@
 // The stand-in host and the worker as real processes.
 #include "hostsim/HostSession.h"
+#include "hostsim/HostRun.h"
 
 #include "app/oxb/Broker.h"
 #include "app/oxb/RunRecord.h"
@@ -157,6 +158,44 @@ TEST(HostSession, CommandLine)
                                                 {"--worker", "w", "--send"},
                                                 {"--bogus"}})
         EXPECT_NE(parseArguments(bad).error, "");
+}
+
+TEST(HostSession, TheRunRequestDescribesTheImageAsTheWorkerReadsIt)
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 40));
+    const struct {
+        bool alpha, selection, locked;
+    } cases[] = {{true, false, true}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alpha) + std::to_string(c.selection) + std::to_string(c.locked));
+        HostSim::HostImage image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::Lab, 2, c.alpha);
+        image.alphaLocked = c.locked;
+        if (c.selection)
+            HostSim::setSelectionFromQImage(image, picture);
+        const std::vector<std::uint8_t> bytes = HostSim::runPayload(image, "Quillmere", "a.psd", "icc", "k 1\n");
+        const OXB::RunRequest r = OXB::parseRunRequest(bytes.data(), std::uint32_t(bytes.size()));
+        EXPECT_EQ(r.record.width, 3);
+        EXPECT_EQ(r.record.height, 2);
+        EXPECT_EQ(r.record.colorMode, OXB::HostLab);
+        EXPECT_EQ(r.record.sampleSize, 2);
+        EXPECT_EQ(r.record.hasAlpha, c.alpha ? 1 : 0);
+        EXPECT_EQ(r.record.hasSelection, c.selection ? 1 : 0);
+        EXPECT_EQ(r.record.alphaLocked, c.locked ? 1 : 0);
+        EXPECT_EQ(r.record.product(), "Quillmere");
+        EXPECT_EQ(r.fileName, "a.psd");
+        EXPECT_EQ(r.profile, "icc");
+        EXPECT_EQ(r.parameters, "k 1\n");
+    }
+}
+
+TEST(HostSession, LinkNamesOfOneProcessDiffer)
+{
+    const std::string prefix = "oxbhost-" + std::to_string(::getpid()) + "-";
+    const std::string first = HostSim::uniqueLinkName(), second = HostSim::uniqueLinkName();
+    EXPECT_EQ(first.rfind(prefix, 0), 0u) << first;
+    EXPECT_EQ(second.rfind(prefix, 0), 0u) << second;
+    EXPECT_NE(first, second);
 }
 
 TEST(HostSession, DoneMessagesAreReadWithinTheirSize)
@@ -388,6 +427,41 @@ TEST(HostSession, LabAndCmykSamplesFollowTheirFormulas)
             EXPECT_EQ(samples[0], c.dark[i]) << int(c.mode) << " channel " << c.channels[i];
             EXPECT_EQ(samples[1], c.warm[i]) << int(c.mode) << " channel " << c.channels[i];
         }
+    }
+}
+
+TEST(HostSession, CmykSamplesBecomeRgbByTheirFormula)
+{
+    // R = (1 - C)(1 - K) and so on; a float NaN counts as 0.
+    const float nan = std::nanf("");
+    const struct {
+        float c, m, y, k;
+        int red, green, blue;
+    } cases[] = {
+        {0.5f, 0.25f, 1.0f, 0.5f, 16384, 24576, 0},
+        {0.0f, 0.0f, 0.0f, nan, 65535, 65535, 65535},
+        {nan, 0.0f, 0.0f, 0.75f, 16384, 16384, 16384},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c) + " " + std::to_string(c.k));
+        HostSim::HostImage image;
+        image.width = image.height = 1;
+        image.mode = HostSim::HostMode::CMYK;
+        image.sampleSize = 4;
+        const std::pair<int, float> planes[] = {{HostSim::kHostCyan, c.c},
+                                                {HostSim::kHostMagenta, c.m},
+                                                {HostSim::kHostYellow, c.y},
+                                                {HostSim::kHostBlack, c.k}};
+        for (const auto& [id, v] : planes) {
+            image.channels[id].resize(4);
+            std::memcpy(image.channels[id].data(), &v, 4);
+        }
+        const QRgba64 p = reinterpret_cast<const QRgba64*>(
+            HostSim::hostImageToQImage(image).convertToFormat(QImage::Format_RGBA64).constScanLine(0))[0];
+        EXPECT_NEAR(p.red(), c.red, 1);
+        EXPECT_NEAR(p.green(), c.green, 1);
+        EXPECT_NEAR(p.blue(), c.blue, 1);
+        EXPECT_EQ(p.alpha(), 65535);
     }
 }
 
@@ -627,14 +701,14 @@ TEST(HostSession, DeepPicturesRoundToTheHostsLevels)
 namespace {
 
 // A stand-in worker that answers one run by getting one band into `got`.
-void getBandWorker(const std::string& link, const PutBand& b, std::vector<std::uint8_t>& got)
+void getBandWorker(const std::string& link, const PutBand& b, int sampleSize, std::vector<std::uint8_t>& got)
 {
     try {
         OXB::Broker broker(link, false, std::string(), quickLink());
         if (broker.msg_id() != OXB::M2S_Run)
             return;
         const BandRequest request = bandRequest(b);
-        got.assign(std::size_t((b.right - b.left) * (b.bottom - b.top)), 0);
+        got.assign(std::size_t((b.right - b.left) * (b.bottom - b.top) * sampleSize), 0);
         if (!broker.send_message(OXB::S2M_GetChannel, request.data(), request.size()) ||
             !broker.receive_data_block(got.data(), got.size())) {
             got.clear();
@@ -657,30 +731,66 @@ TEST(HostSession, GetBandsCarryTheSamplesOfTheirRectangle)
             picture.setPixel(x, y, qRgba(10 + x, 20 + y, 30 + x * y, 40 + x + 5 * y));
     struct Case {
         PutBand band;
+        int sampleSize;
         std::function<int(QRgb)> sample;
     };
+    // 16-bit samples of an 8-bit picture: each level times 257, little-endian.
     const Case cases[] = {
-        {{1, 1, 4, 3, HostSim::kHostGreen}, [](QRgb p) { return qGreen(p); }},
-        {{0, 2, 5, 3, HostSim::kHostAlpha}, [](QRgb p) { return qAlpha(p); }},
-        {{2, 0, 3, 3, HostSim::kHostBlue}, [](QRgb p) { return qBlue(p); }},
-        {{0, 0, 5, 3, HostSim::kHostRed}, [](QRgb p) { return qRed(p); }},
+        {{1, 1, 4, 3, HostSim::kHostGreen}, 1, [](QRgb p) { return qGreen(p); }},
+        {{0, 2, 5, 3, HostSim::kHostAlpha}, 1, [](QRgb p) { return qAlpha(p); }},
+        {{2, 0, 3, 3, HostSim::kHostBlue}, 1, [](QRgb p) { return qBlue(p); }},
+        {{0, 0, 5, 3, HostSim::kHostRed}, 1, [](QRgb p) { return qRed(p); }},
+        {{1, 1, 4, 3, HostSim::kHostGreen}, 2, [](QRgb p) { return qGreen(p) * 257; }},
+        {{2, 0, 5, 2, HostSim::kHostAlpha}, 2, [](QRgb p) { return qAlpha(p) * 257; }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.band.channel);
+        SCOPED_TRACE(std::to_string(c.band.channel) + " / " + std::to_string(c.sampleSize));
         UniqueLink link;
         HostSim::HostOptions o;
         o.linkName = link.name;
         o.broker = quickLink();
-        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, c.sampleSize, true);
         o.runs = 1;
         std::vector<std::uint8_t> got;
-        const HostSim::HostReport report = runWithWorker(o, [&] { getBandWorker(link.name, c.band, got); });
+        const HostSim::HostReport report =
+            runWithWorker(o, [&] { getBandWorker(link.name, c.band, c.sampleSize, got); });
         ASSERT_TRUE(report.ok) << report.error;
         std::vector<std::uint8_t> want;
         for (int y = c.band.top; y < c.band.bottom; ++y)
             for (int x = c.band.left; x < c.band.right; ++x)
-                want.push_back(std::uint8_t(c.sample(picture.pixel(x, y))));
+                for (int byte = 0; byte < c.sampleSize; ++byte)
+                    want.push_back(std::uint8_t(c.sample(picture.pixel(x, y)) >> (8 * byte)));
         EXPECT_EQ(got, want);
+    }
+}
+
+TEST(HostSession, TheDepthOfAPictureReadGivesTheSampleSizeOfTheRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("in.png");
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(1, 2, 3, 4));
+    ASSERT_TRUE(picture.save(path));
+    for (const auto& [depth, sampleSize] : {std::pair{8, 1}, std::pair{16, 2}, std::pair{32, 4}}) {
+        SCOPED_TRACE(depth);
+        UniqueLink link;
+        HostSim::HostOptions o;
+        o.linkName = link.name;
+        o.broker = quickLink();
+        o.inPath = path.toStdString();
+        o.depth = depth;
+        int seen = 0;
+        const HostSim::HostReport report = runWithWorker(o, [&] {
+            OXB::Broker broker(link.name, false, std::string(), quickLink());
+            if (broker.msg_id() != OXB::M2S_Run)
+                return;
+            seen = OXB::parseRunRequest(broker.data(), broker.msg_size()).record.sampleSize;
+            const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), 1, "", "");
+            broker.send_final_message(OXB::S2M_Done, size);
+        });
+        EXPECT_TRUE(report.ok) << report.error;
+        EXPECT_EQ(seen, sampleSize);
     }
 }
 
@@ -706,6 +816,8 @@ TEST(HostSession, BandRequestsItCannotServeAndStrayMessagesEndTheRun)
 {
     const BandRequest noChannel = bandRequest({0, 0, 2, 2, 99});
     const BandRequest inside = bandRequest({0, 0, 2, 2, HostSim::kHostRed});
+    const BandRequest noColumns = bandRequest({1, 0, 1, 2, HostSim::kHostRed});
+    const BandRequest noRows = bandRequest({0, 1, 2, 1, HostSim::kHostRed});
     struct Case {
         std::uint32_t id;
         std::vector<std::uint8_t> payload;
@@ -719,6 +831,11 @@ TEST(HostSession, BandRequestsItCannotServeAndStrayMessagesEndTheRun)
         {OXB::S2M_PutChannel, std::vector<std::uint8_t>(noChannel.begin(), noChannel.end()),
          "S2M_PutChannel: the image has no channel 99"},
         {OXB::S2M_ClearToSend, {}, "unexpected message 520 during a run"},
+        // Empty bands: their stream would carry nothing, and the request would stay in the pad.
+        {OXB::S2M_GetChannel, std::vector<std::uint8_t>(noColumns.begin(), noColumns.end()),
+         "S2M_GetChannel: band [1,0,1,2] outside the image"},
+        {OXB::S2M_GetChannel, std::vector<std::uint8_t>(noRows.begin(), noRows.end()),
+         "S2M_GetChannel: band [0,1,2,1] outside the image"},
     };
     QImage picture(3, 2, QImage::Format_ARGB32);
     picture.fill(qRgba(1, 2, 3, 4));

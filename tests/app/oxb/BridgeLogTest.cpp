@@ -63,6 +63,29 @@ TEST_F(BridgeLog, ErrorBoxAppendsItsTextWithALineEndAndNeverBlocksHeadless)
     EXPECT_EQ(contents(), "Please don't run this file directly\n");
 }
 
+TEST_F(BridgeLog, AnErrorBoxCutsItsTextBeforeItsLineEnd)
+{
+    setRpcLogEnabled(false);
+    rpc_error_box("%s", std::string(5000, 'x').c_str());
+    EXPECT_EQ(contents(), std::string(4093, 'x') + "\n");
+}
+
+TEST_F(BridgeLog, TheLogFolderIsPrivateWhetherOrNotTheDocumentsFolderExists)
+{
+    const std::string folder = rpcLogPath().substr(0, rpcLogPath().rfind('/'));
+    for (bool documentsThere : {false, true}) {
+        SCOPED_TRACE(documentsThere);
+        if (documentsThere)
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder).section('/', 0, -2)));
+        rpc_error("line\n");
+        struct stat st;
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(std::remove(rpcLogPath().c_str()), 0);
+        ASSERT_EQ(std::remove(folder.c_str()), 0);
+    }
+}
+
 TEST_F(BridgeLog, LongTextsAreCutAndTheFileIsPrivate)
 {
     const std::string longText(5000, 'x');

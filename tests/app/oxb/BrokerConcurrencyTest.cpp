@@ -5,6 +5,7 @@
 #include "app/oxb/Broker.h"
 #include "app/oxb/Exceptions.h"
 #include "app/oxb/MessageLoop.h"
+#include "app/oxb/SpinSemaphore.h"
 #include "platform/Process.h"
 
 #include <gtest/gtest-spi.h>
@@ -98,8 +99,9 @@ TEST(BrokerLink, AnIdTheWorkerDoesNotHandleEndsItWithTwo)
         {
             Broker master(link.name, true, std::string(),
                           link.masterOptions([&] { code = serveHost(link.name, TestLink::fastOptions()); }));
-            ASSERT_TRUE(master.send_prepared_message(id, 0));
+            ASSERT_TRUE(master.send_prepared_message(id, 8));
             EXPECT_EQ(master.msg_id(), S2M_Quit) << id; // the worker's endpoint says goodbye
+            EXPECT_EQ(master.msg_size(), 0u) << id;      // with nothing of the host's message
         }
         link.join();
         EXPECT_EQ(code, 2) << id;
@@ -331,17 +333,34 @@ TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
 
 TEST(BrokerLink, AWorkerRefusesAPadShorterThanTheLayout)
 {
-    TestLink link;
-    namespace bip = boost::interprocess;
-    {
-        bip::shared_memory_object shm(bip::create_only, link.name.c_str(), bip::read_write);
-        shm.truncate(4096);
-    }
-    try {
-        Broker slave(link.name, false, std::string(), TestLink::fastOptions());
-        ADD_FAILURE() << "a short pad was mapped";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "BrokerBase: OXBDataPad size mismatch");
+    // From the layout's size up to whole pages a pad is taken (this one is
+    // all zeros, so its revision is refused next); shorter or longer is not.
+    const char* const sizeMismatch = "BrokerBase: OXBDataPad size mismatch";
+    const char* const revisionMismatch = "BrokerBase: OXB_REVISION mismatch";
+    const struct {
+        std::size_t size;
+        const char* error;
+    } cases[] = {
+        {4096, sizeMismatch},
+        {67112008 - 1, sizeMismatch},
+        {67112008, revisionMismatch},
+        {0x4001000, revisionMismatch},
+        {0x4001000 + 1, sizeMismatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TestLink link;
+        namespace bip = boost::interprocess;
+        {
+            bip::shared_memory_object shm(bip::create_only, link.name.c_str(), bip::read_write);
+            shm.truncate(bip::offset_t(c.size));
+        }
+        try {
+            Broker slave(link.name, false, std::string(), TestLink::fastOptions(std::chrono::milliseconds(50)));
+            ADD_FAILURE() << "the pad was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
     }
 }
 
@@ -395,6 +414,36 @@ TEST(BrokerLink, ASilentWorkerFailsTheHostsSendWithItsTimeoutAndTheHandshake)
     }
 }
 
+TEST(BrokerLink, AHandshakeAnsweredWithAnythingButStartedFailsTheHost)
+{
+    TestLink link;
+    std::thread worker;
+    BrokerOptions o = TestLink::fastOptions(std::chrono::milliseconds(200));
+    o.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
+        // The worker's side by hand: it takes the handshake and answers with its quit.
+        worker = std::thread([&] {
+            namespace bip = boost::interprocess;
+            bip::shared_memory_object shm(bip::open_only, link.name.c_str(), bip::read_write);
+            bip::mapped_region region(shm, bip::read_write);
+            auto* pad = static_cast<OXBDataPad*>(region.get_address());
+            if (!Detail::semaphoreTimedWait(&pad->slaveSemaphore,
+                                            std::chrono::steady_clock::now() + std::chrono::seconds(60)))
+                return;
+            __atomic_store_n(&pad->msgId, std::uint32_t(S2M_Quit), __ATOMIC_SEQ_CST);
+            Detail::semaphorePost(&pad->masterSemaphore);
+        });
+        return ::getpid();
+    };
+    try {
+        Broker master(link.name, true, std::string(), o);
+        ADD_FAILURE() << "a handshake answered with S2M_Quit was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "connectToChild failed");
+    }
+    if (worker.joinable())
+        worker.join();
+}
+
 TEST(BrokerLink, TheWorkerTellsAVanishedHostFromAnOrderlyShutdown)
 {
     struct Case {
@@ -402,18 +451,24 @@ TEST(BrokerLink, TheWorkerTellsAVanishedHostFromAnOrderlyShutdown)
         bool quitPending;
         bool shutdown;
         const char* outcome;
+        int exitCode; // of the worker's loop
     };
     const Case cases[] = {
-        {true, false, false, "gone 1"},
-        {true, true, false, "gone 0"},
-        {true, false, true, "silent"}, // the flag wins over the dead pid
-        {false, false, true, "silent"},
+        {true, false, false, "gone 1", 1},
+        {true, true, false, "gone 0", 0},
+        {true, false, true, "silent", 1}, // the flag wins over the dead pid
+        {false, false, true, "silent", 1},
     };
+    for (bool loop : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
+        SCOPED_TRACE(std::string(c.outcome) + (loop ? " (loop)" : ""));
         TestLink link;
         std::string outcome;
         auto worker = [&] {
+            if (loop) {
+                outcome = "exit " + std::to_string(serveHost(link.name, TestLink::fastOptions()));
+                return;
+            }
             try {
                 Broker slave(link.name, false, std::string(), TestLink::fastOptions());
                 outcome = "answered";
@@ -434,7 +489,7 @@ TEST(BrokerLink, TheWorkerTellsAVanishedHostFromAnOrderlyShutdown)
         if (c.hostDies)
             rawStore<std::uint64_t>(master.pad(), 16, std::uint64_t(deadPid()));
         link.join();
-        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(outcome, loop ? "exit " + std::to_string(c.exitCode) : std::string(c.outcome));
         // Gone or shut down, the link is over and its pad with it.
         EXPECT_FALSE(TestLink::padExists(link.name));
     }
@@ -503,9 +558,11 @@ TEST(BrokerLink, AStartUpTheHostSpoiltEndsTheWorker)
     };
     const Case cases[] = {
         {3, M2S_Handshake, false, "BrokerBase: OXB_REVISION mismatch", 2, true},
+        {5, M2S_Handshake, false, "BrokerBase: OXB_REVISION mismatch", 2, true}, // newer is no better
         {4, 0, false, "Broker ctor: slave timeout", 2, true},
         {4, M2S_Run, false, "Broker ctor: handshake expected", 2, true},
         {4, M2S_Handshake, true, "silent", 1, false},
+        {4, M2S_Run, true, "silent", 1, false}, // a shut link says so before any wrong message
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -54,6 +54,7 @@ public:
     }
 
     std::vector<std::uint32_t> sent;
+    OXBDataPad* pad() { return pad_.get(); }
 
 private:
     void answer()
@@ -117,5 +118,22 @@ TEST(BrokerOverMemory, AWakeWithoutTheOtherSidesMessageIsASynchronizationError)
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "Slave Broker: Synchronization error");
         }
+    }
+}
+
+TEST(BrokerOverMemory, ABlockBeyondTheDataAreaIsRefusedWhateverAreaTheHostClaims)
+{
+    ScriptedHost host;
+    auto worker = host.worker({{M2S_DataStream, 0, "abcd"}});
+    // The host claims an area larger than the pad has and a block to match.
+    host.pad()->max_data_size_ = 0xffffffffu;
+    host.pad()->msgSize = OXBDataPad::MaxDataSize + 1;
+    std::vector<char> buffer(std::size_t(OXBDataPad::MaxDataSize) + 1);
+    try {
+        worker->receive_data_block(buffer.data(), buffer.size());
+        FAIL() << "a block larger than the data area was copied";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("block size 67111937 outside the data area"), std::string::npos)
+            << e.what();
     }
 }

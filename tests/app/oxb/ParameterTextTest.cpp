@@ -57,6 +57,8 @@ TEST(ParameterText, LimitsOfSizeAndDepth)
     EXPECT_NO_THROW(checkParameterTextLimits(siblings));
     // Braces in quoted texts (escapes included) and in comments open nothing.
     EXPECT_NO_THROW(checkParameterTextLimits("a \"\\\"" + std::string(100, '{') + "\"\n; " + std::string(100, '{')));
+    // A comment ends with its line: the blocks after it count.
+    EXPECT_THROW(checkParameterTextLimits("; note\n" + nested(kMaxParameterDepth + 1, "{")), std::runtime_error);
     EXPECT_THROW(checkParameterTextLimits(std::string(kMaxParameterBytes + 1, 'a')), std::runtime_error);
     EXPECT_NO_THROW(checkParameterTextLimits(std::string(kMaxParameterBytes, 'a')));
 }

@@ -29,7 +29,7 @@ using namespace RunSupport;
 
 namespace {
 
-enum class Action { Apply, Cancel, RefuseThenApply, AskThenApply, FailInHandler, SilentInHandler, StayOpen };
+enum class Action { Apply, Cancel, CloseWithError, RefuseThenApply, AskThenApply, FailInHandler, SilentInHandler, StayOpen };
 
 // Does what a user would, once the event loop runs.
 class StandInWindow : public QWidget {
@@ -67,6 +67,10 @@ private:
             close();
             break;
         case Action::Cancel:
+            close();
+            break;
+        case Action::CloseWithError:
+            *code_ = 3; // neither applied nor cancelled
             close();
             break;
         case Action::RefuseThenApply:
@@ -129,6 +133,7 @@ TEST(RunLoop, EachOutcomeOfTheWindowIsAnsweredInDone)
     const std::string twoKeys = "first 1\nsecond\n{\n child \"two words\"\n}\n";
     const Case cases[] = {
         {Action::Cancel, twoKeys, {1, "", ""}},
+        {Action::CloseWithError, twoKeys, {2, "", ""}},
         {Action::Apply, twoKeys, {0, "", "first 1\nsecond\n{\n    child \"two words\"\n}\n"}},
         {Action::Apply, "", {0, "", ""}},
         {Action::RefuseThenApply, "", {0, "", ""}},
@@ -349,6 +354,30 @@ TEST(RunLoop, AHostThatDiesWhileTheWindowIsOpenEndsTheWorker)
               1);
     EXPECT_EQ(answer, S2M_Quit); // no S2M_Done: the worker ended
     EXPECT_FALSE(padLeft);
+}
+
+TEST(RunLoop, AHostThatDiesLongAfterTheWindowOpenedEndsTheWorker)
+{
+    WorkerHooks hooks = hooksFor(Action::StayOpen);
+    const auto create = hooks.createWindow;
+    hooks.createWindow = [&](std::uint16_t* code) {
+        auto window = create(code);
+        // The host dies only after the bridge has found it alive several times.
+        Broker* broker = currentBroker();
+        QTimer::singleShot(int(10 * broker->livenessStep().count()), window.get(), [broker] {
+            __atomic_store_n(&broker->pad()->masterPid, std::uint64_t(deadPid()), __ATOMIC_SEQ_CST);
+        });
+        return window;
+    };
+    std::uint32_t answer = 0;
+    EXPECT_EQ(runLink(
+                  [&](Broker& master) {
+                      ASSERT_TRUE(sendRun(master, payload(kImage)));
+                      answer = master.msg_id();
+                  },
+                  hooks),
+              1);
+    EXPECT_EQ(answer, S2M_Quit);
 }
 
 TEST(RunLoop, AHostThatDiesWhileTheWindowIsOpenIsToldThroughTheWindow)
