@@ -623,4 +623,34 @@ TEST_F(FormatRegistry, SaveConvertsBeforeTheFormatWrites)
     EXPECT_EQ(value, 255); // fully transparent over white
 }
 
+// Each flag registers its own formats: a registry made with one flag holds
+// only that flag's formats, whatever other slots are filled.
+TEST_F(FormatRegistry, EachFlagRegistersItsOwnFormats)
+{
+    using Flags = FileFormatManager::Flags;
+    setFormatFactory(FormatLibRaw, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatLibRaw, "R")); });
+    setFormatFactory(FormatHDR, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatHDR, "H")); });
+    setFormatFactory(FormatPSD, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatPSD, "P")); });
+    setFormatFactory(FormatPSB, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatPSB, "B")); });
+    const struct {
+        const char* name;
+        Flags flags;
+        std::vector<int> ids;
+    } cases[] = {
+        {"camera raw", Flags{false, false, true, false, false}, {FormatLibRaw}},
+        {"hdr", Flags{false, false, false, false, true}, {FormatHDR}},
+        {"psd", Flags{false, true, false, false, false}, {FormatPSD, FormatPSB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFormatManager registry(c.flags);
+        std::vector<int> ids;
+        for (const FileFormatBase* f : registry.formats())
+            ids.push_back(f->GetFormatId());
+        EXPECT_EQ(ids, c.ids);
+    }
+    for (int id : {FormatLibRaw, FormatHDR, FormatPSD, FormatPSB})
+        setFormatFactory(id, nullptr);
+}
+
 } // namespace
