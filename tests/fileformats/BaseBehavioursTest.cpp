@@ -347,4 +347,45 @@ TEST(BaseBehaviours, AdoptBuiltInProfile)
     }
 }
 
+// One layer is the flat image itself; layers are lost only from two on.
+TEST(BaseBehaviours, LayersCountFromTwo)
+{
+    for (const int layers : {1, 2}) {
+        SCOPED_TRACE(layers);
+        DocumentData::ptr_t document(new DocumentData);
+        for (int i = 0; i < layers; ++i) {
+            Layer::ptr_t raster(new RasterLayer);
+            document.data()->AddLayer(raster, 0, 0, 1);
+        }
+        DocumentList list;
+        list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(document.data()), QString()});
+        SignatureFormat png(FormatPNG, "X");
+        std::uint32_t source = 0;
+        std::uint32_t lost = 0;
+        png.GetLostDataForDocument(list, rgbPlane(-1), source, lost);
+        EXPECT_EQ(source, layers > 1 ? std::uint32_t(FeatureLayers) : 0u);
+        EXPECT_EQ(lost, layers > 1 ? std::uint32_t(LostLayers) : 0u);
+    }
+}
+
+// Tiles that are uniformly transparent are flattened too (to white), and
+// the alpha channel itself keeps its values.
+TEST(BaseBehaviours, FlattenKeepsAlphaAndCoversUniformTiles)
+{
+    using Orvik::DataStorage::kChAlpha;
+    PixelPlane plane(0x201C, -1, {70, 2});
+    const std::uint8_t clear = 0;
+    const std::uint8_t red = 51;
+    plane.getWritableChannel(kChAlpha)->fillRect(plane.rect(), &clear);
+    plane.getWritableChannel(2)->fillRect(plane.rect(), &red);
+    setSample<std::uint8_t>(plane, kChAlpha, 0, 0, 75); // the first tile is not uniform, the second is
+    flattenTransparency(plane);
+    // 51 * 75 / 255 is 15, plus 255 - 75.
+    EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 0, 0), 15 + 180);
+    EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 1, 0), 255);
+    EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 69, 1), 255);
+    EXPECT_EQ(sampleAt<std::uint8_t>(plane, kChAlpha, 0, 0), 75);
+    EXPECT_EQ(sampleAt<std::uint8_t>(plane, kChAlpha, 69, 1), 0);
+}
+
 } // namespace

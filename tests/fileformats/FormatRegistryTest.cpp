@@ -514,4 +514,143 @@ TEST_F(FormatRegistry, TheOptionsWindowAndTheAnswer)
     EXPECT_EQ(request->m_FileName, path("untitled"));
 }
 
+// Loading asks only formats that load and saving only those that save;
+// a format's size limit is the largest side it still takes.
+TEST_F(FormatRegistry, ChoiceFollowsTheLoadAndSaveFlagsAndTheExactLimit)
+{
+    FileFormatManager registry;
+    registry.addFormat(new SignatureFormat(FormatPDF, "D"));    // saves only
+    registry.addFormat(new SignatureFormat(FormatLibRaw, "R")); // loads only
+    registry.addFormat(new SignatureFormat(FormatWebp, "W"));   // sides up to 16383
+    struct Case {
+        const char* extension;
+        int mode;
+        std::uint32_t size;
+        int picked; // -1: none
+        bool supported; // the extension alone, whatever the size
+    };
+    const Case cases[] = {
+        {"pdf", 0, 0, -1, false},          {"pdf", 1, 0, FormatPDF, true},        {"nef", 1, 0, -1, false},
+        {"nef", 0, 0, FormatLibRaw, true}, {"webp", 1, 16383, FormatWebp, true}, {"webp", 1, 16384, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " mode " + std::to_string(c.mode) + " size " + std::to_string(c.size));
+        FileFormatBase* f = registry.pickFormat(QLatin1String(c.extension), c.mode, c.size, true);
+        EXPECT_EQ(f ? f->GetFormatId() : -1, c.picked);
+        EXPECT_EQ(registry.isExtensionSupported(QLatin1String(c.extension), c.mode), c.supported);
+    }
+    // Without a match the first loader answers, never the writer listed before it.
+    FileFormatManager ordered;
+    ordered.addFormat(new SignatureFormat(FormatPDF, "D"));
+    ordered.addFormat(new SignatureFormat(FormatLibRaw, "R"));
+    FileFormatBase* first = ordered.pickFormat(QStringLiteral("xyz"), 0, 0, false);
+    EXPECT_EQ(first ? first->GetFormatId() : -1, FormatLibRaw);
+}
+
+// A document without area is refused whichever side is empty, and a failed
+// load leaves the list as it was even when the format had added to it.
+TEST_F(FormatRegistry, FailedLoadsLeaveTheListAsItWas)
+{
+    writeFile(path("e.tga"), "x");
+    for (const QSize size : {QSize(0, 4), QSize(4, 0)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        FileFormatManager registry;
+        registry.addFormat(new ScriptedFormat(FormatTGA, [&](DocumentList* list) {
+            appendDocument(list, 1)->SetSize(size.width(), size.height());
+            return true;
+        }));
+        DocumentList list;
+        EXPECT_FALSE(registry.loadFile(path("e.tga"), list, nullptr));
+        EXPECT_EQ(registry.lastError(), QStringLiteral("Bad File Format"));
+        EXPECT_TRUE(list.snapshots.documents.empty());
+    }
+    FileFormatManager registry;
+    registry.addFormat(new ScriptedFormat(FormatTGA, [](DocumentList* list) {
+        appendDocument(list, 7);
+        return false;
+    }));
+    DocumentList list;
+    appendDocument(&list, 2);
+    EXPECT_FALSE(registry.loadFile(path("e.tga"), list, nullptr));
+    ASSERT_EQ(list.snapshots.documents.size(), 1u);
+    EXPECT_EQ(list.current()->GetWidth(), 2);
+}
+
+// A target named without an extension takes the format the metadata's hints
+// name; the proposed name carries that format's extension.
+TEST_F(FormatRegistry, HintsNameTheFormatOfATargetWithoutExtension)
+{
+    for (const char* hint : {"jpg", ""}) {
+        SCOPED_TRACE(hint);
+        FileFormatManager registry(false, false, false, true, false);
+        QString start;
+        setFileDialogAnswers({{},
+                              [&](QWidget*, const QString&, const QString& s, const QString&) {
+                                  start = s;
+                                  return QString();
+                              },
+                              {},
+                              {}});
+        MetaData::ptr_t hints(new MetaData);
+        if (*hint)
+            hints.data()->SectionForEdit("/TMP/FileHints").detach()->SetValue("FileFormat", QString::fromLatin1(hint));
+        registry.savePlaneAs(nullptr, path("scan"), PixelPlane(0x1C, -1, {4, 4}), hints, QString(), false);
+        EXPECT_EQ(start, path(*hint ? "scan.jpg" : "scan.png"));
+    }
+}
+
+// The manager's save converts the request first: a plane whose transparency
+// is not kept reaches the format flattened onto white, without its alpha.
+TEST_F(FormatRegistry, SaveConvertsBeforeTheFormatWrites)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    registry.setSilent(true);
+    FileFormatBase* jpeg = registry.pickFormat(QStringLiteral("jpg"), 1, 4, true);
+    ASSERT_TRUE(jpeg);
+    PixelPlane plane(0x201C, -1, {4, 4});
+    const std::uint8_t red = 200, alpha = 0;
+    plane.getWritableChannel(2)->fillRect(plane.rect(), &red);
+    plane.getWritableChannel(Orvik::DataStorage::kChAlpha)->fillRect(plane.rect(), &alpha);
+    SaveOptionsRef request = jpeg->CreateSaveOptions(2, -1, plane.size(), FeatureAlpha, LostAlpha, QString());
+    ASSERT_TRUE(request);
+    FileSaveOptionsBase* options = request.data();
+    options->m_Plane = plane;
+    options->m_FileName = path("flat.jpg");
+    ASSERT_TRUE(registry.saveFile(options, nullptr)) << registry.lastError().toStdString();
+    EXPECT_FALSE(options->m_Plane.hasChannel(Orvik::DataStorage::kChAlpha));
+    std::uint8_t value = 0;
+    EXPECT_TRUE(options->m_Plane.getChannel(2)->isUniform(options->m_Plane.rect(), &value));
+    EXPECT_EQ(value, 255); // fully transparent over white
+}
+
+// Each flag registers its own formats: a registry made with one flag holds
+// only that flag's formats, whatever other slots are filled.
+TEST_F(FormatRegistry, EachFlagRegistersItsOwnFormats)
+{
+    using Flags = FileFormatManager::Flags;
+    setFormatFactory(FormatLibRaw, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatLibRaw, "R")); });
+    setFormatFactory(FormatHDR, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatHDR, "H")); });
+    setFormatFactory(FormatPSD, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatPSD, "P")); });
+    setFormatFactory(FormatPSB, [] { return static_cast<FileFormatBase*>(new SignatureFormat(FormatPSB, "B")); });
+    const struct {
+        const char* name;
+        Flags flags;
+        std::vector<int> ids;
+    } cases[] = {
+        {"camera raw", Flags{false, false, true, false, false}, {FormatLibRaw}},
+        {"hdr", Flags{false, false, false, false, true}, {FormatHDR}},
+        {"psd", Flags{false, true, false, false, false}, {FormatPSD, FormatPSB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFormatManager registry(c.flags);
+        std::vector<int> ids;
+        for (const FileFormatBase* f : registry.formats())
+            ids.push_back(f->GetFormatId());
+        EXPECT_EQ(ids, c.ids);
+    }
+    for (int id : {FormatLibRaw, FormatHDR, FormatPSD, FormatPSB})
+        setFormatFactory(id, nullptr);
+}
+
 } // namespace

@@ -471,4 +471,106 @@ TEST_F(SaveOptionsPages, LostBitsFollowTheKeptFeatures)
     EXPECT_EQ(std::uint32_t(plain.updateLostFeatures()), 0x1800u);
 }
 
+// Every choice a page can change comes back from the store when the next
+// options are built, for either value.
+TEST_F(SaveOptionsPages, EveryStoredChoiceComesBack)
+{
+    const auto used = [](const FileSaveOptionsBase& o, std::uint32_t feature) {
+        return (std::uint32_t(o.m_UsedFeatures) & feature) != 0;
+    };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        const int quality = on ? 33 : 66;
+        {
+            FileSaveOptionsWebp webp(&png, 2, -1, 0, 0, QString(), false);
+            webp.m_Lossless = on;
+            webp.m_Quality = quality;
+            webp.setUsed(FeatureExif, on);
+            FileSaveOptionsJpeg jpeg(&png, 2, -1, 0, 0, QString(), false);
+            jpeg.m_Quality = quality;
+            jpeg.setUsed(FeatureProfile, on);
+            FileSaveOptionsTGA tga(&png, 2, -1, 0, 0, QString(), false);
+            tga.m_Compress = on;
+            tga.m_Flipped = !on;
+            tga.m_Packed = on;
+            tga.setUsed(FeatureAlpha, on);
+            FileSaveOptionsPNG pngOptions(&png, 2, -1, 0, 0, QString(), false);
+            pngOptions.m_Compression = on ? 2 : 8;
+            FileSaveOptionsPSD psd(&png, 2, -1, 0, 0, QString(), 1, false);
+            psd.setUsed(FeaturePaths, on);
+            psd.setUsed(FeatureLayers, !on);
+        }
+        const FileSaveOptionsWebp webp(&png, 2, -1, 0, 0, QString(), false);
+        EXPECT_EQ(webp.m_Lossless, on);
+        EXPECT_EQ(webp.m_Quality, quality);
+        EXPECT_EQ(used(webp, FeatureExif), on);
+        const FileSaveOptionsJpeg jpeg(&png, 2, -1, 0, 0, QString(), false);
+        EXPECT_EQ(jpeg.m_Quality, quality);
+        EXPECT_EQ(used(jpeg, FeatureProfile), on);
+        const FileSaveOptionsTGA tga(&png, 2, -1, 0, 0, QString(), false);
+        EXPECT_EQ(tga.m_Compress, on);
+        EXPECT_EQ(tga.m_Flipped, !on);
+        EXPECT_EQ(tga.m_Packed, on);
+        EXPECT_EQ(used(tga, FeatureAlpha), on);
+        EXPECT_EQ(FileSaveOptionsPNG(&png, 2, -1, 0, 0, QString(), false).m_Compression, on ? 2 : 8);
+        const FileSaveOptionsPSD psd(&png, 2, -1, 0, 0, QString(), 1, false);
+        EXPECT_EQ(used(psd, FeaturePaths), on);
+        EXPECT_EQ(used(psd, FeatureLayers), !on);
+    }
+}
+
+// The pages' own boxes set their fields both ways, and the value rows reach
+// both ends of their ranges.
+TEST_F(SaveOptionsPages, OwnBoxesAndRowEndsReachTheOptions)
+{
+    SaveOptionsRef pngOptions(new FileSaveOptionsPNG(&png, 2, -1, 0, 0, QString(), true));
+    SaveOptionsRef tgaOptions(new FileSaveOptionsTGA(&png, 2, -1, 0, 0, QString(), true));
+    SaveOptionsRef webpOptions(new FileSaveOptionsWebp(&png, 2, -1, 0, 0, QString(), true));
+    SaveOptionsRef jpegOptions(new FileSaveOptionsJpeg(&png, 2, -1, 0, 0, QString(), true));
+    auto* p = static_cast<FileSaveOptionsPNG*>(pngOptions.data());
+    auto* t = static_cast<FileSaveOptionsTGA*>(tgaOptions.data());
+    auto* w = static_cast<FileSaveOptionsWebp*>(webpOptions.data());
+    auto* j = static_cast<FileSaveOptionsJpeg*>(jpegOptions.data());
+    const auto& pngForm = dynamic_cast<SaveOptionsPNG*>(p->page())->form();
+    const auto& tgaForm = dynamic_cast<SaveOptionsTGA*>(t->page())->form();
+    const auto& webpForm = dynamic_cast<SaveOptionsWebp*>(w->page())->form();
+    const struct {
+        const char* name;
+        QCheckBox* box;
+        std::function<bool()> field;
+    } boxes[] = {
+        {"PNG interlaced", pngForm.chInterlaced, [&] { return p->m_Interlaced; }},
+        {"PNG resolution", pngForm.chResolution, [&] { return p->m_Resolution; }},
+        {"TGA compress", tgaForm.chCompress, [&] { return t->m_Compress; }},
+        {"TGA flip", tgaForm.chFlip, [&] { return t->m_Flipped; }},
+        {"TGA packed", tgaForm.chPacked, [&] { return t->m_Packed; }},
+        {"WebP lossless", webpForm.cbLossless, [&] { return w->m_Lossless; }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(b.box && b.box->isEnabled());
+        for (int i = 0; i < 2; ++i) {
+            b.box->click();
+            EXPECT_EQ(b.field(), b.box->isChecked());
+        }
+    }
+    const struct {
+        const char* name;
+        Orvik::GUI::Param* row;
+        int top;
+        std::function<int()> field;
+    } rows[] = {
+        {"JPEG", dynamic_cast<SaveOptionsJpeg*>(j->page())->form().quality, 100, [&] { return int(j->m_Quality); }},
+        {"PNG", pngForm.quality, 9, [&] { return p->m_Compression; }},
+        {"WebP", webpForm.quality, 100, [&] { return int(w->m_Quality); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const int v : {r.top, 0, r.top}) {
+            r.row->setValue(v);
+            EXPECT_EQ(r.field(), v);
+        }
+    }
+}
+
 } // namespace

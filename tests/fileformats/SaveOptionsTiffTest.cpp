@@ -312,4 +312,19 @@ TEST_F(TiffSaveOptions, TheChosenButtonsReachTheFile)
     }
 }
 
+// A JPEG frame holds 65535 rows or columns; one more needs strips or tiles.
+TEST_F(TiffSaveOptions, JpegFrameLimitIsInclusive)
+{
+    const struct {
+        std::uint32_t width, height;
+        int division;
+    } cases[] = {{10, 65535, 0}, {10, 65536, 1}, {65535, 10, 0}, {65536, 10, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const auto o = options(1, -1, c.width, c.height);
+        o->selectJpeg();
+        EXPECT_EQ(o->m_Division, c.division);
+    }
+}
+
 } // namespace
