@@ -215,8 +215,10 @@ TEST(LutPreviewConcurrency, PanDuringARunCancelsCopiesNothingAndRestarts)
     EXPECT_FALSE(d.dlg->previewRestartPending());
 
     // The queued restart runs the visible area again, and this time it lands.
+    // Only the restart is delivered: a timer of the view or the polar view
+    // coming due meanwhile (a loaded machine) would be a further change.
     const int calls = d.gate.calls;
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(d.dlg.get(), QEvent::MetaCall);
     EXPECT_TRUE(d.dlg->previewBusy());
     d.settle();
     EXPECT_EQ(d.gate.calls, calls + 1);
