@@ -136,6 +136,10 @@ TEST(RefineHosting, MarksChangedInsideTheFinishedHandlerRunAfterIt)
     ASSERT_TRUE(panel);
     panel->setPollInterval(std::chrono::milliseconds(1));
 
+    // A contrast gives the run a stage to be held at.
+    ns_RefineEdge::calcParams params = panel->readParams();
+    params.contrast = 20;
+    panel->setParams(params);
     StageGate gate;
     panel->calculation().stageHook = gate.hook();
     markEdge(*panel);
@@ -176,6 +180,7 @@ TEST(RefineHosting, MarksChangedInsideTheFinishedHandlerRunAfterIt)
     panel->waitForCalc(false);
     EXPECT_EQ(panel->calculation().markVersion(), panel->brushTools().currentStateId());
     EXPECT_EQ(panel->calculation().requestedParams().noStrokes, 1);
+    EXPECT_EQ(panel->calculation().stageRuns(ns_RefineEdge::eStageContrast), 2);
 
     panel->form().btnBox->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(panel->isConnected());
