@@ -175,6 +175,10 @@ private:
     bool selectionPresent = false;
     std::atomic<bool> calcIdle{true};
     bool closing = false;
+    // runFinished is on the stack; a marks change reached meanwhile (its
+    // document edits process events) is left to the handler's follow-up.
+    bool inFinished = false;
+    bool changeDeferred = false;
     ns_RefineEdge::calcParams appliedParams;
     std::unique_ptr<ns_RefineEdge::calcThread> thread;
     DataUtils* dataUtils = nullptr;

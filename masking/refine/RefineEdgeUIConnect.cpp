@@ -21,11 +21,13 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace Orvik {
 
@@ -172,6 +174,12 @@ void RefineEdgeUI::paramChanged()
 {
     if (!hasDocument() || closing)
         return;
+    if (inFinished) {
+        // Waiting for the thread here would wait for the handler below us,
+        // which sets the calculation idle only once it returns.
+        changeDeferred = true;
+        return;
+    }
     calcParams wanted = readParams();
     const calcParams before = thread->requestedParams();
     // The stroke fields follow the marks the thread holds; they change only
@@ -255,6 +263,9 @@ void RefineEdgeUI::removeProgressWidget()
 
 void RefineEdgeUI::runFinished()
 {
+    // The document edits below may process events while they wait for the
+    // render thread.
+    const QScopedValueRollback<bool> handling(inFinished, true);
     removeProgressWidget();
     if (hasDocument() && thread->hasResult()) {
         WorkSpace& ws = *dataUtils->workSpace;
@@ -292,7 +303,10 @@ void RefineEdgeUI::runFinished()
         [this] {
             if (closing || !hasDocument() || !calcIdle || thread->isRunning())
                 return;
-            startCalc();
+            if (std::exchange(changeDeferred, false))
+                paramChanged();
+            if (calcIdle && !thread->isRunning())
+                startCalc();
         },
         Qt::QueuedConnection);
 }
@@ -430,6 +444,7 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
     if (progressBar)
         progressBar->deleteLater();
     progressBar = nullptr;
+    changeDeferred = false;
     dataUtils = nullptr;
     bindWindow(nullptr);
 }
