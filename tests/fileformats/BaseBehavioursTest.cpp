@@ -274,7 +274,8 @@ TEST(BaseBehaviours, ConvertForSave)
             ASSERT_EQ(sampleAt<std::uint8_t>(flat.m_Plane, 3, x, y), 20 * x * 36 * y / 255 + 255 - 36 * y) << x << "," << y;
 }
 
-// An 8-bit RGB plane holding every triple of a few levels, one a pixel.
+// An RGB plane (8-bit levels, or the same levels in 16 bits) holding every
+// triple of a few levels, one a pixel.
 constexpr int kLevels[] = {0, 40, 128, 200, 255};
 constexpr int kLevelCount = int(std::size(kLevels));
 
@@ -304,8 +305,8 @@ std::vector<int> planeSamples(const PixelPlane& plane)
 }
 
 // The reference engine's conversion of the level triples from a profile
-// given as bytes to another, in float and unbounded. Adaptation state 0, as
-// the engine's own transforms carry it.
+// given as bytes to an opened one (closed here), in float and unbounded.
+// Adaptation state 0, as the engine's own transforms carry it.
 std::vector<float> lcmsLevels(const QByteArray& from, cmsHPROFILE to, int intent, bool blackPoint)
 {
     cmsSetAdaptationState(0.0);
@@ -315,7 +316,8 @@ std::vector<float> lcmsLevels(const QByteArray& from, cmsHPROFILE to, int intent
         if (cmsHTRANSFORM t = cmsCreateTransform(a, TYPE_RGB_FLT, to, TYPE_RGB_FLT, cmsUInt32Number(intent),
                                                  blackPoint ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0)) {
             for (int i = 0; i < kLevelCount * kLevelCount * kLevelCount; ++i) {
-                const float in[3] = {kLevels[i / 25] / 255.0f, kLevels[i / 5 % 5] / 255.0f, kLevels[i % 5] / 255.0f};
+                const float in[3] = {kLevels[i / 25] / 255.0f, kLevels[i / 5 % 5] / 255.0f,
+                                     kLevels[i % 5] / 255.0f};
                 float out[3];
                 cmsDoTransform(t, in, out, 1);
                 result.insert(result.end(), out, out + 3);
@@ -367,7 +369,7 @@ TEST(BaseBehaviours, ConvertForSaveConvertsADroppedProfileToTheWorkingOne)
     const QByteArray workingBytes = profileBytes(working);
     ASSERT_FALSE(workingBytes.isEmpty());
 
-    const auto* xforms = manager->xformManager();
+    Orvik::DataStorage::cManagerCMM_XForm* xforms = manager->xformManager();
     const Orvik::DataStorage::XFormOptions defaults = xforms->defaultOptions();
     ASSERT_EQ(defaults.intent, 0);
     const bool blackPoint = (defaults.flags & Orvik::CMM::cXForm::CompensateBlack) != 0;
@@ -395,16 +397,16 @@ TEST(BaseBehaviours, ConvertForSaveConvertsADroppedProfileToTheWorkingOne)
     struct Case {
         const char* name;
         FileFormatBase* format;
-        bool wideProfile;     // otherwise the working profile itself
+        bool wideProfile; // otherwise the working profile itself
         int type;
         std::uint32_t used, lost;
-        int intent;           // the manager's default intent
+        int intent; // the manager's default intent
         const std::vector<int>* want;
         bool keepsProfile;
     };
     const Case cases[] = {
         {"format without profiles", &bmp, true, -1, 0, 0x4, 0, &perceptual, false},
-        {"profile left out by the user", &png, true, -1, 0, 0, 0, &perceptual, false},
+        {"profile left out, lost bits not recomputed", &png, true, -1, 0, 0, 0, &perceptual, false},
         {"absolute intent", &bmp, true, -1, 0, 0x4, 3, &absolute, false},
         {"profile kept", &png, true, -1, 0x8, 0, 0, &unchanged, true},
         {"profile kept, 16-bit to 8-bit", &jpeg, true, -2, 0x8, 0x1000, 0, &unchanged, true},
@@ -414,13 +416,14 @@ TEST(BaseBehaviours, ConvertForSaveConvertsADroppedProfileToTheWorkingOne)
         SCOPED_TRACE(c.name);
         Orvik::DataStorage::XFormOptions options = defaults;
         options.intent = c.intent;
-        manager->xformManager()->setDefaultOptions(options);
-        const Orvik::DataStorage::ProfileRef profile = Orvik::CMM::toProfileRef(c.wideProfile ? wide : working);
+        xforms->setDefaultOptions(options);
+        const Orvik::DataStorage::ProfileRef profile =
+            Orvik::CMM::toProfileRef(c.wideProfile ? wide : working);
         FileSaveOptionsBase request(c.format, 0x8, c.lost, QString());
         request.m_UsedFeatures = std::int32_t(c.used);
         request.m_Plane = levelPlane(c.type, profile);
         const bool ok = c.format->ConvertForSave(&request);
-        manager->xformManager()->setDefaultOptions(defaults);
+        xforms->setDefaultOptions(defaults);
         ASSERT_TRUE(ok) << c.format->m_LastError.toStdString();
         ASSERT_EQ(request.m_Plane.getColorType(), -1);
         EXPECT_EQ(request.m_Plane.profile().get(), c.keepsProfile ? profile.get() : nullptr);
@@ -428,8 +431,8 @@ TEST(BaseBehaviours, ConvertForSaveConvertsADroppedProfileToTheWorkingOne)
         ASSERT_EQ(got.size(), c.want->size());
         for (std::size_t i = 0; i < got.size(); ++i)
             if ((*c.want)[i] >= 0)
-                ASSERT_LE(std::abs(got[i] - (*c.want)[i]), 2) << "pixel " << i / 3 << " channel " << i % 3 << ": "
-                                                          << got[i] << " for " << (*c.want)[i];
+                ASSERT_LE(std::abs(got[i] - (*c.want)[i]), 2)
+                    << "pixel " << i / 3 << " channel " << i % 3 << ": " << got[i] << " for " << (*c.want)[i];
     }
     // The intents must differ well beyond the tolerance on the samples
     // compared, or the intent row proves nothing.
