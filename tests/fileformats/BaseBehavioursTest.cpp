@@ -7,6 +7,7 @@
 #include "color/ColorXForm.h"
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
+#include "color/XFormManager.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -16,8 +17,14 @@
 #include "fileformats/DocumentList.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -265,6 +272,174 @@ TEST(BaseBehaviours, ConvertForSave)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(sampleAt<std::uint8_t>(flat.m_Plane, 3, x, y), 20 * x * 36 * y / 255 + 255 - 36 * y) << x << "," << y;
+}
+
+// An RGB plane (8-bit levels, or the same levels in 16 bits) holding every
+// triple of a few levels, one a pixel.
+constexpr int kLevels[] = {0, 40, 128, 200, 255};
+constexpr int kLevelCount = int(std::size(kLevels));
+
+PixelPlane levelPlane(int type, const Orvik::DataStorage::ProfileRef& profile)
+{
+    const int n = kLevelCount * kLevelCount * kLevelCount;
+    PixelPlane plane(0x1C, type, {n, 1}, profile);
+    for (int i = 0; i < n; ++i) {
+        const int rgb[3] = {kLevels[i / 25], kLevels[i / 5 % 5], kLevels[i % 5]};
+        for (int c = 0; c < 3; ++c) {
+            if (type == -1)
+                setSample<std::uint8_t>(plane, 2 + c, i, 0, std::uint8_t(rgb[c]));
+            else
+                setSample<std::uint16_t>(plane, 2 + c, i, 0, std::uint16_t(rgb[c] * 257));
+        }
+    }
+    return plane;
+}
+
+std::vector<int> planeSamples(const PixelPlane& plane)
+{
+    std::vector<int> samples;
+    for (int i = 0; i < plane.width(); ++i)
+        for (int c = 0; c < 3; ++c)
+            samples.push_back(sampleAt<std::uint8_t>(plane, 2 + c, i, 0));
+    return samples;
+}
+
+// The reference engine's conversion of the level triples from a profile
+// given as bytes to an opened one (closed here), in float and unbounded.
+// Adaptation state 0, as the engine's own transforms carry it.
+std::vector<float> lcmsLevels(const QByteArray& from, cmsHPROFILE to, int intent, bool blackPoint)
+{
+    cmsSetAdaptationState(0.0);
+    cmsHPROFILE a = cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
+    std::vector<float> result;
+    if (a && to)
+        if (cmsHTRANSFORM t = cmsCreateTransform(a, TYPE_RGB_FLT, to, TYPE_RGB_FLT, cmsUInt32Number(intent),
+                                                 blackPoint ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0)) {
+            for (int i = 0; i < kLevelCount * kLevelCount * kLevelCount; ++i) {
+                const float in[3] = {kLevels[i / 25] / 255.0f, kLevels[i / 5 % 5] / 255.0f,
+                                     kLevels[i % 5] / 255.0f};
+                float out[3];
+                cmsDoTransform(t, in, out, 1);
+                result.insert(result.end(), out, out + 3);
+            }
+            cmsDeleteTransform(t);
+        }
+    if (a)
+        cmsCloseProfile(a);
+    if (to)
+        cmsCloseProfile(to);
+    return result;
+}
+
+std::vector<int> eightBit(const std::vector<float>& values)
+{
+    std::vector<int> result;
+    for (float v : values)
+        result.push_back(int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+    return result;
+}
+
+QByteArray profileBytes(const Orvik::CMM::cProfile::ptr_t& profile)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return profile.data()->saveToDevice(&buffer) ? buffer.data() : QByteArray();
+}
+
+// A document in a wide-gamut profile saved where that profile is not kept
+// comes out in the working RGB profile, as the reference engine converts
+// it with the transform manager's intent; where the profile is kept, or is
+// the working one, the samples are copied as they are.
+TEST(BaseBehaviours, ConvertForSaveConvertsADroppedProfileToTheWorkingOne)
+{
+    using Orvik::CMM::cProfile;
+    using Orvik::DataStorage::cManagerCMM_Profile;
+    Orvik::DataStorage::registerColorServices();
+    // ProPhoto's white is D50, sRGB's D65: the absolute intent keeps the
+    // difference that the other intents adapt away.
+    const QString widePath = QStringLiteral("/usr/share/color/icc/colord/ProPhotoRGB.icc");
+    cProfile::ptr_t wide(new cProfile);
+    ASSERT_TRUE(wide.data()->loadFromFile(widePath));
+    QFile wideFile(widePath);
+    ASSERT_TRUE(wideFile.open(QIODevice::ReadOnly));
+    const QByteArray wideBytes = wideFile.readAll();
+    cManagerCMM_Profile* manager = cManagerCMM_Profile::instance();
+    const cProfile::ptr_t working = manager->getProfile(manager->workingProfileName(2));
+    ASSERT_TRUE(working);
+    const QByteArray workingBytes = profileBytes(working);
+    ASSERT_FALSE(workingBytes.isEmpty());
+
+    Orvik::DataStorage::cManagerCMM_XForm* xforms = manager->xformManager();
+    const Orvik::DataStorage::XFormOptions defaults = xforms->defaultOptions();
+    ASSERT_EQ(defaults.intent, 0);
+    const bool blackPoint = (defaults.flags & Orvik::CMM::cXForm::CompensateBlack) != 0;
+    const auto open = [](const QByteArray& bytes) {
+        return cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+    };
+    const std::vector<int> perceptual = eightBit(lcmsLevels(wideBytes, open(workingBytes), 0, blackPoint));
+    std::vector<int> absolute = eightBit(lcmsLevels(wideBytes, open(workingBytes), 3, false));
+    // The engine clips the connection space at 0, where colours below the
+    // working space's gamut go in the absolute intent; the reference does
+    // not. Those colours are left out, as the reference's own sRGB, whose
+    // curves go on below 0, tells them.
+    const std::vector<float> unbounded = lcmsLevels(wideBytes, cmsCreate_sRGBProfile(), 3, false);
+    ASSERT_EQ(unbounded.size(), absolute.size());
+    for (std::size_t i = 0; i < unbounded.size(); i += 3)
+        if (std::min({unbounded[i], unbounded[i + 1], unbounded[i + 2]}) < 1.0f / 255.0f)
+            std::fill_n(absolute.begin() + std::ptrdiff_t(i), 3, -1);
+    ASSERT_EQ(perceptual.size(), std::size_t(3 * kLevelCount * kLevelCount * kLevelCount));
+    ASSERT_EQ(absolute.size(), perceptual.size());
+    const std::vector<int> unchanged = planeSamples(levelPlane(-1, {}));
+
+    SignatureFormat bmp(FormatBMP, "X");
+    SignatureFormat png(FormatPNG, "X");
+    SignatureFormat jpeg(FormatJpeg, "X");
+    struct Case {
+        const char* name;
+        FileFormatBase* format;
+        bool wideProfile; // otherwise the working profile itself
+        int type;
+        std::uint32_t used, lost;
+        int intent; // the manager's default intent
+        const std::vector<int>* want;
+        bool keepsProfile;
+    };
+    const Case cases[] = {
+        {"format without profiles", &bmp, true, -1, 0, 0x4, 0, &perceptual, false},
+        {"profile left out, lost bits not recomputed", &png, true, -1, 0, 0, 0, &perceptual, false},
+        {"absolute intent", &bmp, true, -1, 0, 0x4, 3, &absolute, false},
+        {"profile kept", &png, true, -1, 0x8, 0, 0, &unchanged, true},
+        {"profile kept, 16-bit to 8-bit", &jpeg, true, -2, 0x8, 0x1000, 0, &unchanged, true},
+        {"working profile dropped", &bmp, false, -1, 0, 0x4, 0, &unchanged, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvik::DataStorage::XFormOptions options = defaults;
+        options.intent = c.intent;
+        xforms->setDefaultOptions(options);
+        const Orvik::DataStorage::ProfileRef profile =
+            Orvik::CMM::toProfileRef(c.wideProfile ? wide : working);
+        FileSaveOptionsBase request(c.format, 0x8, c.lost, QString());
+        request.m_UsedFeatures = std::int32_t(c.used);
+        request.m_Plane = levelPlane(c.type, profile);
+        const bool ok = c.format->ConvertForSave(&request);
+        xforms->setDefaultOptions(defaults);
+        ASSERT_TRUE(ok) << c.format->m_LastError.toStdString();
+        ASSERT_EQ(request.m_Plane.getColorType(), -1);
+        EXPECT_EQ(request.m_Plane.profile().get(), c.keepsProfile ? profile.get() : nullptr);
+        const std::vector<int> got = planeSamples(request.m_Plane);
+        ASSERT_EQ(got.size(), c.want->size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if ((*c.want)[i] >= 0)
+                ASSERT_LE(std::abs(got[i] - (*c.want)[i]), 2)
+                    << "pixel " << i / 3 << " channel " << i % 3 << ": " << got[i] << " for " << (*c.want)[i];
+    }
+    // The intents must differ well beyond the tolerance on the samples
+    // compared, or the intent row proves nothing.
+    int apart = 0;
+    for (std::size_t i = 0; i < absolute.size(); ++i)
+        apart += absolute[i] >= 0 && std::abs(absolute[i] - perceptual[i]) > 8;
+    EXPECT_GE(apart, 10);
 }
 
 class MaskFormat : public SignatureFormat {

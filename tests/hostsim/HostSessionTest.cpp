@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 
@@ -432,8 +433,10 @@ TEST(HostSession, LabAndCmykSamplesFollowTheirFormulas)
 
 TEST(HostSession, CmykSamplesBecomeRgbByTheirFormula)
 {
-    // R = (1 - C)(1 - K) and so on; a float NaN counts as 0.
+    // R = (1 - C)(1 - K) and so on; a float NaN counts as 0 in its own
+    // channel only, and samples outside 0..1 saturate.
     const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float c, m, y, k;
         int red, green, blue;
@@ -441,6 +444,9 @@ TEST(HostSession, CmykSamplesBecomeRgbByTheirFormula)
         {0.5f, 0.25f, 1.0f, 0.5f, 16384, 24576, 0},
         {0.0f, 0.0f, 0.0f, nan, 65535, 65535, 65535},
         {nan, 0.0f, 0.0f, 0.75f, 16384, 16384, 16384},
+        {nan, 0.5f, 0.25f, 0.5f, 32768, 16384, 24576},
+        {-0.5f, 0.5f, 2.0f, 0.5f, 32768, 16384, 0},
+        {0.5f, inf, -inf, -1.0f, 32768, 0, 65535},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.c) + " " + std::to_string(c.k));
