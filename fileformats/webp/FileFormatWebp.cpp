@@ -380,9 +380,9 @@ void FileFormatWebp::readMetadata(const WebPMux* mux, const ContainerNode::ptr_t
         return;
     ContainerNode::ptr_t tree = makeContainerNode();
     ContainerNode::ptr_t std;
-    if (const ContainerNode::ptr_t& read = exif) {
+    if (exif) {
         for (const char* name : {"STD", "EXIF"}) {
-            const ContainerNode::ptr_t c = read->getChild(QByteArray(name));
+            const ContainerNode::ptr_t c = exif->getChild(QByteArray(name));
             if (!c->dataNodes().empty() || !c->children().empty())
                 tree->setChild(c);
         }
