@@ -8,6 +8,13 @@ namespace Orvik::DataStorage {
 
 class DataChannel;
 
+// Orientations 5 to 8 turn the picture a quarter: width and height trade
+// places. Any other value turns nothing.
+constexpr bool orientationSwapsSides(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
 // destination must have source's size (sides exchanged when transposing)
 // and an element type of source's width. Elements of T's width.
 template <class T>

@@ -13,6 +13,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/PlaneImage.h"
+#include "storage/PlaneOrientation.h"
 #include "storage/ProgressData.h"
 
 #include <QBuffer>
@@ -123,7 +124,7 @@ bool FileFormatJpeg::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef
         jpeg.readMetaData(makeContainerNode());
         std::uint32_t w = jpeg.imageWidth();
         std::uint32_t h = jpeg.imageHeight();
-        if (jpeg.orientation > 4)
+        if (DataStorage::orientationSwapsSides(jpeg.orientation))
             std::swap(w, h);
         if (info) {
             info->width = w;

@@ -7,6 +7,7 @@
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
+#include "storage/PlaneOrientation.h"
 #include "storage/ProgressData.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ bool FileFormatTiff::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef
             return false;
         std::uint32_t w = tiff.imageWidth;
         std::uint32_t h = tiff.imageLength;
-        if (tiff.orientation > 4)
+        if (DataStorage::orientationSwapsSides(int(tiff.orientation)))
             std::swap(w, h);
         if (info) {
             info->width = w;

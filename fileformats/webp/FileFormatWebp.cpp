@@ -11,6 +11,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/PlaneImage.h"
+#include "storage/PlaneOrientation.h"
 #include "storage/ProgressData.h"
 
 #include <QBuffer>
@@ -138,16 +139,25 @@ QByteArray chunkBytes(const WebPMux* mux, const char* fourcc)
     return QByteArray(reinterpret_cast<const char*>(d.bytes), int(d.size));
 }
 
-// The EXIF orientation viewers show the picture by, 1 when the chunk names
-// none or none of the eight.
-int chunkOrientation(const WebPMux* mux)
+// The EXIF chunk read into a tree; null without one.
+ContainerNode::ptr_t chunkExif(const WebPMux* mux)
 {
     const QByteArray exif = chunkBytes(mux, "EXIF");
     if (exif.isEmpty())
-        return 1;
-    const ContainerNode::ptr_t root =
-        readExifBlock(reinterpret_cast<const std::uint8_t*>(exif.constData()), std::size_t(exif.size()));
-    return exifOrientation(root ? root->getChild(QByteArray("EXIF")) : ContainerNode::ptr_t());
+        return {};
+    return readExifBlock(reinterpret_cast<const std::uint8_t*>(exif.constData()), std::size_t(exif.size()));
+}
+
+// The EXIF orientation viewers show the picture by, 1 when the chunk names
+// none or none of the eight.
+int exifTreeOrientation(const ContainerNode::ptr_t& exif)
+{
+    return exif ? exifOrientation(exif->getChild(QByteArray("EXIF"))) : 1;
+}
+
+int chunkOrientation(const WebPMux* mux)
+{
+    return exifTreeOrientation(chunkExif(mux));
 }
 
 // The first frame on a transparent canvas, where a player shows it first.
@@ -224,7 +234,7 @@ bool FileFormatWebp::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef
     int orientation = 1;
     readFeatures(device, &size, &alpha, &orientation);
     // The size the picture loads in, as the JPEG reader tells it.
-    if (orientation > 4)
+    if (DataStorage::orientationSwapsSides(orientation))
         size.transpose();
     if (info) {
         info->width = std::uint32_t(size.width());
@@ -282,7 +292,9 @@ bool FileFormatWebp::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
             return false;
         }
         PixelPlane loaded = planeOf(frame);
-        loaded.applyOrientation(chunkOrientation(frame.mux.get()));
+        // Read once: the turn and the metadata come from the same chunk.
+        const ContainerNode::ptr_t exif = chunkExif(frame.mux.get());
+        loaded.applyOrientation(exifTreeOrientation(exif));
         if (progress)
             progress->step();
         ProfileRef fileProfile;
@@ -303,7 +315,7 @@ bool FileFormatWebp::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
             metadata->detach()->SectionForEdit("/TMP/FileHints").detach()->SetValue("MissingProfile", true);
         if (progress)
             progress->step();
-        readMetadata(frame.mux.get(), metadata);
+        readMetadata(frame.mux.get(), exif, metadata);
         if (progress)
             progress->step();
         if (thumbnail)
@@ -359,14 +371,18 @@ void FileFormatWebp::readMetadata(const WebPMux* mux, MetaData::ptr_t* metadata)
 {
     if (!mux || !metadata || !*metadata)
         return;
+    readMetadata(mux, chunkExif(mux), metadata);
+}
+
+void FileFormatWebp::readMetadata(const WebPMux* mux, const ContainerNode::ptr_t& exif, MetaData::ptr_t* metadata)
+{
+    if (!mux || !metadata || !*metadata)
+        return;
     ContainerNode::ptr_t tree = makeContainerNode();
     ContainerNode::ptr_t std;
-    const QByteArray exif = chunkBytes(mux, "EXIF");
-    if (!exif.isEmpty()) {
-        const ContainerNode::ptr_t read =
-            readExifBlock(reinterpret_cast<const std::uint8_t*>(exif.constData()), std::size_t(exif.size()));
+    if (exif) {
         for (const char* name : {"STD", "EXIF"}) {
-            const ContainerNode::ptr_t c = read->getChild(QByteArray(name));
+            const ContainerNode::ptr_t c = exif->getChild(QByteArray(name));
             if (!c->dataNodes().empty() || !c->children().empty())
                 tree->setChild(c);
         }

@@ -5,6 +5,7 @@
 // lossy or lossless through libwebp and its mux library.
 
 #include "fileformats/FormatCatalog.h"
+#include "fileformats/MetaDataTree.h"
 
 struct WebPMux;
 
@@ -34,6 +35,10 @@ public:
     void readFeatures(QIODevice* device, QSize* size, bool* alpha, int* orientation = nullptr);
     // The EXIF and XMP chunks and the canvas size into the holder.
     static void readMetadata(const WebPMux* mux, MetaData::ptr_t* metadata);
+
+private:
+    // As above with the EXIF chunk already read (null without one).
+    static void readMetadata(const WebPMux* mux, const ContainerNode::ptr_t& exif, MetaData::ptr_t* metadata);
 };
 
 FileFormatBase* createFileFormatWebp();

@@ -101,6 +101,7 @@ TEST(PlaneOrientation, EightCodesMatchAutoOrient)
         p.applyOrientation(c.code);
         ASSERT_EQ(p.width(), c.w) << c.code;
         ASSERT_EQ(p.height(), c.h) << c.code;
+        EXPECT_EQ(orientationSwapsSides(c.code), c.w != 3) << c.code;
         EXPECT_EQ(bytesOf(*p.getChannel(kChGray)), c.px) << "orientation " << c.code;
     }
 }
@@ -117,6 +118,8 @@ TEST(PlaneOrientation, MixedAndOpaqueChannelsOnRaggedEdges)
         const bool transposed = flagsOf(code).transpose;
         ASSERT_EQ(p.width(), transposed ? 70 : 130) << code;
         ASSERT_EQ(p.height(), transposed ? 130 : 70) << code;
+        // What an image's information tells before loading.
+        EXPECT_EQ(orientationSwapsSides(code), p.width() != start.width()) << code;
         ASSERT_EQ(p.getChannels(), start.getChannels()) << code;
         for (int id : start.getChannels()) {
             const DataChannel* src = start.getChannel(id);

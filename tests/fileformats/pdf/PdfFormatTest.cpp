@@ -95,6 +95,7 @@ TEST(PdfFormat, PageUnitFollowsTheResolution)
     } cases[] = {
         {"pixels per centimetre", 96, 118.11, 3u, "[ 0 0 0.48 0.24 ]"},
         {"inches", 96, 300.0, 2u, "[ 0 0 0.48 0.24 ]"},
+        {"no absolute unit: inches", 96, 300.0, 1u, "[ 0 0 0.48 0.24 ]"},
         {"no unit: the setting", 96, 300.0, QVariant(), "[ 0 0 1.5 0.75 ]"},
         {"nothing stored", QVariant(), QVariant(), QVariant(), "[ 0 0 2 1 ]"},
         {"infinite: the setting", 96, inf, 2u, "[ 0 0 1.5 0.75 ]"},

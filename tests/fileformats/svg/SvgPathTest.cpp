@@ -4,6 +4,7 @@
 #include "SvgTestSupport.h"
 
 #include "fileformats/svg/SvgPathData.h"
+#include "fileformats/svg/SvgValues.h"
 #include "fileformats/svg/XmlNode.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,60 @@ TEST(SvgPathData, TokensAndBadStarts)
         DataSourceMem s{QByteArray(bad)};
         EXPECT_THROW(readPathCommands(&s), FileFormatError) << bad;
     }
+}
+
+// Every form of the SVG number grammar reads as the grammar's value in a
+// length, a percentage, a list (also run together with the next number),
+// a transform and path data. A run such as "1.2.3" is two numbers where
+// numbers may follow without a separator, and no length on its own.
+TEST(SvgPathData, NumberFormsReadAlikeInAttributesAndPathData)
+{
+    const struct {
+        const char* text;
+        double value;
+    } forms[] = {{"1e-3", 0.001}, {".5", 0.5},    {"-.5e2", -50},    {"1.", 1},   {"+2", 2},
+                 {"1E5", 100000}, {"1e+5", 100000}, {"-0.5E-1", -0.05}, {"007", 7}, {"1.e1", 10}};
+    const auto pathPoint = [](const QByteArray& data) {
+        DataSourceMem source{data};
+        const QVariantList list = readPathCommands(&source);
+        return list.isEmpty() ? DPoint{NAN, NAN} : list.first().value<SVG::Command>().points.value(0);
+    };
+    const auto lengths = [](const QByteArray& text) {
+        std::vector<double> out;
+        const QVariant v = svgParseLengthList(text);
+        for (const QVariant& item : v.type() == QVariant::List ? v.toList() : QVariantList{v})
+            if (SVG::holdsLength(item))
+                out.push_back(item.value<SVG::Length>().value);
+        return out;
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.text);
+        const QByteArray n(f.text);
+        const SVG::Length plain = svgParseLength(n, SVG::UnitUser), percent = svgParseLength(n + "%", SVG::UnitUser);
+        EXPECT_EQ(plain.unit, SVG::UnitUser);
+        EXPECT_DOUBLE_EQ(plain.value, f.value);
+        EXPECT_EQ(percent.unit, SVG::UnitPercent);
+        EXPECT_DOUBLE_EQ(percent.value, f.value);
+        EXPECT_EQ(lengths(n + ", " + n), (std::vector<double>{f.value, f.value}));
+        EXPECT_EQ(lengths(n + "-1"), (std::vector<double>{f.value, -1}));
+        Orvik::Detail::Matrix3x3 m;
+        svgParseTransform(m, "translate(" + n + "-1)");
+        const DPoint moved = m.map(DPoint{0, 0});
+        EXPECT_DOUBLE_EQ(moved.x, f.value);
+        EXPECT_DOUBLE_EQ(moved.y, -1);
+        const std::pair<QByteArray, double> paths[] = {
+            {"M" + n + " " + n, f.value}, {"M" + n + "," + n, f.value}, {"M" + n + "-1", -1}};
+        for (const auto& [data, y] : paths) {
+            const DPoint p = pathPoint(data);
+            EXPECT_DOUBLE_EQ(p.x, f.value) << data.constData();
+            EXPECT_DOUBLE_EQ(p.y, y) << data.constData();
+        }
+    }
+    EXPECT_EQ(svgParseLength("1.2.3", SVG::UnitUser).unit, SVG::UnitNone);
+    EXPECT_EQ(lengths("1.2.3"), (std::vector<double>{1.2, 0.3}));
+    const DPoint split = pathPoint("M1.2.3");
+    EXPECT_DOUBLE_EQ(split.x, 1.2);
+    EXPECT_DOUBLE_EQ(split.y, 0.3);
 }
 
 TEST(SvgPathData, ReadThroughTheDocument)

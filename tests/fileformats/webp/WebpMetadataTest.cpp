@@ -116,6 +116,39 @@ TEST(WebpMetadata, ExifImageSizeIsThePicturesAfterTheTurn)
     EXPECT_EQ(exiftoolReport(out, report).toStdString(), "24\n32");
 }
 
+// One EXIF chunk of exiftool's gives the load its turn, its resolution and
+// its metadata tree, and the tree is the one LoadMetaInfo reads.
+TEST(WebpMetadata, OneExifChunkTurnsDescribesAndSizesTheLoad)
+{
+    QTemporaryDir dir;
+    const QString in = webpMetaBase(dir, "turned.webp",
+                                    {"-Orientation#=6", "-Artist=Someone", "-XResolution=300", "-YResolution=150",
+                                     "-ResolutionUnit=inches"});
+    ASSERT_FALSE(in.isEmpty());
+    ASSERT_EQ(exiftoolReport(in, {"-n", "-s3", "-EXIF:Orientation", "-EXIF:XResolution"}).toStdString(), "6\n300");
+    const QByteArray file = readFile(in);
+    const Loaded l = loadWith<FileFormatWebp>(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.plane.width(), 24);
+    EXPECT_EQ(l.plane.height(), 32);
+    EXPECT_EQ(metaValue(l, "/EXIF", "Orientation").toInt(), 6);
+    EXPECT_EQ(metaValue(l, "/STD", "Author").toString(), QStringLiteral("Someone"));
+    Orvik::Document::DocumentData doc;
+    doc.SetMetaData(l.meta);
+    EXPECT_DOUBLE_EQ(doc.GetResolution().x, 300.0);
+    EXPECT_DOUBLE_EQ(doc.GetResolution().y, 150.0);
+
+    Loaded told;
+    told.meta = Orvik::Document::MetaData::ptr_t(new Orvik::Document::MetaData);
+    QBuffer buffer;
+    buffer.setData(file);
+    FileFormatWebp format;
+    ASSERT_TRUE(format.LoadMetaInfo(&buffer, &told.meta));
+    for (const auto& [section, key] : {std::pair{"/EXIF", "Orientation"}, {"/STD", "Author"}, {"/STD", "XResolution"},
+                                      {"/STD", "YResolution"}, {"/STD", "ResolutionUnit"}})
+        EXPECT_EQ(metaValue(told, section, key), metaValue(l, section, key)) << section << " " << key;
+}
+
 // A comment beyond ASCII and a Windows title, from a JPEG (where the tag
 // reader gives the comment as text) or from a WebP file in either byte
 // order, saved as WebP: exiv2 reads the comment's character code and text
