@@ -409,7 +409,6 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         imageWindow->SetTool(nullptr);
         tools.detachFromWindow(imageWindow);
     }
-    tools.resetMarks(ISize{0, 0});
     writeSettings();
     viewMode = 0;
     if (hasDocument()) {
@@ -417,6 +416,14 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         ws.SetLayerVisible(dataUtils->backgroundTag, false);
         ws.ShowDocumentChannels();
         outline.restore();
+        // The marks stay until the calculation is done with them: a stroke
+        // whose queued recalculation has not run yet is taken in by OK here,
+        // and a recalculation delivered during the waits below finds the
+        // user's marks, not cleared ones. Cancel starts nothing more.
+        if (accepted)
+            paramChanged();
+        else
+            closing = true;
         // OK keeps a running result (written during the wait); Cancel ends it.
         waitForCalc(!accepted);
         // OK keeps the last values: a change the finished run missed is computed now.
@@ -440,6 +447,7 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         thread->clearData();
         closing = false;
     }
+    tools.resetMarks(ISize{0, 0});
     removeProgressWidget();
     if (progressBar)
         progressBar->deleteLater();

@@ -16,6 +16,7 @@
 #include "masking/refine/RefineEdgeForm.h"
 #include "masking/refine/RefineEdgeUI.h"
 #include "masking/refine/RefineThread.h"
+#include "RefineThreadSupport.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
 #include "tools/base/DataUtils.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -142,6 +144,34 @@ void paintBlueMark(ToolUtils& tools)
     level->fillRectMax(IRect{24, 8, 40, 40});
     tools.pushHistory();
 }
+
+void paintBlueMark(ToolUtils& tools, IRect r)
+{
+    DataPyramid& blue = tools.blueMarks();
+    blue.level(0).channelForWrite(blue.level(0).rect(), kChIndexed)->fillRectMax(r);
+    tools.pushHistory();
+}
+
+// Holds the calculation at every stage until opened; opens on every way out.
+class StageGate {
+public:
+    StageGate() : opened(open.get_future().share()) {}
+    ~StageGate() { release(); }
+    std::function<void(int)> hook()
+    {
+        return [f = opened](int) { f.wait(); };
+    }
+    void release()
+    {
+        if (!released.exchange(true))
+            open.set_value();
+    }
+
+private:
+    std::promise<void> open;
+    std::shared_future<void> opened;
+    std::atomic<bool> released{false};
+};
 
 // Connects for a scope; a test that stops early still closes before its
 // document goes.
@@ -382,6 +412,54 @@ TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
             EXPECT_EQ(channelBytes(doc.mask()), mask0);
             EXPECT_EQ(colourBytes(doc.pixels()), colours0);
         }
+    }
+}
+
+// OK given in the same batch of input as the end of a stroke: the stroke's
+// queued recalculation has not run yet. OK must commit the result of the
+// marks the user made last, neither the run before them nor a run without
+// marks.
+TEST_F(DialogFixture, OkRightAfterAStrokeCommitsTheResultOfTheLastMarks)
+{
+    const IRect first{24, 8, 40, 40}, last{0, 0, 20, 20};
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "a run going at OK" : "idle at OK");
+        // The top rows are outside the mask: marks there change the result.
+        EdgeDoc doc(false, {0, 0}, {0, 10});
+        const DataChannel start = doc.mask();
+        const PixelPlane original = *doc.ws->GetLayerPixels(kOriginal);
+        StageGate gate;
+        {
+            const Link link(*panel, doc);
+            if (running)
+                calc().stageHook = gate.hook();
+            paintBlueMark(panel->brushTools(), first);
+            QCoreApplication::sendPostedEvents(panel.get(), QEvent::MetaCall);
+            if (!running)
+                settle();
+            ASSERT_EQ(calc().markVersion(), panel->brushTools().currentStateId());
+            ASSERT_EQ(calc().isRunning() || !panel->calculationIdle(), running);
+
+            paintBlueMark(panel->brushTools(), last);
+            const MarkSnapshot marks = panel->brushTools().currentMarks();
+            calcParams wanted = panel->readParams();
+            wanted.noStrokes = 0;
+            // Opened from inside the close's wait: the run is still going when OK comes.
+            QObject opener;
+            QMetaObject::invokeMethod(&opener, [&gate] { gate.release(); }, Qt::QueuedConnection);
+            panel->OnDisconnect(true);
+            calc().stageHook = nullptr;
+
+            const auto expected = RefineThreadTest::quietRefine(original, start, wanted, marks.red, marks.blue);
+            calcParams none = wanted;
+            none.noStrokes = 1;
+            const auto unmarked = RefineThreadTest::quietRefine(original, start, none);
+            ASSERT_NE(expected, unmarked);
+            const auto committed = channelBytes(doc.mask());
+            EXPECT_TRUE(committed == expected) << (committed == unmarked ? "the result without marks was committed"
+                                                                          : "another result was committed");
+        }
+        EXPECT_FALSE(doc.ws->IsInTransaction());
     }
 }
 
