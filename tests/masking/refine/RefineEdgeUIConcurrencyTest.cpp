@@ -262,14 +262,23 @@ TEST_F(DialogFixture, RowChangeWhileRunningRestartsWithoutWaitingAndMarksWait)
     EXPECT_TRUE(calc().progress.isInterrupted());
     EXPECT_EQ(calc().requestedParams().contrast, 20);
 
-    // A mark change waits for the calculation to stop before handing over.
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        hold = false;
-    });
+    // A mark change waits for the calculation to stop before handing over:
+    // the call posted here is delivered by that wait, while the held run
+    // still has the old marks.
+    const int before = calc().markVersion();
+    int versionAtRelease = -2;
+    QObject opener;
+    QMetaObject::invokeMethod(
+        &opener,
+        [&] {
+            versionAtRelease = calc().markVersion();
+            hold = false;
+        },
+        Qt::QueuedConnection);
     paintBlueMark(panel->brushTools());
     panel->paramChanged();
-    release.join();
+    EXPECT_EQ(versionAtRelease, before) << "the marks were handed over to a running calculation";
+    EXPECT_NE(before, panel->brushTools().currentStateId());
     EXPECT_EQ(calc().markVersion(), panel->brushTools().currentStateId());
     EXPECT_EQ(calc().requestedParams().strokeVersion, panel->brushTools().currentStateId());
     EXPECT_EQ(calc().requestedParams().noStrokes, 0);
