@@ -404,6 +404,7 @@ void RefineEdgeUI::on_btnDefault_clicked()
 
 void RefineEdgeUI::OnDisconnect(bool accepted)
 {
+    const bool undoable = tools.canUndo() || tools.canRedo();
     installFilters(false);
     if (imageWindow) {
         imageWindow->SetTool(nullptr);
@@ -435,6 +436,9 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         // Events ran during the waits: a queued follow-up may have started a run.
         waitForCalc(!accepted);
         thread->waitForEnd();
+        // Nothing runs any more. Cleared before the transaction ends: the
+        // window's undo buttons look at the marks when it reports the end.
+        tools.resetMarks(ISize{0, 0});
         if (ws.IsInTransaction()) {
             if (accepted)
                 ws.Commit();
@@ -446,8 +450,9 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         savedSelection = DataChannel();
         thread->clearData();
         closing = false;
+    } else {
+        tools.resetMarks(ISize{0, 0});
     }
-    tools.resetMarks(ISize{0, 0});
     removeProgressWidget();
     if (progressBar)
         progressBar->deleteLater();
@@ -455,6 +460,10 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
     changeDeferred = false;
     dataUtils = nullptr;
     bindWindow(nullptr);
+    // The marks' history is gone: whoever shows its undo state looks again,
+    // now at the document's (a rollback without edits reports nothing).
+    if (undoable)
+        emit tools.UndoRedoChanged();
 }
 
 bool RefineEdgeUI::eventFilter(QObject* object, QEvent* event)
