@@ -472,6 +472,37 @@ TEST_F(DialogFixture, OkRightAfterAStrokeCommitsTheResultOfTheLastMarks)
     }
 }
 
+// Cancel in the same batch of input as the end of a stroke, with a run
+// going: the stroke's queued recalculation must not start another run, whose
+// work would only be rolled back.
+TEST_F(DialogFixture, CancelRightAfterAStrokeStartsNoRun)
+{
+    EdgeDoc doc(false, {0, 0}, {0, 10});
+    const auto start = channelBytes(doc.mask());
+    std::promise<void> open;
+    const std::shared_future<void> opened = open.get_future().share();
+    std::atomic<int> stages{0};
+    {
+        const Link link(*panel, doc);
+        calc().stageHook = [&stages, opened](int) {
+            ++stages;
+            opened.wait();
+        };
+        paintBlueMark(panel->brushTools(), IRect{24, 8, 40, 40});
+        QCoreApplication::sendPostedEvents(panel.get(), QEvent::MetaCall);
+        ASSERT_TRUE(calc().isRunning() || !panel->calculationIdle());
+        paintBlueMark(panel->brushTools(), IRect{0, 0, 20, 20});
+        QObject opener;
+        QMetaObject::invokeMethod(&opener, [&open] { open.set_value(); }, Qt::QueuedConnection);
+        panel->OnDisconnect(false);
+        calc().stageHook = nullptr;
+    }
+    // The held run stopped at its first stage boundary.
+    EXPECT_EQ(stages, 1);
+    EXPECT_EQ(channelBytes(doc.mask()), start);
+    EXPECT_FALSE(doc.ws->IsInTransaction());
+}
+
 TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)
 {
     // The same mask (or selection) in the document, once at the origin
