@@ -107,6 +107,9 @@ private:
     ISettings* m_settings = nullptr;
     // Set while OnDisconnect waits: no further run may start.
     bool m_closing = false;
+    // runFinished is on the stack; a change reached meanwhile (its document
+    // edits process events) is left to the handler's follow-up.
+    bool m_inFinished = false;
 };
 
 } // namespace Orvik::ns_ChromaKey

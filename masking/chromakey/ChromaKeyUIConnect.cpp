@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 
 #include <cmath>
@@ -173,6 +174,10 @@ void ChromaKeyUI::paramChanged()
             thread->interrupt();
         return;
     }
+    // Waiting for the thread here would wait for the handler below us,
+    // which sets it ready only once it returns; its follow-up runs the request.
+    if (m_inFinished)
+        return;
     startRun();
 }
 
@@ -206,6 +211,9 @@ void ChromaKeyUI::waitUntil(const std::function<bool()>& done)
 
 void ChromaKeyUI::runFinished()
 {
+    // The document edits below may process events while they wait for the
+    // render thread.
+    const QScopedValueRollback<bool> handling(m_inFinished, true);
     if (hasDocument() && thread->resultUsable()) {
         WorkSpace& ws = *context->workSpace;
         const std::uint32_t tag = context->foregroundTag;

@@ -404,12 +404,12 @@ void RefineEdgeUI::on_btnDefault_clicked()
 
 void RefineEdgeUI::OnDisconnect(bool accepted)
 {
+    const bool undoable = tools.canUndo() || tools.canRedo();
     installFilters(false);
     if (imageWindow) {
         imageWindow->SetTool(nullptr);
         tools.detachFromWindow(imageWindow);
     }
-    tools.resetMarks(ISize{0, 0});
     writeSettings();
     viewMode = 0;
     if (hasDocument()) {
@@ -417,6 +417,14 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         ws.SetLayerVisible(dataUtils->backgroundTag, false);
         ws.ShowDocumentChannels();
         outline.restore();
+        // The marks stay until the calculation is done with them: a stroke
+        // whose queued recalculation has not run yet is taken in by OK here,
+        // and a recalculation delivered during the waits below finds the
+        // user's marks, not cleared ones. Cancel starts nothing more.
+        if (accepted)
+            paramChanged();
+        else
+            closing = true;
         // OK keeps a running result (written during the wait); Cancel ends it.
         waitForCalc(!accepted);
         // OK keeps the last values: a change the finished run missed is computed now.
@@ -428,6 +436,9 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         // Events ran during the waits: a queued follow-up may have started a run.
         waitForCalc(!accepted);
         thread->waitForEnd();
+        // Nothing runs any more. Cleared before the transaction ends: the
+        // window's undo buttons look at the marks when it reports the end.
+        tools.resetMarks(ISize{0, 0});
         if (ws.IsInTransaction()) {
             if (accepted)
                 ws.Commit();
@@ -439,6 +450,8 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         savedSelection = DataChannel();
         thread->clearData();
         closing = false;
+    } else {
+        tools.resetMarks(ISize{0, 0});
     }
     removeProgressWidget();
     if (progressBar)
@@ -447,6 +460,10 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
     changeDeferred = false;
     dataUtils = nullptr;
     bindWindow(nullptr);
+    // The marks' history is gone: whoever shows its undo state looks again,
+    // now at the document's (a rollback without edits reports nothing).
+    if (undoable)
+        emit tools.UndoRedoChanged();
 }
 
 bool RefineEdgeUI::eventFilter(QObject* object, QEvent* event)

@@ -102,8 +102,16 @@ calcThread::calcThread(QObject* parent) : QThread(parent) {}
 
 calcThread::~calcThread()
 {
-    progress.cancel();
+    cancel();
     waitForEnd();
+}
+
+void calcThread::start(Priority priority)
+{
+    if (!wait(0))
+        return;
+    cancelled_.store(false);
+    QThread::start(priority);
 }
 
 void calcThread::waitForEnd()
@@ -208,6 +216,9 @@ void calcThread::run()
             working_ = requested_;
         }
         progress.reset();
+        // A cancel that came before the reset holds.
+        if (cancelled_.load())
+            progress.cancel();
         const PassEnd end = pass();
         // A cancel that came with the restart still wins.
         if (end == PassEnd::Restart && !progress.isCancelled())

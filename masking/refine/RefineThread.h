@@ -65,8 +65,17 @@ public:
     void resetParams(const calcParams& p);
     calcParams finishedParams() const;
     calcParams workingParams() const;
-    // A running pass ends at the next stage boundary without a result.
-    void cancel() { progress.cancel(); }
+    // A running pass ends at the next stage boundary without a result. The
+    // cancel holds until the next start, also when it comes before the run
+    // began its first pass (whose progress reset would clear it).
+    void cancel()
+    {
+        cancelled_.store(true);
+        progress.cancel();
+    }
+    // QThread::start, which also forgets the last run's cancel; ignored
+    // while the thread has not fully ended.
+    void start(Priority priority = InheritPriority);
     // A running pass starts over with the newest request at the next boundary.
     void restart() { progress.interrupt(); }
 
@@ -140,6 +149,7 @@ private:
 
     std::atomic<int> stageRuns_[eStageCount] = {};
     std::atomic<int> runsEnded_{0};
+    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace Orvik::ns_RefineEdge

@@ -13,6 +13,7 @@
 #include "gui/widgets/OrvikDualParam.h"
 #include "gui/widgets/OrvikDualSlider.h"
 #include "gui/widgets/OrvikParam.h"
+#include "gui/widgets/SkinnedSlider.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "masking/chromakey/ChromaKeyThread.h"
@@ -22,6 +23,9 @@
 #include "storage/PixelTransfer.h"
 #include "support/QueuedCall.h"
 #include "tools/base/DataUtils.h"
+#include "view/ImageWindow.h"
+#include "view/ImageWindowLayout.h"
+#include "view/ProgressWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,12 +37,16 @@
 #include <QStyleFactory>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -550,6 +558,83 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     const auto mask = bytesOf(doc.mask());
     EXPECT_EQ(mask.front(), 0);  // green backdrop removed
     EXPECT_EQ(mask.back(), 255); // red subject kept
+}
+
+// Runs `inside` once when the widget it watches is hidden.
+class OnHide : public QObject {
+public:
+    explicit OnHide(std::function<void()> inside) : inside(std::move(inside)) {}
+    bool fired = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!fired && event->type() == QEvent::Hide) {
+            fired = true;
+            inside();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> inside;
+};
+
+// The finished handler's document edits process events (not user input)
+// while the scene graph waits for its render thread; a row's delayed report
+// of a slider the user let go of may be delivered then. It must not wait for
+// the calculation to become ready (only the handler below it makes it so),
+// and must still be computed once the handler is done.
+TEST_F(PanelFixture, RowReportInsideTheFinishedHandlerRunsAfterIt)
+{
+    KeyDoc doc;
+    // A plain widget stands for the window's progress bar.
+    DataView::setProgressWidgetFactory([](DataStorage::ProgressData*, QWidget* parent) { return new QWidget(parent); });
+    struct Unset {
+        ~Unset() { DataView::setProgressWidgetFactory(nullptr); }
+    } unset;
+    DataView::ImageWindow window;
+    window.resize(160, 120);
+    window.show();
+    panel->OnConnect(&doc.data, false, &window, nullptr);
+    settle(*panel);
+    pickGreen();
+    // No events ran: the run's finished handler is still to come.
+    ASSERT_FALSE(panel->isReady());
+    window.GetLayout()->ShowProgressWidget();
+    QWidget* progress = window.GetProgressWidget();
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_TRUE(progress->isVisible());
+
+    auto* slider = ui().vSmartBlur->findChild<OrvikSlider*>();
+    ASSERT_TRUE(slider);
+    QSignalSpy reported(ui().vSmartBlur, QOverload<int>::of(&OrvikParam::valueChanged));
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a wait inside the finished handler never ends";
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
+    // The handler takes the progress widget down after its document edits.
+    OnHide inside([&] {
+        slider->setValue(1);
+        rescue.start(10000);
+        while (reported.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        rescue.stop();
+    });
+    progress->installEventFilter(&inside);
+    settle(*panel);
+    progress->removeEventFilter(&inside);
+    ASSERT_TRUE(inside.fired);
+    ASSERT_EQ(reported.count(), 1);
+    {
+        std::lock_guard<std::mutex> lock(panel->calculation()->mutex);
+        EXPECT_EQ(panel->calculation()->computed.smartBlur, 1);
+    }
+    panel->OnDisconnect(false);
 }
 
 // Without keepPixels a connection starts from the original layer's colours;

@@ -16,6 +16,7 @@
 #include "masking/refine/RefineEdgeForm.h"
 #include "masking/refine/RefineEdgeUI.h"
 #include "masking/refine/RefineThread.h"
+#include "RefineThreadSupport.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
 #include "tools/base/DataUtils.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -143,6 +145,34 @@ void paintBlueMark(ToolUtils& tools)
     tools.pushHistory();
 }
 
+void paintBlueMark(ToolUtils& tools, IRect r)
+{
+    DataPyramid& blue = tools.blueMarks();
+    blue.level(0).channelForWrite(blue.level(0).rect(), kChIndexed)->fillRectMax(r);
+    tools.pushHistory();
+}
+
+// Holds the calculation at every stage until opened; opens on every way out.
+class StageGate {
+public:
+    StageGate() : opened(open.get_future().share()) {}
+    ~StageGate() { release(); }
+    std::function<void(int)> hook()
+    {
+        return [f = opened](int) { f.wait(); };
+    }
+    void release()
+    {
+        if (!released.exchange(true))
+            open.set_value();
+    }
+
+private:
+    std::promise<void> open;
+    std::shared_future<void> opened;
+    std::atomic<bool> released{false};
+};
+
 // Connects for a scope; a test that stops early still closes before its
 // document goes.
 struct Link {
@@ -232,14 +262,23 @@ TEST_F(DialogFixture, RowChangeWhileRunningRestartsWithoutWaitingAndMarksWait)
     EXPECT_TRUE(calc().progress.isInterrupted());
     EXPECT_EQ(calc().requestedParams().contrast, 20);
 
-    // A mark change waits for the calculation to stop before handing over.
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        hold = false;
-    });
+    // A mark change waits for the calculation to stop before handing over:
+    // the call posted here is delivered by that wait, while the held run
+    // still has the old marks.
+    const int before = calc().markVersion();
+    int versionAtRelease = -2;
+    QObject opener;
+    QMetaObject::invokeMethod(
+        &opener,
+        [&] {
+            versionAtRelease = calc().markVersion();
+            hold = false;
+        },
+        Qt::QueuedConnection);
     paintBlueMark(panel->brushTools());
     panel->paramChanged();
-    release.join();
+    EXPECT_EQ(versionAtRelease, before) << "the marks were handed over to a running calculation";
+    EXPECT_NE(before, panel->brushTools().currentStateId());
     EXPECT_EQ(calc().markVersion(), panel->brushTools().currentStateId());
     EXPECT_EQ(calc().requestedParams().strokeVersion, panel->brushTools().currentStateId());
     EXPECT_EQ(calc().requestedParams().noStrokes, 0);
@@ -383,6 +422,85 @@ TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
             EXPECT_EQ(colourBytes(doc.pixels()), colours0);
         }
     }
+}
+
+// OK given in the same batch of input as the end of a stroke: the stroke's
+// queued recalculation has not run yet. OK must commit the result of the
+// marks the user made last, neither the run before them nor a run without
+// marks.
+TEST_F(DialogFixture, OkRightAfterAStrokeCommitsTheResultOfTheLastMarks)
+{
+    const IRect first{24, 8, 40, 40}, last{0, 0, 20, 20};
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "a run going at OK" : "idle at OK");
+        // The top rows are outside the mask: marks there change the result.
+        EdgeDoc doc(false, {0, 0}, {0, 10});
+        const DataChannel start = doc.mask();
+        const PixelPlane original = *doc.ws->GetLayerPixels(kOriginal);
+        StageGate gate;
+        {
+            const Link link(*panel, doc);
+            if (running)
+                calc().stageHook = gate.hook();
+            paintBlueMark(panel->brushTools(), first);
+            QCoreApplication::sendPostedEvents(panel.get(), QEvent::MetaCall);
+            if (!running)
+                settle();
+            ASSERT_EQ(calc().markVersion(), panel->brushTools().currentStateId());
+            ASSERT_EQ(calc().isRunning() || !panel->calculationIdle(), running);
+
+            paintBlueMark(panel->brushTools(), last);
+            const MarkSnapshot marks = panel->brushTools().currentMarks();
+            calcParams wanted = panel->readParams();
+            wanted.noStrokes = 0;
+            // Opened from inside the close's wait: the run is still going when OK comes.
+            QObject opener;
+            QMetaObject::invokeMethod(&opener, [&gate] { gate.release(); }, Qt::QueuedConnection);
+            panel->OnDisconnect(true);
+            calc().stageHook = nullptr;
+
+            const auto expected = RefineThreadTest::quietRefine(original, start, wanted, marks.red, marks.blue);
+            calcParams none = wanted;
+            none.noStrokes = 1;
+            const auto unmarked = RefineThreadTest::quietRefine(original, start, none);
+            ASSERT_NE(expected, unmarked);
+            const auto committed = channelBytes(doc.mask());
+            EXPECT_TRUE(committed == expected) << (committed == unmarked ? "the result without marks was committed"
+                                                                          : "another result was committed");
+        }
+        EXPECT_FALSE(doc.ws->IsInTransaction());
+    }
+}
+
+// Cancel in the same batch of input as the end of a stroke, with a run
+// going: the stroke's queued recalculation must not start another run, whose
+// work would only be rolled back.
+TEST_F(DialogFixture, CancelRightAfterAStrokeStartsNoRun)
+{
+    EdgeDoc doc(false, {0, 0}, {0, 10});
+    const auto start = channelBytes(doc.mask());
+    std::promise<void> open;
+    const std::shared_future<void> opened = open.get_future().share();
+    std::atomic<int> stages{0};
+    {
+        const Link link(*panel, doc);
+        calc().stageHook = [&stages, opened](int) {
+            ++stages;
+            opened.wait();
+        };
+        paintBlueMark(panel->brushTools(), IRect{24, 8, 40, 40});
+        QCoreApplication::sendPostedEvents(panel.get(), QEvent::MetaCall);
+        ASSERT_TRUE(calc().isRunning() || !panel->calculationIdle());
+        paintBlueMark(panel->brushTools(), IRect{0, 0, 20, 20});
+        QObject opener;
+        QMetaObject::invokeMethod(&opener, [&open] { open.set_value(); }, Qt::QueuedConnection);
+        panel->OnDisconnect(false);
+        calc().stageHook = nullptr;
+    }
+    // The held run stopped at its first stage boundary.
+    EXPECT_EQ(stages, 1);
+    EXPECT_EQ(channelBytes(doc.mask()), start);
+    EXPECT_FALSE(doc.ws->IsInTransaction());
 }
 
 TEST_F(DialogFixture, AnOffsetMaskIsReadAndWrittenAtItsPlace)

@@ -7,6 +7,9 @@
 
 #include <QThread>
 
+#include <atomic>
+#include <future>
+
 using namespace RefineThreadTest;
 using Orvik::ns_RefineEdge::eStageContrast;
 using Orvik::ns_RefineEdge::eStageRadiusMix;
@@ -110,6 +113,44 @@ TEST(RefineThreadConcurrency, CancelEndsWithoutResultAndKeepsTheRecord)
     EXPECT_TRUE(calcParams::equals(t.finishedParams(), calcParams()));
     // The next run computes everything the cancel left undone.
     t.stageHook = nullptr;
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), quietRefine(image, alpha, refineRecord(7, 20)));
+}
+
+// A cancel given after start but before the run began its first pass (the
+// thread was slow to be scheduled) ends the run as one given later does; the
+// next start computes again.
+TEST(RefineThreadConcurrency, CancelBeforeTheFirstPassHolds)
+{
+    const PixelPlane image = discImage(96, 80);
+    const DataChannel alpha = discMask(96, 80);
+    RefineCalc t;
+    t.setSourceImage(image);
+    t.setSourceAlpha(alpha);
+    t.request(refineRecord(7, 20));
+    std::promise<void> entered, open;
+    const std::shared_future<void> opened = open.get_future().share();
+    // On the new thread, before run.
+    const auto held = QObject::connect(
+        &t, &QThread::started, &t,
+        [&entered, opened] {
+            entered.set_value();
+            opened.wait();
+        },
+        Qt::DirectConnection);
+    std::atomic<int> stages{0};
+    t.stageHook = [&stages](int) { ++stages; };
+    t.start();
+    entered.get_future().wait();
+    t.cancel();
+    open.set_value();
+    t.waitForEnd();
+    QObject::disconnect(held);
+    EXPECT_LE(stages, 1);
+    EXPECT_FALSE(t.hasResult());
+    EXPECT_TRUE(calcParams::equals(t.finishedParams(), calcParams()));
+
     runRefine(t);
     ASSERT_TRUE(t.hasResult());
     EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), quietRefine(image, alpha, refineRecord(7, 20)));
