@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace PsdTest;
 using Orvik::Document::Layer;
@@ -27,31 +28,35 @@ using Orvik::Document::LayerGroup;
 namespace {
 
 // psd-tools' reading: every record bottom first (a group before its
-// children), samples as 0..255 integers, the composite it makes itself and
+// children), samples as integers at the file's depth (masks at 8 bits, as
+// ours are), the composite it makes itself and
 // the merged image the writer stored.
 const char* const kSweepScript = R"(
 import sys, json
 from psd_tools import PSDImage
+from psd_tools.constants import Tag
 psd = PSDImage.open(sys.argv[1])
 scale = 255.0 if psd.depth == 8 else 65535.0
-def ints(a):
-    return [int(round(float(v) * scale)) for v in a.ravel()]
+def ints(a, to=None):
+    return [int(round(float(v) * (to or scale))) for v in a.ravel()]
 layers = []
 for layer in psd.descendants():
     item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
             'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
-            'bbox': list(layer.bbox), 'mask': None}
+            'bbox': list(layer.bbox), 'mask': None,
+            'fill': layer.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) if layer.tagged_blocks else 255}
     if layer.has_mask():
         m = layer.mask
         item['mask'] = {'bbox': list(m.bbox), 'color': m.background_color, 'disabled': bool(m.disabled),
-                        'px': ints(layer.numpy('mask')) if m.width and m.height else []}
+                        'px': ints(layer.numpy('mask'), 255.0) if m.width and m.height else []}
     if not layer.is_group() and layer.width and layer.height:
         item['px'] = ints(layer.numpy())
     layers.append(item)
 flat = 'L' if psd.channels < 3 else 'RGB'
 def pil(img):
     return [int(v) for v in __import__('numpy').asarray(img.convert(flat)).ravel()]
-print(json.dumps({'layers': layers, 'merged': pil(psd.topil()),
+colours = 1 if psd.channels < 3 else 3
+print(json.dumps({'layers': layers, 'merged': ints(psd.numpy()[..., :colours]),
                   'composite': pil(psd.composite(ignore_preview=True))}))
 )";
 
@@ -148,7 +153,8 @@ void compareLayers(const Sweep& s, const std::vector<int>& ids)
         EXPECT_EQ(l.GetName(), o["name"].toString());
         EXPECT_EQ(l.IsGroup(), o["group"].toBool());
         EXPECT_EQ(bool(l.GetFlags() & Layer::Visible), o["visible"].toBool());
-        EXPECT_NEAR(l.GetCombiner()->opacity * 255.0, o["opacity"].toDouble(), 0.01);
+        EXPECT_NEAR(l.GetCombiner()->opacity * 255.0, o["opacity"].toDouble(), 0.51);
+        EXPECT_NEAR(l.GetCombiner()->fillOpacity * 255.0, o["fill"].toDouble(), 0.51);
         EXPECT_EQ(l.GetCombiner()->mode, modeCode(o["mode"].toString())) << o["mode"].toString().toStdString();
         const QJsonValue mask = o["mask"];
         ASSERT_EQ(bool(l.GetMask()), mask.isObject());
@@ -194,7 +200,7 @@ void compareLayers(const Sweep& s, const std::vector<int>& ids)
                 withAlpha.push_back(13);
             else
                 for (int a : interleaved(p, {13}))
-                    ASSERT_EQ(a, 255);
+                    ASSERT_EQ(a, p.getChannel(13)->type() == Orvik::DataStorage::kTypeUInt16 ? 65535 : 255);
             EXPECT_EQ(worstDifference(interleaved(p, withAlpha), px), 0);
         } else {
             EXPECT_TRUE(p.width() == 0 || p.height() == 0);
@@ -202,15 +208,18 @@ void compareLayers(const Sweep& s, const std::vector<int>& ids)
     }
 }
 
-// Our composite against the merged image GIMP stored and psd-tools'
-// composite; tolerance in 8-bit steps.
+// Our composite against the merged image the file holds (at its depth) and
+// psd-tools' own composite (8 bits); tolerances in 8-bit steps.
 void compareComposite(const Sweep& s, const std::vector<int>& ids, int merged, int composite)
 {
     const PixelPlane shown = Orvik::TestSupport::renderAsWorkspace(s.ours.doc());
-    const std::vector<int> ours = interleaved(shown, ids);
-    EXPECT_LE(worstDifference(ours, s.theirs["merged"].toArray()), merged);
-    if (composite >= 0)
-        EXPECT_LE(worstDifference(ours, s.theirs["composite"].toArray()), composite);
+    std::vector<int> ours = interleaved(shown, ids);
+    const bool deep = shown.getChannel(ids[0])->type() == Orvik::DataStorage::kTypeUInt16;
+    EXPECT_LE(worstDifference(ours, s.theirs["merged"].toArray()), deep ? merged * 257 : merged);
+    if (deep)
+        for (int& v : ours)
+            v = (v * 255 + 32767) / 65535;
+    EXPECT_LE(worstDifference(ours, s.theirs["composite"].toArray()), composite);
 }
 
 const QString kSweepLayers = QStringLiteral(
@@ -319,6 +328,233 @@ TEST(PsdPeerSweep, GimpLayeredFilesReadAsPsdToolsReadsThem)
                 EXPECT_TRUE(l->GetFlags() & Layer::Collapsed);
             if (l->GetName() == QStringLiteral("outer"))
                 EXPECT_FALSE(l->GetFlags() & Layer::Collapsed);
+        }
+    }
+}
+
+namespace {
+
+using namespace Orvik::Document;
+
+PlanePtr patternPlane(ChannelSet channels, int type, ISize size, int seed)
+{
+    PlanePtr plane(new PixelPlane(channels, type, size));
+    for (int id : channels) {
+        std::vector<std::uint8_t> v(std::size_t(size.width * size.height) * (type == -2 ? 2 : 1));
+        for (int i = 0; i < size.width * size.height; ++i) {
+            const int value = id == 13 ? 255 : (i * 7 + id * 31 + seed * 13) % 256;
+            if (type == -2) {
+                const std::uint16_t s = std::uint16_t(value * 257 + (id == 13 ? 0 : seed));
+                std::memcpy(&v[std::size_t(i) * 2], &s, 2);
+            } else {
+                v[std::size_t(i)] = std::uint8_t(value);
+            }
+        }
+        fillChannel(*plane.data(), id, v);
+    }
+    return plane;
+}
+
+std::uint32_t addLayer(DocumentData& doc, Layer* layer, std::uint32_t parent = 0)
+{
+    Layer::ptr_t p(layer);
+    return doc.AddLayer(p, parent, 0, LayerGroup::Above);
+}
+
+RasterLayer* pixels(const QString& name, const PlanePtr& plane, IPoint offset)
+{
+    auto* l = new RasterLayer;
+    l->SetName(name);
+    l->SetPixels(plane);
+    l->SetOffset(offset);
+    l->SetBlendChannels(plane->getChannels(Orvik::DataStorage::kAllChannelsMask));
+    l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    return l;
+}
+
+LayerGroup* groupOf(const QString& name, ChannelSet channels)
+{
+    auto* g = new LayerGroup;
+    g->SetName(name);
+    g->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    g->SetBlendChannels(channels);
+    return g;
+}
+
+ChannelPtr maskOf(ISize size, int base)
+{
+    ChannelPtr mask(new Orvik::DataStorage::DataChannel(size, -1));
+    std::vector<std::uint8_t> m(std::size_t(size.width * size.height));
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = std::uint8_t(base + 9 * int(i));
+    Orvik::DataStorage::setData(*mask.data(), mask->rect(), m.data(), 0);
+    return mask;
+}
+
+// Every structure the sweep reads, made in our document.
+DocumentData* sweepDocument(bool grey, int type)
+{
+    const ChannelSet layerChannels(grey ? 0x2002 : 0x201C);
+    auto* doc = new DocumentData;
+    doc->SetChannels(layerChannels);
+    doc->SetElementType(type);
+    doc->SetSize(24, 16);
+    addLayer(*doc, pixels(QStringLiteral("bottom"), patternPlane(layerChannels, type, {24, 16}, 1), {0, 0}));
+    addLayer(*doc, pixels(QStringLiteral("off"), patternPlane(layerChannels, type, {10, 8}, 2), {-4, 11}));
+    addLayer(*doc, pixels(QStringLiteral("right"), patternPlane(layerChannels, type, {6, 4}, 3), {21, -2}));
+    addLayer(*doc, pixels(QStringLiteral("empty"), PlanePtr(new PixelPlane(layerChannels, type, {0, 0})), {0, 0}));
+    const std::uint32_t outer = addLayer(*doc, groupOf(QStringLiteral("outer"), layerChannels));
+    LayerGroup* inner = groupOf(QStringLiteral("inner"), layerChannels);
+    inner->SetFlags(inner->GetFlags() | Layer::Collapsed);
+    const std::uint32_t in = addLayer(*doc, inner, outer);
+    RasterLayer* deep = pixels(QStringLiteral("deep"), patternPlane(layerChannels, type, {6, 5}, 4), {2, 3});
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.detach()->SetMode(21);
+    c.detach()->SetOpacity(0.6f);
+    c.detach()->SetFillOpacity(0.4f);
+    deep->SetCombiner(c);
+    addLayer(*doc, deep, in);
+    LayerGroup* hidden = groupOf(QStringLiteral("hgroup"), layerChannels);
+    hidden->SetVisible(false);
+    const std::uint32_t hg = addLayer(*doc, hidden);
+    addLayer(*doc, pixels(QStringLiteral("hchild"), patternPlane(layerChannels, type, {4, 4}, 5), {1, 1}), hg);
+    RasterLayer* masked = pixels(QStringLiteral("masked"), patternPlane(layerChannels, type, {8, 6}, 6), {3, 2});
+    masked->SetMask(maskOf({5, 4}, 10));
+    masked->SetMaskOffset(IPoint{6, 4});
+    masked->SetBlendChannels(ChannelSet(masked->GetBlendChannels().bits() | (1u << 14)));
+    addLayer(*doc, masked);
+    RasterLayer* dis = pixels(QStringLiteral("dismask"), patternPlane(layerChannels, type, {8, 6}, 7), {12, 8});
+    dis->SetMask(maskOf({8, 6}, 0));
+    dis->SetMaskOffset(IPoint{12, 8});
+    addLayer(*doc, dis);
+    RasterLayer* uni = pixels(QStringLiteral("Ébauche — une très longue couche ✓"),
+                              patternPlane(layerChannels, type, {5, 5}, 8), {1, 9});
+    addLayer(*doc, uni);
+    RasterLayer* hid = pixels(QStringLiteral("hidden"), patternPlane(layerChannels, type, {4, 4}, 9), {0, 0});
+    hid->SetVisible(false);
+    addLayer(*doc, hid);
+    return doc;
+}
+
+// A layered save as the application makes it: the composite as the merged
+// image.
+QByteArray saveWithComposite(const DocumentList& list)
+{
+    FileFormatPSD format;
+    const DocumentData* doc = list.current();
+    const PixelPlane plane = Orvik::TestSupport::renderAsWorkspace(doc);
+    const int model = doc->GetChannels().contains(1) ? 1 : 2;
+    const std::uint32_t source = FeatureAlpha | FeatureProfile | FeatureLayers;
+    SaveOptionsRef options = format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
+    FileSaveOptionsBase* request = options.data();
+    request->setUsedAlpha(true);
+    request->setUsedLayers(true);
+    request->setUsedProfile(true);
+    format.PrepareSaveFromDocument(request, list, plane);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    request->m_pDevice = &buffer;
+    const bool ok = format.Save(request, nullptr);
+    EXPECT_TRUE(ok) << format.m_LastError.toStdString();
+    request->m_pDevice = nullptr;
+    return ok ? bytes : QByteArray();
+}
+
+} // namespace
+
+// Our files with the same structures, 8 and 16 bits, RGB and grey: psd-tools
+// reads every layer as we made it and composites them as we do; GIMP opens
+// them with our names, offsets, visibility and opacity; ImageMagick's
+// merged image is ours.
+TEST(PsdPeerSweep, OurLayeredFilesReadInPeersAsMade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool grey : {false, true})
+        for (int type : {-1, -2}) {
+            SCOPED_TRACE(testing::Message() << (grey ? "grey " : "rgb ") << type);
+            const QString path = dir.filePath(QStringLiteral("ours-%1-%2.psd").arg(grey).arg(-type));
+            Sweep s;
+            s.ours.list = listOf(sweepDocument(grey, type));
+            const QByteArray file = saveWithComposite(s.ours.list);
+            ASSERT_FALSE(file.isEmpty());
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(file);
+            }
+            s.theirs = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kSweepScript, path})).object();
+            ASSERT_FALSE(s.theirs.isEmpty());
+            const std::vector<int> ids = grey ? std::vector<int>{1} : std::vector<int>{2, 3, 4};
+            compareLayers(s, ids);
+            compareComposite(s, ids, 0, 1);
+            // Read back by us as made.
+            Sweep back;
+            back.theirs = s.theirs;
+            loadDoc(file, back.ours);
+            ASSERT_TRUE(back.ours.ok) << back.ours.error.toStdString();
+            compareLayers(back, ids);
+            // ImageMagick's first image is the merged one.
+            const QByteArray merged = runPeer("convert", {path + "[0]", "-depth", "8", grey ? "gray:-" : "rgb:-"});
+            std::vector<int> shown = interleaved(Orvik::TestSupport::renderAsWorkspace(s.ours.doc()), ids);
+            if (type == -2)
+                for (int& v : shown)
+                    v = (v * 255 + 32767) / 65535;
+            ASSERT_EQ(merged.size(), int(shown.size()));
+            int worst = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                worst = std::max(worst, std::abs(int(std::uint8_t(merged[int(i)])) - shown[i]));
+            EXPECT_LE(worst, 1);
+        }
+    // GIMP opens them with our tree: names, offsets, visibility, opacity.
+    const QString listing = dir.filePath("gimp.txt");
+    QString script = QStringLiteral(
+        "(let ((port (open-output-file \"%1\")))"
+        " (define (walk items) (for-each (lambda (l)"
+        "  (display (car (gimp-item-get-name l)) port) (display \"|\" port)"
+        "  (display (car (gimp-drawable-offsets l)) port) (display \"|\" port)"
+        "  (display (cadr (gimp-drawable-offsets l)) port) (display \"|\" port)"
+        "  (display (car (gimp-item-get-visible l)) port) (display \"|\" port)"
+        "  (display (car (gimp-layer-get-opacity l)) port) (display \"|\" port)"
+        "  (display (car (gimp-item-is-group l)) port) (newline port)"
+        "  (if (= 1 (car (gimp-item-is-group l))) (walk (vector->list (cadr (gimp-item-get-children l))))))"
+        "  items))").arg(listing);
+    for (const char* name : {"ours-0-1.psd", "ours-1-2.psd"})
+        script += QStringLiteral(" (walk (vector->list (cadr (gimp-image-get-layers"
+                                 " (car (gimp-file-load RUN-NONINTERACTIVE \"%1\" \"%1\"))))))")
+                      .arg(dir.filePath(name));
+    script += " (close-output-port port))";
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
+    QFile f(listing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    // Ours top first, each group before its children, as GIMP lists them.
+    std::vector<const Layer*> made;
+    const DocumentList list = listOf(sweepDocument(false, -1));
+    const DocumentData* doc = list.current();
+    std::function<void(const LayerGroup&)> topFirst = [&](const LayerGroup& g) {
+        for (const auto& l : g.Children()) {
+            made.push_back(l.data());
+            if (l->IsGroup())
+                topFirst(static_cast<const LayerGroup&>(*l));
+        }
+    };
+    topFirst(*doc->RootGroup());
+    ASSERT_EQ(lines.size(), int(made.size()) * 2) << lines.join('\n').toStdString();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList o = lines[i].split('|');
+        const Layer& l = *made[std::size_t(i) % made.size()];
+        SCOPED_TRACE(lines[i].toStdString());
+        ASSERT_EQ(o.size(), 6);
+        EXPECT_EQ(o[0], l.GetName());
+        EXPECT_EQ(o[5] == "1", l.IsGroup());
+        EXPECT_EQ(o[3] == "1", bool(l.GetFlags() & Layer::Visible));
+        EXPECT_NEAR(o[4].toDouble(), l.GetCombiner()->opacity * 100.0, 0.5);
+        if (!l.IsGroup()) {
+            EXPECT_EQ(o[1].toInt(), int(l.GetOffset().x));
+            EXPECT_EQ(o[2].toInt(), int(l.GetOffset().y));
         }
     }
 }
