@@ -429,6 +429,10 @@ DocumentData* sweepDocument(bool grey, int type)
     addLayer(*doc, dis);
     RasterLayer* uni = pixels(QStringLiteral("Ébauche — une très longue couche ✓"),
                               patternPlane(layerChannels, type, {5, 5}, 8), {1, 9});
+    // A fill just under full, as read from a file, is stored again.
+    LayerCombiner::ptr_t nearly(new LayerCombiner);
+    nearly.detach()->SetFillOpacity(254.0f / 255.0f);
+    uni->SetCombiner(nearly);
     addLayer(*doc, uni);
     RasterLayer* hid = pixels(QStringLiteral("hidden"), patternPlane(layerChannels, type, {4, 4}, 9), {0, 0});
     hid->SetVisible(false);
