@@ -1,6 +1,8 @@
-// Layered files of GIMP read layer by layer against psd-tools' reading of
-// the same file (names, boxes, opacity, visibility, blend keys, masks,
-// pixels), and our composite of them against GIMP's own flatten.
+// Layered files both ways: GIMP's read layer by layer against psd-tools'
+// reading of the same file (names, boxes, opacity, fill, visibility, blend
+// keys, masks, pixels) and our composite against the flatten it stored;
+// ours read by psd-tools, GIMP and ImageMagick; the resolution, profile and
+// Exif resources as exiftool reads them.
 
 #include "PsdTestSupport.h"
 #include "support/WorkspaceRender.h"
@@ -560,5 +562,55 @@ TEST(PsdPeerSweep, OurLayeredFilesReadInPeersAsMade)
             EXPECT_EQ(o[1].toInt(), int(l.GetOffset().x));
             EXPECT_EQ(o[2].toInt(), int(l.GetOffset().y));
         }
+    }
+}
+
+// The resolution resource holds pixels per inch whatever unit it displays
+// (16.16 fixed point): exiftool reads it so, with the unit, the profile and
+// the Exif resolution; ours reads the same values back.
+TEST(PsdPeerSweep, ResolutionProfileAndExifAsExiftoolReadsThem)
+{
+    struct Row {
+        double x, y;
+        unsigned unit;
+        const char* tags[4];
+    };
+    const Row rows[] = {
+        {118.0, 59.0, 3u, {"[Photoshop] XResolution: 299.72", "[Photoshop] DisplayedUnitsX: cm",
+                           "[Photoshop] YResolution: 149.86", "[IFD0] ResolutionUnit: cm"}},
+        {300.0, 150.0, 2u, {"[Photoshop] XResolution: 300", "[Photoshop] DisplayedUnitsX: inches",
+                            "[Photoshop] YResolution: 150", "[IFD0] ResolutionUnit: inches"}}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.unit);
+        PixelPlane plane(ChannelSet(0x1C), -1, ISize{6, 4});
+        MetaData::ptr_t meta(new MetaData);
+        auto std = meta.detach()->SectionForEdit("/STD").detach();
+        std->SetValue("XResolution", row.x);
+        std->SetValue("YResolution", row.y);
+        std->SetValue("ResolutionUnit", row.unit);
+        std->SetValue("Make", QStringLiteral("Maker"));
+        const QByteArray file = savePlane(plane, SaveChoices(), meta);
+        const QString path = dir.filePath("meta.psd");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const QString tags = QString::fromUtf8(runPeer(
+            "exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Photoshop:all", "-IFD0:all",
+                         "-ICC_Profile:ProfileDescription", path}));
+        for (const char* tag : row.tags)
+            EXPECT_TRUE(tags.contains(QString::fromUtf8(tag))) << tag << "\n" << tags.toStdString();
+        EXPECT_TRUE(tags.contains("[ICC_Profile] ProfileDescription: sRGB")) << tags.toStdString();
+        EXPECT_TRUE(tags.contains("[IFD0] Make: Maker")) << tags.toStdString();
+        EXPECT_TRUE(tags.contains("[ExifTool] Validate: OK")) << tags.toStdString();
+        const Loaded l = loadPlane(file);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_NEAR(l.meta->GetSection("/STD")->GetValue("XResolution").toDouble(), row.x, 0.01);
+        EXPECT_NEAR(l.meta->GetSection("/STD")->GetValue("YResolution").toDouble(), row.y, 0.01);
+        EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("ResolutionUnit").toUInt(), row.unit);
+        ASSERT_TRUE(l.profile);
     }
 }
