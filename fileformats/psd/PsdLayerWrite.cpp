@@ -333,12 +333,12 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
     writeU32(r.nameSource);
     header("lyid", 4);
     writeU32(r.id);
-    // Rounded as the opacity is; any stored value under 255 is written, or
-    // a fill of 253 or 254 read from a file would be lost.
-    const long fill = std::lround(std::clamp(double(r.fillOpacity), 0.0, 1.0) * 255.0);
+    // Any stored value under 255 is written, or a fill of 253 or 254 read
+    // from a file would be lost.
+    const std::uint8_t fill = std::uint8_t(std::clamp(r.fillOpacity, 0.0f, 1.0f) * 255.0f);
     if (fill < 255) {
         header("iOpa", 4);
-        writeU8(std::uint8_t(fill));
+        writeU8(fill);
         writeU8(0);
         writeU16(0);
     }
