@@ -307,18 +307,27 @@ const QString kSweepLayers = QStringLiteral(
 
 // Offsets past every edge, nested and hidden groups, a collapsed group, a
 // group's opacity, black and white masks partly painted, a disabled mask,
-// a long Unicode name, hidden and clear layers, in RGB and grey.
+// a long Unicode name, hidden and clear layers, in RGB and grey, 8 and 16
+// bits.
 TEST(PsdPeerSweep, GimpLayeredFilesReadAsPsdToolsReadsThem)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const bool grey : {false, true}) {
-        SCOPED_TRACE(grey ? "grey" : "rgb");
+    struct Row {
+        bool grey;
+        bool deep;
+    };
+    for (const Row row : {Row{false, false}, Row{true, false}, Row{false, true}}) {
+        const bool grey = row.grey;
+        SCOPED_TRACE(testing::Message() << (grey ? "grey" : "rgb") << (row.deep ? " 16" : " 8"));
         Sweep s;
-        gimpSweep(dir, grey ? "grey.psd" : "rgb.psd",
-                  kSweepLayers.arg(grey ? "GRAY" : "RGB", grey ? "GRAY" : "RGB"), s);
+        QString body = kSweepLayers.arg(grey ? "GRAY" : "RGB", grey ? "GRAY" : "RGB");
+        if (row.deep)
+            body.replace('|', "|(gimp-image-convert-precision img PRECISION-U16-GAMMA)");
+        gimpSweep(dir, QStringLiteral("gimp-%1-%2.psd").arg(grey).arg(row.deep), body, s);
         if (HasFatalFailure())
             return;
+        EXPECT_EQ(s.ours.doc()->GetElementType(), row.deep ? -2 : -1);
         const std::vector<int> ids = grey ? std::vector<int>{1} : std::vector<int>{2, 3, 4};
         compareLayers(s, ids);
         compareComposite(s, ids, 1, 1);
