@@ -107,6 +107,11 @@ std::vector<int> interleaved(const PixelPlane& plane, const std::vector<int>& id
     return out;
 }
 
+int rd16le(const QByteArray& b, int at)
+{
+    return std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8);
+}
+
 int worstDifference(const std::vector<int>& a, const QJsonArray& b)
 {
     if (int(a.size()) != b.size())
@@ -621,5 +626,72 @@ TEST(PsdPeerSweep, ResolutionProfileAndExifAsExiftoolReadsThem)
         EXPECT_NEAR(l.meta->GetSection("/STD")->GetValue("YResolution").toDouble(), row.y, 0.01);
         EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("ResolutionUnit").toUInt(), row.unit);
         ASSERT_TRUE(l.profile);
+    }
+}
+
+// ImageMagick's layered files (its first image the merged one, then a layer
+// each): 16-bit RGB stored raw, 16-bit CMYK and 8-bit grey run-length
+// coded, each layer where identify places it with the samples convert
+// decodes from it.
+TEST(PsdPeerSweep, ImageMagickDeepRawCmykAndGreyLayersReadAsItDecodesThem)
+{
+    struct Row {
+        const char* name;
+        QStringList make;
+        const char* raw;
+        int depth;
+        std::vector<int> ids;
+    };
+    const QStringList layers = {"-page", "+3+2", "(", "-size", "5x4", "gradient:#ff8000-#0080ff", ")",
+                                "-page", "-2+9", "(", "-size", "7x5", "gradient:#00c0ff-#402010", ")"};
+    const Row rows[] = {
+        {"rgb16.psd", QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "16"} + layers +
+                          QStringList{"-compress", "None"},
+         "rgb", 16, {2, 3, 4}},
+        {"cmyk16.psd", QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "16"} + layers +
+                           QStringList{"-colorspace", "CMYK", "-compress", "RLE"},
+         "cmyk", 16, {5, 6, 7, 8}},
+        {"grey8.psd", QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "8"} + layers +
+                          QStringList{"-colorspace", "Gray", "-compress", "RLE"},
+         "gray", 8, {1}}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir.filePath(QString::fromLatin1(row.name));
+        runPeer("convert", row.make + QStringList{path});
+        const QStringList lines = QString::fromUtf8(runPeer("identify", {"-format", "%w|%h|%X|%Y|%z\n", path}))
+                                      .split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << lines.join(';').toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Doc d;
+        loadDoc(f.readAll(), d);
+        ASSERT_TRUE(d.ok) << d.error.toStdString();
+        EXPECT_EQ(d.doc()->GetElementType(), row.depth == 16 ? -2 : -1);
+        std::vector<const Layer*> ours;
+        flatten(*d.doc()->RootGroup(), ours);
+        ASSERT_EQ(ours.size(), 2u);
+        for (int i = 1; i < 3; ++i) {
+            const QStringList o = lines[i].split('|');
+            const Layer& l = *ours[std::size_t(i - 1)];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(o[4].toInt(), row.depth);
+            EXPECT_EQ(l.GetPixels()->width(), o[0].toInt());
+            EXPECT_EQ(l.GetPixels()->height(), o[1].toInt());
+            EXPECT_EQ(int(l.GetOffset().x), o[2].toInt());
+            EXPECT_EQ(int(l.GetOffset().y), o[3].toInt());
+            const QByteArray raw = runPeer(
+                "convert", {QStringLiteral("%1[%2]").arg(path).arg(i), "-depth", QString::number(row.depth),
+                            "-endian", "LSB", QStringLiteral("%1:-").arg(QString::fromLatin1(row.raw))});
+            const std::vector<int> mine = interleaved(*l.GetPixels(), row.ids);
+            ASSERT_EQ(raw.size(), int(mine.size()) * row.depth / 8);
+            int worst = 0;
+            for (std::size_t k = 0; k < mine.size(); ++k) {
+                const int theirs = row.depth == 16 ? int(rd16le(raw, int(k) * 2)) : int(std::uint8_t(raw[int(k)]));
+                worst = std::max(worst, std::abs(theirs - mine[k]));
+            }
+            EXPECT_EQ(worst, 0);
+        }
     }
 }
