@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -693,5 +695,185 @@ TEST(PsdPeerSweep, ImageMagickDeepRawCmykAndGreyLayersReadAsItDecodesThem)
             }
             EXPECT_EQ(worst, 0);
         }
+    }
+}
+
+namespace {
+
+// GIMP's modes that store a key of their own, each layer over its own cell
+// of a gradient: the key psd-tools names and the largest 8-bit difference
+// of our composite from psd-tools' in that cell.
+// psd-tools takes hue and saturation through its own saturation rule and
+// vivid light as a hard mix; those cells are checked against the published
+// formulas instead (the non-separable modes of the compositing
+// specification, vivid light as colour burn below half and dodge above).
+struct ModeCell {
+    const char* gimp;
+    const char* key;
+    int tolerance;
+    char formula = 0; // 'h', 's' or 'v': our own reference
+};
+
+using Rgb = std::array<double, 3>;
+
+double lum(const Rgb& c)
+{
+    return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+}
+
+Rgb clipColor(Rgb c)
+{
+    const double l = lum(c);
+    const double n = std::min({c[0], c[1], c[2]}), x = std::max({c[0], c[1], c[2]});
+    for (double& v : c) {
+        if (n < 0)
+            v = l + (v - l) * l / (l - n);
+        if (x > 1)
+            v = l + (v - l) * (1 - l) / (x - l);
+    }
+    return c;
+}
+
+Rgb setLum(Rgb c, double l)
+{
+    const double d = l - lum(c);
+    for (double& v : c)
+        v += d;
+    return clipColor(c);
+}
+
+double sat(const Rgb& c)
+{
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+}
+
+Rgb setSat(const Rgb& c, double s)
+{
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int a, int b) { return c[std::size_t(a)] < c[std::size_t(b)]; });
+    const double lo = c[std::size_t(order[0])], mid = c[std::size_t(order[1])], hi = c[std::size_t(order[2])];
+    Rgb out{0, 0, 0};
+    if (hi > lo) {
+        out[std::size_t(order[1])] = (mid - lo) * s / (hi - lo);
+        out[std::size_t(order[2])] = s;
+    }
+    return out;
+}
+
+double vivid(double b, double s)
+{
+    if (s <= 0.5) {
+        const double s2 = 2 * s;
+        return b >= 1 ? 1 : s2 <= 0 ? 0 : 1 - std::min(1.0, (1 - b) / s2);
+    }
+    const double s2 = 2 * (s - 0.5);
+    return b <= 0 ? 0 : s2 >= 1 ? 1 : std::min(1.0, b / (1 - s2));
+}
+
+Rgb blendFormula(char formula, const Rgb& b, const Rgb& s)
+{
+    if (formula == 'h')
+        return setLum(setSat(s, sat(b)), lum(b));
+    if (formula == 's')
+        return setLum(setSat(b, sat(s)), lum(b));
+    return Rgb{vivid(b[0], s[0]), vivid(b[1], s[1]), vivid(b[2], s[2])};
+}
+
+} // namespace
+
+TEST(PsdPeerSweep, GimpBlendModesCompositeAsPsdToolsOrThePublishedFormulas)
+{
+    const ModeCell cells[] = {
+        {"NORMAL-LEGACY", "NORMAL", 1},           {"MULTIPLY-LEGACY", "MULTIPLY", 1},
+        {"SCREEN-LEGACY", "SCREEN", 1},           {"OVERLAY", "OVERLAY", 1},
+        {"DIFFERENCE-LEGACY", "DIFFERENCE", 1},   {"ADDITION-LEGACY", "LINEAR_DODGE", 1},
+        {"SUBTRACT-LEGACY", "SUBTRACT", 1},       {"DARKEN-ONLY-LEGACY", "DARKEN", 1},
+        {"LIGHTEN-ONLY-LEGACY", "LIGHTEN", 1},    {"HSV-HUE-LEGACY", "HUE", 1, 'h'},
+        {"HSV-SATURATION-LEGACY", "SATURATION", 1, 's'}, {"HSL-COLOR-LEGACY", "COLOR", 1},
+        {"HSV-VALUE-LEGACY", "LUMINOSITY", 1},    {"DIVIDE-LEGACY", "DIVIDE", 1},
+        {"DODGE-LEGACY", "COLOR_DODGE", 1},       {"BURN-LEGACY", "COLOR_BURN", 1},
+        {"HARDLIGHT-LEGACY", "HARD_LIGHT", 1},    {"SOFTLIGHT-LEGACY", "SOFT_LIGHT", 1},
+        {"LINEAR-LIGHT", "LINEAR_LIGHT", 1},      {"VIVID-LIGHT", "VIVID_LIGHT", 1, 'v'},
+        {"PIN-LIGHT", "PIN_LIGHT", 1},            {"HARD-MIX", "HARD_MIX", 1},
+        {"EXCLUSION", "EXCLUSION", 1},            {"LINEAR-BURN", "LINEAR_BURN", 1},
+        {"LUMA-DARKEN-ONLY", "DARKER_COLOR", 1},  {"LUMA-LIGHTEN-ONLY", "LIGHTER_COLOR", 1}};
+    constexpr int kCell = 4, kColumns = 6;
+    const int n = int(std::size(cells));
+    const int w = kCell * kColumns, h = kCell * ((n + kColumns - 1) / kColumns);
+    QString vars = QStringLiteral("(img (car (gimp-image-new %1 %2 RGB)))"
+                                  "(bottom (car (gimp-layer-new img %1 %2 RGB-IMAGE \"bottom\" 100 "
+                                  "LAYER-MODE-NORMAL-LEGACY)))")
+                       .arg(w)
+                       .arg(h);
+    QString body = QStringLiteral("(gimp-image-insert-layer img bottom 0 -1)"
+                                  "(gimp-context-set-foreground '(20 200 90))"
+                                  "(gimp-context-set-background '(230 40 160))"
+                                  "(gimp-drawable-edit-gradient-fill bottom GRADIENT-LINEAR 0 FALSE 1 0 TRUE 0 0 %1 %2)")
+                       .arg(w)
+                       .arg(h);
+    for (int i = 0; i < n; ++i) {
+        vars += QStringLiteral("(l%1 (car (gimp-layer-new img %2 %2 RGBA-IMAGE \"%3\" 70 LAYER-MODE-%3)))")
+                    .arg(i)
+                    .arg(kCell)
+                    .arg(QString::fromLatin1(cells[i].gimp));
+        body += QStringLiteral("(gimp-image-insert-layer img l%1 0 -1)"
+                               "(gimp-context-set-foreground '(%2 %3 %4))"
+                               "(gimp-context-set-background '(%4 %2 %3))"
+                               "(gimp-drawable-edit-gradient-fill l%1 GRADIENT-LINEAR 0 FALSE 1 0 TRUE 0 0 %5 %5)"
+                               "(gimp-layer-set-offsets l%1 %6 %7)")
+                    .arg(i)
+                    .arg(40 + 8 * i)
+                    .arg(220 - 7 * i)
+                    .arg(120 + 3 * i)
+                    .arg(kCell)
+                    .arg(i % kColumns * kCell)
+                    .arg(i / kColumns * kCell);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Sweep s;
+    gimpSweep(dir, "modes.psd", vars + "|" + body, s);
+    if (HasFatalFailure())
+        return;
+    const QJsonArray theirs = s.theirs["layers"].toArray();
+    ASSERT_EQ(theirs.size(), n + 1);
+    std::vector<const Layer*> ours;
+    flatten(*s.ours.doc()->RootGroup(), ours);
+    ASSERT_EQ(int(ours.size()), n + 1);
+    const std::vector<int> shown = interleaved(Orvik::TestSupport::renderAsWorkspace(s.ours.doc()), {2, 3, 4});
+    const QJsonArray composite = s.theirs["composite"].toArray();
+    ASSERT_EQ(composite.size(), w * h * 3);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(cells[i].gimp);
+        const QJsonObject o = theirs[i + 1].toObject();
+        EXPECT_EQ(o["mode"].toString(), QString::fromLatin1(cells[i].key));
+        EXPECT_EQ(ours[std::size_t(i + 1)]->GetCombiner()->mode, modeCode(QString::fromLatin1(cells[i].key)));
+        // The bottom and the layer as psd-tools reads them (RGB, then RGBA).
+        const QJsonArray under = theirs[0].toObject()["px"].toArray();
+        const QJsonArray over = o["px"].toArray();
+        const double opacity = o["opacity"].toDouble() / 255.0;
+        int worst = 0;
+        for (int y = i / kColumns * kCell; y < (i / kColumns + 1) * kCell; ++y)
+            for (int x = i % kColumns * kCell; x < (i % kColumns + 1) * kCell; ++x) {
+                Rgb want;
+                if (cells[i].formula) {
+                    const int lx = x - i % kColumns * kCell, ly = y - i / kColumns * kCell;
+                    Rgb b, s;
+                    for (int c = 0; c < 3; ++c) {
+                        b[std::size_t(c)] = under[(y * w + x) * 3 + c].toInt() / 255.0;
+                        s[std::size_t(c)] = over[(ly * kCell + lx) * 4 + c].toInt() / 255.0;
+                    }
+                    const double a = opacity * over[(ly * kCell + lx) * 4 + 3].toInt() / 255.0;
+                    const Rgb mixed = blendFormula(cells[i].formula, b, s);
+                    for (int c = 0; c < 3; ++c)
+                        want[std::size_t(c)] = 255.0 * (b[std::size_t(c)] * (1 - a) + mixed[std::size_t(c)] * a);
+                }
+                for (int c = 0; c < 3; ++c) {
+                    const int at = (y * w + x) * 3 + c;
+                    const double ref = cells[i].formula ? want[std::size_t(c)] : composite[at].toInt();
+                    worst = std::max(worst, int(std::ceil(std::abs(shown[std::size_t(at)] - ref) - 0.5)));
+                }
+            }
+        EXPECT_LE(worst, cells[i].tolerance);
     }
 }
