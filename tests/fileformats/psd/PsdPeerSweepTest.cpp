@@ -68,12 +68,13 @@ print(json.dumps({'layers': layers, 'merged': ints(psd.numpy()[..., :colours]),
 int modeCode(const QString& name)
 {
     static const QMap<QString, int> codes = {
-        {"NORMAL", 2},         {"DISSOLVE", 3},      {"DARKEN", 10},       {"MULTIPLY", 11},   {"COLOR_BURN", 12},
-        {"LINEAR_BURN", 13},   {"DARKER_COLOR", 14}, {"LIGHTEN", 20},      {"SCREEN", 21},     {"COLOR_DODGE", 22},
-        {"LINEAR_DODGE", 23},  {"LIGHTER_COLOR", 24}, {"OVERLAY", 30},     {"SOFT_LIGHT", 31}, {"HARD_LIGHT", 32},
-        {"LINEAR_LIGHT", 33},  {"VIVID_LIGHT", 34},  {"PIN_LIGHT", 35},    {"HARD_MIX", 36},   {"DIFFERENCE", 40},
-        {"EXCLUSION", 41},     {"SUBTRACT", 42},     {"DIVIDE", 43},       {"HUE", 51},        {"SATURATION", 52},
-        {"COLOR", 53},         {"LUMINOSITY", 54},   {"PASS_THROUGH", 1}};
+        {"NORMAL", 2},       {"DISSOLVE", 3},     {"DARKEN", 10},       {"MULTIPLY", 11},
+        {"COLOR_BURN", 12},  {"LINEAR_BURN", 13}, {"DARKER_COLOR", 14}, {"LIGHTEN", 20},
+        {"SCREEN", 21},      {"COLOR_DODGE", 22}, {"LINEAR_DODGE", 23}, {"LIGHTER_COLOR", 24},
+        {"OVERLAY", 30},     {"SOFT_LIGHT", 31},  {"HARD_LIGHT", 32},   {"LINEAR_LIGHT", 33},
+        {"VIVID_LIGHT", 34}, {"PIN_LIGHT", 35},   {"HARD_MIX", 36},     {"DIFFERENCE", 40},
+        {"EXCLUSION", 41},   {"SUBTRACT", 42},    {"DIVIDE", 43},       {"HUE", 51},
+        {"SATURATION", 52},  {"COLOR", 53},       {"LUMINOSITY", 54},   {"PASS_THROUGH", 1}};
     return codes.value(name, -1);
 }
 
@@ -164,7 +165,8 @@ void compareLayers(const Sweep& s, const std::vector<int>& ids)
         EXPECT_EQ(bool(l.GetFlags() & Layer::Visible), o["visible"].toBool());
         EXPECT_NEAR(l.GetCombiner()->opacity * 255.0, o["opacity"].toDouble(), 0.51);
         EXPECT_NEAR(l.GetCombiner()->fillOpacity * 255.0, o["fill"].toDouble(), 0.51);
-        EXPECT_EQ(l.GetCombiner()->mode, modeCode(o["mode"].toString())) << o["mode"].toString().toStdString();
+        EXPECT_EQ(l.GetCombiner()->mode, modeCode(o["mode"].toString()))
+            << o["mode"].toString().toStdString();
         const QJsonValue mask = o["mask"];
         ASSERT_EQ(bool(l.GetMask()), mask.isObject());
         if (mask.isObject()) {
@@ -185,7 +187,8 @@ void compareLayers(const Sweep& s, const std::vector<int>& ids)
                 for (int x = 0; x < ch.width(); ++x) {
                     const int dx = x + ox - box[0].toInt(), dy = y + oy - box[1].toInt();
                     const bool inside = dx >= 0 && dy >= 0 && dx < mw && dy < mh;
-                    wrong += v[std::size_t(y * ch.width() + x)] != (inside ? px[dy * mw + dx].toInt() : color);
+                    wrong +=
+                        v[std::size_t(y * ch.width() + x)] != (inside ? px[dy * mw + dx].toInt() : color);
                 }
             EXPECT_EQ(wrong, 0);
             EXPECT_LE(ox, box[0].toInt());
@@ -243,7 +246,8 @@ const QString kSweepLayers = QStringLiteral(
     "(masked (car (gimp-layer-new img 8 6 %2A-IMAGE \"masked\" 100 LAYER-MODE-NORMAL-LEGACY)))"
     "(white (car (gimp-layer-new img 7 5 %2A-IMAGE \"white\" 100 LAYER-MODE-NORMAL-LEGACY)))"
     "(dis (car (gimp-layer-new img 8 6 %2A-IMAGE \"dismask\" 100 LAYER-MODE-NORMAL-LEGACY)))"
-    "(uni (car (gimp-layer-new img 5 5 %2A-IMAGE \"Ébauche — une très longue couche ✓\" 100 LAYER-MODE-NORMAL-LEGACY)))"
+    "(uni (car (gimp-layer-new img 5 5 %2A-IMAGE \"Ébauche — une très longue couche ✓\" 100 "
+    "LAYER-MODE-NORMAL-LEGACY)))"
     "(hid (car (gimp-layer-new img 4 4 %2A-IMAGE \"hidden\" 100 LAYER-MODE-NORMAL-LEGACY)))"
     "(clear (car (gimp-layer-new img 4 4 %2A-IMAGE \"clear\" 100 LAYER-MODE-NORMAL-LEGACY)))"
     "|"
@@ -420,7 +424,8 @@ DocumentData* sweepDocument(bool grey, int type)
     addLayer(*doc, pixels(QStringLiteral("bottom"), patternPlane(layerChannels, type, {24, 16}, 1), {0, 0}));
     addLayer(*doc, pixels(QStringLiteral("off"), patternPlane(layerChannels, type, {10, 8}, 2), {-4, 11}));
     addLayer(*doc, pixels(QStringLiteral("right"), patternPlane(layerChannels, type, {6, 4}, 3), {21, -2}));
-    addLayer(*doc, pixels(QStringLiteral("empty"), PlanePtr(new PixelPlane(layerChannels, type, {0, 0})), {0, 0}));
+    addLayer(*doc,
+             pixels(QStringLiteral("empty"), PlanePtr(new PixelPlane(layerChannels, type, {0, 0})), {0, 0}));
     const std::uint32_t outer = addLayer(*doc, groupOf(QStringLiteral("outer"), layerChannels));
     LayerGroup* inner = groupOf(QStringLiteral("inner"), layerChannels);
     inner->SetFlags(inner->GetFlags() | Layer::Collapsed);
@@ -435,13 +440,16 @@ DocumentData* sweepDocument(bool grey, int type)
     LayerGroup* hidden = groupOf(QStringLiteral("hgroup"), layerChannels);
     hidden->SetVisible(false);
     const std::uint32_t hg = addLayer(*doc, hidden);
-    addLayer(*doc, pixels(QStringLiteral("hchild"), patternPlane(layerChannels, type, {4, 4}, 5), {1, 1}), hg);
-    RasterLayer* masked = pixels(QStringLiteral("masked"), patternPlane(layerChannels, type, {8, 6}, 6), {3, 2});
+    addLayer(*doc, pixels(QStringLiteral("hchild"), patternPlane(layerChannels, type, {4, 4}, 5), {1, 1}),
+             hg);
+    RasterLayer* masked =
+        pixels(QStringLiteral("masked"), patternPlane(layerChannels, type, {8, 6}, 6), {3, 2});
     masked->SetMask(maskOf({5, 4}, 10));
     masked->SetMaskOffset(IPoint{6, 4});
     masked->SetBlendChannels(ChannelSet(masked->GetBlendChannels().bits() | (1u << 14)));
     addLayer(*doc, masked);
-    RasterLayer* dis = pixels(QStringLiteral("dismask"), patternPlane(layerChannels, type, {8, 6}, 7), {12, 8});
+    RasterLayer* dis =
+        pixels(QStringLiteral("dismask"), patternPlane(layerChannels, type, {8, 6}, 7), {12, 8});
     dis->SetMask(maskOf({8, 6}, 0));
     dis->SetMaskOffset(IPoint{12, 8});
     addLayer(*doc, dis);
@@ -467,7 +475,8 @@ QByteArray saveWithComposite(const DocumentList& list)
     const PixelPlane plane = Orvik::TestSupport::renderAsWorkspace(doc);
     const int model = doc->GetChannels().contains(1) ? 1 : 2;
     const std::uint32_t source = FeatureAlpha | FeatureProfile | FeatureLayers;
-    SaveOptionsRef options = format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
+    SaveOptionsRef options =
+        format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
     FileSaveOptionsBase* request = options.data();
     request->setUsedAlpha(true);
     request->setUsedLayers(true);
@@ -506,7 +515,8 @@ TEST(PsdPeerSweep, OurLayeredFilesReadInPeersAsMade)
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write(file);
             }
-            s.theirs = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kSweepScript, path})).object();
+            s.theirs =
+                QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kSweepScript, path})).object();
             ASSERT_FALSE(s.theirs.isEmpty());
             const std::vector<int> ids = grey ? std::vector<int>{1} : std::vector<int>{2, 3, 4};
             compareLayers(s, ids);
@@ -518,7 +528,8 @@ TEST(PsdPeerSweep, OurLayeredFilesReadInPeersAsMade)
             ASSERT_TRUE(back.ours.ok) << back.ours.error.toStdString();
             compareLayers(back, ids);
             // ImageMagick's first image is the merged one.
-            const QByteArray merged = runPeer("convert", {path + "[0]", "-depth", "8", grey ? "gray:-" : "rgb:-"});
+            const QByteArray merged =
+                runPeer("convert", {path + "[0]", "-depth", "8", grey ? "gray:-" : "rgb:-"});
             std::vector<int> shown = interleaved(Orvik::TestSupport::renderAsWorkspace(s.ours.doc()), ids);
             if (type == -2)
                 for (int& v : shown)
@@ -531,17 +542,18 @@ TEST(PsdPeerSweep, OurLayeredFilesReadInPeersAsMade)
         }
     // GIMP opens them with our tree: names, offsets, visibility, opacity.
     const QString listing = dir.filePath("gimp.txt");
-    QString script = QStringLiteral(
-        "(let ((port (open-output-file \"%1\")))"
-        " (define (walk items) (for-each (lambda (l)"
-        "  (display (car (gimp-item-get-name l)) port) (display \"|\" port)"
-        "  (display (car (gimp-drawable-offsets l)) port) (display \"|\" port)"
-        "  (display (cadr (gimp-drawable-offsets l)) port) (display \"|\" port)"
-        "  (display (car (gimp-item-get-visible l)) port) (display \"|\" port)"
-        "  (display (car (gimp-layer-get-opacity l)) port) (display \"|\" port)"
-        "  (display (car (gimp-item-is-group l)) port) (newline port)"
-        "  (if (= 1 (car (gimp-item-is-group l))) (walk (vector->list (cadr (gimp-item-get-children l))))))"
-        "  items))").arg(listing);
+    QString script = QStringLiteral("(let ((port (open-output-file \"%1\")))"
+                                    " (define (walk items) (for-each (lambda (l)"
+                                    "  (display (car (gimp-item-get-name l)) port) (display \"|\" port)"
+                                    "  (display (car (gimp-drawable-offsets l)) port) (display \"|\" port)"
+                                    "  (display (cadr (gimp-drawable-offsets l)) port) (display \"|\" port)"
+                                    "  (display (car (gimp-item-get-visible l)) port) (display \"|\" port)"
+                                    "  (display (car (gimp-layer-get-opacity l)) port) (display \"|\" port)"
+                                    "  (display (car (gimp-item-is-group l)) port) (newline port)"
+                                    "  (if (= 1 (car (gimp-item-is-group l))) (walk (vector->list (cadr "
+                                    "(gimp-item-get-children l))))))"
+                                    "  items))")
+                         .arg(listing);
     for (const char* name : {"ours-0-1.psd", "ours-1-2.psd"})
         script += QStringLiteral(" (walk (vector->list (cadr (gimp-image-get-layers"
                                  " (car (gimp-file-load RUN-NONINTERACTIVE \"%1\" \"%1\"))))))")
@@ -591,11 +603,16 @@ TEST(PsdPeerSweep, ResolutionProfileAndExifAsExiftoolReadsThem)
         unsigned unit;
         const char* tags[4];
     };
-    const Row rows[] = {
-        {118.0, 59.0, 3u, {"[Photoshop] XResolution: 299.72", "[Photoshop] DisplayedUnitsX: cm",
-                           "[Photoshop] YResolution: 149.86", "[IFD0] ResolutionUnit: cm"}},
-        {300.0, 150.0, 2u, {"[Photoshop] XResolution: 300", "[Photoshop] DisplayedUnitsX: inches",
-                            "[Photoshop] YResolution: 150", "[IFD0] ResolutionUnit: inches"}}};
+    const Row rows[] = {{118.0,
+                         59.0,
+                         3u,
+                         {"[Photoshop] XResolution: 299.72", "[Photoshop] DisplayedUnitsX: cm",
+                          "[Photoshop] YResolution: 149.86", "[IFD0] ResolutionUnit: cm"}},
+                        {300.0,
+                         150.0,
+                         2u,
+                         {"[Photoshop] XResolution: 300", "[Photoshop] DisplayedUnitsX: inches",
+                          "[Photoshop] YResolution: 150", "[IFD0] ResolutionUnit: inches"}}};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const Row& row : rows) {
@@ -614,9 +631,9 @@ TEST(PsdPeerSweep, ResolutionProfileAndExifAsExiftoolReadsThem)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(file);
         }
-        const QString tags = QString::fromUtf8(runPeer(
-            "exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Photoshop:all", "-IFD0:all",
-                         "-ICC_Profile:ProfileDescription", path}));
+        const QString tags = QString::fromUtf8(
+            runPeer("exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Photoshop:all",
+                                 "-IFD0:all", "-ICC_Profile:ProfileDescription", path}));
         for (const char* tag : row.tags)
             EXPECT_TRUE(tags.contains(QString::fromUtf8(tag))) << tag << "\n" << tags.toStdString();
         EXPECT_TRUE(tags.contains("[ICC_Profile] ProfileDescription: sRGB")) << tags.toStdString();
@@ -646,24 +663,33 @@ TEST(PsdPeerSweep, ImageMagickDeepRawCmykAndGreyLayersReadAsItDecodesThem)
     };
     const QStringList layers = {"-page", "+3+2", "(", "-size", "5x4", "gradient:#ff8000-#0080ff", ")",
                                 "-page", "-2+9", "(", "-size", "7x5", "gradient:#00c0ff-#402010", ")"};
-    const Row rows[] = {
-        {"rgb16.psd", QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "16"} + layers +
-                          QStringList{"-compress", "None"},
-         "rgb", 16, {2, 3, 4}},
-        {"cmyk16.psd", QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "16"} + layers +
-                           QStringList{"-colorspace", "CMYK", "-compress", "RLE"},
-         "cmyk", 16, {5, 6, 7, 8}},
-        {"grey8.psd", QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "8"} + layers +
-                          QStringList{"-colorspace", "Gray", "-compress", "RLE"},
-         "gray", 8, {1}}};
+    const Row rows[] = {{"rgb16.psd",
+                         QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "16"} + layers +
+                             QStringList{"-compress", "None"},
+                         "rgb",
+                         16,
+                         {2, 3, 4}},
+                        {"cmyk16.psd",
+                         QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "16"} + layers +
+                             QStringList{"-colorspace", "CMYK", "-compress", "RLE"},
+                         "cmyk",
+                         16,
+                         {5, 6, 7, 8}},
+                        {"grey8.psd",
+                         QStringList{"-size", "16x12", "gradient:#204060-#c08040", "-depth", "8"} + layers +
+                             QStringList{"-colorspace", "Gray", "-compress", "RLE"},
+                         "gray",
+                         8,
+                         {1}}};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QString path = dir.filePath(QString::fromLatin1(row.name));
         runPeer("convert", row.make + QStringList{path});
-        const QStringList lines = QString::fromUtf8(runPeer("identify", {"-format", "%w|%h|%X|%Y|%z\n", path}))
-                                      .split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(runPeer("identify", {"-format", "%w|%h|%X|%Y|%z\n", path}))
+                .split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 3) << lines.join(';').toStdString();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -690,7 +716,8 @@ TEST(PsdPeerSweep, ImageMagickDeepRawCmykAndGreyLayersReadAsItDecodesThem)
             ASSERT_EQ(raw.size(), int(mine.size()) * row.depth / 8);
             int worst = 0;
             for (std::size_t k = 0; k < mine.size(); ++k) {
-                const int theirs = row.depth == 16 ? int(rd16le(raw, int(k) * 2)) : int(std::uint8_t(raw[int(k)]));
+                const int theirs =
+                    row.depth == 16 ? int(rd16le(raw, int(k) * 2)) : int(std::uint8_t(raw[int(k)]));
                 worst = std::max(worst, std::abs(theirs - mine[k]));
             }
             EXPECT_EQ(worst, 0);
@@ -783,20 +810,32 @@ Rgb blendFormula(char formula, const Rgb& b, const Rgb& s)
 
 TEST(PsdPeerSweep, GimpBlendModesCompositeAsPsdToolsOrThePublishedFormulas)
 {
-    const ModeCell cells[] = {
-        {"NORMAL-LEGACY", "NORMAL", 1},           {"MULTIPLY-LEGACY", "MULTIPLY", 1},
-        {"SCREEN-LEGACY", "SCREEN", 1},           {"OVERLAY", "OVERLAY", 1},
-        {"DIFFERENCE-LEGACY", "DIFFERENCE", 1},   {"ADDITION-LEGACY", "LINEAR_DODGE", 1},
-        {"SUBTRACT-LEGACY", "SUBTRACT", 1},       {"DARKEN-ONLY-LEGACY", "DARKEN", 1},
-        {"LIGHTEN-ONLY-LEGACY", "LIGHTEN", 1},    {"HSV-HUE-LEGACY", "HUE", 1, 'h'},
-        {"HSV-SATURATION-LEGACY", "SATURATION", 1, 's'}, {"HSL-COLOR-LEGACY", "COLOR", 1},
-        {"HSV-VALUE-LEGACY", "LUMINOSITY", 1},    {"DIVIDE-LEGACY", "DIVIDE", 1},
-        {"DODGE-LEGACY", "COLOR_DODGE", 1},       {"BURN-LEGACY", "COLOR_BURN", 1},
-        {"HARDLIGHT-LEGACY", "HARD_LIGHT", 1},    {"SOFTLIGHT-LEGACY", "SOFT_LIGHT", 1},
-        {"LINEAR-LIGHT", "LINEAR_LIGHT", 1},      {"VIVID-LIGHT", "VIVID_LIGHT", 1, 'v'},
-        {"PIN-LIGHT", "PIN_LIGHT", 1},            {"HARD-MIX", "HARD_MIX", 1},
-        {"EXCLUSION", "EXCLUSION", 1},            {"LINEAR-BURN", "LINEAR_BURN", 1},
-        {"LUMA-DARKEN-ONLY", "DARKER_COLOR", 1},  {"LUMA-LIGHTEN-ONLY", "LIGHTER_COLOR", 1}};
+    const ModeCell cells[] = {{"NORMAL-LEGACY", "NORMAL", 1},
+                              {"MULTIPLY-LEGACY", "MULTIPLY", 1},
+                              {"SCREEN-LEGACY", "SCREEN", 1},
+                              {"OVERLAY", "OVERLAY", 1},
+                              {"DIFFERENCE-LEGACY", "DIFFERENCE", 1},
+                              {"ADDITION-LEGACY", "LINEAR_DODGE", 1},
+                              {"SUBTRACT-LEGACY", "SUBTRACT", 1},
+                              {"DARKEN-ONLY-LEGACY", "DARKEN", 1},
+                              {"LIGHTEN-ONLY-LEGACY", "LIGHTEN", 1},
+                              {"HSV-HUE-LEGACY", "HUE", 1, 'h'},
+                              {"HSV-SATURATION-LEGACY", "SATURATION", 1, 's'},
+                              {"HSL-COLOR-LEGACY", "COLOR", 1},
+                              {"HSV-VALUE-LEGACY", "LUMINOSITY", 1},
+                              {"DIVIDE-LEGACY", "DIVIDE", 1},
+                              {"DODGE-LEGACY", "COLOR_DODGE", 1},
+                              {"BURN-LEGACY", "COLOR_BURN", 1},
+                              {"HARDLIGHT-LEGACY", "HARD_LIGHT", 1},
+                              {"SOFTLIGHT-LEGACY", "SOFT_LIGHT", 1},
+                              {"LINEAR-LIGHT", "LINEAR_LIGHT", 1},
+                              {"VIVID-LIGHT", "VIVID_LIGHT", 1, 'v'},
+                              {"PIN-LIGHT", "PIN_LIGHT", 1},
+                              {"HARD-MIX", "HARD_MIX", 1},
+                              {"EXCLUSION", "EXCLUSION", 1},
+                              {"LINEAR-BURN", "LINEAR_BURN", 1},
+                              {"LUMA-DARKEN-ONLY", "DARKER_COLOR", 1},
+                              {"LUMA-LIGHTEN-ONLY", "LIGHTER_COLOR", 1}};
     constexpr int kCell = 4, kColumns = 6;
     const int n = int(std::size(cells));
     const int w = kCell * kColumns, h = kCell * ((n + kColumns - 1) / kColumns);
@@ -805,29 +844,31 @@ TEST(PsdPeerSweep, GimpBlendModesCompositeAsPsdToolsOrThePublishedFormulas)
                                   "LAYER-MODE-NORMAL-LEGACY)))")
                        .arg(w)
                        .arg(h);
-    QString body = QStringLiteral("(gimp-image-insert-layer img bottom 0 -1)"
-                                  "(gimp-context-set-foreground '(20 200 90))"
-                                  "(gimp-context-set-background '(230 40 160))"
-                                  "(gimp-drawable-edit-gradient-fill bottom GRADIENT-LINEAR 0 FALSE 1 0 TRUE 0 0 %1 %2)")
-                       .arg(w)
-                       .arg(h);
+    QString body =
+        QStringLiteral("(gimp-image-insert-layer img bottom 0 -1)"
+                       "(gimp-context-set-foreground '(20 200 90))"
+                       "(gimp-context-set-background '(230 40 160))"
+                       "(gimp-drawable-edit-gradient-fill bottom GRADIENT-LINEAR 0 FALSE 1 0 TRUE 0 0 %1 %2)")
+            .arg(w)
+            .arg(h);
     for (int i = 0; i < n; ++i) {
         vars += QStringLiteral("(l%1 (car (gimp-layer-new img %2 %2 RGBA-IMAGE \"%3\" 70 LAYER-MODE-%3)))")
                     .arg(i)
                     .arg(kCell)
                     .arg(QString::fromLatin1(cells[i].gimp));
-        body += QStringLiteral("(gimp-image-insert-layer img l%1 0 -1)"
-                               "(gimp-context-set-foreground '(%2 %3 %4))"
-                               "(gimp-context-set-background '(%4 %2 %3))"
-                               "(gimp-drawable-edit-gradient-fill l%1 GRADIENT-LINEAR 0 FALSE 1 0 TRUE 0 0 %5 %5)"
-                               "(gimp-layer-set-offsets l%1 %6 %7)")
-                    .arg(i)
-                    .arg(40 + 8 * i)
-                    .arg(220 - 7 * i)
-                    .arg(120 + 3 * i)
-                    .arg(kCell)
-                    .arg(i % kColumns * kCell)
-                    .arg(i / kColumns * kCell);
+        body +=
+            QStringLiteral("(gimp-image-insert-layer img l%1 0 -1)"
+                           "(gimp-context-set-foreground '(%2 %3 %4))"
+                           "(gimp-context-set-background '(%4 %2 %3))"
+                           "(gimp-drawable-edit-gradient-fill l%1 GRADIENT-LINEAR 0 FALSE 1 0 TRUE 0 0 %5 %5)"
+                           "(gimp-layer-set-offsets l%1 %6 %7)")
+                .arg(i)
+                .arg(40 + 8 * i)
+                .arg(220 - 7 * i)
+                .arg(120 + 3 * i)
+                .arg(kCell)
+                .arg(i % kColumns * kCell)
+                .arg(i / kColumns * kCell);
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -840,7 +881,8 @@ TEST(PsdPeerSweep, GimpBlendModesCompositeAsPsdToolsOrThePublishedFormulas)
     std::vector<const Layer*> ours;
     flatten(*s.ours.doc()->RootGroup(), ours);
     ASSERT_EQ(int(ours.size()), n + 1);
-    const std::vector<int> shown = interleaved(Orvik::TestSupport::renderAsWorkspace(s.ours.doc()), {2, 3, 4});
+    const std::vector<int> shown =
+        interleaved(Orvik::TestSupport::renderAsWorkspace(s.ours.doc()), {2, 3, 4});
     const QJsonArray composite = s.theirs["composite"].toArray();
     ASSERT_EQ(composite.size(), w * h * 3);
     for (int i = 0; i < n; ++i) {
@@ -866,7 +908,8 @@ TEST(PsdPeerSweep, GimpBlendModesCompositeAsPsdToolsOrThePublishedFormulas)
                     const double a = opacity * over[(ly * kCell + lx) * 4 + 3].toInt() / 255.0;
                     const Rgb mixed = blendFormula(cells[i].formula, b, s);
                     for (int c = 0; c < 3; ++c)
-                        want[std::size_t(c)] = 255.0 * (b[std::size_t(c)] * (1 - a) + mixed[std::size_t(c)] * a);
+                        want[std::size_t(c)] =
+                            255.0 * (b[std::size_t(c)] * (1 - a) + mixed[std::size_t(c)] * a);
                 }
                 for (int c = 0; c < 3; ++c) {
                     const int at = (y * w + x) * 3 + c;
