@@ -732,8 +732,8 @@ namespace {
 // of our composite from psd-tools' in that cell.
 // psd-tools takes hue and saturation through its own saturation rule and
 // vivid light as a hard mix; those cells are checked against the published
-// formulas instead (the non-separable modes of the compositing
-// specification, vivid light as colour burn below half and dodge above).
+// formulas instead (W3C Compositing and Blending's non-separable modes,
+// vivid light as colour burn below half and dodge above).
 struct ModeCell {
     const char* gimp;
     const char* key;
