@@ -920,3 +920,41 @@ TEST(PsdPeerSweep, GimpBlendModesCompositeAsPsdToolsOrThePublishedFormulas)
         EXPECT_LE(worst, cells[i].tolerance);
     }
 }
+
+// The XMP packet of a save as exiftool reads it, its Unicode intact, and
+// as ours reads it back.
+TEST(PsdPeerSweep, XmpPacketAsExiftoolReadsIt)
+{
+    const QByteArray packet = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                              "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                              "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                              "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                              "<dc:creator><rdf:Seq><rdf:li>Ann "
+                              "\xC3\x9Cn\xC3\xAF"
+                              "code</rdf:li></rdf:Seq></dc:creator></rdf:Description>"
+                              "</rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/XMP").detach()->SetValue("XMLPacket", packet);
+    PixelPlane plane(ChannelSet(0x1C), -1, ISize{6, 4});
+    const QByteArray file = savePlane(plane, SaveChoices(), meta);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("xmp.psd");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const QString tags = QString::fromUtf8(
+        runPeer("exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-XMP:all", path}));
+    EXPECT_TRUE(tags.contains(QStringLiteral("[XMP-dc] Creator: Ann Ünïcode"))) << tags.toStdString();
+    EXPECT_TRUE(tags.contains(QStringLiteral("[ExifTool] Validate: OK"))) << tags.toStdString();
+    const Loaded l = loadPlane(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    ASSERT_TRUE(l.meta->GetSection("/XMP"));
+    EXPECT_TRUE(l.meta->GetSection("/XMP")
+                    ->GetValue("XMLPacket")
+                    .toByteArray()
+                    .contains("Ann \xC3\x9Cn\xC3\xAF"
+                              "code"));
+}
