@@ -115,7 +115,8 @@ bool asReaderMakesIt(const PsdLayerRecord& group, const PsdLayerRecord& below)
     constexpr std::uint32_t kStored =
         Layer::Visible | Layer::MaskLinked | Layer::Clipped | Layer::ClipAsGroup | Layer::VectorMaskLinked;
     return group.sectionType == 2 && group.name.isEmpty() && group.locks == 0 && group.blendMode == 2 &&
-           std::lround(std::clamp(double(group.opacity), 0.0, 1.0) * 255.0) == 255 && group.fillOpacity > 0.99f &&
+           std::lround(std::clamp(double(group.opacity), 0.0, 1.0) * 255.0) == 255 &&
+           std::uint8_t(std::clamp(group.fillOpacity, 0.0f, 1.0f) * 255.0f) == 255 &&
            !group.blendClipped && group.maskRect.isEmpty() && !group.vectorMask && !group.typeTool &&
            !(group.objectEffects && !group.objectEffects->children().empty()) &&
            std::memcmp(group.sourceRange, kNeutralRange, 4) == 0 &&

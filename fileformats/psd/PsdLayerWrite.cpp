@@ -333,9 +333,12 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
     writeU32(r.nameSource);
     header("lyid", 4);
     writeU32(r.id);
-    if (r.fillOpacity <= 0.99f) {
+    // Any stored value under 255 is written, or a fill of 253 or 254 read
+    // from a file would be lost.
+    const std::uint8_t fill = std::uint8_t(std::clamp(r.fillOpacity, 0.0f, 1.0f) * 255.0f);
+    if (fill < 255) {
         header("iOpa", 4);
-        writeU8(std::uint8_t(std::clamp(r.fillOpacity, 0.0f, 1.0f) * 255.0f));
+        writeU8(fill);
         writeU8(0);
         writeU16(0);
     }

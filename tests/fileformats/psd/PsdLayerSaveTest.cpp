@@ -1276,10 +1276,12 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
         float opacity;
         bool adjustAbove;
         std::size_t records;
+        float fill = 1.0f;
     };
     for (const Row& row : {Row{"as the reader makes it", true, QString(), 1.0f, false, 3},
                            Row{"named", true, QStringLiteral("Mine"), 1.0f, false, 5},
                            Row{"half opaque", true, QString(), 0.5f, false, 5},
+                           Row{"filled 254 of 255", true, QString(), 1.0f, false, 5, 254.0f / 255.0f},
                            Row{"at the bottom", false, QString(), 1.0f, false, 4},
                            Row{"under a blend-clipped adjustment", true, QString(), 1.0f, true, 6}}) {
         SCOPED_TRACE(row.what);
@@ -1290,6 +1292,7 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
         group->SetName(row.name);
         LayerCombiner::ptr_t c(new LayerCombiner);
         c.detach()->SetOpacity(row.opacity);
+        c.detach()->SetFillOpacity(row.fill);
         group->SetCombiner(c);
         // The reader gives its group the stored flags of the layer below.
         group->SetFlags((group->GetFlags() | Layer::Collapsed) & ~std::uint32_t(Layer::ClipAsGroup | Layer::MaskLinked));

@@ -4,6 +4,7 @@
 // read with the tree psd-tools reports.
 
 #include "PsdTestSupport.h"
+#include "support/WorkspaceRender.h"
 
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -551,6 +552,67 @@ TEST(PsdLayerBuild, MaskDefaultColourHoldsOutsideItsRectangle)
                 const int got = inside ? v[std::size_t((y - my) * m.width() + (x - mx))] : 0;
                 EXPECT_EQ(got, want) << x << "," << y;
             }
+    }
+}
+
+// The same masks as psd-tools composites them: a default colour of 255 or 0
+// around a stored rectangle smaller than, or beside, the layer's, and a
+// disabled mask. Stored samples are 0 or 255 (a hole or a window): psd-tools
+// does not take a partial mask into the colour it shows.
+TEST(PsdLayerPeers, MaskDefaultColoursCompositeAsPsdToolsShowsThem)
+{
+    struct Case {
+        const char* what;
+        IRect layer, stored;
+        int color;
+        int flags;
+    };
+    const Case cases[] = {
+        {"white default, small rectangle", IRect(1, 1, 5, 4), IRect(2, 2, 4, 4), 255, 0},
+        {"black default, small rectangle", IRect(1, 1, 5, 4), IRect(2, 2, 4, 4), 0, 0},
+        {"white default, rectangle partly beside the layer", IRect(1, 1, 5, 4), IRect(4, 0, 7, 2), 255, 0},
+        {"black default, rectangle partly beside the layer", IRect(1, 1, 5, 4), IRect(4, 0, 7, 2), 0, 0},
+        {"disabled", IRect(1, 1, 5, 4), IRect(2, 2, 4, 4), 0, 2},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec r;
+        r.name = "M";
+        r.rect = c.layer;
+        r.maskRect = c.stored;
+        r.mask = u32s({std::uint32_t(c.stored.top), std::uint32_t(c.stored.left), std::uint32_t(c.stored.bottom),
+                       std::uint32_t(c.stored.right)}) +
+                 QByteArray(1, char(c.color)) + QByteArray(1, char(c.flags)) + QByteArray(2, '\0');
+        r.channels = {{-1, 255}, {0, 10}, {1, 20}, {2, 30}, {-2, 255 - c.color}};
+        const QByteArray file = buildPsd(layeredFile(layerSection(layerInfo({r})), 6, 5));
+        const QString path = dir.filePath("mask.psd");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        // psd-tools shows a file whose merged image has no alpha over white:
+        // the red channel tells how much of the layer (red 10) each pixel shows.
+        const QByteArray red = runPeer(
+            "/usr/bin/python3",
+            {"-c",
+             "import sys\nfrom psd_tools import PSDImage\n"
+             "sys.stdout.buffer.write(PSDImage.open(sys.argv[1]).composite(ignore_preview=True)"
+             ".convert('RGB').getchannel('R').tobytes())\n",
+             path});
+        ASSERT_EQ(red.size(), 30);
+        Doc d;
+        loadDoc(file, d);
+        ASSERT_TRUE(d.ok) << d.error.toStdString();
+        const PixelPlane shown = Orvik::TestSupport::renderAsWorkspace(d.doc());
+        const std::vector<std::uint8_t> a = samples(shown, 13), r8 = samples(shown, 2);
+        ASSERT_EQ(a.size(), 30u);
+        for (std::size_t i = 0; i < 30; ++i) {
+            const double overWhite = (r8[i] * a[i] + 255.0 * (255 - a[i])) / 255.0;
+            EXPECT_NEAR(overWhite, int(std::uint8_t(red[int(i)])), 1.0) << i % 6 << "," << i / 6;
+        }
     }
 }
 
