@@ -439,3 +439,29 @@ TEST(PngRegistry, LoadsImageMagickFilesAndKeepsTheOldFileOnFailure)
     EXPECT_EQ(readFile(path), before);
     setFormatFactory(FormatPNG, nullptr);
 }
+
+// Transparency left out by choice: the file has the colour type without
+// alpha and rows of colour samples only, whatever the plane holds.
+TEST(PngSave, AlphaLeftOutByChoiceMatchesLibpng)
+{
+    const Orvik::ISize sizes[] = {{1, 7}, {7, 1}, {13, 5}};
+    for (const auto& [set, type] : {std::pair{ChannelSet(0x2002), kTypeUInt8}, std::pair{ChannelSet(0x2002), kTypeUInt16},
+                                    std::pair{ChannelSet(0x201C), kTypeUInt8}, std::pair{ChannelSet(0x201C), kTypeUInt16}})
+        for (const Orvik::ISize size : sizes)
+            for (bool interlaced : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "set " << set.bits() << " type " << type << " " << size.width << "x"
+                                                << size.height << (interlaced ? " interlaced" : ""));
+                const PixelPlane plane = patternPlane(set, type, size);
+                SaveSetup s;
+                s.alphaFeature = false;
+                s.interlaced = interlaced;
+                s.profileFeature = false;
+                const QByteArray file = saveToBytes(plane, s);
+                ASSERT_FALSE(file.isEmpty());
+                QByteArray report;
+                EXPECT_TRUE(pngcheckPasses(file, &report)) << report.toStdString();
+                EXPECT_EQ(std::uint8_t(chunksOf(file)[0].data[9]), set.contains(kChGray) ? 0 : 2);
+                const Rgba opaque = withFullAlpha(planeRgba(plane), type == kTypeUInt16 ? 65535 : 255);
+                EXPECT_EQ(libpngDecode(file).px, opaque.px);
+            }
+}
