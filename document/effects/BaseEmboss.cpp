@@ -192,10 +192,13 @@ IRect BaseEmboss::GetBounds(const IRect& rect, float scale) const
     return {rect.left - M, rect.top - M, rect.right + M, rect.bottom + M};
 }
 
-void BaseEmboss::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                              DataStorage::ChannelRegion& region) const
+void BaseEmboss::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
+                              float scale) const
 {
-    DataStorage::Region E = EffectSteps::grown(region.totalRegion(), Margin(params.size, params.smooth));
+    EffectParams p = params;
+    if (scale != 1.0f)
+        p.Scale(scale);
+    DataStorage::Region E = EffectSteps::grown(region.totalRegion(), Margin(p.size, p.smooth));
     E.clip(clip);
     if (!E.isEmpty())
         region.addRegion(channels, E);
