@@ -538,9 +538,9 @@ namespace {
 
 enum class LevelKind { DropShadow, InnerShadow, OuterGlow, InnerGlow, Stroke };
 // Where the effect sits: on the edited layer, on a group around it, on the
-// layer inside a group, on the base of a clipping chain, or on the layer
-// under an adjustment layer.
-enum class LevelHolder { Layer, Group, InGroup, ClippingBase, UnderAdjustment };
+// layer inside a group, on the base of a clipping chain, on the layer inside
+// a group that is such a base, or on the layer under an adjustment layer.
+enum class LevelHolder { Layer, Group, InGroup, ClippingBase, InClippingBase, UnderAdjustment };
 
 struct LevelCase {
     LevelKind kind;
@@ -598,6 +598,14 @@ LayerEffect* levelEffect(const LevelCase& c)
     return nullptr;
 }
 
+// A blue layer over the document's left half, clipped to the layer below.
+Layer::ptr_t clippedHalf(ISize doc)
+{
+    Layer::ptr_t clipped = solidLayer(3, {0, 0, doc.width / 2, doc.height}, 0, 0, 255, 255);
+    clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+    return clipped;
+}
+
 // The layers, top first, before and after the edit: the outer effects'
 // layer (transparent) gains an opaque tile, the inner effects' (opaque)
 // loses one; everything but the edited layer and its holder is shared.
@@ -620,17 +628,20 @@ std::pair<std::vector<Layer::ptr_t>, std::vector<Layer::ptr_t>> levelScene(const
     case LevelHolder::Layer:
         break;
     case LevelHolder::Group:
-    case LevelHolder::InGroup: {
+    case LevelHolder::InGroup:
+    case LevelHolder::InClippingBase: {
         const Layer::ptr_t group = groupOf(2, LayerCombiner::kNormal, {layer});
         if (onGroup)
             group.data()->AddEffect(LayerEffect::ptr_t(levelEffect(c)), -1);
         Layer::ptr_t editedGroup(group->Clone());
         static_cast<LayerGroup*>(editedGroup.data())->ChildrenForEdit() = {edited};
-        return {{group, white}, {editedGroup, white}};
+        if (c.holder != LevelHolder::InClippingBase)
+            return {{group, white}, {editedGroup, white}};
+        const Layer::ptr_t clipped = clippedHalf(c.doc);
+        return {{clipped, group, white}, {clipped, editedGroup, white}};
     }
     case LevelHolder::ClippingBase: {
-        Layer::ptr_t clipped = solidLayer(3, {0, 0, c.doc.width / 2, c.doc.height}, 0, 0, 255, 255);
-        clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+        const Layer::ptr_t clipped = clippedHalf(c.doc);
         return {{clipped, layer, white}, {clipped, edited, white}};
     }
     case LevelHolder::UnderAdjustment: {
@@ -708,6 +719,7 @@ TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
         {K::DropShadow, 61, 1, 0, two, H::Group},
         {K::DropShadow, 61, 1, 0, two, H::InGroup},
         {K::DropShadow, 61, 1, 0, two, H::ClippingBase},
+        {K::DropShadow, 61, 1, 0, two, H::InClippingBase},
         {K::DropShadow, 61, 1, 0, two, H::UnderAdjustment},
         {K::OuterGlow, 0, 4, 59, four, H::Group},
     };
