@@ -3,7 +3,9 @@
 #include "document/LayerBlending.h"
 #include "document/scenegraph/SceneNode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Orvik::Document::Detail {
 
@@ -87,7 +89,7 @@ void ChangeRecord::addTo(DataStorage::PlaneRegionList& list) const
     }
 }
 
-void ChangeRecord::extendBy(const LayerEffect& effect, ChannelSet channels, const DataStorage::PlaneRegionList& levels)
+void ChangeRecord::extendBy(const LayerEffect& effect, ChannelSet groups, const DataStorage::PlaneRegionList& levels)
 {
     const IRect all = levels.rect();
     // The coarser levels first: they start from the record as it came.
@@ -97,10 +99,10 @@ void ChangeRecord::extendBy(const LayerEffect& effect, ChannelSet channels, cons
             t.unite(coarse[std::size_t(i)]);
         if (t.isEmpty())
             continue;
-        effect.ExtendRegion(levels.level(i).plane.rect(), channels, t, float(std::ldexp(1.0, -i)));
+        effect.ExtendRegion(levels.level(i).plane.rect(), groups, t, float(std::ldexp(1.0, -i)));
         at(i).unite(t);
     }
-    effect.ExtendRegion(all, channels, base);
+    effect.ExtendRegion(all, groups, base);
 }
 
 } // namespace Orvik::Document::Detail

@@ -22,9 +22,6 @@ struct ChangeRecord {
     // Index i >= 1: level i's own areas in that level's coordinates; index 0 stays empty.
     std::vector<DataStorage::ChannelRegion> coarse;
 
-    ChangeRecord() = default;
-    explicit ChangeRecord(const DataStorage::ChannelRegion& level0) : base(level0) {}
-
     bool isEmpty() const;
     // The groups dirty on any level.
     DataStorage::ChannelSet channels() const;
@@ -42,10 +39,10 @@ struct ChangeRecord {
     }
     // Marks every level of list dirty: the level-0 areas halved, and each level's own.
     void addTo(DataStorage::PlaneRegionList& list) const;
-    // Adds for channels what effect changes when the layer changes inside the
+    // Adds for groups what effect changes when the layer changes inside the
     // record: level 0 at the effect's stored parameters, every coarser level
     // of levels from what it takes of the record, at its own scale.
-    void extendBy(const LayerEffect& effect, DataStorage::ChannelSet channels,
+    void extendBy(const LayerEffect& effect, DataStorage::ChannelSet groups,
                   const DataStorage::PlaneRegionList& levels);
 };
 
