@@ -112,8 +112,8 @@ public:
     // layer changes inside the areas already in it. At a scale other than 1
     // region and clip are that pyramid level's and the parameters are scaled
     // as Render scales them: rounded per level, the reach does not simply halve.
-    virtual void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                              float scale = 1.0f) const;
+    virtual void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                              DataStorage::ChannelRegion& region, float scale = 1.0f) const;
     // The layer pixels the effect needs to draw inside rect at scale.
     virtual IRect GetBounds(const IRect& rect, float scale) const;
     // Renders into target over dirty within area (which a kind may grow).

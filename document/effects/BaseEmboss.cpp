@@ -192,8 +192,8 @@ IRect BaseEmboss::GetBounds(const IRect& rect, float scale) const
     return {rect.left - M, rect.top - M, rect.right + M, rect.bottom + M};
 }
 
-void BaseEmboss::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                              float scale) const
+void BaseEmboss::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                              DataStorage::ChannelRegion& region, float scale) const
 {
     EffectParams p = params;
     if (scale != 1.0f)

@@ -87,8 +87,8 @@ IRect ColorStroke::GetBounds(const IRect& rect, float scale) const
     return {rect.left - grow, rect.top - grow, rect.right + grow, rect.bottom + grow};
 }
 
-void ColorStroke::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                               float scale) const
+void ColorStroke::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                               DataStorage::ChannelRegion& region, float scale) const
 {
     EffectParams p = params;
     if (scale != 1.0f)

@@ -89,8 +89,8 @@ IRect DropShadow::GetBounds(const IRect& rect, float scale) const
     return {m.left - b, m.top - b, m.right + b, m.bottom + b};
 }
 
-void DropShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                              float scale) const
+void DropShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                              DataStorage::ChannelRegion& region, float scale) const
 {
     EffectParams p = params;
     if (scale != 1.0f)

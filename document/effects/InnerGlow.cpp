@@ -80,8 +80,8 @@ IRect InnerGlow::GetBounds(const IRect& rect, float scale) const
     return {rect.left - b, rect.top - b, rect.right + b, rect.bottom + b};
 }
 
-void InnerGlow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                             float scale) const
+void InnerGlow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                             DataStorage::ChannelRegion& region, float scale) const
 {
     EffectParams p = params;
     if (scale != 1.0f)

@@ -119,8 +119,8 @@ IRect Satin::GetBounds(const IRect& rect, float scale) const
     return {r.left - b, r.top - b, r.right + b, r.bottom + b};
 }
 
-void Satin::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                         float scale) const
+void Satin::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                         DataStorage::ChannelRegion& region, float scale) const
 {
     EffectParams p = params;
     if (scale != 1.0f)

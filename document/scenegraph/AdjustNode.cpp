@@ -126,7 +126,8 @@ void cAdjustLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool
             std::uint32_t set = levels.level(0).plane.getChannels(DataStorage::kColorGroupMask);
             if (adjustment->AffectsAlpha())
                 set |= 1u << kChAlpha;
-            changes.forEach([set](ChannelRegion& r) { r.unite(ChannelRegion(r.totalRegion(), ChannelSet(set))); });
+            changes.forEach(
+                [set](ChannelRegion& r) { r.unite(ChannelRegion(r.totalRegion(), ChannelSet(set))); });
         }
     }
     CollectChanges(parentDirty, changes, parentVisible);

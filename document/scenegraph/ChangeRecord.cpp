@@ -89,7 +89,8 @@ void ChangeRecord::addTo(DataStorage::PlaneRegionList& list) const
     }
 }
 
-void ChangeRecord::extendBy(const LayerEffect& effect, ChannelSet groups, const DataStorage::PlaneRegionList& levels)
+void ChangeRecord::extendBy(const LayerEffect& effect, ChannelSet groups,
+                            const DataStorage::PlaneRegionList& levels)
 {
     const IRect all = levels.rect();
     // The coarser levels first: they start from the record as it came.

@@ -546,7 +546,7 @@ struct LevelCase {
     LevelKind kind;
     int distance; // the shadows' (angle 180: straight right); the stroke's smooth
     int size;
-    int offset;   // of the layer, x: its 64 x 64 tile at (256, 64) is edited
+    int offset; // of the layer, x: its 64 x 64 tile at (256, 64) is edited
     ISize doc;
     LevelHolder holder = LevelHolder::Layer;
 };
@@ -614,7 +614,8 @@ std::pair<std::vector<Layer::ptr_t>, std::vector<Layer::ptr_t>> levelScene(const
     const bool inner = c.kind == LevelKind::InnerShadow || c.kind == LevelKind::InnerGlow;
     const std::uint8_t before = inner ? 255 : 0, after = 255 - before;
     Layer::ptr_t layer(newRaster(
-        1, planeFrom(c.doc, [&](int ch, int, int) { return ch == 13 ? before : std::uint8_t(200); }), c.offset, 0));
+        1, planeFrom(c.doc, [&](int ch, int, int) { return ch == 13 ? before : std::uint8_t(200); }),
+        c.offset, 0));
     const bool onGroup = c.holder == LevelHolder::Group;
     if (!onGroup)
         layer.data()->AddEffect(LayerEffect::ptr_t(levelEffect(c)), -1);
@@ -704,16 +705,16 @@ TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
         // 320 + 61 + 2 is 383, a pixel short of the tile edge at 384; level 1
         // reaches 160 + 31 + 2 = 193, past 192.
         {K::DropShadow, 61, 1, 0, two},
-        {K::DropShadow, 62, 1, -64, two},  // the tile at 192: level 1 x 160
+        {K::DropShadow, 62, 1, -64, two}, // the tile at 192: level 1 x 160
         {K::DropShadow, 61, 2, 0, two},
-        {K::DropShadow, 59, 3, 0, three},  // level 1 (30 + 3) and level 2 (15 + 2)
+        {K::DropShadow, 59, 3, 0, three}, // level 1 (30 + 3) and level 2 (15 + 2)
         {K::DropShadow, 58, 2, -64, three},
         {K::InnerShadow, 61, 1, 0, two},
         {K::InnerShadow, 58, 3, -64, three},
         // Off the tile grid the change is not snapped: a glow of size 1 at
         // offset 62 ends at 384 exactly; level 1 reaches 2 further.
         {K::OuterGlow, 0, 1, 62, two},
-        {K::OuterGlow, 0, 4, 59, four},    // levels 1 to 3
+        {K::OuterGlow, 0, 4, 59, four}, // levels 1 to 3
         {K::InnerGlow, 0, 2, 61, four},
         {K::Stroke, 1, 1, 56, four},
         {K::DropShadow, 61, 1, 0, two, H::Group},
@@ -724,9 +725,9 @@ TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
         {K::OuterGlow, 0, 4, 59, four, H::Group},
     };
     for (const LevelCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " distance " << c.distance << " size " << c.size
-                                        << " offset " << c.offset << " width " << c.doc.width << " holder "
-                                        << int(c.holder));
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << int(c.kind) << " distance " << c.distance << " size " << c.size
+                     << " offset " << c.offset << " width " << c.doc.width << " holder " << int(c.holder));
         const auto [before, after] = levelScene(c);
         Document::Detail::cSceneGraph redrawn(0, false), fresh(0, false);
         showEveryLevel(redrawn, c.doc, before, true);
@@ -751,8 +752,8 @@ TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
             for (int y = 0; y < p.height(); ++y)
                 for (int x = 0; x < p.width(); ++x) {
                     const Pixel a = pixelAt(p, x, y), b = pixelAt(q, x, y);
-                    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                                            std::abs(a.a - b.a)});
+                    const int d = std::max(
+                        {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
                     if (d > worst) {
                         worst = d;
                         at = {x, y};

@@ -228,15 +228,15 @@ TEST(EffectGeometry, ExtendRegionReachesAsFarAsALevelDraws)
         int right; // of a 10-wide rectangle ending at 110
     } cases[] = {
         {"drop 61/1", drop(61, 1), 1.0f, 110 + 61 + 2},
-        {"drop 61/1", drop(61, 1), 0.5f, 110 + 31 + 2},   // 30.5 rounds up
-        {"drop 61/2", drop(61, 2), 0.25f, 110 + 15 + 2},  // 15.25, size 0.5 rounds to 1
+        {"drop 61/1", drop(61, 1), 0.5f, 110 + 31 + 2},  // 30.5 rounds up
+        {"drop 61/2", drop(61, 2), 0.25f, 110 + 15 + 2}, // 15.25, size 0.5 rounds to 1
         {"inner 62/1", inner(62, 1), 0.5f, 110 + 31 + 2},
         {"outer glow 53", outer(53), 1.0f, 110 + 64},
-        {"outer glow 53", outer(53), 0.5f, 110 + 33},     // size 27
+        {"outer glow 53", outer(53), 0.5f, 110 + 33}, // size 27
         {"inner glow 53", innerGlow(53), 0.5f, 110 + 33},
         {"stroke 1/1", stroke(1, 1), 1.0f, 110 + 10},
-        {"stroke 1/1", stroke(1, 1), 0.25f, 110 + 8},     // size stays 1, smooth 0.25 rounds to 0
-        {"stroke 5/0", stroke(5, 0), 0.5f, 110 + 12},     // size 2.5 rounds to 3: reach 4
+        {"stroke 1/1", stroke(1, 1), 0.25f, 110 + 8}, // size stays 1, smooth 0.25 rounds to 0
+        {"stroke 5/0", stroke(5, 0), 0.5f, 110 + 12}, // size 2.5 rounds to 3: reach 4
     };
     for (const Case& c : cases) {
         const std::unique_ptr<LayerEffect> e(c.effect);

@@ -59,8 +59,8 @@ public:
     {
         return second ? second : LayerEffect::GetSecondCombiner();
     }
-    void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
-                      float scale = 1.0f) const override
+    void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels,
+                      DataStorage::ChannelRegion& region, float scale = 1.0f) const override
     {
         const IRect r = IRect::intersected(scaled(scale), levelRect);
         if (!r.isEmpty())
