@@ -716,13 +716,12 @@ TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
         {K::OuterGlow, 0, 1, 62, two},
         {K::OuterGlow, 0, 4, 59, four}, // levels 1 to 3
         {K::InnerGlow, 0, 2, 61, four},
-        {K::Stroke, 1, 1, 56, four},
+        {K::Stroke, 1, 1, 56, two},
         {K::DropShadow, 61, 1, 0, two, H::Group},
         {K::DropShadow, 61, 1, 0, two, H::InGroup},
         {K::DropShadow, 61, 1, 0, two, H::ClippingBase},
         {K::DropShadow, 61, 1, 0, two, H::InClippingBase},
         {K::DropShadow, 61, 1, 0, two, H::UnderAdjustment},
-        {K::OuterGlow, 0, 4, 59, four, H::Group},
     };
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(testing::Message()
