@@ -116,7 +116,10 @@ bool LayerEffect::LayerKnocksOut() const
     return false;
 }
 
-void LayerEffect::ExtendRegion(const IRect&, DataStorage::ChannelSet, DataStorage::ChannelRegion&) const {}
+void LayerEffect::ExtendRegion(const IRect&, DataStorage::ChannelSet, DataStorage::ChannelRegion&,
+                               float) const
+{
+}
 
 IRect LayerEffect::GetBounds(const IRect& rect, float) const
 {

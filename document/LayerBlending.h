@@ -109,9 +109,11 @@ public:
     // Whether the effect is hidden where the layer covers it.
     virtual bool LayerKnocksOut() const;
     // Adds to region, for channels and within clip, what changes when the
-    // layer changes inside the areas already in it (stored parameters).
+    // layer changes inside the areas already in it. At a scale other than 1
+    // region and clip are that pyramid level's and the parameters are scaled
+    // as Render scales them: rounded per level, the reach does not simply halve.
     virtual void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                              DataStorage::ChannelRegion& region) const;
+                              DataStorage::ChannelRegion& region, float scale = 1.0f) const;
     // The layer pixels the effect needs to draw inside rect at scale.
     virtual IRect GetBounds(const IRect& rect, float scale) const;
     // Renders into target over dirty within area (which a kind may grow).

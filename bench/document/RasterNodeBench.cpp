@@ -64,10 +64,10 @@ struct Scene {
     }
     void prepareAndRender(int level)
     {
-        ChannelRegion dirty;
+        ChangeRecord dirty;
         bool start = false;
         node.data()->Prepare(dirty, true, true, start);
-        composite.addDirty(dirty);
+        dirty.addTo(composite);
         PlaneRegionList::Level& l = composite.level(level);
         const ChannelRegion want = l.dirty;
         IRect changed;
@@ -159,7 +159,7 @@ void BM_RasterNodePrepareCopiedBytes(benchmark::State& state)
     std::int64_t copied = 0;
     for (auto _ : state) {
         Scene scene(layer.data());
-        ChannelRegion dirty;
+        ChangeRecord dirty;
         bool start = false;
         scene.node.data()->Prepare(dirty, true, true, start);
         state.PauseTiming();

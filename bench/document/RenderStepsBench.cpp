@@ -138,12 +138,12 @@ struct StepsScene {
     }
     void prepareAndRender(int level)
     {
-        ChannelRegion dirty;
+        ChangeRecord dirty;
         for (cBaseNodeSG::ptr_t& n : nodes) {
             bool start = false;
             n.data()->Prepare(dirty, true, true, start);
         }
-        composite.addDirty(dirty);
+        dirty.addTo(composite);
         PlaneRegionList::Level& l = composite.level(level);
         const ChannelRegion want = l.dirty;
         l.plane.fillRegion(want, nullptr, format);

@@ -193,9 +193,12 @@ IRect BaseEmboss::GetBounds(const IRect& rect, float scale) const
 }
 
 void BaseEmboss::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                              DataStorage::ChannelRegion& region) const
+                              DataStorage::ChannelRegion& region, float scale) const
 {
-    DataStorage::Region E = EffectSteps::grown(region.totalRegion(), Margin(params.size, params.smooth));
+    EffectParams p = params;
+    if (scale != 1.0f)
+        p.Scale(scale);
+    DataStorage::Region E = EffectSteps::grown(region.totalRegion(), Margin(p.size, p.smooth));
     E.clip(clip);
     if (!E.isEmpty())
         region.addRegion(channels, E);

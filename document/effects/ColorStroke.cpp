@@ -88,9 +88,12 @@ IRect ColorStroke::GetBounds(const IRect& rect, float scale) const
 }
 
 void ColorStroke::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                               DataStorage::ChannelRegion& region) const
+                               DataStorage::ChannelRegion& region, float scale) const
 {
-    Region E = EffectSteps::grown(region.totalRegion(), 2 * Margin(params.size, params.smooth, params.position));
+    EffectParams p = params;
+    if (scale != 1.0f)
+        p.Scale(scale);
+    Region E = EffectSteps::grown(region.totalRegion(), 2 * Margin(p.size, p.smooth, p.position));
     E.clip(clip);
     if (E.isEmpty())
         return;

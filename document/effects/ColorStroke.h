@@ -43,8 +43,8 @@ public:
     int GetPosition() const override { return params.position; }
     bool IsEqual(const LayerEffect* other) const override;
     void Scale(float factor) override { params.Scale(factor); }
-    void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                      DataStorage::ChannelRegion& region) const override;
+    void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels, DataStorage::ChannelRegion& region,
+                      float scale = 1.0f) const override;
     IRect GetBounds(const IRect& rect, float scale) const override;
     void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha, float scale,
                 DataStorage::PixelPlane& target, IRect& area, const std::atomic<int>* cancel,

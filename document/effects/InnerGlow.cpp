@@ -81,9 +81,12 @@ IRect InnerGlow::GetBounds(const IRect& rect, float scale) const
 }
 
 void InnerGlow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                             DataStorage::ChannelRegion& region) const
+                             DataStorage::ChannelRegion& region, float scale) const
 {
-    Region E = Steps::grown(region.totalRegion(), BlurRadius(params.size));
+    EffectParams p = params;
+    if (scale != 1.0f)
+        p.Scale(scale);
+    Region E = Steps::grown(region.totalRegion(), BlurRadius(p.size));
     E.clip(clip);
     region.addRegion(DataStorage::ChannelSet(std::uint32_t(channels) & DataStorage::kColorGroupMask), E);
 }

@@ -85,12 +85,15 @@ IRect InnerShadow::GetBounds(const IRect& rect, float scale) const
 }
 
 void InnerShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                               DataStorage::ChannelRegion& region) const
+                               DataStorage::ChannelRegion& region, float scale) const
 {
+    EffectParams p = params;
+    if (scale != 1.0f)
+        p.Scale(scale);
     const Region U =
-        Steps::movedByBoth(region.totalRegion(), EffectMath::offsetTruncated(params.angle, params.distance),
-                           EffectMath::offsetRounded(params.angle, params.distance));
-    Region E = Steps::grown(U, BlurRadius(params.size));
+        Steps::movedByBoth(region.totalRegion(), EffectMath::offsetTruncated(p.angle, p.distance),
+                           EffectMath::offsetRounded(p.angle, p.distance));
+    Region E = Steps::grown(U, BlurRadius(p.size));
     E.clip(clip);
     region.addRegion(DataStorage::ChannelSet(std::uint32_t(channels) & DataStorage::kColorGroupMask), E);
 }

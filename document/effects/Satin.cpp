@@ -120,10 +120,13 @@ IRect Satin::GetBounds(const IRect& rect, float scale) const
 }
 
 void Satin::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
-                         DataStorage::ChannelRegion& region) const
+                         DataStorage::ChannelRegion& region, float scale) const
 {
-    const IPoint d = EffectMath::offsetTruncated(params.angle, params.distance);
-    Region E = Steps::grown(withBothCopies(region.totalRegion(), d), BlurRadius(params.size));
+    EffectParams p = params;
+    if (scale != 1.0f)
+        p.Scale(scale);
+    const IPoint d = EffectMath::offsetTruncated(p.angle, p.distance);
+    Region E = Steps::grown(withBothCopies(region.totalRegion(), d), BlurRadius(p.size));
     E.clip(clip);
     region.addRegion(ChannelSet(std::uint32_t(channels) & DataStorage::kColorGroupMask), E);
 }

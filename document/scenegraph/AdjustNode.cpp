@@ -105,16 +105,16 @@ void cAdjustLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileR
     }
 }
 
-void cAdjustLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool, bool&)
+void cAdjustLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool, bool&)
 {
     Layer* l = layer();
     adjustment = adjustmentOfLayer(l);
     readBlendState(l);
     // Whatever changed below the adjustment changes its output too.
-    ChannelRegion changes = parentDirty;
+    ChangeRecord changes = parentDirty;
     UpdateMasks(pending);
     contentBounds = levelRect();
-    changes.unite(pending);
+    changes.base.unite(pending);
     pending.clear();
     if (!changes.channels().isEmpty() && adjustment && !levels.isEmpty()) {
         const ChannelSet out = OutputChannels();
@@ -126,7 +126,8 @@ void cAdjustLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, boo
             std::uint32_t set = levels.level(0).plane.getChannels(DataStorage::kColorGroupMask);
             if (adjustment->AffectsAlpha())
                 set |= 1u << kChAlpha;
-            changes.unite(ChannelRegion(changes.totalRegion(), ChannelSet(set)));
+            changes.forEach(
+                [set](ChannelRegion& r) { r.unite(ChannelRegion(r.totalRegion(), ChannelSet(set))); });
         }
     }
     CollectChanges(parentDirty, changes, parentVisible);

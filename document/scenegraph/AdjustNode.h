@@ -16,7 +16,7 @@ public:
 
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
-    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;
     void Swap(cBaseNodeSG& other) override;
     // Reads changedBounds (what the nodes below changed in this pass) and
     // adjusts only inside it.

@@ -217,15 +217,15 @@ void cGroupLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRe
     contentBounds = levelRect();
 }
 
-void cGroupLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool, bool&)
+void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool, bool&)
 {
     startIndex = -1;
     readBlendState(layer());
-    ChannelRegion changes;
-    UpdateMasks(changes);
+    ChangeRecord changes;
+    UpdateMasks(changes.base);
     if (children.empty())
         return;
-    changes.unite(pending);
+    changes.base.unite(pending);
     pending.clear();
     const bool shown = parentVisible && IsShown();
     const bool firstChild = combiner && combiner->mode == LayerCombiner::kPassThrough;
@@ -247,15 +247,15 @@ void cGroupLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool
     if ((maskEnabled || vectorMaskEnabled) && (!combiner || combiner->mode == LayerCombiner::kPassThrough)) {
         // What changes below a masked pass-through group changes its output inside the mask.
         // An enabled mask the layer does not have limits nothing, as in Render.
-        ChannelRegion below = parentDirty;
+        ChangeRecord below = parentDirty;
         if (maskEnabled && !maskBounds.isEmpty())
             below.clip(maskBounds);
         if (vectorMaskEnabled && !vectorMaskBounds.isEmpty())
             below.clip(vectorMaskBounds);
         changes.unite(below);
     }
-    masksToAlpha(changes);
-    levels.addDirty(changes);
+    changes.forEach(masksToAlpha);
+    changes.addTo(levels);
     parentDirty.unite(changes);
 }
 
@@ -552,7 +552,7 @@ void cClippingMaskSG::Adopt(const PixelFormat& format, ISize size, const Profile
     std::swap(visible, old->visible);
 }
 
-void cClippingMaskSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool first, bool&)
+void cClippingMaskSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool first, bool&)
 {
     startIndex = -1;
     if (!baseNode)
@@ -561,17 +561,19 @@ void cClippingMaskSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bo
     bool unused = false;
     base.Prepare(parentDirty, parentVisible, first, unused);
     visible = base.visible;
-    ChannelRegion changes;
-    if (base.levels.levelCount() > 0)
-        changes = base.levels.level(0).dirty;
+    // What the base has yet to render, on every level: a base group's
+    // effects can give its coarser levels areas of their own.
+    ChangeRecord changes;
+    for (int i = 0; i < base.levels.levelCount(); ++i)
+        (i == 0 ? changes.base : changes.at(i)) = base.levels.level(i).dirty;
     for (std::size_t i = 0; i < clippedNodes.size(); ++i) {
         bool here = false;
         clippedNodes[i].data()->Prepare(changes, parentVisible && visible, i == 0, here);
         if (here)
             startIndex = int(i);
     }
-    masksToAlpha(changes);
-    levels.addDirty(changes);
+    changes.forEach(masksToAlpha);
+    changes.addTo(levels);
     parentDirty.unite(changes);
 }
 

@@ -19,7 +19,7 @@ public:
     void Rebind(const DocumentData& document) override;
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
-    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;
     void ExtendByEffects(int level, const IRect& requested, IRect& rect) override;
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
                 IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
@@ -51,7 +51,7 @@ public:
     void Rebind(const DocumentData& document) override;
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
-    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;
     void ExtendByEffects(int level, const IRect& requested, IRect& rect) override;
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
                 IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,

@@ -211,41 +211,45 @@ void cBaseNodeSG::UpdateContent(const PixelPlane& pixels, ChannelRegion& changes
     changes.unite(a);
 }
 
-int cBaseNodeSG::CollectChanges(ChannelRegion& parentDirty, ChannelRegion& changes, bool parentVisible)
+int cBaseNodeSG::CollectChanges(ChangeRecord& parentDirty, ChangeRecord& changes, bool parentVisible)
 {
     effectsMargin.clear();
     Layer* l = layer();
     const IRect all = levelRect();
+    // What the masks change, the node's alpha changes too.
+    auto masksToAlpha = [](ChannelRegion& r) {
+        if (!r.region(kChMask).isEmpty())
+            r.addRegion(kAlphaSet, r.region(kChMask));
+        if (!r.region(kChVMask).isEmpty())
+            r.addRegion(kAlphaSet, r.region(kChVMask));
+    };
     const bool shown = parentVisible && IsShown();
     if (shown != visible) {
         visible = shown;
         const bool hiddenWithChanges = !shown && !changes.isEmpty();
         if (!contentBounds.isEmpty())
-            changes.add(kAlphaSet, contentBounds);
-        ChannelRegion y = changes;
+            changes.base.add(kAlphaSet, contentBounds);
+        ChangeRecord y = changes;
         if (!effectsHidden) {
             for (const EffectNodeList& list : effectNodes)
                 for (const cEffectNodeSG::ptr_t& n : list) {
                     if (n->disabled || !n->effect)
                         continue;
-                    ChannelRegion z = y;
-                    n->effect->ExtendRegion(all, y.channels(), z);
+                    ChangeRecord z = y;
+                    z.extendBy(*n->effect, y.channels(), levels);
                     parentDirty.unite(z);
                 }
         }
         parentDirty.unite(y);
         if (hiddenWithChanges) {
-            if (!changes.region(kChMask).isEmpty())
-                changes.addRegion(kAlphaSet, changes.region(kChMask));
-            if (!changes.region(kChVMask).isEmpty())
-                changes.addRegion(kAlphaSet, changes.region(kChVMask));
-            levels.addDirty(changes);
+            changes.forEach(masksToAlpha);
+            changes.addTo(levels);
         }
     }
     if (!visible)
         return 0;
     if (!rederiveChanges.isEmpty()) {
-        changes.add(rederiveChanges, contentBounds);
+        changes.base.add(rederiveChanges, contentBounds);
         rederiveChanges = 0;
     }
     bool effectsChanged = false, someEnabled = false;
@@ -282,14 +286,14 @@ int cBaseNodeSG::CollectChanges(ChannelRegion& parentDirty, ChannelRegion& chang
     }
     if (!recompositeChanges.isEmpty()) {
         effectsChanged = effectsChanged || someEnabled;
-        parentDirty.add(recompositeChanges, contentBounds);
+        parentDirty.base.add(recompositeChanges, contentBounds);
         recompositeChanges = 0;
     }
     if (effectsChanged)
         fullChanges = OutputChannels();
     bool alphaInFull = false;
     if (!fullChanges.isEmpty()) {
-        changes.add(fullChanges, all);
+        changes.base.add(fullChanges, all);
         alphaInFull = fullChanges.contains(kChAlpha);
         fullChanges = 0;
     }
@@ -303,9 +307,9 @@ int cBaseNodeSG::CollectChanges(ChannelRegion& parentDirty, ChannelRegion& chang
                 ++enabled;
                 if (changes.isEmpty())
                     continue;
-                ChannelRegion y = changes;
+                ChangeRecord y = changes;
                 if (alphaInFull) {
-                    const Region& base = y.region(kChAlpha);
+                    const Region& base = y.base.region(kChAlpha);
                     Region w = base;
                     for (int i = 0; i < n->levels.levelCount(); ++i) {
                         PlaneRegionList::Level& lv = n->levels.level(i);
@@ -320,17 +324,14 @@ int cBaseNodeSG::CollectChanges(ChannelRegion& parentDirty, ChannelRegion& chang
                         w.swap(next);
                     }
                 }
-                n->levels.addDirty(y);
+                y.addTo(n->levels);
                 if (n->effect)
-                    n->effect->ExtendRegion(all, blendChannels, y);
+                    y.extendBy(*n->effect, blendChannels, levels);
                 parentDirty.unite(y);
             }
     }
-    if (!changes.region(kChMask).isEmpty())
-        changes.addRegion(kAlphaSet, changes.region(kChMask));
-    if (!changes.region(kChVMask).isEmpty())
-        changes.addRegion(kAlphaSet, changes.region(kChVMask));
-    levels.addDirty(changes);
+    changes.forEach(masksToAlpha);
+    changes.addTo(levels);
     parentDirty.unite(changes);
     return enabled;
 }

@@ -31,15 +31,15 @@ void cRasterLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileR
     CompareContent(previous);
 }
 
-void cRasterLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool, bool&)
+void cRasterLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool, bool&)
 {
     Layer* l = layer();
     readBlendState(l);
-    ChannelRegion changes;
-    UpdateMasks(changes);
+    ChangeRecord changes;
+    UpdateMasks(changes.base);
     // A layer that no longer exists has no pixels: its cached area is reported and dropped.
     static const PixelPlane none;
-    UpdateContent(l ? *l->GetPixels() : none, changes);
+    UpdateContent(l ? *l->GetPixels() : none, changes.base);
     CollectChanges(parentDirty, changes, parentVisible);
 }
 
@@ -181,26 +181,26 @@ void cAnchorBgrSG::Swap(cBaseNodeSG& other)
     std::swap(snapshotValid, o.snapshotValid);
 }
 
-void cAnchorBgrSG::Prepare(ChannelRegion& parentDirty, bool v, bool, bool& startHere)
+void cAnchorBgrSG::Prepare(ChangeRecord& parentDirty, bool v, bool, bool& startHere)
 {
     snapshotValid = false;
     if (v != visible) {
         visible = v;
         if (!v) {
             if (!parentDirty.isEmpty())
-                levels.addDirty(parentDirty);
+                parentDirty.addTo(levels);
             return;
         }
     }
     if (!visible)
         return;
     if (!pending.isEmpty()) {
-        parentDirty.unite(pending);
+        parentDirty.base.unite(pending);
         pending.clear();
     } else {
         startHere = snapshotValid = parentDirty.isEmpty();
     }
-    levels.addDirty(parentDirty);
+    parentDirty.addTo(levels);
 }
 
 bool cAnchorBgrSG::CanStartAt(int level, const ChannelRegion& area) const

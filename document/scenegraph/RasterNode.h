@@ -14,7 +14,7 @@ public:
 
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
-    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;
     // Composites the level plane; a layer with active effects goes through
     // the effects path with its opacity applied to the whole result.
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
@@ -45,7 +45,7 @@ public:
 
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
-    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;
     void Swap(cBaseNodeSG& other) override;
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
                 IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,

@@ -144,18 +144,18 @@ void cSceneGraph::Validate(int vmode)
 
     // No job reads the node list from here on.
     startNode_ = -1;
-    ChannelRegion gathered;
+    ChangeRecord gathered;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         bool here = false;
         nodes_[i].data()->Prepare(gathered, true, i == 0, here);
         if (here)
             startNode_ = int(i);
     }
-    composite_.addDirty(gathered);
+    gathered.addTo(composite_);
 
     refreshSelectionView();
     if (viewMode_ == 2 || viewMode_ == 3) {
-        refreshWorkingView(gathered);
+        refreshWorkingView(gathered.base);
         const int shown = GetViewMode();
         if (!thumbnails_ && (shown == 4 || shown == 5)) {
             // Only the working view is on screen: the composite waits.

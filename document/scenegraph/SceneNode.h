@@ -8,6 +8,7 @@
 
 #include "document/Layer.h"
 #include "document/scenegraph/AuxStore.h"
+#include "document/scenegraph/ChangeRecord.h"
 #include "storage/BufferMgr.h"
 #include "storage/ColorHandles.h"
 #include "storage/PlaneCache.h"
@@ -113,7 +114,7 @@ public:
     virtual void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
                        cBaseNodeSG* previous, int positionShift) = 0;
     // Refreshes the caches and moves pending changes into the levels and into parentDirty.
-    virtual void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) = 0;
+    virtual void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) = 0;
     virtual void ExtendByEffects(int level, const IRect& requested, IRect& rect);
     virtual void Swap(cBaseNodeSG& other);
     virtual void UpdateMasks(ChannelRegion& changes);
@@ -137,7 +138,7 @@ public:
     static int CompareEffects(const Layer* a, const Layer* b, int placement);
     bool GetEffectsInfo(EffectsInfo* info) const;
     bool IsShown() const;
-    int CollectChanges(ChannelRegion& parentDirty, ChannelRegion& changes, bool parentVisible);
+    int CollectChanges(ChangeRecord& parentDirty, ChangeRecord& changes, bool parentVisible);
 
     // ---- render steps of layers with effects ----
     // Draws the active effects of one list (placement 0, 1 or 2) that the

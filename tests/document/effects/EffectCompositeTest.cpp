@@ -7,16 +7,21 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
 #include "document/effects/Satin.h"
 
+#include "document/LayerKinds.h"
 #include "document/RasterLayer.h"
+#include "document/adjustments/Adjustment_Invert.h"
 
 #include "../scenegraph/GraphHarness.h"
 #include "EffectTestSupport.h"
 
 #include <QColor>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -526,5 +531,234 @@ TEST(EffectComposite, EffectsOverTransparencyRedrawAsAFreshDrawing)
             }
         EXPECT_LE(worst, 1) << "at " << at.x << "," << at.y;
         EXPECT_GT(shown, 500);
+    }
+}
+
+namespace {
+
+enum class LevelKind { DropShadow, InnerShadow, OuterGlow, InnerGlow, Stroke };
+// Where the effect sits: on the edited layer, on a group around it, on the
+// layer inside a group, on the base of a clipping chain, on the layer inside
+// a group that is such a base, or on the layer under an adjustment layer.
+enum class LevelHolder { Layer, Group, InGroup, ClippingBase, InClippingBase, UnderAdjustment };
+
+struct LevelCase {
+    LevelKind kind;
+    int distance; // the shadows' (angle 180: straight right); the stroke's smooth
+    int size;
+    int offset; // of the layer, x: its 64 x 64 tile at (256, 64) is edited
+    ISize doc;
+    LevelHolder holder = LevelHolder::Layer;
+};
+
+LayerEffect* levelEffect(const LevelCase& c)
+{
+    switch (c.kind) {
+    case LevelKind::DropShadow: {
+        auto* s = new DropShadow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.angle = 180;
+        s->params.distance = c.distance;
+        s->params.size = c.size;
+        return s;
+    }
+    case LevelKind::InnerShadow: {
+        auto* s = new InnerShadow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.angle = 180;
+        s->params.distance = c.distance;
+        s->params.size = c.size;
+        s->params.choke = 0;
+        return s;
+    }
+    case LevelKind::OuterGlow: {
+        auto* s = new OuterGlow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.colour = DataStorage::ColorExchange(QColor(0, 0, 255));
+        s->params.size = c.size;
+        return s;
+    }
+    case LevelKind::InnerGlow: {
+        auto* s = new InnerGlow;
+        s->params.combiner = normalAt(1.0f);
+        s->params.colour = DataStorage::ColorExchange(QColor(0, 0, 255));
+        s->params.size = c.size;
+        return s;
+    }
+    case LevelKind::Stroke: {
+        auto* s = new ColorStroke;
+        s->params.combiner = normalAt(1.0f);
+        s->params.colour = DataStorage::ColorExchange(QColor(0, 160, 0));
+        s->params.size = c.size;
+        s->params.smooth = c.distance;
+        s->params.position = LayerEffect::Outside;
+        return s;
+    }
+    }
+    return nullptr;
+}
+
+// A blue layer over the document's left half, clipped to the layer below.
+Layer::ptr_t clippedHalf(ISize doc)
+{
+    Layer::ptr_t clipped = solidLayer(3, {0, 0, doc.width / 2, doc.height}, 0, 0, 255, 255);
+    clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+    return clipped;
+}
+
+// The layers, top first, before and after the edit: the outer effects'
+// layer (transparent) gains an opaque tile, the inner effects' (opaque)
+// loses one; everything but the edited layer and its holder is shared.
+std::pair<std::vector<Layer::ptr_t>, std::vector<Layer::ptr_t>> levelScene(const LevelCase& c)
+{
+    const bool inner = c.kind == LevelKind::InnerShadow || c.kind == LevelKind::InnerGlow;
+    const std::uint8_t before = inner ? 255 : 0, after = 255 - before;
+    Layer::ptr_t layer(newRaster(
+        1, planeFrom(c.doc, [&](int ch, int, int) { return ch == 13 ? before : std::uint8_t(200); }),
+        c.offset, 0));
+    const bool onGroup = c.holder == LevelHolder::Group;
+    if (!onGroup)
+        layer.data()->AddEffect(LayerEffect::ptr_t(levelEffect(c)), -1);
+    Layer::ptr_t edited(layer->Clone());
+    PlanePtr pixels = PlanePtr::make(*layer->GetPixels());
+    pixels.data()->getWritableChannel(13)->fillRect({256, 64, 320, 128}, &after);
+    static_cast<RasterLayer*>(edited.data())->SetPixels(pixels);
+    const Layer::ptr_t white = solidLayer(9, {0, 0, c.doc.width, c.doc.height}, 255, 255, 255, 255);
+
+    switch (c.holder) {
+    case LevelHolder::Layer:
+        break;
+    case LevelHolder::Group:
+    case LevelHolder::InGroup:
+    case LevelHolder::InClippingBase: {
+        const Layer::ptr_t group = groupOf(2, LayerCombiner::kNormal, {layer});
+        if (onGroup)
+            group.data()->AddEffect(LayerEffect::ptr_t(levelEffect(c)), -1);
+        Layer::ptr_t editedGroup(group->Clone());
+        static_cast<LayerGroup*>(editedGroup.data())->ChildrenForEdit() = {edited};
+        if (c.holder != LevelHolder::InClippingBase)
+            return {{group, white}, {editedGroup, white}};
+        const Layer::ptr_t clipped = clippedHalf(c.doc);
+        return {{clipped, group, white}, {clipped, editedGroup, white}};
+    }
+    case LevelHolder::ClippingBase: {
+        const Layer::ptr_t clipped = clippedHalf(c.doc);
+        return {{clipped, layer, white}, {clipped, edited, white}};
+    }
+    case LevelHolder::UnderAdjustment: {
+        auto* a = new AdjustLayer;
+        a->SetId(4);
+        a->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
+        a->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        a->SetAdjustment(Adjustment::ptr_t(new Adjustment_Invert));
+        const Layer::ptr_t adjust(a);
+        return {{adjust, layer, white}, {adjust, edited, white}};
+    }
+    }
+    return {{layer, white}, {edited, white}};
+}
+
+// Brings every level of g's composite up to date with the layers, as a
+// view zoomed to each level in turn would; each step shows a new document
+// of the same layers. An idle graph whose view shows level 0 renders
+// nothing coarser, so the levels are rendered from the coarsest down (after
+// level 0 when finestFirst, as a new graph shows level 0 before any other).
+void showEveryLevel(Document::Detail::cSceneGraph& g, ISize size, const std::vector<Layer::ptr_t>& topFirst,
+                    bool finestFirst)
+{
+    auto doc = [&] {
+        DocumentData::ptr_t d = documentOf(size, {});
+        static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() = topFirst;
+        return d;
+    };
+    FakeViewport view;
+    view.visible = DRect{0, 0, double(size.width), double(size.height)};
+    g.SetViewport(&view);
+    showDocument(g, doc());
+    const int n = g.Composite().levelCount();
+    if (finestFirst) {
+        view.scale = 1.0;
+        g.Validate(Document::Detail::SGValidateViewSync);
+        if (n > 1)
+            showDocument(g, doc());
+    }
+    for (int i = n - 1; i >= (finestFirst ? 1 : 0); --i) {
+        view.scale = std::ldexp(1.0, -i);
+        g.Validate(Document::Detail::SGValidateViewSync);
+    }
+    g.SetViewport(nullptr);
+}
+
+} // namespace
+
+// Effect parameters round at every pyramid level, so a coarser level can
+// reach further than the full-size reach halved: after an edit each level
+// of the redrawn composite equals the same level drawn afresh. Each row
+// sits where the full-size reach ends just inside a tile and a level's own
+// reaches past it (1024 wide: two levels, 2048: three, 4096: four).
+TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
+{
+    using K = LevelKind;
+    using H = LevelHolder;
+    const ISize two{1024, 128}, three{2048, 128}, four{4096, 128};
+    const LevelCase cases[] = {
+        // 320 + 61 + 2 is 383, a pixel short of the tile edge at 384; level 1
+        // reaches 160 + 31 + 2 = 193, past 192.
+        {K::DropShadow, 61, 1, 0, two},
+        {K::DropShadow, 62, 1, -64, two}, // the tile at 192: level 1 x 160
+        {K::DropShadow, 61, 2, 0, two},
+        {K::DropShadow, 59, 3, 0, three}, // level 1 (30 + 3) and level 2 (15 + 2)
+        {K::DropShadow, 58, 2, -64, three},
+        {K::InnerShadow, 61, 1, 0, two},
+        {K::InnerShadow, 58, 3, -64, three},
+        // Off the tile grid the change is not snapped: a glow of size 1 at
+        // offset 62 ends at 384 exactly; level 1 reaches 2 further.
+        {K::OuterGlow, 0, 1, 62, two},
+        {K::OuterGlow, 0, 4, 59, four}, // levels 1 to 3
+        {K::InnerGlow, 0, 2, 61, four},
+        {K::Stroke, 1, 1, 56, two},
+        {K::DropShadow, 61, 1, 0, two, H::Group},
+        {K::DropShadow, 61, 1, 0, two, H::InGroup},
+        {K::DropShadow, 61, 1, 0, two, H::ClippingBase},
+        {K::DropShadow, 61, 1, 0, two, H::InClippingBase},
+        {K::DropShadow, 61, 1, 0, two, H::UnderAdjustment},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << int(c.kind) << " distance " << c.distance << " size " << c.size
+                     << " offset " << c.offset << " width " << c.doc.width << " holder " << int(c.holder));
+        const auto [before, after] = levelScene(c);
+        Document::Detail::cSceneGraph redrawn(0, false), fresh(0, false);
+        showEveryLevel(redrawn, c.doc, before, true);
+        DataStorage::PlaneRegionList& levels = redrawn.Composite();
+        for (int i = 0; i < levels.levelCount(); ++i)
+            ASSERT_TRUE(levels.level(i).dirty.isEmpty()) << "level " << i << " current before the edit";
+        showEveryLevel(redrawn, c.doc, after, false);
+        showEveryLevel(fresh, c.doc, after, true);
+        ASSERT_EQ(fresh.Composite().levelCount(), levels.levelCount());
+        ASSERT_GE(levels.levelCount(), 2);
+
+        for (int i = 0; i < levels.levelCount(); ++i) {
+            // The blur at size 1 reaches a pixel past its radius, with taps of
+            // weight 0.005 there: two levels at most, only there.
+            const long size = std::lround(c.size * std::ldexp(1.0, -i));
+            const bool blurred = c.kind != K::Stroke;
+            const int allowed = blurred && size == 1 ? 2 : 0;
+            const PixelPlane& p = levels.level(i).plane;
+            const PixelPlane& q = fresh.Composite().level(i).plane;
+            int worst = 0;
+            IPoint at{-1, -1};
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x) {
+                    const Pixel a = pixelAt(p, x, y), b = pixelAt(q, x, y);
+                    const int d = std::max(
+                        {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                    if (d > worst) {
+                        worst = d;
+                        at = {x, y};
+                    }
+                }
+            EXPECT_LE(worst, allowed) << "level " << i << " at " << at.x << "," << at.y;
+        }
     }
 }

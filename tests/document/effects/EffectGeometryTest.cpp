@@ -1,3 +1,4 @@
+#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 using namespace Orvik::Document;
@@ -181,6 +183,72 @@ TEST(EffectGeometry, OuterGlowExtendsTheDirtyRegionByItsBlur)
         EXPECT_EQ(region.region(2).boundingRect(), want) << size;
         EXPECT_EQ(region.region(13).boundingRect(), want) << size;
     }
+}
+
+// At a pyramid level's scale the reach comes from the parameters as that
+// level draws them, each rounded on its own: not the full-size reach halved.
+TEST(EffectGeometry, ExtendRegionReachesAsFarAsALevelDraws)
+{
+    auto drop = [](int distance, int size) {
+        auto* d = new DropShadow;
+        d->params.angle = 180; // straight right: (distance, 0)
+        d->params.distance = distance;
+        d->params.size = size;
+        return static_cast<LayerEffect*>(d);
+    };
+    auto inner = [](int distance, int size) {
+        auto* d = new InnerShadow;
+        d->params.angle = 180;
+        d->params.distance = distance;
+        d->params.size = size;
+        return static_cast<LayerEffect*>(d);
+    };
+    auto outer = [](int size) {
+        auto* g = new OuterGlow;
+        g->params.size = size;
+        return static_cast<LayerEffect*>(g);
+    };
+    auto innerGlow = [](int size) {
+        auto* g = new InnerGlow;
+        g->params.size = size;
+        return static_cast<LayerEffect*>(g);
+    };
+    auto stroke = [](int size, int smooth) {
+        auto* s = new ColorStroke;
+        s->params.size = size;
+        s->params.smooth = smooth;
+        s->params.position = LayerEffect::Outside;
+        return static_cast<LayerEffect*>(s);
+    };
+    // Blur reach round(1.2 s + 0.5); the stroke's twice (round(s + 0.5) + smooth + 2).
+    const struct Case {
+        const char* name;
+        LayerEffect* effect;
+        float scale;
+        int right; // of a 10-wide rectangle ending at 110
+    } cases[] = {
+        {"drop 61/1", drop(61, 1), 1.0f, 110 + 61 + 2},
+        {"drop 61/1", drop(61, 1), 0.5f, 110 + 31 + 2},  // 30.5 rounds up
+        {"drop 61/2", drop(61, 2), 0.25f, 110 + 15 + 2}, // 15.25, size 0.5 rounds to 1
+        {"inner 62/1", inner(62, 1), 0.5f, 110 + 31 + 2},
+        {"outer glow 53", outer(53), 1.0f, 110 + 64},
+        {"outer glow 53", outer(53), 0.5f, 110 + 33}, // size 27
+        {"inner glow 53", innerGlow(53), 0.5f, 110 + 33},
+        {"stroke 1/1", stroke(1, 1), 1.0f, 110 + 10},
+        {"stroke 1/1", stroke(1, 1), 0.25f, 110 + 8}, // size stays 1, smooth 0.25 rounds to 0
+        {"stroke 5/0", stroke(5, 0), 0.5f, 110 + 12}, // size 2.5 rounds to 3: reach 4
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<LayerEffect> e(c.effect);
+        ChannelRegion region = dirtyOf({100, 100, 110, 110});
+        e->ExtendRegion({0, 0, 1000, 1000}, ChannelSet(kRgbA), region, c.scale);
+        EXPECT_EQ(region.region(2).boundingRect().right, c.right) << c.name << " at " << c.scale;
+    }
+    // Without a scale, the stored parameters.
+    const std::unique_ptr<LayerEffect> e(drop(61, 1));
+    ChannelRegion region = dirtyOf({100, 100, 110, 110});
+    e->ExtendRegion({0, 0, 1000, 1000}, ChannelSet(kRgbA), region);
+    EXPECT_EQ(region.region(2).boundingRect().right, 110 + 61 + 2);
 }
 
 // The shadow at p is 1 - alpha(p - d), also where p - d leaves the layer

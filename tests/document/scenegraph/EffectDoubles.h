@@ -60,9 +60,9 @@ public:
         return second ? second : LayerEffect::GetSecondCombiner();
     }
     void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels,
-                      DataStorage::ChannelRegion& region) const override
+                      DataStorage::ChannelRegion& region, float scale = 1.0f) const override
     {
-        const IRect r = IRect::intersected(look.area, levelRect);
+        const IRect r = IRect::intersected(scaled(scale), levelRect);
         if (!r.isEmpty())
             region.add(channels, r);
     }

@@ -89,18 +89,19 @@ struct NodeHarness {
             nodes[i].data()->Adopt(format, size, {}, prev, 0);
         }
     }
-    // Every node's Prepare, bottom first; the collected record spreads over the composite.
+    // Every node's Prepare, bottom first; the collected record spreads over
+    // the composite. Returns its level-0 areas.
     ChannelRegion prepare()
     {
-        ChannelRegion dirty;
+        ChangeRecord dirty;
         bool first = true;
         for (cBaseNodeSG::ptr_t& n : nodes) {
             bool startHere = false;
             n.data()->Prepare(dirty, true, first, startHere);
             first = false;
         }
-        composite.addDirty(dirty);
-        return dirty;
+        dirty.addTo(composite);
+        return dirty.base;
     }
     // Renders the composite's dirty area of a level from a transparent backdrop.
     IRect render(int level)

@@ -164,7 +164,7 @@ TEST(AnchorNode, SavesThenStartsFromTheSnapshot)
     EXPECT_EQ(sampleAt(*a->levels.level(0).plane.getChannel(13), 5, 5), 255);
 
     // Nothing changed below: the next pass may start at the anchor.
-    ChannelRegion below;
+    ChangeRecord below;
     bool start = false;
     a->Prepare(below, true, false, start);
     EXPECT_TRUE(start);
