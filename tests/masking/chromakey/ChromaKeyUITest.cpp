@@ -39,6 +39,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTranslator>
+#include <QtCore/private/qobject_p.h>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,27 @@ void settle(ChromaKeyUI& panel)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     FAIL() << "the panel never became idle";
+}
+
+// Events posted to `o` and not yet delivered or dropped; the posting
+// thread writes the count under the queue's lock.
+int postedTo(QObject& o)
+{
+    return __atomic_load_n(&QObjectPrivate::get(&o)->postedEvents, __ATOMIC_ACQUIRE);
+}
+
+// Waits, delivering no event, until the run's finished signal is posted to
+// the panel (which had none before): its thread then waits in that signal
+// until the call is delivered or dropped.
+void waitUntilFinishedIsPosted(ChromaKeyUI& panel)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (postedTo(panel) == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the run's finished signal never came";
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(panel.calculation()->isRunning());
+    ASSERT_FALSE(panel.calculation()->wait(0)); // held by its undelivered finished signal
 }
 
 struct PanelFixture : ::testing::Test {
@@ -534,9 +556,9 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     KeyDoc doc;
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
+    ASSERT_EQ(postedTo(*panel), 0);
     pickGreen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_FALSE(panel->calculation()->wait(0)); // held by its undelivered finished signal
+    ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
     panel.reset();
     doc.ws->CancelTransaction();
 }
@@ -550,9 +572,10 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
     OrvikTest::QueuedCall call([&] { panel->OnDisconnect(true); });
+    ASSERT_EQ(postedTo(*panel), 0);
     pickGreen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_FALSE(panel->calculation()->wait(0)); // its finished signal waits behind the call
+    // Its finished signal waits behind the call.
+    ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
     EXPECT_TRUE(call.finish()) << "the wait for the result never ended";
     EXPECT_FALSE(doc.ws->IsInTransaction());
     const auto mask = bytesOf(doc.mask());
