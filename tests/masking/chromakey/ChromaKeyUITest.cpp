@@ -45,10 +45,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -183,6 +185,40 @@ void waitUntilFinishedIsPosted(ChromaKeyUI& panel)
     ASSERT_FALSE(panel.calculation()->isRunning());
     ASSERT_FALSE(panel.calculation()->wait(0)); // held by its undelivered finished signal
 }
+
+// Ends the run with a failure when the scope is not left within the limit:
+// a wait that never ends fails the test instead of hanging it.
+class HangGuard {
+public:
+    explicit HangGuard(const char* what, std::chrono::seconds limit = std::chrono::seconds(20))
+        : watcher([this, what, limit] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!wake.wait_for(lock, limit, [this] { return left; })) {
+                  std::fprintf(stderr, "Failure: %s\n", what);
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            left = true;
+        }
+        wake.notify_all();
+        watcher.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool left = false;
+    std::thread watcher;
+};
 
 struct PanelFixture : ::testing::Test {
     SettingsMap store;
@@ -559,7 +595,10 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     ASSERT_EQ(postedTo(*panel), 0);
     pickGreen();
     ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
-    panel.reset();
+    {
+        const HangGuard guard("destroying the panel never ended");
+        panel.reset();
+    }
     doc.ws->CancelTransaction();
 }
 
