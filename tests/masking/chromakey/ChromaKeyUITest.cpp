@@ -2,6 +2,8 @@
 // view modes, live results written into the foreground layer, OK as one
 // undo step and Cancel restoring everything.
 
+#include "../PostedCallSupport.h"
+
 #include "app/SettingsMap.h"
 #include "color/ColorXForm.h"
 #include "document/DocumentData.h"
@@ -39,7 +41,6 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTranslator>
-#include <QtCore/private/qobject_p.h>
 
 #include <gtest/gtest.h>
 
@@ -165,23 +166,14 @@ void settle(ChromaKeyUI& panel)
     FAIL() << "the panel never became idle";
 }
 
-// Events posted to `o` and not yet delivered or dropped; the posting
-// thread writes the count under the queue's lock.
-int postedTo(QObject& o)
-{
-    return __atomic_load_n(&QObjectPrivate::get(&o)->postedEvents, __ATOMIC_ACQUIRE);
-}
-
 // Waits, delivering no event, until the run's finished signal is posted to
-// the panel (which had none before): its thread then waits in that signal
-// until the call is delivered or dropped.
+// the panel (which had no call waiting before): its thread then waits in
+// that signal until the call is delivered or dropped.
 void waitUntilFinishedIsPosted(ChromaKeyUI& panel)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (postedTo(panel) == 0) {
-        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the run's finished signal never came";
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(MaskingTest::waitUntilCallPosted([&panel](const QObject* to) { return to == &panel; }))
+        << "the run's finished signal never came";
+    ASSERT_EQ(MaskingTest::postedCallsTo(&panel), 1);
     ASSERT_FALSE(panel.calculation()->isRunning());
     ASSERT_FALSE(panel.calculation()->wait(0)); // held by its undelivered finished signal
 }
@@ -592,7 +584,7 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     KeyDoc doc;
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
-    ASSERT_EQ(postedTo(*panel), 0);
+    ASSERT_EQ(MaskingTest::postedCallsTo(panel.get()), 0);
     pickGreen();
     ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
     {
@@ -611,7 +603,7 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
     OrvikTest::QueuedCall call([&] { panel->OnDisconnect(true); });
-    ASSERT_EQ(postedTo(*panel), 0);
+    ASSERT_EQ(MaskingTest::postedCallsTo(panel.get()), 0);
     pickGreen();
     // Its finished signal waits behind the call.
     ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
