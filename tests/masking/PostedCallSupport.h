@@ -36,13 +36,14 @@ inline int postedCallsTo(const QObject* receiver)
     return postedCalls([receiver](const QObject* r) { return r == receiver; });
 }
 
-// Polls, handling no event, until a call `to` accepts is posted: false when
-// none came within the limit (a guard against a hang, not a timing).
-inline bool waitUntilCallPosted(const std::function<bool(const QObject*)>& to,
+// Polls, handling no event, until more than `already` calls `to` accepts
+// are posted: false when none came within the limit (a guard against a
+// hang, not a timing).
+inline bool waitUntilCallPosted(const std::function<bool(const QObject*)>& to, int already = 0,
                                 std::chrono::seconds limit = std::chrono::seconds(20))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (postedCalls(to) == 0) {
+    while (postedCalls(to) <= already) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
         std::this_thread::yield();
