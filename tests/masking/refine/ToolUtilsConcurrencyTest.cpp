@@ -78,7 +78,9 @@ TEST(ToolUtilsConcurrency, ClosingInsideAQueuedCallRunsTheNotificationQueuedBehi
     tu.attachToWindow(nullptr);
     OrvikTest::QueuedCall call([&] { tu.detachFromWindow(nullptr); });
     // The stroke thread's notifications come through its relay.
-    auto relay = [](const QObject* to) { return qstrcmp(to->metaObject()->className(), "Orvik::ToolNotifyRelay") == 0; };
+    auto relay = [](const QObject* to) {
+        return qstrcmp(to->metaObject()->className(), "Orvik::ToolNotifyRelay") == 0;
+    };
     ASSERT_EQ(MaskingTest::postedCalls(relay), 0);
     tu.pen_key_pressed(true, QPointF(64, 64));
     // The stroke thread now waits in its notification, behind the call.
