@@ -2,6 +2,8 @@
 // view modes, live results written into the foreground layer, OK as one
 // undo step and Cancel restoring everything.
 
+#include "../PostedCallSupport.h"
+
 #include "app/SettingsMap.h"
 #include "color/ColorXForm.h"
 #include "document/DocumentData.h"
@@ -44,10 +46,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -161,6 +165,52 @@ void settle(ChromaKeyUI& panel)
     }
     FAIL() << "the panel never became idle";
 }
+
+// Waits, delivering no event, until the run's finished signal is posted to
+// the panel (which had no call waiting before): its thread then waits in
+// that signal until the call is delivered or dropped.
+void waitUntilFinishedIsPosted(ChromaKeyUI& panel)
+{
+    ASSERT_TRUE(MaskingTest::waitUntilCallPosted([&panel](const QObject* to) { return to == &panel; }))
+        << "the run's finished signal never came";
+    ASSERT_EQ(MaskingTest::postedCallsTo(&panel), 1);
+    ASSERT_FALSE(panel.calculation()->isRunning());
+    ASSERT_FALSE(panel.calculation()->wait(0)); // held by its undelivered finished signal
+}
+
+// Ends the run with a failure when the scope is not left within the limit:
+// a wait that never ends fails the test instead of hanging it.
+class HangGuard {
+public:
+    explicit HangGuard(const char* what, std::chrono::seconds limit = std::chrono::seconds(20))
+        : watcher([this, what, limit] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!wake.wait_for(lock, limit, [this] { return left; })) {
+                  std::fprintf(stderr, "Failure: %s\n", what);
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            left = true;
+        }
+        wake.notify_all();
+        watcher.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool left = false;
+    std::thread watcher;
+};
 
 struct PanelFixture : ::testing::Test {
     SettingsMap store;
@@ -534,10 +584,13 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     KeyDoc doc;
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
+    ASSERT_EQ(MaskingTest::postedCallsTo(panel.get()), 0);
     pickGreen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_FALSE(panel->calculation()->wait(0)); // held by its undelivered finished signal
-    panel.reset();
+    ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
+    {
+        const HangGuard guard("destroying the panel never ended");
+        panel.reset();
+    }
     doc.ws->CancelTransaction();
 }
 
@@ -550,9 +603,10 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
     OrvikTest::QueuedCall call([&] { panel->OnDisconnect(true); });
+    ASSERT_EQ(MaskingTest::postedCallsTo(panel.get()), 0);
     pickGreen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_FALSE(panel->calculation()->wait(0)); // its finished signal waits behind the call
+    // Its finished signal waits behind the call.
+    ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
     EXPECT_TRUE(call.finish()) << "the wait for the result never ended";
     EXPECT_FALSE(doc.ws->IsInTransaction());
     const auto mask = bytesOf(doc.mask());

@@ -3,6 +3,8 @@
 // unchanged results), switching Mask and Selection, Reset All, OK and
 // Cancel, and the view modes.
 
+#include "../PostedCallSupport.h"
+
 #include "color/ColorXForm.h"
 #include "document/DocumentData.h"
 #include "document/RasterLayer.h"
@@ -299,14 +301,16 @@ TEST_F(DialogFixture, DestroyedWithAResultPendingEndsTheThread)
     ns_RefineEdge::calcThread& thread = calc();
     std::atomic<int> stages{0};
     thread.stageHook = [&](int) { ++stages; };
+    // The connection leaves a call of its own queued.
+    const int queued = MaskingTest::postedCallsTo(panel.get());
     edit(ui().vSmooth, 10);
     // No events run here: once its run is over the thread sits in its
     // finished signal, neither running nor finished.
-    for (int i = 0; i < 20000 && (stages == 0 || thread.isRunning()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(MaskingTest::waitUntilCallPosted([this](const QObject* to) { return to == panel.get(); }, queued))
+        << "the run's finished signal never came";
     ASSERT_GT(stages, 0);
     ASSERT_FALSE(thread.isRunning());
-    ASSERT_FALSE(thread.wait(100)); // held by its undelivered finished signal
+    ASSERT_FALSE(thread.wait(0)); // held by its undelivered finished signal
     // A hang here is the fault: end the process with a message instead.
     std::atomic<bool> destroyed{false};
     std::thread rescue([&] {

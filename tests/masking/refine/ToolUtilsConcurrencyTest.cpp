@@ -1,5 +1,7 @@
 // Closing while the stroke thread waits in a notification for the GUI
 // thread: the stop must let that notification run instead of waiting on it.
+#include "../PostedCallSupport.h"
+
 #include "masking/refine/ToolUtils.h"
 
 #include "app/SettingsGroup.h"
@@ -75,8 +77,15 @@ TEST(ToolUtilsConcurrency, ClosingInsideAQueuedCallRunsTheNotificationQueuedBehi
     tu.resetMarks(ISize{128, 128});
     tu.attachToWindow(nullptr);
     OrvikTest::QueuedCall call([&] { tu.detachFromWindow(nullptr); });
+    // The stroke thread's notifications come through its relay.
+    auto relay = [](const QObject* to) {
+        return qstrcmp(to->metaObject()->className(), "Orvik::ToolNotifyRelay") == 0;
+    };
+    ASSERT_EQ(MaskingTest::postedCalls(relay), 0);
     tu.pen_key_pressed(true, QPointF(64, 64));
-    QThread::msleep(100); // the stroke thread now waits in its notification
+    // The stroke thread now waits in its notification, behind the call.
+    ASSERT_TRUE(MaskingTest::waitUntilCallPosted(relay)) << "the stroke's notification never came";
+    ASSERT_TRUE(tu.strokeThread().isRunning());
     EXPECT_TRUE(call.finish()) << "the stop never ended";
     EXPECT_FALSE(tu.strokeThread().isRunning());
 }

@@ -1,0 +1,54 @@
+#pragma once
+// Calls waiting in this thread's event queue, read under the queue's lock
+// and delivering nothing: a test waits with it until a worker's blocking
+// call is posted, so the worker is certain to wait in that call.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMutexLocker>
+#include <QThread>
+#include <QtCore/private/qthread_p.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace MaskingTest {
+
+// Queued calls for receivers `to` accepts, posted to this thread and not
+// yet delivered or dropped.
+inline int postedCalls(const std::function<bool(const QObject*)>& to)
+{
+    QThreadData* data = QThreadData::get2(QThread::currentThread());
+    QMutexLocker lock(&data->postEventList.mutex);
+    int n = 0;
+    for (int i = data->postEventList.startOffset; i < data->postEventList.size(); ++i) {
+        const QPostEvent& posted = data->postEventList.at(i);
+        // A dropped event leaves its place with no event.
+        if (posted.event && posted.event->type() == QEvent::MetaCall && to(posted.receiver))
+            ++n;
+    }
+    return n;
+}
+
+inline int postedCallsTo(const QObject* receiver)
+{
+    return postedCalls([receiver](const QObject* r) { return r == receiver; });
+}
+
+// Polls, handling no event, until more than `already` calls `to` accepts
+// are posted: false when none came within the limit (a guard against a
+// hang, not a timing).
+inline bool waitUntilCallPosted(const std::function<bool(const QObject*)>& to, int already = 0,
+                                std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (postedCalls(to) <= already) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace MaskingTest
