@@ -186,6 +186,11 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
     if (m_ToYCbCr) {
         m_HSampling[0] = std::uint8_t(tiff->yCbCrSubSamplingH);
         m_VSampling[0] = std::uint8_t(tiff->yCbCrSubSamplingV);
+    } else {
+        // The coarser chrominance table is for Cb and Cr only: Lab's a and b
+        // or CMYK's M and Y coded as stored lose detail under it, and libjpeg
+        // quantises such components with table 0 alike.
+        m_QuantIndex.fill(0);
     }
     m_HMax = m_HSampling[0];
     m_VMax = m_VSampling[0];

@@ -5,8 +5,8 @@
 // entropy-coded data, EOI). 8-bit samples of 1 (gray), 3 (RGB as YCbCr;
 // any other three, such as CIELab, as they are, marked so by an Adobe
 // segment) or 4 (CMYK as it is) components; YCbCr luma samples by the
-// directory's YCbCrSubSampling, everything else at 1 x 1. Encoded band by
-// band.
+// directory's YCbCrSubSampling, everything else at 1 x 1. Only Cb and Cr
+// take the chrominance quantisation table. Encoded band by band.
 
 #include "fileformats/codecs/tiff/TiffCodec.h"
 

@@ -170,11 +170,12 @@ TEST(TiffJpegEncoder, StripLayout)
     for (std::size_t i = 0; i < cmyk.size(); ++i)
         cmyk[i] = std::uint8_t(i * 37);
     const QByteArray strip = encodeStrip(cmyk, 16, 16, 4, 3, 90).second;
-    // CMYK as it is (no Adobe segment asking for YCCK), all at 1 x 1.
+    // CMYK as it is (no Adobe segment asking for YCCK), all at 1 x 1 and
+    // every component on quantisation table 0.
     EXPECT_EQ(strip.mid(0, 4).toHex(), QByteArray("ffd8ffc0"));
     const auto segs = segments(strip);
     ASSERT_EQ(segs.size(), 2u);
-    EXPECT_EQ(segs[0].body.toHex(), QByteArray("080010001004011100021101031101041100"));
+    EXPECT_EQ(segs[0].body.toHex(), QByteArray("080010001004011100021100031100041100"));
     EXPECT_EQ(segs[1].body.toHex(), QByteArray("040100021103110400003f00"));
     // Entropy-coded data: every 0xFF stuffed, the last byte filled with
     // ones, then EOI.
@@ -352,8 +353,8 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
         {1, 70, 40, 1, 1, 100, 24, false, "26130492a301c22eef2f222162692b65"},
         {2, 40, 40, 1, 1, 100, 40, false, "0b3bb126dacb4e9c2dde614488033feb"},
         {2, 41, 33, 3, 2, 100, 32, true, "600fc07fc21723b6b303940af02ab367"},
-        {0, 24, 24, 4, 3, 50, 8, false, "a9383ecdeb7aa5d0210fb6b431b53112"},
-        {1, 33, 17, 4, 3, 1, 17, true, "81665639e459b7b45d69ff5df337e448"},
+        {0, 24, 24, 4, 3, 50, 8, false, "d1c6f9ccfd6ac103dfcb9ee24bb8dbe0"},
+        {1, 33, 17, 4, 3, 1, 17, true, "dc3e316e36738cca3b1cb412720d1f0f"},
         {0, 50, 30, 1, 1, 10, 8, false, "75a81b684f9ca0e543a3b385d869ea06"},
     };
     for (const Case& c : cases) {
@@ -369,7 +370,7 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
     ASSERT_FALSE(photo.empty());
     const std::pair<int, int> photoCases[] = {{2, 100}, {2, 90}, {4, 100}};
     const char* photoMd5[] = {"2b68fa6a9069dab1a87eb1f5d6b30056", "bf88b2165ff43832cc2a625c3df52898",
-                              "cb973f14c3ea0528585caf0ce64e414c"};
+                              "cfc2ce52149e67413bc6f1ed65e15fbb"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray bytes = encodeStrips(photo, width, height, 3, photoCases[i].first, photoCases[i].second, 64,
                                               false);

@@ -299,6 +299,77 @@ TEST(TiffInterop, JpegStripsDecodeCleanlyInLibjpegReaders)
     }
 }
 
+// Lab and CMYK are coded as stored, so their second and third components
+// are no chrominance: at the same quality they should come back about as
+// close as in libtiff's own JPEG of the same pixels (tiffcp), not with the
+// coarser errors of the chrominance table (twice libtiff's mean error
+// leaves room for our quantiser, which truncates where libjpeg rounds).
+// a and b cross zero, where their signed bytes jump from 255 to 0 and ring
+// most.
+TEST(TiffInterop, JpegLabAndCmykKeepTheirDetailAsLibtiffDoes)
+{
+    const int w = 48, h = 48;
+    for (std::uint32_t set : {kLab, kCmyk}) {
+        const int n = set == kCmyk ? 4 : 3;
+        std::vector<std::uint8_t> v(std::size_t(w * h * n));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < n; ++c)
+                    v[std::size_t((y * w + x) * n + c)] = std::uint8_t(
+                        c == 0 ? 40 + x * 2 + y
+                               : 128 + std::lround(60 * std::sin((x + c * 7) / 9.0) * std::cos(y / 11.0)));
+        PixelPlane plane(ChannelSet(set), -1, Orvik::ISize{w, h});
+        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(set), -1));
+        SaveSetup raw;
+        raw.features = 0;
+        const Saved plain = saveTiff(plane, raw);
+        ASSERT_TRUE(plain.ok);
+        const std::vector<std::uint8_t> stored = libtiffImage(plain.bytes);
+        ASSERT_EQ(stored.size(), v.size());
+        for (std::uint32_t quality : {75u, 90u}) {
+            SCOPED_TRACE((set == kLab ? "lab q" : "cmyk q") + std::to_string(quality));
+            SaveSetup s = raw;
+            s.compression = 7;
+            s.quality = quality;
+            s.rowsPerStrip = 16;
+            const Saved ours = saveTiff(plane, s);
+            ASSERT_TRUE(ours.ok) << ours.error.toStdString();
+            TempFile source(plain.bytes);
+            const QString theirs = source.sibling(QStringLiteral("jpeg.tif"));
+            ASSERT_TRUE(runTool(QStringLiteral("tiffcp"),
+                                {QStringLiteral("-c"), QStringLiteral("jpeg:%1").arg(quality),
+                                 QStringLiteral("-r"), QStringLiteral("16"), source.path, theirs}));
+            const std::vector<std::uint8_t> mine = libtiffImage(ours.bytes);
+            const std::vector<std::uint8_t> reference = libtiffImage(readAll(theirs));
+            ASSERT_EQ(mine.size(), stored.size());
+            ASSERT_EQ(reference.size(), stored.size());
+            for (int c = 1; c < 3; ++c) {
+                double ourError = 0, theirError = 0;
+                for (std::size_t i = std::size_t(c); i < stored.size(); i += std::size_t(n)) {
+                    ourError += std::abs(int(mine[i]) - int(stored[i]));
+                    theirError += std::abs(int(reference[i]) - int(stored[i]));
+                }
+                EXPECT_LE(ourError, 2 * theirError) << "component " << c;
+            }
+            // Our reader sees both files as libtiff decodes them.
+            const std::pair<QByteArray, const std::vector<std::uint8_t>*> files[] = {
+                {ours.bytes, &mine}, {readAll(theirs), &reference}};
+            for (const auto& file : files) {
+                const Loaded back = loadTiff(file.first);
+                ASSERT_TRUE(back.ok) << back.error.toStdString();
+                const std::vector<std::uint8_t> read = samplesOf<std::uint8_t>(back.plane, set, -1);
+                ASSERT_EQ(read.size(), stored.size());
+                int worst = 0;
+                for (std::size_t i = 0; i < read.size(); ++i) {
+                    const int held = set == kLab && i % 3 ? read[i] ^ 0x80 : read[i];
+                    worst = std::max(worst, std::abs(held - int((*file.second)[i])));
+                }
+                EXPECT_LE(worst, 1);
+            }
+        }
+    }
+}
+
 TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
 {
     const PixelPlane plane = patternPlane(kRgb, -1, 70, 50);
