@@ -470,26 +470,11 @@ DocumentData* sweepDocument(bool grey, int type)
 // image.
 QByteArray saveWithComposite(const DocumentList& list)
 {
-    FileFormatPSD format;
-    const DocumentData* doc = list.current();
-    const PixelPlane plane = Orvik::TestSupport::renderAsWorkspace(doc);
-    const int model = doc->GetChannels().contains(1) ? 1 : 2;
-    const std::uint32_t source = FeatureAlpha | FeatureProfile | FeatureLayers;
-    SaveOptionsRef options =
-        format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
-    FileSaveOptionsBase* request = options.data();
-    request->setUsedAlpha(true);
-    request->setUsedLayers(true);
-    request->setUsedProfile(true);
-    format.PrepareSaveFromDocument(request, list, plane);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    request->m_pDevice = &buffer;
-    const bool ok = format.Save(request, nullptr);
-    EXPECT_TRUE(ok) << format.m_LastError.toStdString();
-    request->m_pDevice = nullptr;
-    return ok ? bytes : QByteArray();
+    const PixelPlane plane = Orvik::TestSupport::renderAsWorkspace(list.current());
+    QString error;
+    const QByteArray bytes = saveDocument(list, 0, 1, &error, &plane);
+    EXPECT_FALSE(bytes.isEmpty()) << error.toStdString();
+    return bytes;
 }
 
 } // namespace

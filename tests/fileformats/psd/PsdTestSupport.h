@@ -465,8 +465,9 @@ inline Orvik::Document::DocumentList listOf(Orvik::Document::DocumentData* doc)
 
 // A layered save of the list's document with layers and transparency
 // chosen; flags is the format's option word (0x2: text and shapes editable).
+// The merged image is composite when given, else blank (transparent).
 inline QByteArray saveDocument(const Orvik::Document::DocumentList& list, std::uint32_t flags = 0, int version = 1,
-                               QString* error = nullptr)
+                               QString* error = nullptr, const PixelPlane* composite = nullptr)
 {
     FileFormatPSD psd;
     FileFormatPSB psb;
@@ -474,7 +475,8 @@ inline QByteArray saveDocument(const Orvik::Document::DocumentList& list, std::u
     format.m_Flags = flags;
     const Orvik::Document::DocumentData* doc = list.current();
     const int model = doc->GetChannels().contains(1) ? 1 : doc->GetChannels().contains(5) ? 3 : 2;
-    PixelPlane plane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    const PixelPlane blank = composite ? PixelPlane() : PixelPlane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    const PixelPlane& plane = composite ? *composite : blank;
     const std::uint32_t source = FeatureAlpha | FeatureProfile | FeatureLayers | FeaturePaths;
     SaveOptionsRef options = format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
     FileSaveOptionsBase* request = options.data();
