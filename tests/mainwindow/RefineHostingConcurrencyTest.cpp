@@ -11,6 +11,8 @@
 #include "view/ImageWindow.h"
 #include "view/ImageWindowLayout.h"
 
+#include "support/TestGates.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +26,8 @@
 
 using namespace Orvik;
 using namespace MainWindowTest;
+using OrvikTest::OnHide;
+using OrvikTest::StageGate;
 
 namespace {
 
@@ -34,48 +38,7 @@ void markEdge(RefineEdgeUI& panel)
     panel.brushTools().pushHistory();
 }
 
-// Holds the calculation at its first stage until opened; opens on every way out.
-class StageGate {
-public:
-    StageGate() : opened(open.get_future().share()) {}
-    ~StageGate() { release(); }
-    std::function<void(int)> hook()
-    {
-        return [f = opened](int) { f.wait(); };
-    }
-    void release()
-    {
-        if (!released) {
-            released = true;
-            open.set_value();
-        }
-    }
 
-private:
-    std::promise<void> open;
-    std::shared_future<void> opened;
-    bool released = false;
-};
-
-// Runs `inside` once when the widget it watches is hidden.
-class OnHide : public QObject {
-public:
-    explicit OnHide(std::function<void()> inside) : inside(std::move(inside)) {}
-    bool fired = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (!fired && event->type() == QEvent::Hide) {
-            fired = true;
-            inside();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> inside;
-};
 
 } // namespace
 

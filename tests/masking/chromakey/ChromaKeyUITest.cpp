@@ -24,6 +24,7 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
 #include "support/QueuedCall.h"
+#include "support/TestGates.h"
 #include "tools/base/DataUtils.h"
 #include "view/ImageWindow.h"
 #include "view/ImageWindowLayout.h"
@@ -614,25 +615,7 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     EXPECT_EQ(mask.back(), 255); // red subject kept
 }
 
-// Runs `inside` once when the widget it watches is hidden.
-class OnHide : public QObject {
-public:
-    explicit OnHide(std::function<void()> inside) : inside(std::move(inside)) {}
-    bool fired = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (!fired && event->type() == QEvent::Hide) {
-            fired = true;
-            inside();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> inside;
-};
+using OrvikTest::OnHide;
 
 // The finished handler's document edits process events (not user input)
 // while the scene graph waits for its render thread; a row's delayed report

@@ -21,6 +21,7 @@
 #include "RefineThreadSupport.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
+#include "support/TestGates.h"
 #include "tools/base/DataUtils.h"
 
 #include <QComboBox>
@@ -154,26 +155,7 @@ void paintBlueMark(ToolUtils& tools, IRect r)
     tools.pushHistory();
 }
 
-// Holds the calculation at every stage until opened; opens on every way out.
-class StageGate {
-public:
-    StageGate() : opened(open.get_future().share()) {}
-    ~StageGate() { release(); }
-    std::function<void(int)> hook()
-    {
-        return [f = opened](int) { f.wait(); };
-    }
-    void release()
-    {
-        if (!released.exchange(true))
-            open.set_value();
-    }
-
-private:
-    std::promise<void> open;
-    std::shared_future<void> opened;
-    std::atomic<bool> released{false};
-};
+using OrvikTest::StageGate;
 
 // Connects for a scope; a test that stops early still closes before its
 // document goes.
