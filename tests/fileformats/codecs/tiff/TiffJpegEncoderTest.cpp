@@ -401,6 +401,22 @@ TEST(TiffJpegEncoder, BlockMeansKeepTheirLevel)
     }
 }
 
+// Flat blocks 2 above and below mid-grey put the DC at exactly half of its
+// step at quality 25 (32): libjpeg rounds such halves away from zero, to
+// 132 and 124, and an exact DCT of a flat block lets ours do the same.
+TEST(TiffJpegEncoder, HalfStepsRoundAwayFromZeroAsLibjpegDoes)
+{
+    std::vector<std::uint8_t> pixels(16 * 8);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 16 < 8 ? 130 : 126;
+    const auto ours = ourJpegAsLibtiffDecodes(pixels, 16, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 25);
+    const auto theirs = libtiffJpeg(pixels, 16, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 25);
+    ASSERT_EQ(theirs.size(), pixels.size());
+    EXPECT_EQ(theirs[0], 132);
+    EXPECT_EQ(theirs[8], 124);
+    EXPECT_EQ(ours, theirs);
+}
+
 TEST(TiffJpegEncoder, PhotographReadsBackAbove34dB)
 {
     std::uint32_t width = 0, height = 0;
