@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -489,10 +490,14 @@ void TiffJpegEncoder::encodeBlock(const float* f, int component)
         std::copy(acc, acc + 8, g + u * 8);
     }
     // Quantised in natural order (vectorises), then read in zig-zag order.
+    // Rounded to nearest, halves away from zero, as libjpeg does: truncation
+    // would widen the zero bin and pull every block's DC toward mid-grey.
     const auto& q = m_QuantNatural[std::size_t(m_QuantIndex[std::size_t(component)])];
     int natural[64];
-    for (int i = 0; i < 64; ++i)
-        natural[i] = int(g[i] / q[std::size_t(i)]);
+    for (int i = 0; i < 64; ++i) {
+        const float a = g[i] / q[std::size_t(i)];
+        natural[i] = int(a + std::copysign(0.5f, a));
+    }
     int coefficients[64];
     std::uint64_t nonzero = 0;
     for (int z = 0; z < 64; ++z) {

@@ -1,5 +1,7 @@
-// The TIFF JPEG encoder: tables against cjpeg, strip layout, bands, and
-// strips of a photograph read back by libtiff and by our decoder.
+// The TIFF JPEG encoder: tables against cjpeg, strip layout, bands, its
+// quantisation against libtiff's own JPEG, and strips of a photograph read
+// back by libtiff and by our decoder.
+#include "TiffPeerFiles.h"
 #include "TiffTestSupport.h"
 
 #include "fileformats/FileFormatError.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -221,6 +224,199 @@ TEST(TiffJpegEncoder, EdgeMcusRepeatTheLastColumnAndRow)
     EXPECT_NE(a.mid(0, header), b.mid(0, header));
 }
 
+// libtiff's decoding of one strip written raw into a file with the tables.
+std::vector<std::uint8_t> libtiffDecodesRaw(const QByteArray& strip, const std::vector<std::uint8_t>& tables,
+                                            std::uint32_t width, std::uint32_t height, int samples,
+                                            std::uint16_t photometric, int sampling)
+{
+    const std::string path = TiffPeer::tempPath("jpegenc_raw.tif");
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return {};
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    if (photometric == PHOTOMETRIC_YCBCR)
+        TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, sampling, sampling);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+    TIFFSetField(t, TIFFTAG_JPEGTABLES, std::uint32_t(tables.size()), tables.data());
+    TIFFWriteRawStrip(t, 0, const_cast<char*>(strip.data()), strip.size());
+    TIFFClose(t);
+    const TiffPeer::File f = TiffPeer::readFile(path);
+    return f.strips.empty() ? std::vector<std::uint8_t>{} : f.strips[0];
+}
+
+// One strip through the encoder made directly, so YCbCr can be sampled
+// 1 x 1 as well as 2 x 2; then libtiff's decoding of that strip written raw
+// into a file with our tables.
+std::vector<std::uint8_t> ourJpegAsLibtiffDecodes(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                                  std::uint32_t height, int samples, std::uint16_t photometric,
+                                                  int sampling, int quality)
+{
+    MemoryTiff m;
+    setImage(*m.tiff, width, height, samples, 1);
+    m->photometric = photometric;
+    m->yCbCrSubSamplingH = m->yCbCrSubSamplingV = std::uint32_t(sampling);
+    auto encoder = std::make_shared<TiffJpegEncoder>(m.tiff.get(), std::uint32_t(quality));
+    m->setCodec(encoder);
+    encoder->beginStrip(height);
+    m->codecWriteBytes(pixels.data(), int(pixels.size()));
+    encoder->finish();
+    return libtiffDecodesRaw(m.data, encoder->makeJpegTables(), width, height, samples, photometric, sampling);
+}
+
+// libtiff's own JPEG of the same pixels (libjpeg's encoder, as tiffcp
+// -c jpeg:quality writes it), decoded by libtiff.
+std::vector<std::uint8_t> libtiffJpeg(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                      std::uint32_t height, int samples, std::uint16_t photometric, int sampling,
+                                      int quality)
+{
+    TiffPeer::Image image;
+    image.width = width;
+    image.height = height;
+    image.samples = std::uint16_t(samples);
+    image.photometric = photometric;
+    image.pixels = pixels;
+    const std::string path = TiffPeer::tempPath("jpegenc_libtiff.tif");
+    const bool written = TiffPeer::writeTiff(path, image, COMPRESSION_JPEG, 0, [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, quality);
+        if (photometric == PHOTOMETRIC_YCBCR) {
+            TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, sampling, sampling);
+            TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        }
+    });
+    if (!written)
+        return {};
+    const TiffPeer::File f = TiffPeer::readFile(path);
+    return f.strips.empty() ? std::vector<std::uint8_t>{} : f.strips[0];
+}
+
+struct Errors {
+    double mean = 0;
+    int max = 0;
+};
+
+Errors errors(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    Errors e;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int d = std::abs(int(a[i]) - int(b[i]));
+        e.mean += d;
+        e.max = std::max(e.max, d);
+    }
+    e.mean /= double(a.size());
+    return e;
+}
+
+// Against libjpeg's encoder with the same tables and sampling. The two
+// forward DCTs (libjpeg's integer one, our float one) differ by less than a
+// unit of a coefficient, so only coefficients on a decision boundary land a
+// step apart: a few hundredths on the mean error (0.25 allowed; truncating
+// costs a whole level or more). At quality 90 no step exceeds 24, so such a
+// coefficient moves a stored sample by at most 24 / 4 (an RGB one by at
+// most 20 / 4 x 1.772 from chroma), plus a level of rounding in each decode;
+// coarser steps make the worst pixel meaningless.
+TEST(TiffJpegEncoder, ErrorsNoWorseThanLibtiffsOwnJpeg)
+{
+    // Sharp edges, a ramp on both sides of mid-grey (coefficients of both
+    // signs) and mild noise, in components that differ.
+    const std::uint32_t w = 48, h = 32;
+    auto pattern = [&](int samples) {
+        std::vector<std::uint8_t> v(std::size_t(w) * h * std::size_t(samples));
+        std::uint32_t seed = 7;
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x)
+                for (int c = 0; c < samples; ++c) {
+                    seed = seed * 1103515245u + 12345u;
+                    const int edge = ((x + 3 * std::uint32_t(c)) / 5 + y / 7) % 3 == 0 ? 90 : 0;
+                    const int ramp = int(x * 3 + y * (1 + std::uint32_t(c)));
+                    v[(std::size_t(y) * w + x) * std::size_t(samples) + std::size_t(c)] =
+                        std::uint8_t(std::clamp(30 + ramp + edge + int(seed >> 29), 0, 255));
+                }
+        return v;
+    };
+    const struct {
+        const char* name;
+        int samples;
+        std::uint16_t photometric;
+        int sampling;
+    } kinds[] = {
+        {"ycbcr 2x2", 3, PHOTOMETRIC_YCBCR, 2}, {"ycbcr 1x1", 3, PHOTOMETRIC_YCBCR, 1},
+        {"gray", 1, PHOTOMETRIC_MINISBLACK, 1}, {"cmyk", 4, PHOTOMETRIC_SEPARATED, 1},
+        {"lab", 3, PHOTOMETRIC_CIELAB, 1},
+    };
+    for (const auto& k : kinds) {
+        const std::vector<std::uint8_t> pixels = pattern(k.samples);
+        for (int quality : {25, 50, 75, 90}) {
+            SCOPED_TRACE(std::string(k.name) + " q" + std::to_string(quality));
+            const auto ours = ourJpegAsLibtiffDecodes(pixels, w, h, k.samples, k.photometric, k.sampling, quality);
+            const auto theirs = libtiffJpeg(pixels, w, h, k.samples, k.photometric, k.sampling, quality);
+            ASSERT_EQ(ours.size(), pixels.size());
+            ASSERT_EQ(theirs.size(), pixels.size());
+            const Errors o = errors(ours, pixels), t = errors(theirs, pixels);
+            EXPECT_LE(o.mean, t.mean + 0.25) << t.mean;
+            if (quality == 90)
+                EXPECT_LE(o.max, t.max + 10) << t.max;
+        }
+    }
+}
+
+TEST(TiffJpegEncoder, BlockMeansKeepTheirLevel)
+{
+    // A ramp across mid-grey at quality 25 (DC step 32). A decoded 8 x 8
+    // block's mean is its quantised DC over 8, plus 128: rounding keeps it
+    // within 32 / 16 = 2 of the true mean, and the decoder's own rounding of
+    // each pixel adds at most 1/2. Truncation would give up to 4, always
+    // toward mid-grey.
+    const std::uint32_t w = 64, h = 16;
+    for (int samples : {1, 4}) {
+        SCOPED_TRACE(samples);
+        std::vector<std::uint8_t> pixels(std::size_t(w) * h * std::size_t(samples));
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x)
+                for (int c = 0; c < samples; ++c)
+                    pixels[(std::size_t(y) * w + x) * std::size_t(samples) + std::size_t(c)] =
+                        std::uint8_t(100 + (x / 8) * 7 + (y / 8) * 3 + std::uint32_t(c) * 5 + (x % 8) / 4);
+        const std::uint16_t photometric = samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_SEPARATED;
+        const auto decoded = ourJpegAsLibtiffDecodes(pixels, w, h, samples, photometric, 1, 25);
+        ASSERT_EQ(decoded.size(), pixels.size());
+        double worst = 0;
+        for (std::uint32_t by = 0; by < h; by += 8)
+            for (std::uint32_t bx = 0; bx < w; bx += 8)
+                for (int c = 0; c < samples; ++c) {
+                    double truth = 0, got = 0;
+                    for (std::uint32_t y = by; y < by + 8; ++y)
+                        for (std::uint32_t x = bx; x < bx + 8; ++x) {
+                            const std::size_t i = (std::size_t(y) * w + x) * std::size_t(samples) + std::size_t(c);
+                            truth += pixels[i];
+                            got += decoded[i];
+                        }
+                    worst = std::max(worst, std::abs(got - truth) / 64.0);
+                }
+        EXPECT_LE(worst, 2.5);
+    }
+}
+
+// Flat blocks 2 above and below mid-grey put the DC at exactly half of its
+// step at quality 25 (32): libjpeg rounds such halves away from zero, to
+// 132 and 124, and an exact DCT of a flat block lets ours do the same.
+TEST(TiffJpegEncoder, HalfStepsRoundAwayFromZeroAsLibjpegDoes)
+{
+    std::vector<std::uint8_t> pixels(16 * 8);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 16 < 8 ? 130 : 126;
+    const auto ours = ourJpegAsLibtiffDecodes(pixels, 16, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 25);
+    const auto theirs = libtiffJpeg(pixels, 16, 8, 1, PHOTOMETRIC_MINISBLACK, 1, 25);
+    ASSERT_EQ(theirs.size(), pixels.size());
+    EXPECT_EQ(theirs[0], 132);
+    EXPECT_EQ(theirs[8], 124);
+    EXPECT_EQ(ours, theirs);
+}
+
 TEST(TiffJpegEncoder, PhotographReadsBackAbove34dB)
 {
     std::uint32_t width = 0, height = 0;
@@ -318,7 +514,7 @@ QByteArray encodeStrips(const std::vector<std::uint8_t>& pixels, std::uint32_t w
 
 TEST(TiffJpegEncoder, StreamsStayByteForByte)
 {
-    // Digests of the streams as the encoder first wrote them: noise (every
+    // Digests of the streams, coefficients rounded to nearest: noise (every
     // code length, stuffed bytes, no end of block), sparse spikes on a flat
     // ground (runs of 16 zeros and more), blocks of black and white (the
     // largest DC differences), several strips and tiles.
@@ -347,15 +543,15 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
         const char* md5;
     };
     const Case cases[] = {
-        {0, 37, 29, 3, 2, 100, 16, false, "7f626aba50ff575b4c23c50eb763c250"},
-        {0, 64, 48, 3, 2, 90, 48, false, "fb596962d12449bafa1e610f4c4dfbf3"},
-        {1, 70, 40, 3, 2, 95, 16, false, "eebdbee12cfdec03d4b3e9eaf188b9b1"},
-        {1, 70, 40, 1, 1, 100, 24, false, "26130492a301c22eef2f222162692b65"},
-        {2, 40, 40, 1, 1, 100, 40, false, "0b3bb126dacb4e9c2dde614488033feb"},
-        {2, 41, 33, 3, 2, 100, 32, true, "600fc07fc21723b6b303940af02ab367"},
-        {0, 24, 24, 4, 3, 50, 8, false, "d1c6f9ccfd6ac103dfcb9ee24bb8dbe0"},
-        {1, 33, 17, 4, 3, 1, 17, true, "dc3e316e36738cca3b1cb412720d1f0f"},
-        {0, 50, 30, 1, 1, 10, 8, false, "75a81b684f9ca0e543a3b385d869ea06"},
+        {0, 37, 29, 3, 2, 100, 16, false, "a4d06b47bf1531b904cec723dc4005ea"},
+        {0, 64, 48, 3, 2, 90, 48, false, "f929e10995b1d5cd1e8c61c12dab5f08"},
+        {1, 70, 40, 3, 2, 95, 16, false, "17ba493795b35c341e9d6113c90a3198"},
+        {1, 70, 40, 1, 1, 100, 24, false, "0704b961c6b1f97cba013f1b0e3a73e3"},
+        {2, 40, 40, 1, 1, 100, 40, false, "dc8cc7a868484ac3d2081fed61871ce3"},
+        {2, 41, 33, 3, 2, 100, 32, true, "7222cb9412c032b22e9eca4302f4ec0d"},
+        {0, 24, 24, 4, 3, 50, 8, false, "f7545367ed94bde4b387a0a7856fb302"},
+        {1, 33, 17, 4, 3, 1, 17, true, "5499d958ab89a762ebd582b6a70d533f"},
+        {0, 50, 30, 1, 1, 10, 8, false, "249390f863f92fcce507bc4511e48d50"},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = encodeStrips(image(c.kind, c.width, c.height, c.samples), c.width, c.height,
@@ -369,8 +565,8 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
     const std::vector<std::uint8_t> photo = samplePhoto(width, height);
     ASSERT_FALSE(photo.empty());
     const std::pair<int, int> photoCases[] = {{2, 100}, {2, 90}, {4, 100}};
-    const char* photoMd5[] = {"2b68fa6a9069dab1a87eb1f5d6b30056", "bf88b2165ff43832cc2a625c3df52898",
-                              "cfc2ce52149e67413bc6f1ed65e15fbb"};
+    const char* photoMd5[] = {"d7fd4176141355cc33da75d45b01ed49", "f8e057cd9dd7a27e7737bb8e18c5fefd",
+                              "d3d9a8d3e31df323461ceba54efd4253"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray bytes = encodeStrips(photo, width, height, 3, photoCases[i].first, photoCases[i].second, 64,
                                               false);
@@ -385,4 +581,32 @@ TEST(TiffJpegEncoder, RefusesFramesBeyond16Bits)
     m->createWriteCodec(7);
     auto encoder = std::static_pointer_cast<TiffJpegEncoder>(m->getCodec());
     EXPECT_THROW(encoder->beginStrip(65536), Orvik::Document::FileFormat::FileFormatError);
+}
+
+// A strip as the encoder wrote it before it rounded (its coefficients
+// truncated toward zero): a 16 x 8 grey ramp with a step, at quality 50.
+// Files holding such strips still read as they did, and as libtiff reads
+// them; the encoder now writes other bytes for the same pixels.
+TEST(TiffJpegEncoder, StripsWrittenBeforeRoundingStillRead)
+{
+    const QByteArray strip = QByteArray::fromHex("ffd8ffc0000b080008001001011100ffda0008010100003f00a9630f4ab9e29bf5b7f0"
+                                                 "ec1a6ae0cb7472dfeca06ff1feb5ffd9");
+    std::vector<std::uint8_t> pixels(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[std::size_t(y * 16 + x)] = std::uint8_t(60 + 9 * x + 4 * y + (x > 9 ? 70 : 0));
+    EXPECT_NE(encodeStrip(pixels, 16, 8, 1, 1, 50).second, strip);
+
+    MemoryTiff r;
+    setImage(*r.tiff, 16, 8, 1, 1);
+    const std::vector<std::uint8_t> tables = TiffJpegEncoder(r.tiff.get(), 50).makeJpegTables();
+    r.load(strip);
+    TiffJpegCodec codec(r.tiff.get(), tables);
+    codec.reset();
+    std::vector<std::uint8_t> ours(pixels.size());
+    ASSERT_EQ(codec.readBytes(ours.data(), int(ours.size())), int(ours.size()));
+    const std::vector<std::uint8_t> theirs = libtiffDecodesRaw(strip, tables, 16, 8, 1, PHOTOMETRIC_MINISBLACK, 1);
+    ASSERT_EQ(theirs.size(), ours.size());
+    EXPECT_LE(errors(ours, theirs).max, 1);
+    EXPECT_EQ(QCryptographicHash::hash(toQ(ours), QCryptographicHash::Md5).toHex().toStdString(), "eb64525552e8f0cdf31f50b4e6928645");
 }

@@ -303,7 +303,7 @@ TEST(TiffInterop, JpegStripsDecodeCleanlyInLibjpegReaders)
 // are no chrominance: at the same quality they should come back about as
 // close as in libtiff's own JPEG of the same pixels (tiffcp), not with the
 // coarser errors of the chrominance table (twice libtiff's mean error
-// leaves room for our quantiser, which truncates where libjpeg rounds).
+// leaves room for the two encoders' different DCT arithmetic).
 // a and b cross zero, where their signed bytes jump from 255 to 0 and ring
 // most.
 TEST(TiffInterop, JpegLabAndCmykKeepTheirDetailAsLibtiffDoes)
