@@ -561,11 +561,15 @@ void cClippingMaskSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, boo
     bool unused = false;
     base.Prepare(parentDirty, parentVisible, first, unused);
     visible = base.visible;
-    // What the base has yet to render, on every level: a base group's
-    // effects can give its coarser levels areas of their own.
+    // What the base has yet to render, and on the coarser levels what this
+    // pass gave them (a base group's effects can give them areas of their
+    // own). Not those levels' dirty areas: they stay until a view draws the
+    // level, and handing them up on every pass would keep an anchor above
+    // from ever starting at its snapshot.
     ChangeRecord changes;
-    for (int i = 0; i < base.levels.levelCount(); ++i)
-        (i == 0 ? changes.base : changes.at(i)) = base.levels.level(i).dirty;
+    if (base.levels.levelCount() > 0)
+        changes.base = base.levels.level(0).dirty;
+    changes.coarse = parentDirty.coarse;
     for (std::size_t i = 0; i < clippedNodes.size(); ++i) {
         bool here = false;
         clippedNodes[i].data()->Prepare(changes, parentVisible && visible, i == 0, here);

@@ -4,6 +4,7 @@
 
 #include "../DocumentTestSupport.h"
 #include "document/scenegraph/GroupNode.h"
+#include "document/scenegraph/RasterNode.h"
 
 #include <gtest/gtest.h>
 
@@ -313,5 +314,40 @@ TEST(SceneViews, ReplacingALayerNodeRendersTheNewLayer)
         EXPECT_EQ(p.g, 180) << c.name;
         EXPECT_EQ(p.a, 255) << c.name;
         EXPECT_EQ(pixelAt(*g.GetCompositePlane(), 100, 100).a, 0) << c.name;
+    }
+}
+
+// An edit above an anchor redraws from the anchor's snapshot, also after an
+// edit below it on a clipping base whose coarser levels no view has drawn yet.
+TEST(SceneViews, AnchorSnapshotHoldsAfterAnEditOnAClippingBaseBelow)
+{
+    const ISize size{1024, 128};
+    for (bool clipping : {false, true}) {
+        SCOPED_TRACE(clipping ? "clipping chain below" : "plain layer below");
+        const Layer::ptr_t white = solidLayer(9, {0, 0, 1024, 128}, 255, 255, 255, 255);
+        Layer::ptr_t clipped = solidLayer(4, {0, 0, 512, 128}, 0, 0, 255, 255);
+        clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+        const Layer::ptr_t base = solidLayer(5, {0, 0, 1024, 128}, 0, 200, 0, 255);
+        const Layer::ptr_t base2 = solidLayer(5, {0, 0, 1024, 128}, 0, 100, 0, 255);
+        const Layer::ptr_t top = solidLayer(3, {0, 0, 64, 64}, 200, 0, 0, 255);
+        const Layer::ptr_t top2 = solidLayer(3, {0, 0, 64, 64}, 100, 0, 0, 255);
+        auto doc = [&](const Layer::ptr_t& t, const Layer::ptr_t& b) {
+            return clipping ? documentOf(size, {t, clipped, b, white}) : documentOf(size, {t, b, white});
+        };
+        FakeViewport view;
+        view.visible = DRect{0, 0, 1024, 128};
+        cSceneGraph g(0, false);
+        g.SetViewport(&view);
+        showDocument(g, doc(top, base), 3, 2);
+        ASSERT_GE(g.Composite().levelCount(), 2);
+        for (int i = 0; i < 3; ++i)
+            g.Validate(sgv::SGValidateViewSync);
+        showDocument(g, doc(top, base2), 3, 2);
+        g.Validate(sgv::SGValidateViewSync);
+        showDocument(g, doc(top2, base2), 3, 2);
+        g.Validate(sgv::SGValidateViewSync);
+        ASSERT_TRUE(g.Anchor(0).node);
+        EXPECT_TRUE(static_cast<const sgv::cAnchorBgrSG*>(g.Anchor(0).node.data())->snapshotValid);
+        g.SetViewport(nullptr);
     }
 }
