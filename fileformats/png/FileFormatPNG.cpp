@@ -8,6 +8,7 @@
 #include "fileformats/png/PngFileStruct.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
+#include "storage/PlaneOrientation.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -80,7 +81,7 @@ bool FileFormatPNG::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef*
         png.scanChunks();
         if (info) {
             // The size the picture loads in, as the JPEG reader tells it.
-            const bool across = png.readExifOrientation() > 4;
+            const bool across = DataStorage::orientationSwapsSides(png.readExifOrientation());
             info->width = across ? png.height : png.width;
             info->height = std::int32_t(across ? png.width : png.height);
             info->bitsPerChannel = png.bitDepth;
