@@ -5,6 +5,7 @@
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
 #include "support/QueuedCall.h"
+#include "support/ThreadWatch.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -74,9 +75,12 @@ TEST(ToolUtilsConcurrency, ClosingInsideAQueuedCallRunsTheNotificationQueuedBehi
     ToolUtils tu(nullptr, &group);
     tu.resetMarks(ISize{128, 128});
     tu.attachToWindow(nullptr);
+    QCoreApplication::processEvents();
     OrvikTest::QueuedCall call([&] { tu.detachFromWindow(nullptr); });
+    const unsigned queued = OrvikTest::postedEventCount();
     tu.pen_key_pressed(true, QPointF(64, 64));
-    QThread::msleep(100); // the stroke thread now waits in its notification
+    // The stroke thread's press notification is the one event posted here.
+    ASSERT_TRUE(OrvikTest::waitForPostedEvent(queued)) << "no notification came";
     EXPECT_TRUE(call.finish()) << "the stop never ended";
     EXPECT_FALSE(tu.strokeThread().isRunning());
 }
