@@ -2,6 +2,8 @@
 
 #include "support/LogCapture.h"
 #include "support/QueuedCall.h"
+#include "support/PostedCalls.h"
+#include "support/ThreadWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -318,16 +319,25 @@ TEST(WorkJobConcurrency, WaitsEndWhenTheJobIdlesOrReportsNotAtTheNextLook)
     EXPECT_EQ(job.processed, 11);
     EXPECT_EQ(receiver.values, (std::vector<int>{1, 3, 5, 7, 9}));
     // So would the stop's wait for the thread to leave its run: the request
-    // still runs when the stop begins to wait.
-    std::atomic<bool> started{false};
-    job.work = [&started](IntJob&, int) {
-        started = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    };
+    // is held until the stop sleeps in its wait.
+    Gate gate;
+    job.work = [&gate](IntJob&, int) { gate.pass(); };
     post(job, 200);
-    while (!started)
-        std::this_thread::yield();
+    gate.waitArrived();
+    const long gui = OrvikTest::currentThreadId();
+    bool stopWaited = false;
+    std::thread opener([&] {
+        // Disabled first thing in the stop; after that the stop's one
+        // blocking call is its wait.
+        while (job.IsEnabled())
+            std::this_thread::yield();
+        stopWaited = OrvikTest::waitUntilAsleep(gui);
+        gate.open();
+    });
     job.Stop();
+    opener.join();
+    EXPECT_TRUE(stopWaited);
+    EXPECT_EQ(job.processed, 12);
 }
 
 TEST(WorkJobConcurrency, AWaitInsideAQueuedCallTakesAReportPostedBeforeIt)
@@ -339,20 +349,19 @@ TEST(WorkJobConcurrency, AWaitInsideAQueuedCallTakesAReportPostedBeforeIt)
     Receiver receiver;
     IntJob job;
     job.SetPollInterval(1);
-    std::atomic<bool> reporting{false};
-    job.work = [&reporting](IntJob& self, int v) {
+    job.work = [](IntJob& self, int v) {
         int value = v;
-        reporting = true;
         self.SignalToGUI(-4, &value);
     };
     job.Start(&receiver, SLOT(OnReport(int, const void*)), true, QThread::LowPriority);
 
+    QCoreApplication::processEvents();
     OrvikTest::QueuedCall call([&] { job.WaitIdle(); });
+    const auto any = [](const QObject*) { return true; };
+    const int queued = OrvikTest::postedCalls(any);
     post(job, 7);
-    while (!reporting)
-        std::this_thread::yield();
-    // The report is posted just after the flag; behind the queued call.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The report is the one call posted here: behind the queued call.
+    ASSERT_TRUE(OrvikTest::waitUntilCallPosted(any, queued)) << "no report came";
     EXPECT_TRUE(call.finish()) << "the wait never ended";
     EXPECT_EQ(receiver.values, (std::vector<int>{7}));
     EXPECT_EQ(job.processed, 1);

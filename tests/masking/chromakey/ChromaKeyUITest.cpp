@@ -2,7 +2,7 @@
 // view modes, live results written into the foreground layer, OK as one
 // undo step and Cancel restoring everything.
 
-#include "../PostedCallSupport.h"
+#include "support/PostedCalls.h"
 
 #include "app/SettingsMap.h"
 #include "color/ColorXForm.h"
@@ -172,9 +172,9 @@ void settle(ChromaKeyUI& panel)
 // that signal until the call is delivered or dropped.
 void waitUntilFinishedIsPosted(ChromaKeyUI& panel)
 {
-    ASSERT_TRUE(MaskingTest::waitUntilCallPosted([&panel](const QObject* to) { return to == &panel; }))
+    ASSERT_TRUE(OrvikTest::waitUntilCallPosted([&panel](const QObject* to) { return to == &panel; }))
         << "the run's finished signal never came";
-    ASSERT_EQ(MaskingTest::postedCallsTo(&panel), 1);
+    ASSERT_EQ(OrvikTest::postedCallsTo(&panel), 1);
     ASSERT_FALSE(panel.calculation()->isRunning());
     ASSERT_FALSE(panel.calculation()->wait(0)); // held by its undelivered finished signal
 }
@@ -585,7 +585,7 @@ TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
     KeyDoc doc;
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
-    ASSERT_EQ(MaskingTest::postedCallsTo(panel.get()), 0);
+    ASSERT_EQ(OrvikTest::postedCallsTo(panel.get()), 0);
     pickGreen();
     ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));
     {
@@ -604,7 +604,7 @@ TEST_F(PanelFixture, OkInsideAQueuedCallTakesTheResultQueuedBehindIt)
     panel->OnConnect(&doc.data, false, nullptr, nullptr);
     settle(*panel);
     OrvikTest::QueuedCall call([&] { panel->OnDisconnect(true); });
-    ASSERT_EQ(MaskingTest::postedCallsTo(panel.get()), 0);
+    ASSERT_EQ(OrvikTest::postedCallsTo(panel.get()), 0);
     pickGreen();
     // Its finished signal waits behind the call.
     ASSERT_NO_FATAL_FAILURE(waitUntilFinishedIsPosted(*panel));

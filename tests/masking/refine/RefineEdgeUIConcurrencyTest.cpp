@@ -3,7 +3,7 @@
 // unchanged results), switching Mask and Selection, Reset All, OK and
 // Cancel, and the view modes.
 
-#include "../PostedCallSupport.h"
+#include "support/PostedCalls.h"
 
 #include "color/ColorXForm.h"
 #include "document/DocumentData.h"
@@ -284,11 +284,11 @@ TEST_F(DialogFixture, DestroyedWithAResultPendingEndsTheThread)
     std::atomic<int> stages{0};
     thread.stageHook = [&](int) { ++stages; };
     // The connection leaves a call of its own queued.
-    const int queued = MaskingTest::postedCallsTo(panel.get());
+    const int queued = OrvikTest::postedCallsTo(panel.get());
     edit(ui().vSmooth, 10);
     // No events run here: once its run is over the thread sits in its
     // finished signal, neither running nor finished.
-    ASSERT_TRUE(MaskingTest::waitUntilCallPosted([this](const QObject* to) { return to == panel.get(); }, queued))
+    ASSERT_TRUE(OrvikTest::waitUntilCallPosted([this](const QObject* to) { return to == panel.get(); }, queued))
         << "the run's finished signal never came";
     ASSERT_GT(stages, 0);
     ASSERT_FALSE(thread.isRunning());

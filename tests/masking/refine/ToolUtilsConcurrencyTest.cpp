@@ -1,6 +1,6 @@
 // Closing while the stroke thread waits in a notification for the GUI
 // thread: the stop must let that notification run instead of waiting on it.
-#include "../PostedCallSupport.h"
+#include "support/PostedCalls.h"
 
 #include "masking/refine/ToolUtils.h"
 
@@ -81,10 +81,10 @@ TEST(ToolUtilsConcurrency, ClosingInsideAQueuedCallRunsTheNotificationQueuedBehi
     auto relay = [](const QObject* to) {
         return qstrcmp(to->metaObject()->className(), "Orvik::ToolNotifyRelay") == 0;
     };
-    ASSERT_EQ(MaskingTest::postedCalls(relay), 0);
+    ASSERT_EQ(OrvikTest::postedCalls(relay), 0);
     tu.pen_key_pressed(true, QPointF(64, 64));
     // The stroke thread now waits in its notification, behind the call.
-    ASSERT_TRUE(MaskingTest::waitUntilCallPosted(relay)) << "the stroke's notification never came";
+    ASSERT_TRUE(OrvikTest::waitUntilCallPosted(relay)) << "the stroke's notification never came";
     ASSERT_TRUE(tu.strokeThread().isRunning());
     EXPECT_TRUE(call.finish()) << "the stop never ended";
     EXPECT_FALSE(tu.strokeThread().isRunning());

@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-namespace MaskingTest {
+namespace OrvikTest {
 
 // Queued calls for receivers `to` accepts, posted to this thread and not
 // yet delivered or dropped.
@@ -51,4 +51,4 @@ inline bool waitUntilCallPosted(const std::function<bool(const QObject*)>& to, i
     return true;
 }
 
-} // namespace MaskingTest
+} // namespace OrvikTest
