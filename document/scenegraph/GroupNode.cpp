@@ -227,8 +227,6 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
     pending.clear();
     if (children.empty()) {
         // Nothing to draw, but what the group last drew still has to go.
-        changes.forEach(masksToAlpha);
-        changes.addTo(levels);
         parentDirty.unite(changes);
         return;
     }
