@@ -510,7 +510,7 @@ TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
 
 namespace {
 
-constexpr ISize kWide{1024, 128};
+constexpr ISize kWide{1024, 48};
 
 // Brings every level of g's composite up to date with doc, as a view
 // zoomed to each level in turn would. An idle graph whose view shows level 0
@@ -555,8 +555,8 @@ Layer::ptr_t withChildren(const Layer::ptr_t& group, std::vector<Layer::ptr_t> t
 TEST(GroupNode, AGroupLosingItsLastLayerClearsItOnEveryLevel)
 {
     const Layer::ptr_t white = solidLayer(9, {0, 0, kWide.width, kWide.height}, 255, 255, 255, 255);
-    const Layer::ptr_t red = solidLayer(1, {100, 20, 900, 110}, 220, 30, 20, 255);
-    const Layer::ptr_t blue = solidLayer(3, {300, 0, 700, 60}, 20, 30, 220, 200);
+    const Layer::ptr_t red = solidLayer(1, {100, 10, 900, 40}, 220, 30, 20, 255);
+    const Layer::ptr_t blue = solidLayer(3, {300, 0, 700, 30}, 20, 30, 220, 200);
     using Steps = std::vector<std::vector<Layer::ptr_t>>;
     struct Case {
         std::string name;
