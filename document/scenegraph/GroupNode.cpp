@@ -223,10 +223,13 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
     readBlendState(layer());
     ChangeRecord changes;
     UpdateMasks(changes.base);
-    if (children.empty())
-        return;
     changes.base.unite(pending);
     pending.clear();
+    if (children.empty()) {
+        // Nothing to draw, but what the group last drew still has to go.
+        parentDirty.unite(changes);
+        return;
+    }
     const bool shown = parentVisible && IsShown();
     const bool firstChild = combiner && combiner->mode == LayerCombiner::kPassThrough;
     for (std::size_t i = 0; i < children.size(); ++i) {

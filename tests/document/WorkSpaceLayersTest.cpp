@@ -9,11 +9,13 @@
 #include "storage/DataChannel.h"
 
 #include "DocumentTestSupport.h"
+#include "scenegraph/GraphHarness.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -355,4 +357,87 @@ TEST_F(WorkSpaceLayers, ActiveSelectionInsideAndOutsideATransaction)
     emitted.clear();
     ws->SetActiveSelection(0);
     EXPECT_TRUE(emitted.empty());
+}
+
+namespace {
+
+// Every level of g's composite drawn, coarsest first, as views zoomed to each
+// level in turn would; a new graph shows level 0 before any other.
+void drawEveryLevel(Document::Detail::cSceneGraph& g, const DocumentData::ptr_t& doc, bool fresh)
+{
+    TestSupport::FakeViewport view;
+    view.visible = DRect{0, 0, double(doc->GetWidth()), double(doc->GetHeight())};
+    g.SetViewport(&view);
+    if (fresh) {
+        // A second document of the same layers, for the graph to see anew.
+        auto again = [&] {
+            DocumentData::ptr_t d = TestSupport::documentOf(ISize{doc->GetWidth(), doc->GetHeight()}, {});
+            static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() =
+                static_cast<const LayerGroup*>(doc->Root().get())->Children();
+            return d;
+        };
+        TestSupport::showDocument(g, again());
+        g.Validate(Document::Detail::SGValidateViewSync);
+        TestSupport::showDocument(g, again());
+    }
+    for (int i = g.Composite().levelCount() - 1; i >= (fresh ? 1 : 0); --i) {
+        view.scale = std::ldexp(1.0, -i);
+        g.Validate(Document::Detail::SGValidateViewSync);
+    }
+    g.SetViewport(nullptr);
+}
+
+} // namespace
+
+// Deleting the last layer of a masked group, as the user does, then undoing
+// and redoing it: every level of the shown composite equals a fresh drawing.
+TEST(WorkSpaceLayersComposite, LastLayerOfAMaskedGroupDeletedUndoneAndRedone)
+{
+    const ISize size{1024, 128};
+    for (int mode : {int(LayerCombiner::kPassThrough), int(LayerCombiner::kNormal)}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        Layer::ptr_t group =
+            TestSupport::groupOf(2, mode, {TestSupport::solidLayer(1, {100, 20, 900, 110}, 220, 30, 20, 255)});
+        ChannelPtr mask = ChannelPtr::make(size, int(DataStorage::kTypeUInt8));
+        const std::uint8_t half = 128;
+        mask.data()->fillRect({0, 0, size.width, size.height}, &half);
+        group.data()->SetMask(mask);
+        group.data()->SetMaskOffset(IPoint{0, 0});
+        WorkSpace ws(0, false);
+        ws.SetDocument(TestSupport::documentOf(
+            size, {group, TestSupport::solidLayer(9, {0, 0, size.width, size.height}, 255, 255, 255, 255)}));
+        Document::Detail::cSceneGraph& shown = *ws.SceneGraph();
+        drawEveryLevel(shown, ws.GetDocument(), true);
+        auto expectFresh = [&](const char* step) {
+            SCOPED_TRACE(step);
+            drawEveryLevel(shown, ws.GetDocument(), false);
+            Document::Detail::cSceneGraph fresh(0, false);
+            drawEveryLevel(fresh, ws.GetDocument(), true);
+            ASSERT_EQ(shown.Composite().levelCount(), fresh.Composite().levelCount());
+            ASSERT_GE(shown.Composite().levelCount(), 2);
+            for (int i = 0; i < shown.Composite().levelCount(); ++i) {
+                const DataStorage::PixelPlane& a = shown.Composite().level(i).plane;
+                const DataStorage::PixelPlane& b = fresh.Composite().level(i).plane;
+                int differing = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x) {
+                        const TestSupport::Pixel p = TestSupport::pixelAt(a, x, y), q = TestSupport::pixelAt(b, x, y);
+                        differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+                    }
+                EXPECT_EQ(differing, 0) << "level " << i;
+            }
+        };
+        ws.BeginTransaction(QStringLiteral("Delete"), QString(), 5);
+        ws.DeleteLayer(1);
+        ws.Commit();
+        ASSERT_TRUE(ws.GetDocument()->FindLayer(2));
+        ASSERT_FALSE(ws.GetDocument()->FindLayer(1));
+        expectFresh("deleted");
+        ws.Undo();
+        ASSERT_TRUE(ws.GetDocument()->FindLayer(1));
+        expectFresh("undone");
+        ws.Redo();
+        ASSERT_FALSE(ws.GetDocument()->FindLayer(1));
+        expectFresh("redone");
+    }
 }

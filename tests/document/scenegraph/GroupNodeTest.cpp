@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -503,5 +505,112 @@ TEST(GroupNode, ARenderCancelledInsideAGroupIsFinishedByTheNext)
         resumed.render(0);
         EXPECT_TRUE(resumed.composite.level(0).dirty.isEmpty());
         EXPECT_EQ(worstDifference(resumed.composite.level(0).plane, reference.composite.level(0).plane), 0);
+    }
+}
+
+namespace {
+
+constexpr ISize kWide{1024, 48};
+
+// Brings every level of g's composite up to date with doc, as a view
+// zoomed to each level in turn would. An idle graph whose view shows level 0
+// renders nothing coarser, so the levels are rendered from the coarsest down
+// (after level 0 when finestFirst, as a new graph shows level 0 first).
+void showEveryLevel(Document::Detail::cSceneGraph& g, const std::vector<Layer::ptr_t>& topFirst, bool finestFirst)
+{
+    auto doc = [&] {
+        DocumentData::ptr_t d = documentOf(kWide, {});
+        static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() = topFirst;
+        return d;
+    };
+    FakeViewport view;
+    view.visible = DRect{0, 0, double(kWide.width), double(kWide.height)};
+    g.SetViewport(&view);
+    showDocument(g, doc());
+    const int n = g.Composite().levelCount();
+    if (finestFirst) {
+        g.Validate(Document::Detail::SGValidateViewSync);
+        if (n > 1)
+            showDocument(g, doc());
+    }
+    for (int i = n - 1; i >= (finestFirst ? 1 : 0); --i) {
+        view.scale = std::ldexp(1.0, -i);
+        g.Validate(Document::Detail::SGValidateViewSync);
+    }
+    g.SetViewport(nullptr);
+}
+
+Layer::ptr_t withChildren(const Layer::ptr_t& group, std::vector<Layer::ptr_t> topFirst)
+{
+    Layer::ptr_t g(group->Clone());
+    static_cast<LayerGroup*>(g.data())->ChildrenForEdit() = std::move(topFirst);
+    return g;
+}
+
+} // namespace
+
+// A group whose last layer goes (deleted, moved out, undone and redone)
+// takes that layer's pixels off every level, as a graph built afresh shows;
+// a masked group keeps its node when empty, and must still hand the change up.
+TEST(GroupNode, AGroupLosingItsLastLayerClearsItOnEveryLevel)
+{
+    const Layer::ptr_t white = solidLayer(9, {0, 0, kWide.width, kWide.height}, 255, 255, 255, 255);
+    const Layer::ptr_t red = solidLayer(1, {100, 10, 900, 40}, 220, 30, 20, 255);
+    const Layer::ptr_t blue = solidLayer(3, {300, 0, 700, 30}, 20, 30, 220, 200);
+    using Steps = std::vector<std::vector<Layer::ptr_t>>;
+    struct Case {
+        std::string name;
+        Steps steps;
+    };
+    std::vector<Case> cases;
+    for (int mode : {int(LayerCombiner::kPassThrough), int(LayerCombiner::kNormal)}) {
+        const std::string m = mode == LayerCombiner::kNormal ? "normal " : "pass-through ";
+        const Layer::ptr_t full = groupOf(2, mode, {red});
+        const Layer::ptr_t empty = withChildren(full, {});
+        if (mode == LayerCombiner::kPassThrough) {
+            // Without masks an empty group gets no node: its parent sees the change.
+            const Layer::ptr_t outer = groupOf(5, mode, {full});
+            cases.push_back({"deleted, undone, redone", {{full, white}, {empty, white}, {full, white}, {empty, white}}});
+            cases.push_back({"moved out", {{blue, full, white}, {red, empty, white}, {blue, full, white}}});
+            cases.push_back({"nested", {{outer, white},
+                                        {withChildren(outer, {empty}), white},
+                                        {withChildren(outer, {withChildren(empty, {blue})}), white},
+                                        {withChildren(outer, {empty}), white}}});
+        }
+        Layer::ptr_t masked = withChildren(full, {red});
+        masked.data()->SetMask(documentChannel([](int x, int) { return x < 512 ? 255 : 100; }));
+        masked.data()->SetMaskOffset(IPoint{0, 0});
+        const Layer::ptr_t emptyMasked = withChildren(masked, {});
+        Layer::ptr_t remasked = withChildren(masked, {});
+        remasked.data()->SetMask(documentChannel([](int x, int) { return x < 256 ? 40 : 255; }));
+        Layer::ptr_t hidden = withChildren(masked, {});
+        hidden.data()->SetFlags(hidden->GetFlags() & ~Layer::Visible);
+        Layer::ptr_t vmasked = withChildren(full, {red});
+        vmasked.data()->SetVectorMask(twoStepVectorMask());
+        const Layer::ptr_t maskedOuter = withChildren(masked, {full});
+        cases.push_back({m + "masked, then its mask edited while empty",
+                         {{masked, white}, {emptyMasked, white}, {remasked, white}, {withChildren(remasked, {red}), white},
+                          {remasked, white}}});
+        cases.push_back({m + "vector masked", {{vmasked, white}, {withChildren(vmasked, {}), white}, {vmasked, white}}});
+        cases.push_back({m + "hidden while empty",
+                         {{hidden, white}, {withChildren(hidden, {red}), white}, {masked, white}, {emptyMasked, white},
+                          {hidden, white}, {masked, white}}});
+        cases.push_back({m + "nested in a masked group",
+                         {{maskedOuter, white}, {withChildren(maskedOuter, {empty}), white}, {maskedOuter, white}}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document::Detail::cSceneGraph redrawn(0, false);
+        for (std::size_t s = 0; s < c.steps.size(); ++s) {
+            SCOPED_TRACE(testing::Message() << "step " << s);
+            showEveryLevel(redrawn, c.steps[s], s == 0);
+            Document::Detail::cSceneGraph fresh(0, false);
+            showEveryLevel(fresh, c.steps[s], true);
+            ASSERT_EQ(fresh.Composite().levelCount(), redrawn.Composite().levelCount());
+            ASSERT_GE(redrawn.Composite().levelCount(), 2);
+            for (int i = 0; i < redrawn.Composite().levelCount(); ++i)
+                EXPECT_EQ(worstDifference(redrawn.Composite().level(i).plane, fresh.Composite().level(i).plane), 0)
+                    << "level " << i;
+        }
     }
 }
