@@ -8,6 +8,7 @@
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
+#include "view/ImageWindow.h"
 #include "view/ImageWindowGeometry.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,35 @@ TEST(LutEditorDialog, FormatAndPartRules)
     EXPECT_FALSE(d.ui->radio1D->isChecked());
     EXPECT_TRUE(d.ui->radio3D->isChecked());
     EXPECT_EQ(d.ui->tabWidget->currentIndex(), 1);
+}
+
+// The sample view's update lands while the loading's run is still busy: the
+// run it defers starts when that run's end is taken over, and the opened
+// dialog has to be idle after it, or a first preset waits for a timer.
+TEST(LutEditorDialog, ViewUpdateDuringTheLoadingRunLeavesTheOpenedDialogIdle)
+{
+    Document::Adjustment_LUT3D::sParams desc;
+    Adj_LUTedit_UI dlg(true);
+    QSignalSpy updates(&dlg, &Adj_LUTedit_UI::DefferedUpdate);
+    dlg.resize(900, 700);
+    dlg.show();
+    dlg.loadLUT(desc, leSample());
+    QCoreApplication::processEvents();
+    LutEditorTest::settleAllPreviews(dlg);
+    Q_EMIT dlg.form().viewSample->DefferedUpdate();
+    ASSERT_TRUE(dlg.previewBusy());
+    Q_EMIT dlg.form().viewSample->DefferedUpdate();
+    ASSERT_TRUE(dlg.previewRestartPending());
+    LutEditorTest::settlePreview(dlg);
+    ASSERT_FALSE(dlg.previewRestartPending());
+
+    LutEditorTest::settleLoading(dlg);
+    EXPECT_FALSE(dlg.previewBusy());
+    const int published = updates.count();
+    dlg.form().cboxCubeList->activated(2);
+    EXPECT_EQ(updates.count(), published + 1) << "a preset updates at once";
+    LutEditorTest::settleAllPreviews(dlg);
+    dlg.form().framePolarView->finishJobs();
 }
 
 TEST(LutEditorDialog, CubeAndCurveSizeControls)

@@ -28,7 +28,16 @@ inline void settleAllPreviews(Adj_LUTedit_UI& dialog)
     } while (dialog.previewBusy());
 }
 
-// Shown, loaded and ready, with the loading's preview run taken over.
+// The loading's preview runs taken over. The sample view's update may land
+// while the first run is busy (a slow machine), and the run it defers starts
+// only when that run's end is taken over: it is awaited too, or a test's
+// first publication would find a run going and wait for a timer.
+inline void settleLoading(Adj_LUTedit_UI& dialog)
+{
+    settleAllPreviews(dialog);
+}
+
+// Shown, loaded and ready, with the loading's preview runs taken over.
 inline void openOn(Adj_LUTedit_UI& dialog, Orvik::Document::Adjustment_LUT3D::sParams& desc,
                    const Orvik::DataStorage::PixelPlane& sample)
 {
@@ -37,7 +46,7 @@ inline void openOn(Adj_LUTedit_UI& dialog, Orvik::Document::Adjustment_LUT3D::sP
     dialog.loadLUT(desc, sample);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    settlePreview(dialog);
+    settleLoading(dialog);
 }
 
 // Presses on a node of the view and drags it by delta.
