@@ -10,7 +10,9 @@
 #include "document/SceneGraph.h"
 #include "document/scenegraph/SceneViewport.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace Orvik::Document::TestSupport {
 
@@ -82,9 +84,41 @@ inline int showDocument(Document::Detail::cSceneGraph& g, const DocumentData::pt
     return g.UpdateFromDocument(doc, 0, activeOf(current), mode);
 }
 
+// Brings every level of g's composite up to date with the layers, as a
+// view zoomed to each level in turn would; each step shows a new document
+// of the same layers. An idle graph whose view shows level 0 renders
+// nothing coarser, so the levels are rendered from the coarsest down (after
+// level 0 when finestFirst, as a new graph shows level 0 before any other).
+inline void showEveryLevel(Document::Detail::cSceneGraph& g, ISize size, const std::vector<Layer::ptr_t>& topFirst,
+                           bool finestFirst)
+{
+    auto doc = [&] {
+        DocumentData::ptr_t d = documentOf(size, {});
+        static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() = topFirst;
+        return d;
+    };
+    FakeViewport view;
+    view.visible = DRect{0, 0, double(size.width), double(size.height)};
+    g.SetViewport(&view);
+    showDocument(g, doc());
+    const int n = g.Composite().levelCount();
+    if (finestFirst) {
+        view.scale = 1.0;
+        g.Validate(Document::Detail::SGValidateViewSync);
+        if (n > 1)
+            showDocument(g, doc());
+    }
+    for (int i = n - 1; i >= (finestFirst ? 1 : 0); --i) {
+        view.scale = std::ldexp(1.0, -i);
+        g.Validate(Document::Detail::SGValidateViewSync);
+    }
+    g.SetViewport(nullptr);
+}
+
 struct Pixel {
     int r, g, b, a;
 };
+
 inline Pixel pixelAt(const PixelPlane& p, int x, int y)
 {
     return {sampleAt(*p.getChannel(2), x, y), sampleAt(*p.getChannel(3), x, y), sampleAt(*p.getChannel(4), x, y),

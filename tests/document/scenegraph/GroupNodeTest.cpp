@@ -512,33 +512,6 @@ namespace {
 
 constexpr ISize kWide{1024, 48};
 
-// Brings every level of g's composite up to date with doc, as a view
-// zoomed to each level in turn would. An idle graph whose view shows level 0
-// renders nothing coarser, so the levels are rendered from the coarsest down
-// (after level 0 when finestFirst, as a new graph shows level 0 first).
-void showEveryLevel(Document::Detail::cSceneGraph& g, const std::vector<Layer::ptr_t>& topFirst, bool finestFirst)
-{
-    auto doc = [&] {
-        DocumentData::ptr_t d = documentOf(kWide, {});
-        static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() = topFirst;
-        return d;
-    };
-    FakeViewport view;
-    view.visible = DRect{0, 0, double(kWide.width), double(kWide.height)};
-    g.SetViewport(&view);
-    showDocument(g, doc());
-    const int n = g.Composite().levelCount();
-    if (finestFirst) {
-        g.Validate(Document::Detail::SGValidateViewSync);
-        if (n > 1)
-            showDocument(g, doc());
-    }
-    for (int i = n - 1; i >= (finestFirst ? 1 : 0); --i) {
-        view.scale = std::ldexp(1.0, -i);
-        g.Validate(Document::Detail::SGValidateViewSync);
-    }
-    g.SetViewport(nullptr);
-}
 
 Layer::ptr_t withChildren(const Layer::ptr_t& group, std::vector<Layer::ptr_t> topFirst)
 {
@@ -603,9 +576,9 @@ TEST(GroupNode, AGroupLosingItsLastLayerClearsItOnEveryLevel)
         Document::Detail::cSceneGraph redrawn(0, false);
         for (std::size_t s = 0; s < c.steps.size(); ++s) {
             SCOPED_TRACE(testing::Message() << "step " << s);
-            showEveryLevel(redrawn, c.steps[s], s == 0);
+            showEveryLevel(redrawn, kWide, c.steps[s], s == 0);
             Document::Detail::cSceneGraph fresh(0, false);
-            showEveryLevel(fresh, c.steps[s], true);
+            showEveryLevel(fresh, kWide, c.steps[s], true);
             ASSERT_EQ(fresh.Composite().levelCount(), redrawn.Composite().levelCount());
             ASSERT_GE(redrawn.Composite().levelCount(), 2);
             for (int i = 0; i < redrawn.Composite().levelCount(); ++i)
