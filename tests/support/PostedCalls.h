@@ -3,11 +3,7 @@
 // and delivering nothing: a test waits with it until a worker's blocking
 // call is posted, so the worker is certain to wait in that call.
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMutexLocker>
-#include <QThread>
-#include <QtCore/private/qthread_p.h>
+#include <QObject>
 
 #include <chrono>
 #include <functional>
@@ -16,20 +12,8 @@
 namespace OrvikTest {
 
 // Queued calls for receivers `to` accepts, posted to this thread and not
-// yet delivered or dropped.
-inline int postedCalls(const std::function<bool(const QObject*)>& to)
-{
-    QThreadData* data = QThreadData::get2(QThread::currentThread());
-    QMutexLocker lock(&data->postEventList.mutex);
-    int n = 0;
-    for (int i = data->postEventList.startOffset; i < data->postEventList.size(); ++i) {
-        const QPostEvent& posted = data->postEventList.at(i);
-        // A dropped event leaves its place with no event.
-        if (posted.event && posted.event->type() == QEvent::MetaCall && to(posted.receiver))
-            ++n;
-    }
-    return n;
-}
+// yet delivered or dropped (PostedCalls.cpp: Qt's private queue).
+int postedCalls(const std::function<bool(const QObject*)>& to);
 
 inline int postedCallsTo(const QObject* receiver)
 {
