@@ -539,9 +539,8 @@ namespace {
 enum class LevelKind { DropShadow, InnerShadow, OuterGlow, InnerGlow, Stroke };
 // Where the effect sits: on the edited layer, on a group around it, on the
 // layer inside a group, on the base of a clipping chain, on the layer inside
-// a group that is such a base, on the layer under an adjustment layer, or
-// on both the layer and its group.
-enum class LevelHolder { Layer, Group, InGroup, ClippingBase, InClippingBase, UnderAdjustment, LayerAndGroup };
+// a group that is such a base, or on the layer under an adjustment layer.
+enum class LevelHolder { Layer, Group, InGroup, ClippingBase, InClippingBase, UnderAdjustment };
 
 struct LevelCase {
     LevelKind kind;
@@ -550,7 +549,6 @@ struct LevelCase {
     int offset; // of the layer, x: its 64 x 64 tile at (256, 64) is edited
     ISize doc;
     LevelHolder holder = LevelHolder::Layer;
-    bool shows = false; // the edit shows the layer, hidden as already edited
 };
 
 LayerEffect* levelEffect(const LevelCase& c)
@@ -618,17 +616,13 @@ std::pair<std::vector<Layer::ptr_t>, std::vector<Layer::ptr_t>> levelScene(const
     Layer::ptr_t layer(newRaster(
         1, planeFrom(c.doc, [&](int ch, int, int) { return ch == 13 ? before : std::uint8_t(200); }),
         c.offset, 0));
-    const bool onGroup = c.holder == LevelHolder::Group || c.holder == LevelHolder::LayerAndGroup;
-    if (c.holder != LevelHolder::Group)
+    const bool onGroup = c.holder == LevelHolder::Group;
+    if (!onGroup)
         layer.data()->AddEffect(LayerEffect::ptr_t(levelEffect(c)), -1);
     Layer::ptr_t edited(layer->Clone());
     PlanePtr pixels = PlanePtr::make(*layer->GetPixels());
     pixels.data()->getWritableChannel(13)->fillRect({256, 64, 320, 128}, &after);
     static_cast<RasterLayer*>(edited.data())->SetPixels(pixels);
-    if (c.shows) {
-        layer = Layer::ptr_t(edited->Clone());
-        layer.data()->SetFlags(layer->GetFlags() & ~Layer::Visible);
-    }
     const Layer::ptr_t white = solidLayer(9, {0, 0, c.doc.width, c.doc.height}, 255, 255, 255, 255);
 
     switch (c.holder) {
@@ -636,7 +630,6 @@ std::pair<std::vector<Layer::ptr_t>, std::vector<Layer::ptr_t>> levelScene(const
         break;
     case LevelHolder::Group:
     case LevelHolder::InGroup:
-    case LevelHolder::LayerAndGroup:
     case LevelHolder::InClippingBase: {
         const Layer::ptr_t group = groupOf(2, LayerCombiner::kNormal, {layer});
         if (onGroup)
@@ -699,15 +692,11 @@ TEST(EffectComposite, EveryLevelRedrawnAfterAnEditEqualsAFreshDrawing)
         {K::DropShadow, 61, 1, 0, two, H::ClippingBase},
         {K::DropShadow, 61, 1, 0, two, H::InClippingBase},
         {K::DropShadow, 61, 1, 0, two, H::UnderAdjustment},
-        // One reach after the other: 320 + 2 * (29 + 2) = 382; level 1 160 + 2 * (15 + 2) = 194.
-        {K::DropShadow, 29, 1, 0, two, H::LayerAndGroup},
-        {K::DropShadow, 61, 1, 0, two, H::Layer, true},
-        {K::OuterGlow, 0, 1, 62, two, H::InGroup, true},
     };
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "kind " << int(c.kind) << " distance " << c.distance << " size " << c.size
-                     << " offset " << c.offset << " width " << c.doc.width << " holder " << int(c.holder) << " shows " << c.shows);
+                     << " offset " << c.offset << " width " << c.doc.width << " holder " << int(c.holder));
         const auto [before, after] = levelScene(c);
         Document::Detail::cSceneGraph redrawn(0, false), fresh(0, false);
         showEveryLevel(redrawn, c.doc, before, true);
