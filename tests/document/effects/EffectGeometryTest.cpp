@@ -220,6 +220,13 @@ TEST(EffectGeometry, ExtendRegionReachesAsFarAsALevelDraws)
         s->params.position = LayerEffect::Outside;
         return static_cast<LayerEffect*>(s);
     };
+    auto satin = [](int distance, int size) {
+        auto* s = new Satin;
+        s->params.angle = 180;
+        s->params.distance = distance;
+        s->params.size = size;
+        return static_cast<LayerEffect*>(s);
+    };
     // Blur reach round(1.2 s + 0.5); the stroke's twice (round(s + 0.5) + smooth + 2).
     const struct Case {
         const char* name;
@@ -237,6 +244,7 @@ TEST(EffectGeometry, ExtendRegionReachesAsFarAsALevelDraws)
         {"stroke 1/1", stroke(1, 1), 1.0f, 110 + 10},
         {"stroke 1/1", stroke(1, 1), 0.25f, 110 + 8}, // size stays 1, smooth 0.25 rounds to 0
         {"stroke 5/0", stroke(5, 0), 0.5f, 110 + 12}, // size 2.5 rounds to 3: reach 4
+        {"satin 60/4", satin(60, 4), 0.5f, 110 + 30 + 3}, // size 2
     };
     for (const Case& c : cases) {
         const std::unique_ptr<LayerEffect> e(c.effect);

@@ -2,6 +2,8 @@
 // and sharing, and the mask rectangle rules.
 #include "NodeHarness.h"
 
+#include "document/scenegraph/ChangeRecord.h"
+
 #include <gtest/gtest.h>
 
 using namespace Orvik;
@@ -129,4 +131,65 @@ TEST(NodeChanges, EffectsHiddenSwitchRendersTheOutputAnew)
     EXPECT_EQ(dirty.channels(), n->OutputChannels());
     EXPECT_EQ(dirty.region(13).boundingRect(), n->levelRect());
     EXPECT_EQ(n->levels.level(0).dirty.region(2).boundingRect(), n->levelRect());
+}
+
+namespace {
+
+using Document::Detail::ChangeRecord;
+using DataStorage::ChannelRegion;
+using DataStorage::ChannelSet;
+
+const ChannelSet kAlphaOnly(1u << DataStorage::kChAlpha);
+
+ChannelRegion alphaAt(const IRect& r)
+{
+    ChannelRegion c;
+    c.add(kAlphaOnly, r);
+    return c;
+}
+
+} // namespace
+
+// Each level's own areas are clipped to the rectangle on that level:
+// 101 >> 1 = 50, (301 + 1) >> 1 = 151; 101 >> 2 = 25, (301 + 3) >> 2 = 76.
+TEST(ChangeRecord, ClipTakesTheRectangleToEveryLevel)
+{
+    ChangeRecord r;
+    r.base = alphaAt({0, 0, 1000, 100});
+    r.at(1) = alphaAt({0, 0, 500, 50});
+    r.at(2) = alphaAt({0, 0, 250, 25});
+    r.clip({101, 0, 301, 100});
+    EXPECT_TRUE(sameArea(r.base.region(DataStorage::kChAlpha), Region(IRect{101, 0, 301, 100})));
+    EXPECT_TRUE(sameArea(r.coarse[1].region(DataStorage::kChAlpha), Region(IRect{50, 0, 151, 50})));
+    EXPECT_TRUE(sameArea(r.coarse[2].region(DataStorage::kChAlpha), Region(IRect{25, 0, 76, 25})));
+}
+
+// Uniting keeps both records' areas on every level, also a level only the
+// other record has; a record with areas on a coarse level only is not empty.
+TEST(ChangeRecord, UniteKeepsEveryLevelOfBoth)
+{
+    ChangeRecord a, b;
+    a.at(1) = alphaAt({0, 0, 10, 10});
+    b.at(1) = alphaAt({20, 0, 30, 10});
+    b.at(3) = alphaAt({0, 0, 4, 4});
+    EXPECT_TRUE(a.base.isEmpty());
+    EXPECT_FALSE(a.isEmpty());
+    EXPECT_EQ(std::uint32_t(b.channels()), std::uint32_t(kAlphaOnly));
+    a.unite(b);
+    ASSERT_GE(a.coarse.size(), 4u);
+    EXPECT_EQ(DataStorage::regionArea(a.coarse[1].region(DataStorage::kChAlpha)), 200);
+    EXPECT_TRUE(sameArea(a.coarse[3].region(DataStorage::kChAlpha), Region(IRect{0, 0, 4, 4})));
+}
+
+// A level-0 area on level 1: clipped to the bounds, then halved outward,
+// for the mask channels as for the colour groups.
+TEST(ChangeRecord, OnLevelClipsThenScalesEveryChannel)
+{
+    for (int id : {int(DataStorage::kChAlpha), int(DataStorage::kChVMask)}) {
+        SCOPED_TRACE(id);
+        ChannelRegion c;
+        c.add(ChannelSet(1u << id), {-64, 0, 131, 10});
+        const ChannelRegion out = Document::Detail::onLevel(c, 1, {0, 0, 200, 100});
+        EXPECT_TRUE(sameArea(out.region(id), Region(IRect{0, 0, 66, 5})));
+    }
 }

@@ -200,3 +200,24 @@ TEST(WebpMetadata, XmpDatesGoDownInTheExifForm)
         EXPECT_EQ(exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"}).toStdString(), "OK");
     }
 }
+
+// Orientation 5 (transposed) swaps the sides as 6 does: the size told
+// before loading is the size the load gives.
+TEST(WebpMetadata, TransposedOrientationSwapsTheToldSize)
+{
+    QTemporaryDir dir;
+    const QString in = webpMetaBase(dir, "transposed.webp", {"-Orientation#=5"});
+    ASSERT_FALSE(in.isEmpty());
+    ASSERT_EQ(exiftoolReport(in, {"-n", "-s3", "-EXIF:Orientation"}).toStdString(), "5");
+    const QByteArray file = readFile(in);
+    const Loaded l = loadWith<FileFormatWebp>(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.plane.width(), 24);
+    QBuffer buffer;
+    buffer.setData(file);
+    FileFormatWebp format;
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+    EXPECT_EQ(info.width, 24u);
+    EXPECT_EQ(info.height, 32u);
+}
