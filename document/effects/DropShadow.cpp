@@ -83,10 +83,7 @@ IRect DropShadow::GetBounds(const IRect& rect, float scale) const
     EffectParams p = params;
     if (scale != 1.0f)
         p.Scale(scale);
-    const IRect m = Steps::movedAgainstBoth(rect, EffectMath::offsetTruncated(p.angle, p.distance),
-                                            EffectMath::offsetRounded(p.angle, p.distance));
-    const int b = BlurRadius(p.size);
-    return {m.left - b, m.top - b, m.right + b, m.bottom + b};
+    return Steps::shadowBounds(rect, p.angle, p.distance, BlurRadius(p.size));
 }
 
 void DropShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
@@ -95,10 +92,7 @@ void DropShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channel
     EffectParams p = params;
     if (scale != 1.0f)
         p.Scale(scale);
-    const Region U =
-        Steps::movedByBoth(region.totalRegion(), EffectMath::offsetTruncated(p.angle, p.distance),
-                           EffectMath::offsetRounded(p.angle, p.distance));
-    Region E = Steps::grown(U, BlurRadius(p.size));
+    Region E = Steps::shadowReach(region.totalRegion(), p.angle, p.distance, BlurRadius(p.size));
     E.clip(clip);
     region.addRegion(channels, E);
 }

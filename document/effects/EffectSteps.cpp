@@ -37,18 +37,22 @@ Region grown(const Region& r, int c)
     return g;
 }
 
-Region movedByBoth(const Region& r, IPoint truncated, IPoint rounded)
+Region shadowReach(const Region& r, int angle, int distance, int blur)
 {
+    const IPoint truncated = EffectMath::offsetTruncated(angle, distance);
+    const IPoint rounded = EffectMath::offsetRounded(angle, distance);
     Region m = truncated.x == 0 && truncated.y == 0 ? r : DataStorage::offsetRegion(r, truncated);
     if (rounded.x != truncated.x || rounded.y != truncated.y)
         m.unite(DataStorage::offsetRegion(r, rounded));
-    return m;
+    return grown(m, blur);
 }
 
-IRect movedAgainstBoth(const IRect& r, IPoint truncated, IPoint rounded)
+IRect shadowBounds(const IRect& r, int angle, int distance, int blur)
 {
-    return {r.left - std::max(truncated.x, rounded.x), r.top - std::max(truncated.y, rounded.y),
-            r.right - std::min(truncated.x, rounded.x), r.bottom - std::min(truncated.y, rounded.y)};
+    const IPoint truncated = EffectMath::offsetTruncated(angle, distance);
+    const IPoint rounded = EffectMath::offsetRounded(angle, distance);
+    return {r.left - std::max(truncated.x, rounded.x) - blur, r.top - std::max(truncated.y, rounded.y) - blur,
+            r.right - std::min(truncated.x, rounded.x) + blur, r.bottom - std::min(truncated.y, rounded.y) + blur};
 }
 
 DataChannel& loadScratch(DataStorage::tBufferMgr<PixelPlane>& buffers, const Region& G, const DataChannel& layerAlpha,

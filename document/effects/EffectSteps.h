@@ -28,10 +28,11 @@ DataStorage::Region grown(const DataStorage::Region& r, int c);
 
 // The shadows draw and read at the rounded light offset; their reach is
 // moved by the truncated one too, a pixel short of it on an axis where they
-// differ, which a blur of sigma 1 still reaches. r moved by both offsets, or
-// a rectangle moved against both.
-DataStorage::Region movedByBoth(const DataStorage::Region& r, IPoint truncated, IPoint rounded);
-IRect movedAgainstBoth(const IRect& r, IPoint truncated, IPoint rounded);
+// differ, which a blur of sigma 1 still reaches. What changes when r changes
+// (r moved by both offsets of the light at angle and distance, grown by
+// blur), or what a rectangle's drawing reads (moved against both, grown).
+DataStorage::Region shadowReach(const DataStorage::Region& r, int angle, int distance, int blur);
+IRect shadowBounds(const IRect& r, int angle, int distance, int blur);
 
 // The float scratch "tmp_pp" of G's bounding rectangle B (returned through
 // B): the layer's alpha over G, 0 everywhere else.

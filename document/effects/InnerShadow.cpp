@@ -78,10 +78,7 @@ IRect InnerShadow::GetBounds(const IRect& rect, float scale) const
     EffectParams p = params;
     if (scale != 1.0f)
         p.Scale(scale);
-    const IRect m = Steps::movedAgainstBoth(rect, EffectMath::offsetTruncated(p.angle, p.distance),
-                                            EffectMath::offsetRounded(p.angle, p.distance));
-    const int b = BlurRadius(p.size);
-    return {m.left - b, m.top - b, m.right + b, m.bottom + b};
+    return Steps::shadowBounds(rect, p.angle, p.distance, BlurRadius(p.size));
 }
 
 void InnerShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
@@ -90,10 +87,7 @@ void InnerShadow::ExtendRegion(const IRect& clip, DataStorage::ChannelSet channe
     EffectParams p = params;
     if (scale != 1.0f)
         p.Scale(scale);
-    const Region U =
-        Steps::movedByBoth(region.totalRegion(), EffectMath::offsetTruncated(p.angle, p.distance),
-                           EffectMath::offsetRounded(p.angle, p.distance));
-    Region E = Steps::grown(U, BlurRadius(p.size));
+    Region E = Steps::shadowReach(region.totalRegion(), p.angle, p.distance, BlurRadius(p.size));
     E.clip(clip);
     region.addRegion(DataStorage::ChannelSet(std::uint32_t(channels) & DataStorage::kColorGroupMask), E);
 }
