@@ -263,9 +263,9 @@ std::uint16_t FileFormatJpeg::density(double value)
 {
     if (!(value >= 1.0))
         return 1;
-    if (value >= 65535.0)
+    if (value >= 65534.5)
         return 65535;
-    return std::uint16_t(value);
+    return std::uint16_t(std::lround(value));
 }
 
 bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)

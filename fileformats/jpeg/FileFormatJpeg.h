@@ -28,7 +28,9 @@ public:
                                              std::uint32_t lost, const QString& settingsGroup) override;
     bool Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress) override;
 
-    // A resolution as a JFIF density: truncated, held to 1 .. 65535.
+    // A resolution as a JFIF density: the nearest whole number, held to
+    // 1 .. 65535. Truncating made a 300-dpi PNG (11811 per metre, 299.9994
+    // per inch) a 299-dpi JPEG for every reader that trusts the JFIF header.
     static std::uint16_t density(double value);
 };
 

@@ -6,6 +6,7 @@
 #include "document/DocumentData.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
+#include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
@@ -745,5 +746,36 @@ TEST(JpegMetadata, UnicodeGpsTextsKeptInTheWritersByteOrder)
             ASSERT_TRUE(runTool("exiv2", QStringList(value) << out, &saved));
             EXPECT_EQ(QString::fromUtf8(saved).trimmed().toStdString(), expected.toStdString());
         });
+    }
+}
+
+// The JFIF header's whole-number density is what many readers show; it must
+// be the nearest one to the document's resolution. A PNG holds its
+// resolution per metre, so ImageMagick's "300 dpi" PNG is 11811 per metre,
+// 299.9994 per inch, and its 72 dpi 2834 per metre, 71.98 per inch.
+TEST(JpegMetadata, JfifDensityIsTheNearestWholeResolution)
+{
+    QTemporaryDir dir;
+    FileFormatJpeg jpeg;
+    const struct {
+        QStringList magick; // how ImageMagick sets the PNG's resolution
+        const char* density; // the JFIF header as exiftool reads it
+        const char* unit;
+    } cases[] = {
+        {{"-units", "PixelsPerInch", "-density", "300"}, "300", "inches"},
+        {{"-units", "PixelsPerInch", "-density", "72"}, "72", "inches"},
+        {{"-units", "PixelsPerInch", "-density", "599.6"}, "600", "inches"},
+        {{"-units", "PixelsPerInch", "-density", "96.4"}, "96", "inches"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.magick.join(' ').toStdString());
+        const QString png = dir.filePath("in.png"), out = dir.filePath("out.jpg");
+        ASSERT_TRUE(runTool("convert", QStringList{"-size", "8x6", "xc:teal"} << c.magick << png));
+        const Loaded l = loadWith<FileFormatPNG>(readFile(png));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        ASSERT_TRUE(saveLoadedAs(jpeg, l, out));
+        const QString jfif =
+            exiftoolReport(out, {"-s3", "-JFIF:XResolution", "-JFIF:YResolution", "-JFIF:ResolutionUnit"});
+        EXPECT_EQ(jfif.toStdString(), std::string(c.density) + "\n" + c.density + "\n" + c.unit);
     }
 }

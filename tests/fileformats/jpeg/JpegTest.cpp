@@ -938,7 +938,10 @@ TEST(JpegFormat, AnswersAboutTheFormat)
     EXPECT_EQ(format.GetMaxDimension(), 65500u);
     EXPECT_STREQ(format.GetDefaultExtension(), "jpg");
     EXPECT_EQ(format.GetFeatures(), 0x1Bu);
-    EXPECT_EQ(FileFormatJpeg::density(118.9), 118);
+    EXPECT_EQ(FileFormatJpeg::density(118.11), 118);
+    EXPECT_EQ(FileFormatJpeg::density(118.9), 119);
+    EXPECT_EQ(FileFormatJpeg::density(299.9994), 300);
+    EXPECT_EQ(FileFormatJpeg::density(65534.7), 65535);
     EXPECT_EQ(FileFormatJpeg::density(0.2), 1);
     EXPECT_EQ(FileFormatJpeg::density(1e9), 65535);
     EXPECT_EQ(FileFormatJpeg::density(std::nan("")), 1);
