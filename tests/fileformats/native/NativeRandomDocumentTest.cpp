@@ -1,0 +1,604 @@
+// Seeded random documents of what a user can build, through a native file
+// and back: every layer field, effect and adjustment parameter, masks,
+// pixels, metadata, profile and the composite must come back, and saving
+// what was read must give the same bytes again.
+
+#include "NativeDocumentSupport.h"
+
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+#include "color/BuiltinProfiles.h"
+#include "color/Profile.h"
+#include "document/LayerKinds.h"
+#include "document/adjustments/AdjustmentFactory.h"
+#include "document/effects/BaseEmboss.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/EffectFactory.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatBase.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+using namespace NativeTest;
+
+namespace {
+
+// What the generator chose, printed when a comparison fails.
+struct Recipe {
+    std::ostringstream text;
+    template <class T> Recipe& operator<<(const T& v)
+    {
+        text << v;
+        return *this;
+    }
+};
+
+int pick(std::mt19937& rng, int lo, int hi)
+{
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+bool coin(std::mt19937& rng, int percent = 50)
+{
+    return pick(rng, 0, 99) < percent;
+}
+
+// Opacities a user reaches with the slider and by typing, the edges first.
+float oddFraction(std::mt19937& rng)
+{
+    static const float edges[] = {1.f / 255, 254.f / 255, 0.f, 1.f, 0.5f};
+    if (coin(rng, 40))
+        return edges[pick(rng, 0, 4)];
+    return float(pick(rng, 0, 255)) / 255.f;
+}
+
+QString randomName(std::mt19937& rng, int n)
+{
+    static const char16_t* parts[] = {u"Layer", u"\u00e9t\u00e9", u"\u65b0\u3057\u3044", u"\u0421\u043b\u043e\u0439",
+                                      u" ", u"#", u"\U0001F3A8", u"copy", u"\u00df"};
+    QString s = QString::number(n) + QLatin1Char(' ');
+    for (int k = pick(rng, 1, 3); k > 0; --k)
+        s += QString::fromUtf16(parts[pick(rng, 0, 8)]);
+    return s;
+}
+
+// Settings the file's layouts do not carry: an effect's fill opacity, the
+// emboss family's contour (its drawing does not use it), the noise gradient
+// map's dithering.
+bool notInTheFile(const Scriptable& object, const QString& key, bool effect)
+{
+    return (effect && key.endsWith(QLatin1String("FillOpacity"))) ||
+           (qobject_cast<const BaseEmboss*>(&object) && key.contains(QLatin1String("/Contour/"))) ||
+           key == QLatin1String("GradientMapNoise/Dithering");
+}
+
+// Changes the keys an object saves (numbers, flags, colours), then loads
+// them back into it: what its own reader accepts, a user can set. Text keys
+// stay (names, point lists).
+void perturb(Scriptable& object, std::mt19937& rng, Recipe& recipe, bool effect)
+{
+    SettingsMap store;
+    SettingsGroupRW root(&store, QString());
+    object.Save(root);
+    const QMap<QString, QVariant> saved = store.entries();
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        if (coin(rng, 35))
+            continue;
+        const QVariant& v = it.value();
+        QVariant changed;
+        // Effects keep a mode and an opacity; the colour's space stays what its values mean.
+        // Array sizes stay: an editor adds and removes whole entries.
+        if (notInTheFile(object, it.key(), effect) || it.key().endsWith(QLatin1String("colorSpace")) ||
+            it.key().endsWith(QLatin1String("/size")))
+            continue;
+        if (it.key().endsWith(QLatin1String("/Mode")) && v.userType() == QMetaType::QString) {
+            changed = QString::fromLatin1(LayerCombiner::ModeTable[pick(rng, 1, 29)].name);
+            store.setValue(it.key(), changed);
+            recipe << " " << it.key().toStdString() << "=" << changed.toString().toStdString();
+            continue;
+        }
+        switch (v.userType()) {
+        case QMetaType::Bool:
+            changed = !v.toBool();
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong: {
+            const int x = v.toInt();
+            if (it.key().endsWith(QLatin1String("Position")))
+                changed = pick(rng, 0, 2);
+            else if (it.key().endsWith(QLatin1String("Angle")))
+                changed = pick(rng, -180, 180);
+            else if (coin(rng))
+                changed = x < 0 ? x + pick(rng, -7, 7) : std::max(0, x + pick(rng, -7, 7));
+            else
+                changed = pick(rng, 0, 100);
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double x = v.toDouble();
+            if (x >= 0 && x <= 1)
+                changed = double(pick(rng, 0, 255)) / 255.0;
+            else
+                changed = x + double(pick(rng, -40, 40)) / 4.0;
+            break;
+        }
+        default:
+            continue;
+        }
+        store.setValue(it.key(), changed);
+        recipe << " " << it.key().toStdString() << "=" << changed.toString().toStdString();
+    }
+    object.Load(SettingsGroupRO(&store, QString()));
+}
+
+// The keys an object saves, one per line: every parameter its own settings know.
+std::string settingsText(const Scriptable& object)
+{
+    SettingsMap store;
+    SettingsGroupRW root(&store, QString());
+    object.Save(root);
+    std::string out;
+    for (auto it = store.entries().begin(); it != store.entries().end(); ++it)
+        out += it.key().toStdString() + "=" + it.value().toString().toStdString() + "\n";
+    return out;
+}
+
+EffectsContour* contourOf(LayerEffect& e)
+{
+    if (auto* d = qobject_cast<DropShadow*>(&e))
+        return &d->params.contour;
+    if (auto* i = qobject_cast<InnerShadow*>(&e))
+        return &i->params.contour;
+    if (auto* t = qobject_cast<Satin*>(&e))
+        return &t->params.contour;
+    if (auto* g = qobject_cast<OuterGlow*>(&e))
+        return &g->params.contour;
+    if (auto* g = qobject_cast<InnerGlow*>(&e))
+        return &g->params.contour;
+    return nullptr;
+}
+
+DocPath::ptr_t randomPath(std::mt19937& rng, ISize size)
+{
+    DocPath::ptr_t path(new DocPath);
+    DocPath* p = path.detach();
+    p->name = QStringLiteral("Vector mask");
+    p->data = DocPath::DataPtr::make();
+    p->data.data()->paths = SharedPtr<VPaths>::make();
+    for (int k = pick(rng, 1, 2); k > 0; --k) {
+        auto v = SharedPtr<VPath>::make();
+        VPath* vp = v.data();
+        vp->moveTo(pick(rng, -5, size.width), pick(rng, -5, size.height) + 0.25);
+        vp->lineTo(pick(rng, 0, size.width + 5) + 0.5, pick(rng, 0, size.height));
+        vp->cubicTo({double(pick(rng, 0, 9)), 3.125}, {7.0, double(pick(rng, 0, 9))},
+                    {double(pick(rng, 0, size.width)), double(size.height)});
+        vp->setMode(pick(rng, 0, 2));
+        vp->setWindingFill(coin(rng));
+        p->data.data()->paths.data()->paths().push_back(v);
+    }
+    return path;
+}
+
+struct Generator {
+    std::mt19937 rng;
+    Recipe recipe;
+    DocumentData* doc = nullptr;
+    ChannelSet colour;
+    int type = kTypeUInt8;
+    int count = 0;
+
+    explicit Generator(unsigned seed) : rng(seed) {}
+
+    void common(Layer& l, bool group)
+    {
+        l.SetName(randomName(rng, ++count));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        int mode = LayerCombiner::ModeTable[pick(rng, 0, 29)].code;
+        if (mode == LayerCombiner::kPassThrough && !group)
+            mode = LayerCombiner::kNormal;
+        c.detach()->SetMode(mode);
+        c.detach()->SetOpacity(oddFraction(rng));
+        c.detach()->SetFillOpacity(coin(rng) ? 1.f : oddFraction(rng));
+        l.SetCombiner(c);
+        std::uint32_t flags = l.GetFlags();
+        for (const std::uint32_t bit : {Layer::Visible, Layer::MaskLinked, Layer::EffectsDisabled, Layer::Clipped,
+                                        Layer::VectorMaskLinked})
+            if (coin(rng, 25))
+                flags ^= bit;
+        if (group && coin(rng))
+            flags |= Layer::Collapsed;
+        l.SetFlags(flags);
+        if (coin(rng, 30))
+            l.SetLocks(std::uint32_t(pick(rng, 0, 7)));
+        recipe << "  " << l.GetName().toStdString() << " mode " << mode << " opacity "
+               << c->opacity << " fill " << c->fillOpacity << " flags 0x" << std::hex << flags << std::dec
+               << " locks " << l.GetLocks() << "\n";
+        if (coin(rng, 30)) {
+            LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
+            std::uint8_t* ranges[2] = {f.detach()->thisLayer, f.detach()->underlying};
+            for (std::uint8_t* r : ranges) {
+                int lo = pick(rng, 0, 120), hi = pick(rng, 130, 255);
+                r[0] = std::uint8_t(lo);
+                r[1] = std::uint8_t(std::min(lo + pick(rng, 0, 9), 129));
+                r[2] = std::uint8_t(std::max(hi - pick(rng, 0, 9), 130));
+                r[3] = std::uint8_t(hi);
+            }
+            l.SetCombinerFilter(f);
+            recipe << "    blend-if " << int(f->thisLayer[0]) << "," << int(f->thisLayer[1]) << ","
+                   << int(f->thisLayer[2]) << "," << int(f->thisLayer[3]) << " / " << int(f->underlying[0])
+                   << "," << int(f->underlying[1]) << "," << int(f->underlying[2]) << ","
+                   << int(f->underlying[3]) << "\n";
+        }
+        const ISize size = doc->GetSize();
+        if (coin(rng, 35)) {
+            const ISize m{pick(rng, 1, size.width + 8), pick(rng, 1, size.height + 8)};
+            l.SetMask(ChannelPtr(new DataChannel(patternChannel(m, kTypeUInt8, rng() % 1000))));
+            const IPoint at{pick(rng, -6, 6), pick(rng, -6, 6)};
+            if (coin(rng))
+                l.SetMaskOffset(at);
+            recipe << "    mask " << m.width << "x" << m.height << " at " << l.GetMaskOffset().x << ","
+                   << l.GetMaskOffset().y << "\n";
+        }
+        if (coin(rng, 25)) {
+            l.SetVectorMask(randomPath(rng, size));
+            recipe << "    vector mask\n";
+        }
+        if (coin(rng, 40)) {
+            for (int k = pick(rng, 1, 3); k > 0; --k) {
+                const int kind = pick(rng, 0, 9);
+                LayerEffect::ptr_t e = createLayerEffect(kind);
+                recipe << "    effect " << kind << ":";
+                if (EffectsContour* c = contourOf(*e.detach()); c && coin(rng)) {
+                    const int preset = pick(rng, 0, EffectsContour::kPresetCount - 1);
+                    c->SetPreset(preset);
+                    recipe << " contour preset " << preset;
+                }
+                perturb(*e.detach(), rng, recipe, true);
+                recipe << "\n";
+                l.AddEffect(e, int(l.GetEffects().size()));
+            }
+        }
+    }
+
+    Layer* raster()
+    {
+        auto* l = new RasterLayer;
+        const ISize size = doc->GetSize();
+        const ChannelSet set(colour.bits() | (1u << kChAlpha));
+        ISize s{pick(rng, 1, size.width + 10), pick(rng, 1, size.height + 10)};
+        const int empty = pick(rng, 0, 9);
+        PlanePtr plane = empty == 0 ? PlanePtr(new PixelPlane(set, type, s))
+                                    : patternPlane(set, type, s, rng() % 5000);
+        l->SetPixels(plane);
+        l->SetBlendChannels(plane->getChannels(kAllChannelsMask));
+        l->SetOffset({pick(rng, -size.width / 2, size.width / 2), pick(rng, -size.height / 2, size.height / 2)});
+        recipe << "  raster " << s.width << "x" << s.height << (empty == 0 ? " uniform" : "") << " at "
+               << l->GetOffset().x << "," << l->GetOffset().y << "\n";
+        common(*l, false);
+        return l;
+    }
+
+    Layer* adjustment()
+    {
+        auto* l = new AdjustLayer;
+        const int code = pick(rng, 1, 16);
+        Adjustment::ptr_t a = createAdjustmentByNativeCode(code);
+        recipe << "  adjustment code " << code << ":";
+        if (a)
+            perturb(*a.detach(), rng, recipe, false);
+        recipe << "\n";
+        l->SetAdjustment(a);
+        common(*l, false);
+        return l;
+    }
+
+    void fill(std::uint32_t parent, int depth)
+    {
+        for (int k = pick(rng, 1, depth == 0 ? 4 : 3); k > 0; --k) {
+            const int what = pick(rng, 0, 9);
+            if (what < 2 && depth < 2) {
+                auto* g = new LayerGroup;
+                recipe << "  group (depth " << depth << ")\n";
+                common(*g, true);
+                const std::uint32_t id = addLayer(*doc, g, parent);
+                fill(id, depth + 1);
+            } else if (what < 4) {
+                addLayer(*doc, adjustment(), parent);
+            } else {
+                addLayer(*doc, raster(), parent);
+            }
+        }
+    }
+
+    void metadata()
+    {
+        MetaData::ptr_t meta(new MetaData);
+        MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
+        const double dpi = pick(rng, 1, 1200) + pick(rng, 0, 3) * 0.25;
+        std->SetValue("XResolution", dpi);
+        std->SetValue("YResolution", coin(rng) ? dpi : dpi / 2);
+        std->SetValue("ResolutionUnit", pick(rng, 2, 3));
+        // Reading settles the size here, so a document that was ever read has it.
+        std->SetValue("Width", unsigned(doc->GetWidth()));
+        std->SetValue("Height", unsigned(doc->GetHeight()));
+        QString guides;
+        for (int k = pick(rng, 0, 3); k > 0; --k)
+            guides += QStringLiteral("%1:%2:%3;").arg(pick(rng, 0, 99)).arg(pick(rng, 0, 99) + 0.5).arg(
+                coin(rng) ? 0 : 90);
+        if (!guides.isEmpty())
+            meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("Guidelines", guides);
+        if (coin(rng, 60)) {
+            MetaDataSection* exif = meta.detach()->SectionForEdit("/EXIF").detach();
+            exif->SetValue("Make", QStringLiteral("Maker \u00e9"));
+            exif->SetValue("ExposureTime", 1.0 / pick(rng, 2, 4000));
+            exif->SetValue("ISOSpeedRatings", pick(rng, 50, 6400));
+            MetaDataSection* iptc = meta.detach()->SectionForEdit("/IPTC").detach();
+            iptc->SetValue("Keywords", QStringList{QStringLiteral("sea"), QStringLiteral("\u6d77")});
+            MetaDataSection* xmp = meta.detach()->SectionForEdit("/XMP").detach();
+            xmp->SetValue("Rating", pick(rng, 0, 5));
+            xmp->SetValue("Label", randomName(rng, 0));
+            recipe << "  exif, iptc, xmp\n";
+        }
+        doc->SetMetaData(meta);
+        recipe << "  resolution " << dpi << " guides " << guides.toStdString() << "\n";
+    }
+
+    DocumentData* make()
+    {
+        static const std::pair<unsigned, const char*> models[] = {
+            {0x1Cu, "RGB"}, {0x2u, "grey"}, {0x1E0u, "CMYK"}, {0xE00u, "Lab"}};
+        static const std::pair<int, const char*> types[] = {
+            {kTypeUInt8, "8-bit"}, {kTypeUInt16, "16-bit"}, {kTypeFloat, "float"}};
+        const auto& model = models[pick(rng, 0, 3)];
+        const auto& t = types[pick(rng, 0, 2)];
+        colour = ChannelSet(model.first);
+        type = t.first;
+        doc = new DocumentData;
+        doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
+        doc->SetElementType(type);
+        const ISize size{pick(rng, 1, 48), pick(rng, 1, 40)};
+        doc->SetSize(size.width, size.height);
+        recipe << model.second << " " << t.second << " " << size.width << "x" << size.height << "\n";
+        // A document always has a profile: a file without one gets the model's own on reading.
+        DataStorage::ProfileRef profile;
+        if (model.first == 0x1Cu && coin(rng, 70)) {
+            profile = CMM::toProfileRef(CMM::BuildSRGBProfile());
+            recipe << "  sRGB profile\n";
+        }
+        FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(colour));
+        doc->SetProfile(profile);
+        metadata();
+        fill(0, 0);
+        return doc;
+    }
+};
+
+QByteArray iccBytes(const DataStorage::ProfileRef& p)
+{
+    if (!p)
+        return {};
+    auto* profile = const_cast<CMM::cProfile*>(static_cast<const CMM::cProfile*>(p.data()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    QDataStream s(&buffer);
+    profile->saveToStream(s);
+    return bytes;
+}
+
+// Every value of every section but the reader's own hints.
+void sectionText(const MetaDataSection& s, std::string& out)
+{
+    if (s.Path() == "/TMP" || s.Path().startsWith("/TMP/"))
+        return;
+    for (const auto& [name, value] : s.Entries()) {
+        out += s.Path().toStdString() + " " + name.toStdString() + " " + std::to_string(value.userType()) + " " +
+               value.toString().toStdString() + " " + value.toStringList().join(QLatin1Char('|')).toStdString() +
+               "\n";
+    }
+    for (const auto& sub : s.Subsections())
+        sectionText(*sub, out);
+}
+
+std::string metadataText(const DocumentData& d)
+{
+    std::string out;
+    if (d.GetMetaData())
+        sectionText(*d.GetMetaData()->Root(), out);
+    return out;
+}
+
+std::string pathText(const DocPath::ptr_t& p)
+{
+    if (!p)
+        return "none";
+    std::ostringstream out;
+    out.precision(17);
+    out << p->data->position.x << "," << p->data->position.y << ";";
+    if (p->data->paths)
+        for (const auto& v : p->data->paths->paths()) {
+            out << "[mode " << v->mode() << " flags " << (v->flags() & 3) << " group " << v->group() << " "
+                << v->name().toStdString();
+            for (const VPath::Node& n : v->nodes())
+                out << " " << n.type << ":" << n.x << "," << n.y;
+            out << "]";
+        }
+    return out.str();
+}
+
+// What the common comparison leaves out: effects, adjustments, mask place, vector mask.
+void expectKindsEqual(const Layer& a, const Layer& b)
+{
+    SCOPED_TRACE(a.GetName().toStdString());
+    EXPECT_EQ(a.GetMaskOffset().x, b.GetMaskOffset().x);
+    EXPECT_EQ(a.GetMaskOffset().y, b.GetMaskOffset().y);
+    EXPECT_EQ(pathText(a.GetVectorMask()), pathText(b.GetVectorMask()));
+    ASSERT_EQ(a.GetEffects().size(), b.GetEffects().size());
+    for (std::size_t i = 0; i < a.GetEffects().size(); ++i) {
+        const LayerEffect& x = *a.GetEffects()[i];
+        const LayerEffect& y = *b.GetEffects()[i];
+        EXPECT_EQ(x.GetType(), y.GetType()) << "effect " << i;
+        EXPECT_TRUE(x.IsEqual(&y)) << "effect " << i;
+        EXPECT_EQ(x.disabled, y.disabled) << "effect " << i;
+        EXPECT_EQ(settingsText(x), settingsText(y)) << "effect " << i;
+    }
+    if (a.GetKind() == Layer::KindAdjust) {
+        const auto& x = static_cast<const AdjustLayer&>(a).GetAdjustment();
+        const auto& y = static_cast<const AdjustLayer&>(b).GetAdjustment();
+        ASSERT_EQ(bool(x), bool(y));
+        if (x) {
+            EXPECT_EQ(x->GetType(), y->GetType());
+            EXPECT_TRUE(x->IsEqual(*y));
+            EXPECT_EQ(settingsText(*x), settingsText(*y));
+        }
+    }
+    if (a.IsGroup()) {
+        const auto& ca = static_cast<const LayerGroup&>(a).Children();
+        const auto& cb = static_cast<const LayerGroup&>(b).Children();
+        ASSERT_EQ(ca.size(), cb.size());
+        for (std::size_t i = 0; i < ca.size(); ++i)
+            expectKindsEqual(*ca[i], *cb[i]);
+    }
+}
+
+QByteArray saveDocument(const DocumentList& list, const PixelPlane& composite, QString& error)
+{
+    FileFormatOrvik format;
+    format.m_SaveThreads = 1;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    auto request = format.CreateSaveOptions(2, -1, composite.size(), 0x7FFFFFFF, 0, QStringLiteral("NativeTest"));
+    request.data()->setUsedProfile(true);
+    request.data()->setUsedExif(true);
+    format.PrepareSaveFromDocument(request.data(), list, composite);
+    request.data()->m_pDevice = &buffer;
+    const bool ok = format.Save(request.data(), nullptr);
+    error = format.m_LastError;
+    return ok ? bytes : QByteArray();
+}
+
+// Saves doc (the list takes it), loads it, compares, saves again.
+void expectRoundTrip(DocumentData* doc, unsigned seed)
+{
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Random")});
+    list.snapshots.current = 0;
+    const PlanePtr composite =
+        patternPlane(doc->GetChannels(), doc->GetElementType(), doc->GetSize(), seed * 7u + 1u);
+
+    QString error;
+    const QByteArray first = saveDocument(list, *composite, error);
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+    FileFormatOrvik format;
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, first, loaded)) << format.m_LastError.toStdString();
+    ASSERT_EQ(loaded.snapshots.documents.size(), 1u);
+    const DocumentData& back = *DocumentData::FromHistory(loaded.snapshots.documents[0].first);
+    EXPECT_EQ(doc->GetSize(), back.GetSize());
+    EXPECT_EQ(doc->GetChannels(), back.GetChannels());
+    EXPECT_EQ(doc->GetElementType(), back.GetElementType());
+    expectLayersEqual(*doc->Root(), *back.Root());
+    expectKindsEqual(*doc->Root(), *back.Root());
+    EXPECT_EQ(metadataText(*doc), metadataText(back));
+    EXPECT_EQ(iccBytes(doc->GetProfile()), iccBytes(back.GetProfile()));
+
+    PixelPlane plane;
+    DataStorage::ProfileRef profile;
+    MetaData::ptr_t meta;
+    {
+        QByteArray copy = first;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(format.LoadPlane(&buffer, &plane, &profile, &meta, nullptr, nullptr));
+    }
+    expectPlanesEqual(*composite, plane, "composite");
+
+    const QByteArray second = saveDocument(loaded, *composite, error);
+    ASSERT_FALSE(second.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
+}
+
+void roundTripSeed(unsigned seed)
+{
+    Generator g(seed);
+    DocumentData* doc = g.make();
+    SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << g.recipe.text.str());
+    expectRoundTrip(doc, seed);
+}
+
+DocumentData* emptyDocument(ChannelSet colour, int type, ISize size)
+{
+    auto* doc = new DocumentData;
+    doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
+    doc->SetElementType(type);
+    doc->SetSize(size.width, size.height);
+    DataStorage::ProfileRef profile;
+    FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(colour));
+    doc->SetProfile(profile);
+    // As reading settles it.
+    MetaData::ptr_t meta(new MetaData);
+    MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
+    std->SetValue("XResolution", 72.0);
+    std->SetValue("YResolution", 72.0);
+    std->SetValue("ResolutionUnit", 2);
+    std->SetValue("Width", unsigned(size.width));
+    std->SetValue("Height", unsigned(size.height));
+    doc->SetMetaData(meta);
+    return doc;
+}
+
+// A LUT layer whose first block after its code begins with 16 (a mask 16
+// wide): the reader took that for the filler older writers put there.
+DocumentData* lutLayerWithAMask16Wide()
+{
+    DocumentData* doc = emptyDocument(ChannelSet(0x1C), kTypeFloat, {34, 20});
+    auto* l = new AdjustLayer;
+    l->SetName(QStringLiteral("LUT"));
+    l->SetAdjustment(createAdjustmentByNativeCode(15));
+    l->SetMask(ChannelPtr(new DataChannel(patternChannel({16, 16}, kTypeUInt8, 3))));
+    addLayer(*doc, l, 0);
+    return doc;
+}
+
+} // namespace
+
+// Cases the random documents found, each made small.
+TEST(NativeRandomDocuments, FoundCasesComeBackWhole)
+{
+    const std::pair<const char*, DocumentData* (*)()> rows[] = {
+        {"LutLayerWithAMask16Wide", &lutLayerWithAMask16Wide},
+    };
+    for (const auto& [name, make] : rows) {
+        SCOPED_TRACE(name);
+        expectRoundTrip(make(), 5);
+    }
+}
+
+// A few seeds kept small; ORVIK_NATIVE_SEEDS=first,count runs others.
+TEST(NativeRandomDocuments, SeededDocumentsComeBackWhole)
+{
+    unsigned first = 1, count = 12;
+    if (const char* env = std::getenv("ORVIK_NATIVE_SEEDS"))
+        if (std::sscanf(env, "%u,%u", &first, &count) != 2)
+            count = 12;
+    for (unsigned seed = first; seed < first + count; ++seed) {
+        roundTripSeed(seed);
+        if (HasFailure())
+            break;
+    }
+}
+
