@@ -10,7 +10,9 @@
 #include "color/BuiltinProfiles.h"
 #include "color/Profile.h"
 #include "document/LayerKinds.h"
+#include "document/layers/ShapesLayer.h"
 #include "document/adjustments/AdjustmentFactory.h"
+#include "document/adjustments/Adjustment_LUT3D.h"
 #include "document/effects/BaseEmboss.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/EffectFactory.h"
@@ -93,7 +95,7 @@ void perturb(Scriptable& object, std::mt19937& rng, Recipe& recipe, bool effect)
     object.Save(root);
     const QMap<QString, QVariant> saved = store.entries();
     for (auto it = saved.begin(); it != saved.end(); ++it) {
-        if (coin(rng, 35))
+        if (coin(rng, 25))
             continue;
         const QVariant& v = it.value();
         QVariant changed;
@@ -199,8 +201,13 @@ struct Generator {
     ChannelSet colour;
     int type = kTypeUInt8;
     int count = 0;
+    int kindStart;
+    int adjustments = 0;
+    int effects = 0;
 
-    explicit Generator(unsigned seed) : rng(seed) {}
+    unsigned seed;
+
+    explicit Generator(unsigned s) : rng(s), kindStart(int(s % 160) * 2), seed(s) {}
 
     void common(Layer& l, bool group)
     {
@@ -258,7 +265,7 @@ struct Generator {
         }
         if (coin(rng, 40)) {
             for (int k = pick(rng, 1, 3); k > 0; --k) {
-                const int kind = pick(rng, 0, 9);
+                const int kind = (kindStart + effects++) % 10;
                 LayerEffect::ptr_t e = createLayerEffect(kind);
                 recipe << "    effect " << kind << ":";
                 if (EffectsContour* c = contourOf(*e.detach()); c && coin(rng)) {
@@ -294,13 +301,86 @@ struct Generator {
     Layer* adjustment()
     {
         auto* l = new AdjustLayer;
-        const int code = pick(rng, 1, 16);
+        // Kinds in turn from a place the seed picks, so a few seeds meet them all.
+        const int code = 1 + (kindStart + adjustments++) % 16;
         Adjustment::ptr_t a = createAdjustmentByNativeCode(code);
         recipe << "  adjustment code " << code << ":";
         if (a)
             perturb(*a.detach(), rng, recipe, false);
+        if (a && a->GetType() == Adjustment::TypeLUT3D && coin(rng, 70)) {
+            // Numbers of a name the library does not know: the document's own are kept.
+            auto& p = static_cast<Adjustment_LUT3D&>(*a.detach()).params;
+            // The library joins unknown names with their numbers, and then its numbers
+            // win: a name of its own per document.
+            p.name = QStringLiteral("Kept %1-%2.cube").arg(seed).arg(++count);
+            auto lut = std::make_shared<cLUT_1D3_3D>();
+            if (coin(rng)) {
+                lut->set1DSize(pick(rng, 2, 5));
+                for (auto& curve : lut->curves)
+                    for (float& v : curve)
+                        v = float(pick(rng, 0, 1000)) / 1000.f;
+                lut->has1D = true;
+            }
+            if (!lut->has1D || coin(rng)) {
+                lut->set3DSize(pick(rng, 2, 3));
+                for (float& v : lut->lattice.nodes)
+                    v = float(pick(rng, 0, 1000)) / 1000.f;
+                lut->has3D = true;
+            }
+            p.lut = lut;
+            recipe << " " << p.name.toStdString() << (lut->has1D ? " 1D" : "") << (lut->has3D ? " 3D" : "");
+        }
         recipe << "\n";
         l->SetAdjustment(a);
+        common(*l, false);
+        return l;
+    }
+
+    ColorExchange colour3()
+    {
+        return ColorExchange(QColor(pick(rng, 0, 255), pick(rng, 0, 255), pick(rng, 0, 255)));
+    }
+
+    Layer* shapes()
+    {
+        auto* l = new ShapesLayer;
+        auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
+        ShapesLayer::sDataHolder* d = data.data();
+        d->paths = randomPath(rng, doc->GetSize())->data->paths;
+        d->position = DPoint{pick(rng, -8, 30) + 0.25 * pick(rng, 0, 3), double(pick(rng, -8, 30))};
+        d->params = {float(pick(rng, -180, 180)), 1.0 + pick(rng, -4, 4) / 8.0, 1.0 + pick(rng, -4, 4) / 8.0,
+                     pick(rng, -4, 4) / 16.0, 0, 0, 0};
+        d->fill.mode = std::uint8_t(pick(rng, 0, 2));
+        d->fill.opacity = pick(rng, 0, 100);
+        d->fill.color = colour3();
+        d->fill.alignWithLayer = coin(rng);
+        if (d->fill.mode == ShapeFill::Gradient) {
+            d->fill.gradient.smoothness = pick(rng, 0, 100);
+            d->fill.gradient.stops[1].color = colour3();
+            d->fill.gradient.stops[0].opacity = pick(rng, 0, 100);
+            d->fill.layout.shape = std::uint8_t(pick(rng, 0, 4));
+            d->fill.layout.angle = pick(rng, -180, 180);
+            d->fill.layout.reverse = coin(rng);
+            d->fill.layout.dither = coin(rng);
+            d->fill.layout.scale = pick(rng, 10, 150) / 100.0;
+            d->fill.layout.offsetX = pick(rng, -50, 50);
+        }
+        d->stroke.mode = std::uint8_t(pick(rng, 0, 2));
+        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+        d->stroke.cap = caps[pick(rng, 0, 2)];
+        d->stroke.join = joins[pick(rng, 0, 2)];
+        d->stroke.width = std::uint32_t(pick(rng, 1, 20));
+        d->stroke.opacity = std::uint32_t(pick(rng, 0, 100));
+        d->stroke.color = colour3();
+        d->stroke.style = Qt::PenStyle(pick(rng, 1, 5));
+        if (d->stroke.style == Qt::CustomDashLine)
+            d->stroke.dashes = {float(pick(rng, 1, 4)), float(pick(rng, 1, 4))};
+        // Not drawn yet: the empty cache plane a loaded layer has too.
+        d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
+        l->shapeData = data;
+        recipe << "  shapes fill " << int(d->fill.mode) << "/" << d->fill.opacity << " stroke "
+               << int(d->stroke.mode) << " style " << int(d->stroke.style) << "\n";
         common(*l, false);
         return l;
     }
@@ -317,6 +397,8 @@ struct Generator {
                 fill(id, depth + 1);
             } else if (what < 4) {
                 addLayer(*doc, adjustment(), parent);
+            } else if (what < 5) {
+                addLayer(*doc, shapes(), parent);
             } else {
                 addLayer(*doc, raster(), parent);
             }
@@ -382,6 +464,28 @@ struct Generator {
         doc->SetProfile(profile);
         metadata();
         fill(0, 0);
+        for (int k = 0; k < 2; ++k)
+            addLayer(*doc, adjustment(), 0);
+        std::uint32_t below = 0;
+        for (int k = pick(rng, 0, 2); k > 0; --k) {
+            Selection::ptr_t sel(new Selection);
+            sel.detach()->SetName(randomName(rng, ++count));
+            const ISize m{pick(rng, 1, size.width + 4), pick(rng, 1, size.height + 4)};
+            if (coin(rng, 80))
+                sel.detach()->SetChannel(ChannelPtr(new DataChannel(patternChannel(m, kTypeUInt8, rng() % 999))));
+            sel.detach()->SetVisible(coin(rng));
+            sel.detach()->SetOffset(IPoint{pick(rng, -5, 5), pick(rng, -5, 5)});
+            below = doc->AddSelection(sel, below, 2);
+            recipe << "  selection " << sel->GetName().toStdString() << "\n";
+        }
+        for (int k = pick(rng, 0, 2); k > 0; --k) {
+            DocPath::ptr_t path = randomPath(rng, size);
+            path.detach()->name = randomName(rng, ++count);
+            // Reading numbers the paths from 1 (the special one) and 2 up, so these are their ids already.
+            path.detach()->id = k;
+            doc->AddPath(path, true, 0, 2);
+            recipe << "  path " << path->name.toStdString() << "\n";
+        }
         return doc;
     }
 };
@@ -439,6 +543,45 @@ std::string pathText(const DocPath::ptr_t& p)
     return out.str();
 }
 
+std::string colourText(const ColorExchange& c)
+{
+    std::ostringstream out;
+    out << c.colorSpace;
+    for (int i = 0; i < 4; ++i)
+        out << " " << c.values[i];
+    return out.str();
+}
+
+std::string shapesText(const ShapesLayer& l)
+{
+    std::ostringstream out;
+    out.precision(9);
+    const ShapesLayer::sDataHolder& d = *l.shapeData;
+    DocPath holder;
+    holder.data = DocPath::DataPtr::make();
+    holder.data.data()->paths = d.paths;
+    out << pathText(DocPath::ptr_t(new DocPath(holder))) << "\nat " << d.position.x << "," << d.position.y
+        << " xform " << d.params.angle << " " << d.params.scaleX << " " << d.params.scaleY << " " << d.params.shearX
+        << " " << d.params.shearY << " " << d.params.perspectiveX << " " << d.params.perspectiveY << "\nfill "
+        << int(d.fill.mode) << " " << d.fill.opacity << " " << d.fill.alignWithLayer << " "
+        << colourText(d.fill.color);
+    if (d.fill.mode == ShapeFill::Gradient) {
+        const GradientLayout& g = d.fill.layout;
+        out << " gradient " << d.fill.gradient.smoothness << " layout " << g.mode << " " << g.reverse << " "
+            << g.dither << " " << int(g.shape) << " " << g.offsetX << " " << g.offsetY << " " << g.angle << " "
+            << g.scale;
+        for (const auto& stop : d.fill.gradient.stops)
+            out << " [" << stop.position << " " << stop.colorEnabled << " " << stop.opacityEnabled << " "
+                << stop.opacity << " " << colourText(stop.color) << "]";
+    }
+    const ShapeStroke& k = d.stroke;
+    out << "\nstroke " << int(k.mode) << " " << k.cap << " " << k.join << " " << k.width << " " << k.opacity << " "
+        << k.style << " " << colourText(k.color);
+    for (float dash : k.dashes)
+        out << " " << dash;
+    return out.str();
+}
+
 // What the common comparison leaves out: effects, adjustments, mask place, vector mask.
 void expectKindsEqual(const Layer& a, const Layer& b)
 {
@@ -463,8 +606,22 @@ void expectKindsEqual(const Layer& a, const Layer& b)
             EXPECT_EQ(x->GetType(), y->GetType());
             EXPECT_TRUE(x->IsEqual(*y));
             EXPECT_EQ(settingsText(*x), settingsText(*y));
+            if (x->GetType() == Adjustment::TypeLUT3D) {
+                const auto& p = static_cast<const Adjustment_LUT3D&>(*x).params;
+                const auto& q = static_cast<const Adjustment_LUT3D&>(*y).params;
+                ASSERT_EQ(bool(p.lut), bool(q.lut));
+                if (p.lut) {
+                    EXPECT_EQ(p.lut->has1D, q.lut->has1D);
+                    EXPECT_EQ(p.lut->has3D, q.lut->has3D);
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_EQ(p.lut->curves[c], q.lut->curves[c]);
+                    EXPECT_EQ(p.lut->lattice.nodes, q.lut->lattice.nodes);
+                }
+            }
         }
     }
+    if (a.GetKind() == Layer::KindShapes)
+        EXPECT_EQ(shapesText(static_cast<const ShapesLayer&>(a)), shapesText(static_cast<const ShapesLayer&>(b)));
     if (a.IsGroup()) {
         const auto& ca = static_cast<const LayerGroup&>(a).Children();
         const auto& cb = static_cast<const LayerGroup&>(b).Children();
@@ -514,6 +671,23 @@ void expectRoundTrip(DocumentData* doc, unsigned seed)
     expectLayersEqual(*doc->Root(), *back.Root());
     expectKindsEqual(*doc->Root(), *back.Root());
     EXPECT_EQ(metadataText(*doc), metadataText(back));
+    ASSERT_EQ(doc->Selections().size(), back.Selections().size());
+    for (std::size_t i = 0; i < doc->Selections().size(); ++i) {
+        const Selection& x = *doc->Selections()[i];
+        const Selection& y = *back.Selections()[i];
+        EXPECT_EQ(x.GetName(), y.GetName());
+        EXPECT_EQ(x.GetFlags() & Selection::Visible, y.GetFlags() & Selection::Visible);
+        EXPECT_EQ(x.GetOffset().x, y.GetOffset().x);
+        EXPECT_EQ(x.GetOffset().y, y.GetOffset().y);
+        ASSERT_EQ(bool(x.Channel()), bool(y.Channel()));
+        if (x.Channel())
+            expectChannelsEqual(*x.Channel(), *y.Channel(), "selection");
+    }
+    ASSERT_EQ(doc->Paths().size(), back.Paths().size());
+    for (std::size_t i = 0; i < doc->Paths().size(); ++i) {
+        EXPECT_EQ(doc->Paths()[i]->name, back.Paths()[i]->name);
+        EXPECT_EQ(pathText(doc->Paths()[i]), pathText(back.Paths()[i]));
+    }
     EXPECT_EQ(iccBytes(doc->GetProfile()), iccBytes(back.GetProfile()));
 
     PixelPlane plane;
@@ -529,6 +703,15 @@ void expectRoundTrip(DocumentData* doc, unsigned seed)
 
     const QByteArray second = saveDocument(loaded, *composite, error);
     ASSERT_FALSE(second.isEmpty()) << error.toStdString();
+    // A selection's record keeps its whole flag word, the bounds cache bits
+    // too, which reading sets its own way: from the second save on, equal.
+    if (!doc->Selections().empty()) {
+        DocumentList again;
+        ASSERT_TRUE(loadList(format, second, again)) << format.m_LastError.toStdString();
+        const QByteArray third = saveDocument(again, *composite, error);
+        EXPECT_TRUE(second == third) << "sizes " << second.size() << " and " << third.size();
+        return;
+    }
     EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
 }
 
