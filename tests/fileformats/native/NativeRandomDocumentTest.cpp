@@ -11,6 +11,8 @@
 #include "color/Profile.h"
 #include "document/LayerKinds.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
+#include "document/layers/TextOnPathLayer.h"
 #include "document/adjustments/AdjustmentFactory.h"
 #include "document/adjustments/Adjustment_LUT3D.h"
 #include "document/effects/BaseEmboss.h"
@@ -25,6 +27,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,7 @@ struct Generator {
     ChannelSet colour;
     int type = kTypeUInt8;
     int count = 0;
+    std::vector<std::uint32_t> ids;
     int kindStart;
     int adjustments = 0;
     int effects = 0;
@@ -252,7 +256,8 @@ struct Generator {
         const ISize size = doc->GetSize();
         if (coin(rng, 35)) {
             const ISize m{pick(rng, 1, size.width + 8), pick(rng, 1, size.height + 8)};
-            l.SetMask(ChannelPtr(new DataChannel(patternChannel(m, kTypeUInt8, rng() % 1000))));
+            const int maskType = coin(rng) ? kTypeUInt8 : type;
+            l.SetMask(ChannelPtr(new DataChannel(patternChannel(m, maskType, rng() % 1000))));
             const IPoint at{pick(rng, -6, 6), pick(rng, -6, 6)};
             if (coin(rng))
                 l.SetMaskOffset(at);
@@ -341,6 +346,40 @@ struct Generator {
         return ColorExchange(QColor(pick(rng, 0, 255), pick(rng, 0, 255), pick(rng, 0, 255)));
     }
 
+    void randomFill(ShapeFill& f)
+    {
+        f.mode = std::uint8_t(pick(rng, 0, 2));
+        f.opacity = pick(rng, 0, 100);
+        f.color = colour3();
+        f.alignWithLayer = coin(rng);
+        if (f.mode == ShapeFill::Gradient) {
+            f.gradient.smoothness = pick(rng, 0, 100);
+            f.gradient.stops[1].color = colour3();
+            f.gradient.stops[0].opacity = pick(rng, 0, 100);
+            f.layout.shape = std::uint8_t(pick(rng, 0, 4));
+            f.layout.angle = pick(rng, -180, 180);
+            f.layout.reverse = coin(rng);
+            f.layout.dither = coin(rng);
+            f.layout.scale = pick(rng, 10, 150) / 100.0;
+            f.layout.offsetX = pick(rng, -50, 50);
+        }
+    }
+
+    void randomStroke(ShapeStroke& k)
+    {
+        k.mode = std::uint8_t(pick(rng, 0, 2));
+        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+        k.cap = caps[pick(rng, 0, 2)];
+        k.join = joins[pick(rng, 0, 2)];
+        k.width = std::uint32_t(pick(rng, 1, 20));
+        k.opacity = std::uint32_t(pick(rng, 0, 100));
+        k.color = colour3();
+        k.style = Qt::PenStyle(pick(rng, 1, 5));
+        if (k.style == Qt::CustomDashLine)
+            k.dashes = {float(pick(rng, 1, 4)), float(pick(rng, 1, 4))};
+    }
+
     Layer* shapes()
     {
         auto* l = new ShapesLayer;
@@ -350,37 +389,83 @@ struct Generator {
         d->position = DPoint{pick(rng, -8, 30) + 0.25 * pick(rng, 0, 3), double(pick(rng, -8, 30))};
         d->params = {float(pick(rng, -180, 180)), 1.0 + pick(rng, -4, 4) / 8.0, 1.0 + pick(rng, -4, 4) / 8.0,
                      pick(rng, -4, 4) / 16.0, 0, 0, 0};
-        d->fill.mode = std::uint8_t(pick(rng, 0, 2));
-        d->fill.opacity = pick(rng, 0, 100);
-        d->fill.color = colour3();
-        d->fill.alignWithLayer = coin(rng);
-        if (d->fill.mode == ShapeFill::Gradient) {
-            d->fill.gradient.smoothness = pick(rng, 0, 100);
-            d->fill.gradient.stops[1].color = colour3();
-            d->fill.gradient.stops[0].opacity = pick(rng, 0, 100);
-            d->fill.layout.shape = std::uint8_t(pick(rng, 0, 4));
-            d->fill.layout.angle = pick(rng, -180, 180);
-            d->fill.layout.reverse = coin(rng);
-            d->fill.layout.dither = coin(rng);
-            d->fill.layout.scale = pick(rng, 10, 150) / 100.0;
-            d->fill.layout.offsetX = pick(rng, -50, 50);
-        }
-        d->stroke.mode = std::uint8_t(pick(rng, 0, 2));
-        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
-        d->stroke.cap = caps[pick(rng, 0, 2)];
-        d->stroke.join = joins[pick(rng, 0, 2)];
-        d->stroke.width = std::uint32_t(pick(rng, 1, 20));
-        d->stroke.opacity = std::uint32_t(pick(rng, 0, 100));
-        d->stroke.color = colour3();
-        d->stroke.style = Qt::PenStyle(pick(rng, 1, 5));
-        if (d->stroke.style == Qt::CustomDashLine)
-            d->stroke.dashes = {float(pick(rng, 1, 4)), float(pick(rng, 1, 4))};
+        randomFill(d->fill);
+        randomStroke(d->stroke);
         // Not drawn yet: the empty cache plane a loaded layer has too.
         d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
         l->shapeData = data;
         recipe << "  shapes fill " << int(d->fill.mode) << "/" << d->fill.opacity << " stroke "
                << int(d->stroke.mode) << " style " << int(d->stroke.style) << "\n";
+        common(*l, false);
+        return l;
+    }
+
+    Layer* text()
+    {
+        auto* l = new TextLayer;
+        auto data = TextLayer::DataPtr::make();
+        TextLayer::sDataHolder* d = data.data();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        // The record keeps the size as a float32.
+        font.setPointSizeF(pick(rng, 4, 40) + pick(rng, 0, 3) / 4.0);
+        font.setWeight(coin(rng) ? 50 : 75);
+        font.setItalic(coin(rng));
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality));
+        d->document->setDefaultFont(font);
+        const QString first = randomName(rng, ++count);
+        d->document->setPlainText(first + QStringLiteral("\n") + randomName(rng, count));
+        if (coin(rng))
+            d->boxSize = DPoint{double(pick(rng, 5, 90)) + 0.5, double(pick(rng, 5, 40))};
+        d->xform = {float(pick(rng, -90, 90)), 1.0 + pick(rng, -3, 3) / 8.0, 1.0, pick(rng, -3, 3) / 16.0, 0, 0, 0};
+        d->position = DPoint{double(pick(rng, -10, 30)), double(pick(rng, -10, 30))};
+        d->SetDPI(pick(rng, 1, 6) * 50, pick(rng, 1, 6) * 50);
+        if (coin(rng))
+            d->warp = sWarpParams{pick(rng, 1, 15), pick(rng, 0, 1), pick(rng, -100, 100), pick(rng, -100, 100),
+                                  pick(rng, -100, 100)};
+        // Laid out as the editor leaves it: box width, warp outline, an empty
+        // cache plane, and the layer placed at the (warped) origin.
+        if (d->boxSize.x > 0 && d->boxSize.y > 0)
+            d->document->setTextWidth(d->boxSize.x);
+        if (d->IsWarped())
+            d->UpdateWarpOutline();
+        d->pixels = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
+        l->SetData(data);
+        const DPoint at = d->IsWarped() ? d->WarpedOrigin() : d->position;
+        l->SetOffset(at.x, at.y);
+        recipe << "  text " << d->document->toPlainText().toStdString() << " warp " << d->warp.style << "\n";
+        common(*l, false);
+        return l;
+    }
+
+    Layer* textOnPath()
+    {
+        auto* l = new TextOnPathLayer;
+        auto data = TextOnPathLayer::DataPtr::make();
+        TextOnPathLayer::sDataHolder* d = data.data();
+        d->text = randomName(rng, ++count);
+        d->fontFamily = coin(rng) ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Serif");
+        d->fontSize = std::uint32_t(pick(rng, 4, 60));
+        d->weight = std::uint32_t(coin(rng) ? 50 : 75);
+        d->italic = coin(rng);
+        d->capitalization = std::uint32_t(pick(rng, 0, 2));
+        d->verticalAlignment = std::uint32_t(pick(rng, 0, 2));
+        d->direction = std::uint32_t(pick(rng, 0, 7));
+        d->renderFlag = coin(rng);
+        d->alignment = std::uint32_t(pick(rng, 0, 3));
+        d->pathOffset = pick(rng, -20, 20);
+        d->baselineOffset = pick(rng, -10, 10);
+        d->letterSpacing = pick(rng, -3, 5);
+        d->resolutionX = pick(rng, 1, 6) * 50;
+        d->resolutionY = pick(rng, 1, 6) * 50;
+        d->start = pick(rng, 0, 4) / 8.0;
+        d->end = 0.5 + pick(rng, 0, 4) / 8.0;
+        randomFill(d->fill);
+        randomStroke(d->stroke);
+        d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
+        l->textData = data;
+        l->path = randomPath(rng, doc->GetSize());
+        l->SetOffset(pick(rng, -10, 20), pick(rng, -10, 20));
+        recipe << "  text on path " << d->text.toStdString() << "\n";
         common(*l, false);
         return l;
     }
@@ -394,13 +479,15 @@ struct Generator {
                 recipe << "  group (depth " << depth << ")\n";
                 common(*g, true);
                 const std::uint32_t id = addLayer(*doc, g, parent);
+                ids.push_back(id);
                 fill(id, depth + 1);
             } else if (what < 4) {
-                addLayer(*doc, adjustment(), parent);
+                ids.push_back(addLayer(*doc, adjustment(), parent));
             } else if (what < 5) {
-                addLayer(*doc, shapes(), parent);
+                const int k = pick(rng, 0, 2);
+                ids.push_back(addLayer(*doc, k == 0 ? shapes() : k == 1 ? text() : textOnPath(), parent));
             } else {
-                addLayer(*doc, raster(), parent);
+                ids.push_back(addLayer(*doc, raster(), parent));
             }
         }
     }
@@ -451,7 +538,9 @@ struct Generator {
         doc = new DocumentData;
         doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
         doc->SetElementType(type);
-        const ISize size{pick(rng, 1, 48), pick(rng, 1, 40)};
+        // Now and then past one tile (64) each way.
+        const bool large = coin(rng, 12);
+        const ISize size{pick(rng, 1, large ? 150 : 48), pick(rng, 1, large ? 140 : 40)};
         doc->SetSize(size.width, size.height);
         recipe << model.second << " " << t.second << " " << size.width << "x" << size.height << "\n";
         // A document always has a profile: a file without one gets the model's own on reading.
@@ -466,6 +555,15 @@ struct Generator {
         fill(0, 0);
         for (int k = 0; k < 2; ++k)
             addLayer(*doc, adjustment(), 0);
+        ActiveLayers active = doc->GetActiveLayers();
+        active.ids.clear();
+        for (std::uint32_t id : ids)
+            if (coin(rng, 30))
+                active.ids.push_back(id);
+        // Reading picks a layer when the file names none.
+        if (active.ids.empty() && !ids.empty())
+            active.ids.push_back(ids[std::size_t(pick(rng, 0, int(ids.size()) - 1))]);
+        doc->SetActiveLayers(active);
         std::uint32_t below = 0;
         for (int k = pick(rng, 0, 2); k > 0; --k) {
             Selection::ptr_t sel(new Selection);
@@ -552,6 +650,32 @@ std::string colourText(const ColorExchange& c)
     return out.str();
 }
 
+std::string fillText(const ShapeFill& f)
+{
+    std::ostringstream out;
+    out.precision(9);
+    out << "fill " << int(f.mode) << " " << f.opacity << " " << f.alignWithLayer << " " << colourText(f.color);
+    if (f.mode == ShapeFill::Gradient) {
+        const GradientLayout& g = f.layout;
+        out << " gradient " << f.gradient.smoothness << " layout " << g.mode << " " << g.reverse << " " << g.dither
+            << " " << int(g.shape) << " " << g.offsetX << " " << g.offsetY << " " << g.angle << " " << g.scale;
+        for (const auto& stop : f.gradient.stops)
+            out << " [" << stop.position << " " << stop.colorEnabled << " " << stop.opacityEnabled << " "
+                << stop.opacity << " " << colourText(stop.color) << "]";
+    }
+    return out.str();
+}
+
+std::string strokeText(const ShapeStroke& k)
+{
+    std::ostringstream out;
+    out << "stroke " << int(k.mode) << " " << k.cap << " " << k.join << " " << k.width << " " << k.opacity << " "
+        << k.style << " " << colourText(k.color);
+    for (float dash : k.dashes)
+        out << " " << dash;
+    return out.str();
+}
+
 std::string shapesText(const ShapesLayer& l)
 {
     std::ostringstream out;
@@ -562,23 +686,38 @@ std::string shapesText(const ShapesLayer& l)
     holder.data.data()->paths = d.paths;
     out << pathText(DocPath::ptr_t(new DocPath(holder))) << "\nat " << d.position.x << "," << d.position.y
         << " xform " << d.params.angle << " " << d.params.scaleX << " " << d.params.scaleY << " " << d.params.shearX
-        << " " << d.params.shearY << " " << d.params.perspectiveX << " " << d.params.perspectiveY << "\nfill "
-        << int(d.fill.mode) << " " << d.fill.opacity << " " << d.fill.alignWithLayer << " "
-        << colourText(d.fill.color);
-    if (d.fill.mode == ShapeFill::Gradient) {
-        const GradientLayout& g = d.fill.layout;
-        out << " gradient " << d.fill.gradient.smoothness << " layout " << g.mode << " " << g.reverse << " "
-            << g.dither << " " << int(g.shape) << " " << g.offsetX << " " << g.offsetY << " " << g.angle << " "
-            << g.scale;
-        for (const auto& stop : d.fill.gradient.stops)
-            out << " [" << stop.position << " " << stop.colorEnabled << " " << stop.opacityEnabled << " "
-                << stop.opacity << " " << colourText(stop.color) << "]";
-    }
-    const ShapeStroke& k = d.stroke;
-    out << "\nstroke " << int(k.mode) << " " << k.cap << " " << k.join << " " << k.width << " " << k.opacity << " "
-        << k.style << " " << colourText(k.color);
-    for (float dash : k.dashes)
-        out << " " << dash;
+        << " " << d.params.shearY << " " << d.params.perspectiveX << " " << d.params.perspectiveY << "\n"
+        << fillText(d.fill) << "\n" << strokeText(d.stroke);
+    return out.str();
+}
+
+std::string textOnPathText(const TextOnPathLayer& l)
+{
+    std::ostringstream out;
+    out.precision(17);
+    const TextOnPathLayer::sDataHolder& d = *l.textData;
+    out << d.text.toStdString() << "\nfont " << d.fontFamily.toStdString() << " " << d.fontSize << " " << d.weight
+        << " " << d.italic << " caps " << d.capitalization << " valign " << d.verticalAlignment << " direction "
+        << d.direction << " render " << d.renderFlag << " align " << d.alignment << " offsets " << d.pathOffset << " "
+        << d.baselineOffset << " " << d.letterSpacing << " resolution " << d.resolutionX << "," << d.resolutionY
+        << " range " << d.start << "-" << d.end << "\n"
+        << fillText(d.fill) << "\n" << strokeText(d.stroke) << "\npath " << pathText(l.path);
+    return out.str();
+}
+
+std::string textText(const TextLayer& l)
+{
+    std::ostringstream out;
+    out.precision(9);
+    const TextLayer::sDataHolder& d = *l.textData;
+    const QFont f = d.document->defaultFont();
+    out << d.document->toPlainText().toStdString() << "\nfont " << f.family().toStdString() << " "
+        << f.pointSizeF() << " " << f.weight() << " " << f.italic() << " " << int(f.styleStrategy()) << "\nbox "
+        << d.boxSize.x << "," << d.boxSize.y << " dpi " << d.dpi.x << "," << d.dpi.y << " at " << d.position.x
+        << "," << d.position.y << " xform " << d.xform.angle << " " << d.xform.scaleX << " " << d.xform.scaleY << " "
+        << d.xform.shearX << " " << d.xform.shearY << " " << d.xform.perspectiveX << " " << d.xform.perspectiveY
+        << "\nwarp " << d.warp.style << " " << d.warp.orientation << " " << d.warp.bend << " "
+        << d.warp.horizontalDistortion << " " << d.warp.verticalDistortion;
     return out.str();
 }
 
@@ -620,6 +759,11 @@ void expectKindsEqual(const Layer& a, const Layer& b)
             }
         }
     }
+    if (a.GetKind() == Layer::KindText)
+        EXPECT_EQ(textText(static_cast<const TextLayer&>(a)), textText(static_cast<const TextLayer&>(b)));
+    if (a.GetKind() == Layer::KindTextOnPath)
+        EXPECT_EQ(textOnPathText(static_cast<const TextOnPathLayer&>(a)),
+                  textOnPathText(static_cast<const TextOnPathLayer&>(b)));
     if (a.GetKind() == Layer::KindShapes)
         EXPECT_EQ(shapesText(static_cast<const ShapesLayer&>(a)), shapesText(static_cast<const ShapesLayer&>(b)));
     if (a.IsGroup()) {
@@ -671,6 +815,7 @@ void expectRoundTrip(DocumentData* doc, unsigned seed)
     expectLayersEqual(*doc->Root(), *back.Root());
     expectKindsEqual(*doc->Root(), *back.Root());
     EXPECT_EQ(metadataText(*doc), metadataText(back));
+    EXPECT_EQ(doc->GetActiveLayers().ids, back.GetActiveLayers().ids);
     ASSERT_EQ(doc->Selections().size(), back.Selections().size());
     for (std::size_t i = 0; i < doc->Selections().size(); ++i) {
         const Selection& x = *doc->Selections()[i];
