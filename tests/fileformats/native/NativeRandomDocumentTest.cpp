@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -102,8 +103,8 @@ void perturb(Scriptable& object, std::mt19937& rng, Recipe& recipe, bool effect)
             continue;
         const QVariant& v = it.value();
         QVariant changed;
-        // Effects keep a mode and an opacity; the colour's space stays what its values mean.
-        // Array sizes stay: an editor adds and removes whole entries.
+        // A colour's space stays what its values mean; array sizes stay, as an
+        // editor adds and removes whole entries; modes are names.
         if (notInTheFile(object, it.key(), effect) || it.key().endsWith(QLatin1String("colorSpace")) ||
             it.key().endsWith(QLatin1String("/size")))
             continue;
