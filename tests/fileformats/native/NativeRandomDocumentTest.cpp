@@ -363,6 +363,8 @@ struct Generator {
             f.layout.dither = coin(rng);
             f.layout.scale = pick(rng, 10, 150) / 100.0;
             f.layout.offsetX = pick(rng, -50, 50);
+            f.layout.offsetY = pick(rng, -50, 50) + 0.5;
+            f.gradient.stops[1].position = float(pick(rng, 128, 255)) / 256.f;
         }
     }
 
