@@ -20,7 +20,9 @@
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -640,9 +642,54 @@ int writeLayerHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
     return n;
 }
 
+namespace {
+
+int writeLayerRecord(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l, int* headerLength);
+
+// Whether the record is an adjustment layer of the LUT code (15).
+bool hasLutCode(const OrvikLayerStruct& l)
+{
+    if (!l.layer || l.tag != kTagAdjust)
+        return false;
+    const Adjustment::ptr_t& a = static_cast<const AdjustLayer&>(*l.layer).GetAdjustment();
+    const AdjustmentRecordKind* kind = a ? adjustmentKindByType(a->GetType()) : nullptr;
+    return kind && kind->code == 15;
+}
+
+} // namespace
+
 int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
 {
+    if (!hasLutCode(l))
+        return writeLayerRecord(s, writer, l, nullptr);
+    // Readers take a 16 right after the LUT code for a filler of older
+    // writers. When the record's first field after the code is 16 (a mask
+    // 16 wide, say) that filler is written, so the field keeps its place.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    OrvikFileStruct scratch(&buffer);
+    OrvikFileStruct::setCodecById(scratch, OrvikFileStruct::codecIdOf(s));
+    int header = 0;
+    const int n = writeLayerRecord(scratch, writer, l, &header);
+    int filler = 0;
+    if (n >= header + 4 && qFromLittleEndian<std::uint32_t>(bytes.constData() + header) == 16) {
+        s.writeBytes(bytes.constData(), header);
+        filler = s.writeU32(16);
+        s.writeBytes(bytes.constData() + header, n - header);
+    } else {
+        s.writeBytes(bytes.constData(), n);
+    }
+    return n + filler;
+}
+
+namespace {
+
+int writeLayerRecord(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l, int* headerLength)
+{
     int n = l.layer ? writeKindHeader(s, l) : writeLayerHeader(s, l);
+    if (headerLength)
+        *headerLength = n;
     EntryList entries;
     int len;
     if (l.mask) {
@@ -685,6 +732,8 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
     }
     return n + writeEntries(s, entries);
 }
+
+} // namespace
 
 int writeSelection(BaseReadWrite& s, TileWriter& writer, const Selection& sel)
 {
