@@ -936,7 +936,8 @@ DocumentData* lutLayerWithNumbersAndAMask16Wide()
 std::uint32_t u32At(const QByteArray& b, qint64 p)
 {
     const auto* u = reinterpret_cast<const unsigned char*>(b.constData() + p);
-    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
+           std::uint32_t(u[3]) << 24;
 }
 
 void putU32(QByteArray& b, qint64 p, std::uint32_t v)
@@ -978,7 +979,8 @@ bool dropLutFiller(QByteArray& file, qint64 start, qint64 end, std::uint32_t tag
             const qint64 dir = dirStart - 4;
             const qint64 crcAt = end - 4 - 8;
             putU32(file, crcAt,
-                   std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(file.constData() + dir), uInt(crcAt - dir))));
+                   std::uint32_t(
+                       crc32(0, reinterpret_cast<const Bytef*>(file.constData() + dir), uInt(crcAt - dir))));
             return true;
         }
         at = blockEnd;
@@ -1005,7 +1007,8 @@ TEST(NativeRandomDocuments, LutLayersOfOlderWritersOpen)
     ASSERT_TRUE(dropLutFiller(older, 8, older.size(), 0));
     ASSERT_EQ(older.size(), now.size() - 4);
 
-    const std::pair<const char*, const QByteArray*> rows[] = {{"with the filler", &now}, {"without it", &older}};
+    const std::pair<const char*, const QByteArray*> rows[] = {{"with the filler", &now},
+                                                              {"without it", &older}};
     for (const auto& [name, bytes] : rows) {
         SCOPED_TRACE(name);
         FileFormatOrvik format;
