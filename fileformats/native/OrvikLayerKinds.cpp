@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvik::Document::FileFormat {
 
@@ -202,14 +203,38 @@ int writeSmartObjectBlocks(BaseReadWrite& s, TileWriter& writer, const SmartObje
     return n;
 }
 
+// Whether the record's blocks, laid from base, end exactly where its
+// directory starts.
+bool blocksMeetDirectory(BaseReadWrite& s, const RecordReader& r, qint64 base)
+{
+    std::uint64_t total = 0;
+    for (const RecordEntry& e : r.entries) {
+        if (e.length > std::numeric_limits<std::uint64_t>::max() - total)
+            return false;
+        total += e.length;
+    }
+    const qint64 at = s.pos();
+    seekOrThrow(s, s.size() - 4);
+    const std::uint32_t n = s.readU32();
+    seekOrThrow(s, at);
+    return base >= 0 && std::uint64_t(base) + total == std::uint64_t(s.size() - 4 - qint64(n));
+}
+
 } // namespace
 
 void readAdjustLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
 {
     RecordReader r = beginRecord(s);
     OrvikLayerRef l = readLayerHeader(s);
+    const qint64 codeAt = s.pos();
     const std::uint32_t code = readAdjustmentCode(s);
     r.base = s.pos();
+    // Until the writer put the filler in, a LUT record whose first block
+    // began with 16 lost that word to the filler: the blocks then overrun
+    // the directory by it, and fit from right after the code.
+    if (code == 15 && r.base == codeAt + 8 && !blocksMeetDirectory(s, r, r.base) &&
+        blocksMeetDirectory(s, r, r.base - 4))
+        r.base -= 4;
     Adjustment::ptr_t adjustment;
     if (code >= 1 && code <= 16) {
         const AdjustmentRecordKind* kind = adjustmentKindByCode(code);

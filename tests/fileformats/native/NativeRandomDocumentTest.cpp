@@ -30,6 +30,7 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -905,7 +906,126 @@ DocumentData* lutLayerWithAMask16Wide()
     return doc;
 }
 
+// The same with LUT numbers of a name of its own.
+DocumentData* lutLayerWithNumbersAndAMask16Wide()
+{
+    DocumentData* doc = emptyDocument(ChannelSet(0x1C), kTypeFloat, {34, 20});
+    auto* l = new AdjustLayer;
+    l->SetName(QStringLiteral("LUT"));
+    l->SetMask(ChannelPtr(new DataChannel(patternChannel({16, 16}, kTypeUInt8, 3))));
+    Adjustment::ptr_t a = createAdjustmentByNativeCode(15);
+    auto& p = static_cast<Adjustment_LUT3D&>(*a.detach()).params;
+    p.name = QStringLiteral("Older without filler.cube");
+    auto lut = std::make_shared<cLUT_1D3_3D>();
+    lut->set1DSize(3);
+    float v = 0.f;
+    for (auto& curve : lut->curves)
+        for (float& x : curve)
+            x = (v += 0.0625f);
+    lut->has1D = true;
+    lut->set3DSize(2);
+    for (float& x : lut->lattice.nodes)
+        x = (v += 0.03125f);
+    lut->has3D = true;
+    p.lut = lut;
+    l->SetAdjustment(a);
+    addLayer(*doc, l, 0);
+    return doc;
+}
+
+std::uint32_t u32At(const QByteArray& b, qint64 p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(b.constData() + p);
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
+           std::uint32_t(u[3]) << 24;
+}
+
+void putU32(QByteArray& b, qint64 p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[int(p + i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Takes the 16 after the LUT code (15) out of the first LUT adjustment
+// record inside the record [start, end) of tag, as older writers left it
+// out, shortening every enclosing block's directory entry and its CRC.
+// Walks the container as its description lays it out: directory length
+// last, CRC before it, blocks back to back up to the directory.
+bool dropLutFiller(QByteArray& file, qint64 start, qint64 end, std::uint32_t tag)
+{
+    const qint64 dirStart = end - 4 - qint64(u32At(file, end - 4));
+    std::vector<std::pair<qint64, std::uint64_t>> entries; // where the length is, length
+    std::uint64_t total = 0;
+    for (qint64 at = dirStart; at < end - 8;) {
+        const std::uint32_t word = u32At(file, at);
+        EXPECT_FALSE(word & 0x80000000u) << "long entries are not taken apart here";
+        entries.push_back({at + 4, u32At(file, at + 4)});
+        total += entries.back().second;
+        at += 8;
+    }
+    const qint64 base = dirStart - qint64(total);
+    if (tag == 0x80000A && base - 8 >= start && u32At(file, base - 8) == 15 && u32At(file, base - 4) == 16) {
+        file.remove(int(base - 4), 4);
+        return true;
+    }
+    qint64 at = base;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint32_t blockTag = u32At(file, entries[i].first - 4) & 0xFFFFFF;
+        const qint64 blockEnd = at + qint64(entries[i].second);
+        if (entries[i].second >= 8 && (blockTag & 0x800000) && blockTag != 0x800003 &&
+            dropLutFiller(file, at, blockEnd, blockTag)) {
+            // The directory moved 4 bytes down with everything after the drop.
+            putU32(file, entries[i].first - 4, std::uint32_t(entries[i].second - 4));
+            const qint64 dir = dirStart - 4;
+            const qint64 crcAt = end - 4 - 8;
+            putU32(file, crcAt,
+                   std::uint32_t(
+                       crc32(0, reinterpret_cast<const Bytef*>(file.constData() + dir), uInt(crcAt - dir))));
+            return true;
+        }
+        at = blockEnd;
+    }
+    return false;
+}
+
 } // namespace
+
+// Files the writer saved before it wrote the LUT filler when the next word
+// was 16: they open with the layer, its mask and its numbers, and saving
+// them again gives what the writer gives now.
+TEST(NativeRandomDocuments, LutLayersOfOlderWritersOpen)
+{
+    DocumentData* doc = lutLayerWithNumbersAndAMask16Wide();
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Random")});
+    list.snapshots.current = 0;
+    const PlanePtr composite = patternPlane(doc->GetChannels(), doc->GetElementType(), doc->GetSize(), 3);
+    QString error;
+    const QByteArray now = saveDocument(list, *composite, error);
+    ASSERT_FALSE(now.isEmpty()) << error.toStdString();
+    QByteArray older = now;
+    ASSERT_TRUE(dropLutFiller(older, 8, older.size(), 0));
+    ASSERT_EQ(older.size(), now.size() - 4);
+
+    const std::pair<const char*, const QByteArray*> rows[] = {{"with the filler", &now},
+                                                              {"without it", &older}};
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        FileFormatOrvik format;
+        DocumentList loaded;
+        ASSERT_TRUE(loadList(format, *bytes, loaded)) << format.m_LastError.toStdString();
+        ASSERT_EQ(loaded.snapshots.documents.size(), 1u);
+        const DocumentData& back = *DocumentData::FromHistory(loaded.snapshots.documents[0].first);
+        const auto& children = static_cast<const LayerGroup&>(*back.Root()).Children();
+        ASSERT_EQ(children.size(), 1u);
+        ASSERT_TRUE(children[0]->GetMask());
+        EXPECT_EQ(children[0]->GetMask()->width(), 16);
+        expectLayersEqual(*doc->Root(), *back.Root());
+        expectKindsEqual(*doc->Root(), *back.Root());
+        const QByteArray again = saveDocument(loaded, *composite, error);
+        EXPECT_TRUE(again == now) << "sizes " << again.size() << " and " << now.size();
+    }
+}
 
 // Cases the random documents found, each made small.
 TEST(NativeRandomDocuments, FoundCasesComeBackWhole)
