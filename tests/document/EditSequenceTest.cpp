@@ -278,7 +278,6 @@ std::string compositeHash(DataStorage::PlaneRegionList& levels, int count)
 
 struct Sequence {
     explicit Sequence(unsigned seed, int type) : rng(seed), type(type) {}
-
     ~Sequence() { ws.SceneGraph()->SetViewport(nullptr); }
 
     WorkSpace ws{0, false};
@@ -289,16 +288,10 @@ struct Sequence {
     std::vector<int> kinds;
     std::vector<std::string> steps;
 
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    bool coin() { return pick(2) == 1; }
-    IRect rect()
-    {
-        const int l = pick(kSize.width - 8), t = pick(kSize.height - 8);
-        return IRect{l, t, l + 8 + pick(std::min(200, kSize.width - l - 8) + 1),
-                     t + 8 + pick(kSize.height - t - 8 + 1)};
-    }
-    const DocumentData& doc() const { return *ws.GetDocument(); }
+    // ---- the document and its layers
 
+    const DocumentData& doc() const { return *ws.GetDocument(); }
+    const Layer* find(std::uint32_t id) const { return doc().FindLayer(id).get(); }
     // Every layer id, depth first; groupsOnly keeps the groups.
     std::vector<std::uint32_t> ids(bool groupsOnly = false) const
     {
@@ -314,11 +307,6 @@ struct Sequence {
         walk(doc().Root().get());
         return out;
     }
-    std::uint32_t anyLayer()
-    {
-        const std::vector<std::uint32_t> all = ids();
-        return all.empty() ? 0 : all[std::size_t(pick(int(all.size())))];
-    }
     std::uint32_t parentOf(std::uint32_t id) const
     {
         const Layer::ptr_t& p = doc().FindParent(id);
@@ -331,12 +319,10 @@ struct Sequence {
                 return true;
         return false;
     }
-    // A random child id of group (0 the root), or 0 when it has none.
-    std::uint32_t childOf(std::uint32_t group)
+    LayerGroup* editGroup(std::uint32_t id)
     {
-        const Layer* g = group ? doc().FindLayer(group).get() : doc().Root().get();
-        const auto& children = static_cast<const LayerGroup*>(g)->Children();
-        return children.empty() ? 0 : children[std::size_t(pick(int(children.size())))]->GetId();
+        DocumentData::ptr_t& d = ws.EditDocument();
+        return static_cast<LayerGroup*>((id ? ws.EditLayer(d, id, 1) : ws.EditRootGroup(d, 1)).data());
     }
 
     PlanePtr plane(const IRect& area, int r, int g, int b, int a) const
@@ -349,23 +335,302 @@ struct Sequence {
             p.data()->getWritableChannel(channels[i])->fillRect(area, sampleOf(type, values[i]).data());
         return p;
     }
-    Layer::ptr_t raster()
+    Layer::ptr_t raster(const IRect& area, int r, int g, int b, int a) const
     {
         auto* l = new RasterLayer;
-        l->SetPixels(plane(rect(), pick(256), pick(256), pick(256), 128 + pick(128)));
+        l->SetPixels(plane(area, r, g, b, a));
         l->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
         l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
         return Layer::ptr_t(l);
     }
-    ChannelPtr mask()
+    static Layer::ptr_t group(int mode)
+    {
+        Layer::ptr_t g = TestSupport::group(0);
+        g.data()->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetMode(mode);
+        g.data()->SetCombiner(c);
+        return g;
+    }
+
+    // ---- the steps a user takes, each one named state
+
+    template <class Fn> void commit(const std::string& what, Fn edit)
+    {
+        steps.push_back(what);
+        ws.BeginTransaction(QString::fromStdString(what), QString(), WorkSpace::BusyEdit);
+        edit();
+        ws.Commit();
+        QCoreApplication::processEvents();
+    }
+    // A change of the layer's own properties, its node rendered again as
+    // the panels ask.
+    template <class Fn> void editLayer(const std::string& what, std::uint32_t id, Fn edit)
+    {
+        commit(what + " " + std::to_string(id), [&] {
+            edit(*ws.EditLayer(ws.EditDocument(), id, 1).data());
+            ws.InvalidateLayer(id, false);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    static std::string rectText(const IRect& r)
+    {
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ")";
+    }
+
+    void addRaster(std::uint32_t parent, std::uint32_t ref, int placement, const IRect& area, int r, int g, int b,
+                   int a)
+    {
+        Layer::ptr_t added = raster(area, r, g, b, a);
+        commit("add raster " + rectText(area) + " into " + std::to_string(parent) +
+                   (placement == LayerGroup::Above ? " above " : " below ") + std::to_string(ref),
+               [&] { ws.AddLayer(added, true, parent, ref, placement); });
+    }
+    void remove(std::uint32_t id)
+    {
+        commit("delete " + std::to_string(id), [&] {
+            ActiveLayers a;
+            a.ids = {id};
+            ws.DeleteLayers(a);
+        });
+    }
+    void duplicate(std::uint32_t id, int dx, int dy)
+    {
+        commit("duplicate " + std::to_string(id) + " by " + std::to_string(dx) + "," + std::to_string(dy), [&] {
+            ActiveLayers a;
+            a.ids = {id};
+            std::vector<WorkSpace::sCopyRecord> records;
+            const DocumentData::ptr_t source = ws.GetDocument();
+            ws.InsertLayersFrom(source, a, DPoint{double(dx), double(dy)}, records, 1);
+        });
+    }
+    // Into or out of a group, or along the stack.
+    void moveInto(std::uint32_t id, std::uint32_t into, std::uint32_t ref, int placement)
+    {
+        commit("move " + std::to_string(id) + " into " + std::to_string(into) +
+                   (placement == LayerGroup::Above ? " above " : " below ") + std::to_string(ref),
+               [&] {
+                   const Layer::ptr_t moved = editGroup(parentOf(id))->RemoveLayer(id);
+                   editGroup(into)->InsertLayer(moved, ref, placement);
+                   ws.NotifyChanges(0x1);
+               });
+    }
+    // A layer into a new group where it was.
+    void groupLayer(std::uint32_t id, int mode)
+    {
+        commit("group " + std::to_string(id) + " mode " + std::to_string(mode), [&] {
+            const std::uint32_t parent = parentOf(id);
+            Layer::ptr_t g = group(mode);
+            const std::uint32_t gid = ws.AddLayer(g, false, parent, id, LayerGroup::Above);
+            const Layer::ptr_t moved = editGroup(parent)->RemoveLayer(id);
+            editGroup(gid)->InsertLayer(moved, 0, LayerGroup::Above);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    // A group's layers into its place, the group gone.
+    void ungroup(std::uint32_t gid)
+    {
+        commit("ungroup " + std::to_string(gid), [&] {
+            LayerGroup* to = editGroup(parentOf(gid));
+            const Layer::ptr_t g = to->FindLayer(gid);
+            // Bottom first, each directly below the group: they keep their order.
+            const auto& children = static_cast<const LayerGroup*>(g.get())->Children();
+            for (auto c = children.rbegin(); c != children.rend(); ++c)
+                to->InsertLayer(*c, gid, LayerGroup::Below);
+            to->RemoveLayer(gid);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void opacity(std::uint32_t id, float v)
+    {
+        editLayer("opacity " + std::to_string(v), id, [&](Layer& e) {
+            LayerCombiner::ptr_t c = e.GetCombiner();
+            c.detach()->SetOpacity(v);
+            e.SetCombiner(c);
+        });
+    }
+    void fill(std::uint32_t id, float v)
+    {
+        editLayer("fill " + std::to_string(v), id, [&](Layer& e) {
+            LayerCombiner::ptr_t c = e.GetCombiner();
+            c.detach()->SetFillOpacity(v);
+            e.SetCombiner(c);
+        });
+    }
+    void setMode(std::uint32_t id, int m)
+    {
+        const int old = find(id)->GetCombiner()->mode;
+        // As the blending panel tells it.
+        const int code = (old == LayerCombiner::kPassThrough) != (m == LayerCombiner::kPassThrough) ? -4
+                         : (old == LayerCombiner::kDissolve) != (m == LayerCombiner::kDissolve)     ? -3
+                                                                                                    : -2;
+        commit("mode " + std::to_string(m) + " " + std::to_string(id), [&] {
+            Layer& e = *ws.EditLayer(ws.EditDocument(), id, 1).data();
+            LayerCombiner::ptr_t c = e.GetCombiner();
+            c.detach()->SetMode(m);
+            e.SetCombiner(c);
+            ws.UpdateLayerNode(id, code);
+            ws.NotifyChanges(128);
+        });
+    }
+    void toggleVisible(std::uint32_t id)
+    {
+        editLayer("visibility", id, [&](Layer& e) { e.SetVisible(!(e.GetFlags() & Layer::Visible)); });
+    }
+    void toggleClipped(std::uint32_t id)
+    {
+        editLayer("clipping", id, [&](Layer& e) { e.SetFlags(e.GetFlags() ^ Layer::Clipped); });
+    }
+    ChannelPtr mask(const IRect& area, int v) const
     {
         ChannelPtr m = ChannelPtr::make(kSize, int(DataStorage::kTypeUInt8));
-        const std::uint8_t full = 255, part = std::uint8_t(pick(256));
+        const std::uint8_t full = 255, part = std::uint8_t(v);
         m.data()->fillRect(IRect{0, 0, kSize.width, kSize.height}, &full);
-        m.data()->fillRect(rect(), &part);
+        m.data()->fillRect(area, &part);
         return m;
     }
-    LayerEffect::ptr_t effect()
+    void maskAdd(std::uint32_t id, const IRect& area, int v)
+    {
+        const ChannelPtr m = mask(area, v);
+        editLayer("mask added " + rectText(area) + " " + std::to_string(v), id, [&](Layer& e) {
+            e.SetMask(m);
+            e.SetMaskOffset(IPoint{0, 0});
+        });
+    }
+    void maskPaint(std::uint32_t id, const IRect& r, int v)
+    {
+        const Layer* l = find(id);
+        commit("mask painted " + rectText(r) + " " + std::to_string(v) + " " + std::to_string(id), [&] {
+            ChannelPtr* m = ws.EditLayerMask(id);
+            const std::uint8_t value = std::uint8_t(v);
+            m->detach()->fillRect(r.translated(-int(l->GetMaskOffset().x), -int(l->GetMaskOffset().y)), &value);
+            const DataStorage::ChannelSet changed = DataStorage::ChannelSet::of(DataStorage::kChMask);
+            ws.InvalidateLayerRegion(id, changed, DataStorage::ChannelRegion(DataStorage::Region(r), changed), true);
+        });
+    }
+    void maskDelete(std::uint32_t id)
+    {
+        editLayer("mask deleted", id, [&](Layer& e) { e.SetMask(ChannelPtr()); });
+    }
+    void maskMove(std::uint32_t id, int dx, int dy)
+    {
+        editLayer("mask moved by " + std::to_string(dx) + "," + std::to_string(dy), id,
+                  [&](Layer& e) { e.MoveMaskBy(dx, dy); });
+    }
+    void effectAdd(std::uint32_t id, const LayerEffect::ptr_t& e)
+    {
+        editLayer(std::string("effect added ") + e->metaObject()->className(), id,
+                  [&](Layer& x) { x.AddEffect(e, -1); });
+    }
+    void effectRemove(std::uint32_t id, int index)
+    {
+        editLayer("effect removed " + std::to_string(index), id,
+                  [&](Layer& x) { x.EffectsForEdit().erase(x.EffectsForEdit().begin() + index); });
+    }
+    void effectToggle(std::uint32_t id, int index)
+    {
+        commit("effect toggled " + std::to_string(index) + " " + std::to_string(id), [&] {
+            LayerEffect* e = ws.EditLayerEffect(id, index);
+            e->disabled = !e->disabled;
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void effectOpacity(std::uint32_t id, int index, float v)
+    {
+        commit("effect opacity " + std::to_string(v) + " " + std::to_string(index) + " " + std::to_string(id), [&] {
+            LayerEffect* e = ws.EditLayerEffect(id, index);
+            e->CombinerRef()->detach()->SetOpacity(v);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void adjustmentAdd(int kind, std::uint32_t parent, std::uint32_t ref)
+    {
+        commit("adjustment " + std::to_string(kind) + " into " + std::to_string(parent) + " above " +
+                   std::to_string(ref),
+               [&] {
+                   auto* a = new AdjustLayer;
+                   a->SetAdjustment(createAdjustmentByType(kind));
+                   a->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+                   a->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+                   Layer::ptr_t added(a);
+                   ws.AddLayer(added, true, parent, ref, LayerGroup::Above);
+               });
+    }
+    void threshold(std::uint32_t id, int level)
+    {
+        commit("threshold " + std::to_string(level) + " " + std::to_string(id), [&] {
+            auto* adjust = static_cast<AdjustLayer*>(ws.EditAdjustLayer(ws.EditDocument(), id, 1).data());
+            Adjustment::ptr_t copy = adjust->GetAdjustment();
+            static_cast<Adjustment_Threshold*>(copy.detach())->threshold = level;
+            adjust->SetAdjustment(copy);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    // Green and alpha painted over r, as a brush stroke tells it.
+    void paint(std::uint32_t id, const IRect& r, int g, int a)
+    {
+        const Layer* l = find(id);
+        commit("paint " + rectText(r) + " " + std::to_string(g) + "," + std::to_string(a) + " " + std::to_string(id),
+               [&] {
+                   DataStorage::PixelPlane* p = ws.EditLayerPixels(id, 4)->detach();
+                   const IRect local = r.translated(-int(l->GetOffset().x), -int(l->GetOffset().y));
+                   p->getWritableChannel(DataStorage::kChGreen)->fillRect(local, sampleOf(type, g).data());
+                   p->getWritableChannel(DataStorage::kChAlpha)->fillRect(local, sampleOf(type, a).data());
+                   const DataStorage::ChannelSet changed(TestSupport::kRgba);
+                   ws.InvalidateLayerRegion(id, changed, DataStorage::ChannelRegion(DataStorage::Region(r), changed),
+                                            true);
+               });
+    }
+    void moveBy(std::uint32_t id, int dx, int dy)
+    {
+        commit("moved by " + std::to_string(dx) + "," + std::to_string(dy) + " " + std::to_string(id), [&] {
+            Layer& e = *ws.EditLayer(ws.EditDocument(), id, 1).data();
+            e.MoveBy(dx, dy);
+            if (e.GetMask())
+                e.MoveMaskBy(dx, dy);
+            // As the move tool tells it: the position, and the mask with it.
+            ws.InvalidateLayer(id, DataStorage::ChannelSet(TestSupport::kRgba | 0x2000u | 0x4000u), true);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void undo()
+    {
+        steps.push_back("undo");
+        ws.Undo();
+        QCoreApplication::processEvents();
+    }
+    void redo()
+    {
+        steps.push_back("redo");
+        ws.Redo();
+        QCoreApplication::processEvents();
+    }
+
+    // ---- a step drawn at random
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool coin() { return pick(2) == 1; }
+    template <class T> T any(const std::vector<T>& v) { return v[std::size_t(pick(int(v.size())))]; }
+    IRect rect()
+    {
+        const int l = pick(kSize.width - 8), t = pick(kSize.height - 8);
+        return IRect{l, t, l + 8 + pick(std::min(200, kSize.width - l - 8) + 1),
+                     t + 8 + pick(kSize.height - t - 8 + 1)};
+    }
+    Layer::ptr_t randomRaster() { return raster(rect(), pick(256), pick(256), pick(256), 128 + pick(128)); }
+    // A random child id of group (0 the root), or 0 when it has none.
+    std::uint32_t childOf(std::uint32_t group)
+    {
+        const Layer* g = group ? find(group) : doc().Root().get();
+        const auto& children = static_cast<const LayerGroup*>(g)->Children();
+        return children.empty() ? 0 : any(children)->GetId();
+    }
+    LayerEffect::ptr_t randomEffect()
     {
         const QColor colour(pick(256), pick(256), pick(256));
         LayerCombiner::ptr_t c(new LayerCombiner);
@@ -408,346 +673,148 @@ struct Sequence {
         }
         }
     }
-    int mode(bool group)
+    int randomMode(bool forGroup)
     {
         for (;;) {
             const int code = LayerCombiner::ModeTable[pick(30)].code;
-            if (code != LayerCombiner::kDissolve && (group || code != LayerCombiner::kPassThrough) && code > 0)
+            if (code > 0 && code != LayerCombiner::kDissolve && (forGroup || code != LayerCombiner::kPassThrough))
                 return code;
         }
     }
 
-    // One named state; the edit says what it told the graph itself.
-    template <class Fn> void commit(const std::string& what, Fn edit)
-    {
-        steps.push_back(what);
-        ws.BeginTransaction(QString::fromStdString(what), QString(), WorkSpace::BusyEdit);
-        edit();
-        ws.Commit();
-        QCoreApplication::processEvents();
-    }
-    // A change of the layer's own properties, its node rendered again as
-    // the panels ask.
-    template <class Fn> void editLayer(const std::string& what, std::uint32_t id, Fn edit)
-    {
-        commit(what + " " + std::to_string(id), [&] {
-            edit(*ws.EditLayer(ws.EditDocument(), id, 1).data());
-            ws.UpdateLayerNode(id, -1);
-            ws.NotifyChanges(0x1);
-        });
-    }
-    void move(std::uint32_t id, std::uint32_t into, std::uint32_t ref, int placement)
-    {
-        commit("move " + std::to_string(id) + " into " + std::to_string(into) + " " +
-                   (placement == LayerGroup::Above ? "above " : "below ") + std::to_string(ref),
-               [&] {
-                   DocumentData::ptr_t& d = ws.EditDocument();
-                   auto* from = static_cast<LayerGroup*>(
-                       (parentOf(id) ? ws.EditLayer(d, parentOf(id), 1) : ws.EditRootGroup(d, 1)).data());
-                   const Layer::ptr_t moved = from->RemoveLayer(id);
-                   auto* to = static_cast<LayerGroup*>((into ? ws.EditLayer(d, into, 1) : ws.EditRootGroup(d, 1)).data());
-                   to->InsertLayer(moved, ref, placement);
-                   ws.NotifyChanges(0x1);
-               });
-    }
-
     void step()
     {
-        const std::uint32_t id = anyLayer();
-        const Layer* l = id ? doc().FindLayer(id).get() : nullptr;
-        switch (kinds.empty() ? pick(20) : kinds[std::size_t(pick(int(kinds.size())))]) {
+        const std::vector<std::uint32_t> all = ids();
+        const std::uint32_t id = all.empty() ? 0 : any(all);
+        const Layer* l = id ? find(id) : nullptr;
+        const int kind = kinds.empty() ? pick(20) : any(kinds);
+        if (!l && kind != 0 && kind != 13 && kind < 18)
+            return;
+        switch (kind) {
         case 0: {
             const std::vector<std::uint32_t> groups = ids(true);
-            const std::uint32_t parent = groups.empty() || coin() ? 0 : groups[std::size_t(pick(int(groups.size())))];
+            const std::uint32_t parent = groups.empty() || coin() ? 0 : any(groups);
             const std::uint32_t ref = childOf(parent);
             const int placement = coin() ? LayerGroup::Above : LayerGroup::Below;
-            Layer::ptr_t added = raster();
-            commit("add raster into " + std::to_string(parent) + " at " + std::to_string(ref),
-                   [&] { ws.AddLayer(added, true, parent, ref, placement); });
+            const IRect r = rect();
+            const int red = pick(256), green = pick(256), blue = pick(256), alpha = 128 + pick(128);
+            addRaster(parent, ref, placement, r, red, green, blue, alpha);
             return;
         }
-        case 1: {
-            if (ids().size() < 2)
-                return;
-            commit("delete " + std::to_string(id), [&] {
-                ActiveLayers a;
-                a.ids = {id};
-                ws.DeleteLayers(a);
-            });
+        case 1:
+            if (all.size() >= 2)
+                remove(id);
             return;
-        }
-        case 2: {
-            if (!id || ids().size() > 12)
-                return;
-            const int dx = pick(41) - 20, dy = pick(21) - 10;
-            commit("duplicate " + std::to_string(id) + " by " + std::to_string(dx) + "," + std::to_string(dy), [&] {
-                ActiveLayers a;
-                a.ids = {id};
-                std::vector<WorkSpace::sCopyRecord> records;
-                const DocumentData::ptr_t source = ws.GetDocument();
-                ws.InsertLayersFrom(source, a, DPoint{double(dx), double(dy)}, records, 1);
-            });
+        case 2:
+            if (all.size() <= 12) {
+                const int dx = pick(41) - 20, dy = pick(21) - 10;
+                duplicate(id, dx, dy);
+            }
             return;
-        }
         case 3: {
-            // Into or out of a group, or along the stack.
-            if (!id)
-                return;
             std::vector<std::uint32_t> targets{0};
             for (std::uint32_t g : ids(true))
                 if (!isInside(g, id))
                     targets.push_back(g);
-            const std::uint32_t into = targets[std::size_t(pick(int(targets.size())))];
+            const std::uint32_t into = any(targets);
             std::uint32_t ref = childOf(into);
             if (ref == id)
                 ref = 0;
-            move(id, into, ref, coin() ? LayerGroup::Above : LayerGroup::Below);
+            moveInto(id, into, ref, coin() ? LayerGroup::Above : LayerGroup::Below);
             return;
         }
-        case 4: {
-            // A layer into a new group where it was.
-            if (!id)
-                return;
-            const std::uint32_t parent = parentOf(id);
-            const int mode = coin() ? LayerCombiner::kPassThrough : LayerCombiner::kNormal;
-            commit("group " + std::to_string(id) + (mode == LayerCombiner::kNormal ? " normal" : " pass-through"),
-                   [&] {
-                       Layer::ptr_t g = TestSupport::group(0);
-                       g.data()->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
-                       LayerCombiner::ptr_t c(new LayerCombiner);
-                       c.data()->SetMode(mode);
-                       g.data()->SetCombiner(c);
-                       const std::uint32_t gid = ws.AddLayer(g, false, parent, id, LayerGroup::Above);
-                       DocumentData::ptr_t& d = ws.EditDocument();
-                       auto* from = static_cast<LayerGroup*>(
-                           (parent ? ws.EditLayer(d, parent, 1) : ws.EditRootGroup(d, 1)).data());
-                       const Layer::ptr_t moved = from->RemoveLayer(id);
-                       static_cast<LayerGroup*>(ws.EditLayer(d, gid, 1).data())->InsertLayer(moved, 0, LayerGroup::Above);
-                       ws.NotifyChanges(0x1);
-                   });
+        case 4:
+            groupLayer(id, coin() ? LayerCombiner::kPassThrough : LayerCombiner::kNormal);
             return;
-        }
-        case 5: {
-            // A group's layers into its place, the group gone.
-            const std::vector<std::uint32_t> groups = ids(true);
-            if (groups.empty())
-                return;
-            const std::uint32_t gid = groups[std::size_t(pick(int(groups.size())))];
-            commit("ungroup " + std::to_string(gid), [&] {
-                DocumentData::ptr_t& d = ws.EditDocument();
-                const std::uint32_t parent = parentOf(gid);
-                auto* to = static_cast<LayerGroup*>((parent ? ws.EditLayer(d, parent, 1) : ws.EditRootGroup(d, 1)).data());
-                // Bottom first, each directly below the group: they keep their order.
-                const Layer::ptr_t g = to->FindLayer(gid);
-                const auto& children = static_cast<const LayerGroup*>(g.get())->Children();
-                for (auto c = children.rbegin(); c != children.rend(); ++c)
-                    to->InsertLayer(*c, gid, LayerGroup::Below);
-                to->RemoveLayer(gid);
-                ws.NotifyChanges(0x1);
-            });
+        case 5:
+            if (!ids(true).empty())
+                ungroup(any(ids(true)));
             return;
-        }
         case 6:
-            if (!l)
-                return;
-            editLayer("opacity", id, [&](Layer& e) {
-                LayerCombiner::ptr_t c = e.GetCombiner();
-                c.detach()->SetOpacity(float(pick(5)) / 4.0f);
-                e.SetCombiner(c);
-            });
+            opacity(id, float(pick(5)) / 4.0f);
             return;
         case 7:
-            if (!l)
-                return;
-            editLayer("fill", id, [&](Layer& e) {
-                LayerCombiner::ptr_t c = e.GetCombiner();
-                c.detach()->SetFillOpacity(float(pick(5)) / 4.0f);
-                e.SetCombiner(c);
-            });
+            fill(id, float(pick(5)) / 4.0f);
             return;
-        case 8: {
-            if (!l)
-                return;
-            const int m = mode(l->IsGroup());
-            const int old = l->GetCombiner()->mode;
-            // As the blending panel tells it.
-            const int code = (old == LayerCombiner::kPassThrough) != (m == LayerCombiner::kPassThrough) ? -4
-                             : (old == LayerCombiner::kDissolve) != (m == LayerCombiner::kDissolve)     ? -3
-                                                                                                        : -2;
-            commit("mode " + std::to_string(m) + " " + std::to_string(id), [&] {
-                Layer& e = *ws.EditLayer(ws.EditDocument(), id, 1).data();
-                LayerCombiner::ptr_t c = e.GetCombiner();
-                c.detach()->SetMode(m);
-                e.SetCombiner(c);
-                ws.UpdateLayerNode(id, code);
-                ws.NotifyChanges(128);
-            });
+        case 8:
+            setMode(id, randomMode(l->IsGroup()));
             return;
-        }
         case 9:
-            if (!l)
-                return;
-            editLayer("visibility", id, [&](Layer& e) { e.SetVisible(!(e.GetFlags() & Layer::Visible)); });
+            toggleVisible(id);
             return;
         case 10:
-            if (!l)
-                return;
-            editLayer("clipping", id, [&](Layer& e) { e.SetFlags(e.GetFlags() ^ Layer::Clipped); });
+            toggleClipped(id);
             return;
         case 11: {
-            if (!l)
-                return;
-            if (!l->GetMask()) {
-                const ChannelPtr m = mask();
-                editLayer("mask added", id, [&](Layer& e) {
-                    e.SetMask(m);
-                    e.SetMaskOffset(IPoint{0, 0});
-                });
-                return;
-            }
-            switch (pick(3)) {
-            case 0: {
-                const IRect r = rect();
-                const int v = pick(256);
-                commit("mask painted " + std::to_string(id), [&] {
-                    ChannelPtr* m = ws.EditLayerMask(id);
-                    const std::uint8_t value = std::uint8_t(v);
-                    const IRect local = r.translated(-int(l->GetMaskOffset().x), -int(l->GetMaskOffset().y));
-                    m->detach()->fillRect(local, &value);
-                    const DataStorage::ChannelSet changed = DataStorage::ChannelSet::of(DataStorage::kChMask);
-                    ws.InvalidateLayerRegion(id, changed, DataStorage::ChannelRegion(DataStorage::Region(r), changed),
-                                             true);
-                });
-                return;
-            }
-            case 1:
-                editLayer("mask deleted", id, [&](Layer& e) { e.SetMask(ChannelPtr()); });
-                return;
-            default: {
-                const int dx = pick(21) - 10, dy = pick(11) - 5;
-                editLayer("mask moved", id, [&](Layer& e) { e.MoveMaskBy(dx, dy); });
-                return;
-            }
-            }
+            const IRect r = rect();
+            const int v = pick(256);
+            if (!l->GetMask())
+                maskAdd(id, r, v);
+            else if (const int what = pick(3); what == 0)
+                maskPaint(id, r, v);
+            else if (what == 1)
+                maskDelete(id);
+            else
+                maskMove(id, pick(21) - 10, pick(11) - 5);
+            return;
         }
         case 12: {
-            if (!l)
-                return;
             if (l->GetEffects().empty() || coin()) {
-                const LayerEffect::ptr_t e = effect();
-                editLayer(std::string("effect added ") + e->metaObject()->className(), id,
-                          [&](Layer& x) { x.AddEffect(e, -1); });
+                effectAdd(id, randomEffect());
                 return;
             }
             const int index = pick(int(l->GetEffects().size()));
-            switch (pick(3)) {
-            case 0:
-                editLayer("effect removed " + std::to_string(index), id,
-                          [&](Layer& x) { x.EffectsForEdit().erase(x.EffectsForEdit().begin() + index); });
-                return;
-            case 1:
-                commit("effect toggled " + std::to_string(id) + " " + std::to_string(index), [&] {
-                    LayerEffect* e = ws.EditLayerEffect(id, index);
-                    e->disabled = !e->disabled;
-                    ws.UpdateLayerNode(id, -1);
-                    ws.NotifyChanges(0x1);
-                });
-                return;
-            default: {
-                const float opacity = float(pick(5)) / 4.0f;
-                commit("effect opacity " + std::to_string(id) + " " + std::to_string(index), [&] {
-                    LayerEffect* e = ws.EditLayerEffect(id, index);
-                    LayerCombiner::ptr_t* c = e->CombinerRef();
-                    c->detach()->SetOpacity(opacity);
-                    ws.UpdateLayerNode(id, -1);
-                    ws.NotifyChanges(0x1);
-                });
-                return;
-            }
-            }
+            if (const int what = pick(3); what == 0)
+                effectRemove(id, index);
+            else if (what == 1)
+                effectToggle(id, index);
+            else
+                effectOpacity(id, index, float(pick(5)) / 4.0f);
+            return;
         }
         case 13: {
-            if (ids().size() > 12)
+            if (all.size() > 12)
                 return;
-            const int kind = pick(2) ? Adjustment::TypeThreshold : Adjustment::TypeInvert;
+            const int type = coin() ? Adjustment::TypeThreshold : Adjustment::TypeInvert;
             const std::uint32_t parent = l && coin() ? parentOf(id) : 0;
-            const std::uint32_t ref = childOf(parent);
-            commit("adjustment " + std::to_string(kind) + " into " + std::to_string(parent) + " above " +
-                       std::to_string(ref),
-                   [&] {
-                       auto* a = new AdjustLayer;
-                       a->SetAdjustment(createAdjustmentByType(kind));
-                       a->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
-                       a->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-                       Layer::ptr_t added(a);
-                       ws.AddLayer(added, true, parent, ref, LayerGroup::Above);
-                   });
+            adjustmentAdd(type, parent, childOf(parent));
             return;
         }
         case 14: {
             std::vector<std::uint32_t> thresholds;
-            for (std::uint32_t a : ids())
-                if (const auto* adjust = qobject_cast<const AdjustLayer*>(doc().FindLayer(a).get()))
+            for (std::uint32_t a : all)
+                if (const auto* adjust = qobject_cast<const AdjustLayer*>(find(a)))
                     if (adjust->GetAdjustment() && adjust->GetAdjustment()->GetType() == Adjustment::TypeThreshold)
                         thresholds.push_back(a);
-            if (thresholds.empty())
-                return;
-            const std::uint32_t a = thresholds[std::size_t(pick(int(thresholds.size())))];
-            const int level = 10 + pick(80);
-            commit("threshold " + std::to_string(a) + " " + std::to_string(level), [&] {
-                auto* adjust = static_cast<AdjustLayer*>(ws.EditAdjustLayer(ws.EditDocument(), a, 1).data());
-                Adjustment::ptr_t copy = adjust->GetAdjustment();
-                static_cast<Adjustment_Threshold*>(copy.detach())->threshold = level;
-                adjust->SetAdjustment(copy);
-                ws.UpdateLayerNode(a, -1);
-                ws.NotifyChanges(0x1);
-            });
+            if (!thresholds.empty()) {
+                const std::uint32_t a = any(thresholds);
+                threshold(a, 10 + pick(80));
+            }
             return;
         }
         case 15:
-        case 16: {
-            if (!l || l->IsGroup() || l->GetKind() != Layer::KindRaster)
-                return;
-            const IRect r = rect();
-            const int v = pick(256), a = pick(256);
-            commit("paint " + std::to_string(id), [&] {
-                PlanePtr* px = ws.EditLayerPixels(id, 4);
-                DataStorage::PixelPlane* p = px->detach();
-                const IRect local = r.translated(-int(l->GetOffset().x), -int(l->GetOffset().y));
-                p->getWritableChannel(DataStorage::kChGreen)->fillRect(local, sampleOf(type, v).data());
-                p->getWritableChannel(DataStorage::kChAlpha)->fillRect(local, sampleOf(type, a).data());
-                const DataStorage::ChannelSet changed(TestSupport::kRgba);
-                ws.InvalidateLayerRegion(id, changed, DataStorage::ChannelRegion(DataStorage::Region(r), changed), true);
-            });
+        case 16:
+            if (l->GetKind() == Layer::KindRaster) {
+                const IRect r = rect();
+                const int g = pick(256), a = pick(256);
+                paint(id, r, g, a);
+            }
             return;
-        }
         case 17: {
-            if (!l)
-                return;
             const int dx = pick(61) - 30, dy = pick(21) - 10;
-            commit("moved by " + std::to_string(dx) + "," + std::to_string(dy) + " " + std::to_string(id), [&] {
-                Layer& e = *ws.EditLayer(ws.EditDocument(), id, 1).data();
-                e.MoveBy(dx, dy);
-                if (e.GetMask())
-                    e.MoveMaskBy(dx, dy);
-                // As the move tool tells it: the position, and the mask with it.
-                ws.InvalidateLayer(id, DataStorage::ChannelSet(TestSupport::kRgba | 0x2000u | 0x4000u), true);
-                ws.NotifyChanges(0x1);
-            });
+            moveBy(id, dx, dy);
             return;
         }
         case 18:
-            steps.push_back("undo");
-            ws.Undo();
-            QCoreApplication::processEvents();
+            undo();
             return;
         default:
-            steps.push_back("redo");
-            ws.Redo();
-            QCoreApplication::processEvents();
+            redo();
             return;
         }
     }
+
+    // ---- the invariants
 
     // Empty when the shown composite equals a fresh drawing on every level.
     std::string checkFresh()
@@ -775,33 +842,42 @@ struct Sequence {
     }
 };
 
-// The opening document: a backdrop, two overlapping layers and one group.
-DocumentData::ptr_t opening(Sequence& s)
+// The document opened from layers, top first, as a file reader hands it over.
+void open(Sequence& s, const std::vector<Layer::ptr_t>& layers)
 {
     DocumentData::ptr_t doc(new DocumentData);
     doc.data()->SetChannels(DataStorage::ChannelSet(TestSupport::kRgba));
     doc.data()->SetElementType(s.type);
     doc.data()->SetSize(kSize.width, kSize.height);
     auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
-    std::uint32_t next = 1;
-    auto add = [&](LayerGroup* into, Layer::ptr_t l) {
-        l.data()->SetId(next++);
-        into->ChildrenForEdit().push_back(l);
-        return l;
-    };
-    Layer::ptr_t back = s.raster();
-    static_cast<RasterLayer*>(back.data())->SetPixels(s.plane(IRect{0, 0, kSize.width, kSize.height}, 230, 230, 230, 255));
-    add(root, back);
-    add(root, s.raster());
-    Layer::ptr_t g = TestSupport::group(0);
-    g.data()->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
-    g.data()->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-    Layer::ptr_t group = add(root, g);
-    add(static_cast<LayerGroup*>(group.data()), s.raster());
-    add(root, s.raster());
-    return doc;
+    for (const Layer::ptr_t& l : layers)
+        root->ChildrenForEdit().push_back(l);
+    snapshots_t list;
+    list.documents.push_back({UndoTreeDocument::ptr_t(doc.data()), QString()});
+    doc.reset();
+    // A window zoomed out as far as it goes shows it first.
+    s.view.scale = 1.0 / 64;
+    s.view.visible = DRect{0, 0, double(kSize.width), double(kSize.height)};
+    s.ws.SceneGraph()->SetViewport(&s.view);
+    s.ws.SetDocuments(list, QString(), true);
+    drawEveryLevel(*s.ws.SceneGraph(), s.doc(), false, &s.view);
 }
 
+Layer::ptr_t withId(Layer::ptr_t l, std::uint32_t id)
+{
+    l.data()->SetId(id);
+    return l;
+}
+
+// Top first: a layer, a group (2) holding one, another layer and an opaque backdrop (5).
+void openRandom(Sequence& s)
+{
+    Layer::ptr_t g = withId(Sequence::group(LayerCombiner::kNormal), 2);
+    static_cast<LayerGroup*>(g.data())->ChildrenForEdit().push_back(withId(s.randomRaster(), 3));
+    std::vector<Layer::ptr_t> layers{withId(s.randomRaster(), 1), g, withId(s.randomRaster(), 4),
+                                     withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 5)};
+    open(s, layers);
+}
 // The lines of a missing from b, and of b missing from a.
 std::string lineDifference(const std::string& a, const std::string& b)
 {
@@ -817,35 +893,20 @@ std::string lineDifference(const std::string& a, const std::string& b)
     return out;
 }
 
-// Empty when the sequence of seed keeps every invariant; else what broke, with the steps.
-std::string runSequence(unsigned seed, int type, int count, std::vector<int> kinds = {})
+// Empty when every step keeps the invariants; else what broke, with the
+// steps taken. next takes one step, false when there are no more.
+std::string runChecked(Sequence& s, const std::string& label, const std::function<bool()>& next)
 {
-    Sequence s(seed, type);
-    s.kinds = std::move(kinds);
-    {
-        DocumentData::ptr_t doc = opening(s);
-        snapshots_t list;
-        list.documents.push_back({UndoTreeDocument::ptr_t(doc.data()), QString()});
-        doc.reset();
-        s.ws.SetDocuments(list, QString(), true);
-        // As a new window shows it: level 0 first, then zoomed out.
-        drawEveryLevel(*s.ws.SceneGraph(), s.doc(), true, &s.view);
-    }
-    const auto failed = [&](const std::string& what) {
-        return "seed " + std::to_string(seed) + " type " + std::to_string(type) + ": " + what + "\nsteps:" + s.trail();
-    };
+    const auto failed = [&](const std::string& what) { return label + ": " + what + "\nsteps:" + s.trail(); };
     if (std::string d = s.checkFresh(); !d.empty())
         return failed("opening: " + d);
     const std::string start = s.state();
-    for (int i = 0; i < count; ++i) {
-        s.step();
+    while (next())
         if (std::string d = s.checkFresh(); !d.empty())
             return failed("after the last step: " + d);
-    }
     // Back at the tip of the history, what redoing everything must give again.
     while (s.ws.CanRedo()) {
-        s.ws.Redo();
-        s.steps.push_back("redo at the end");
+        s.redo();
         if (std::string d = s.checkFresh(); !d.empty())
             return failed("after the last step: " + d);
     }
@@ -860,15 +921,46 @@ std::string runSequence(unsigned seed, int type, int count, std::vector<int> kin
     }
     if (const std::string at = s.state(); at != start)
         return failed("undoing everything:" + lineDifference(at, start));
+    int redone = 0;
     while (s.ws.CanRedo()) {
         s.ws.Redo();
         QCoreApplication::processEvents();
+        ++redone;
         if (std::string d = s.checkFresh(); !d.empty())
-            return failed("redoing at the end: " + d);
+            return failed("after " + std::to_string(redone) + " redos at the end: " + d);
     }
     if (const std::string at = s.state(); at != end)
         return failed("redoing everything:" + lineDifference(at, end));
     return {};
+}
+
+std::string runSequence(unsigned seed, int type, int count, std::vector<int> kinds = {})
+{
+    Sequence s(seed, type);
+    s.kinds = std::move(kinds);
+    openRandom(s);
+    int taken = 0;
+    return runChecked(s, "seed " + std::to_string(seed) + " type " + std::to_string(type), [&] {
+        if (taken++ == count)
+            return false;
+        s.step();
+        return true;
+    });
+}
+
+using Script = std::vector<std::function<void(Sequence&)>>;
+
+std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Sequence&)>& layers, const Script& script)
+{
+    Sequence s(0, type);
+    open(s, layers(s));
+    std::size_t taken = 0;
+    return runChecked(s, "type " + std::to_string(type), [&] {
+        if (taken == script.size())
+            return false;
+        script[taken++](s);
+        return true;
+    });
 }
 
 } // namespace
@@ -891,6 +983,52 @@ TEST(EditSequence, DISABLED_ManySeeds)
             ADD_FAILURE() << failure;
     }
     EXPECT_EQ(failed, 0);
+}
+
+namespace {
+
+// Top first: red over the left, translucent blue in the middle, an opaque backdrop (1 to 3).
+std::vector<Layer::ptr_t> threeLayers(Sequence& s)
+{
+    return {withId(s.raster({40, 8, 200, 40}, 200, 20, 20, 255), 1),
+            withId(s.raster({120, 20, 400, 60}, 20, 20, 200, 200), 2),
+            withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 3)};
+}
+
+LayerEffect::ptr_t greenOverlay()
+{
+    auto* e = new ColorOverlay;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(0.5f);
+    e->params.combiner = c;
+    e->params.colour = DataStorage::ColorExchange(QColor(0, 255, 0));
+    return LayerEffect::ptr_t(e);
+}
+
+} // namespace
+
+// Sequences the seeded runs found, each at its shortest; every one ends
+// with undoing and redoing all of it.
+TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
+{
+    const struct {
+        const char* name;
+        Script script;
+    } cases[] = {
+        // Redone, the backdrop leaves a strip at the right and bottom edges
+        // whose colour the coarser level must not keep.
+        {"backdrop moved off two edges", {[](Sequence& s) { s.moveBy(3, -17, -4); }}},
+        // The layer's node is handed the edited layer at once: at the commit
+        // the same object carries an effect its node has no place for.
+        {"effect added to a layer without one", {[](Sequence& s) { s.effectAdd(1, greenOverlay()); }}},
+        {"effect added, toggled and removed",
+         {[](Sequence& s) { s.effectAdd(2, greenOverlay()); }, [](Sequence& s) { s.effectToggle(2, 0); },
+          [](Sequence& s) { s.effectToggle(2, 0); }, [](Sequence& s) { s.effectRemove(2, 0); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runScript(DataStorage::kTypeUInt8, threeLayers, c.script), "");
+    }
 }
 
 TEST(EditSequence, SeededEditsKeepTheCompositeFreshAndUndoWhole)
