@@ -682,14 +682,20 @@ struct Sequence {
         }
     }
 
-    void step()
+    bool exists(std::uint32_t id) const { return id && find(id); }
+    bool isGroup(std::uint32_t id) const { return id == 0 || (exists(id) && find(id)->IsGroup()); }
+
+    // A step drawn at random, kept as a call that checks again, when it is
+    // replayed on a shorter sequence, that what it names is still there.
+    using Step = std::function<void(Sequence&)>;
+    Step draw()
     {
         const std::vector<std::uint32_t> all = ids();
         const std::uint32_t id = all.empty() ? 0 : any(all);
         const Layer* l = id ? find(id) : nullptr;
         const int kind = kinds.empty() ? pick(20) : any(kinds);
         if (!l && kind != 0 && kind != 13 && kind < 18)
-            return;
+            return {};
         switch (kind) {
         case 0: {
             const std::vector<std::uint32_t> groups = ids(true);
@@ -698,19 +704,27 @@ struct Sequence {
             const int placement = coin() ? LayerGroup::Above : LayerGroup::Below;
             const IRect r = rect();
             const int red = pick(256), green = pick(256), blue = pick(256), alpha = 128 + pick(128);
-            addRaster(parent, ref, placement, r, red, green, blue, alpha);
-            return;
+            return [=](Sequence& s) {
+                if (s.isGroup(parent))
+                    s.addRaster(parent, ref, placement, r, red, green, blue, alpha);
+            };
         }
         case 1:
-            if (all.size() >= 2)
-                remove(id);
-            return;
-        case 2:
-            if (all.size() <= 12) {
-                const int dx = pick(41) - 20, dy = pick(21) - 10;
-                duplicate(id, dx, dy);
-            }
-            return;
+            if (all.size() < 2)
+                return {};
+            return [=](Sequence& s) {
+                if (s.exists(id) && s.ids().size() >= 2)
+                    s.remove(id);
+            };
+        case 2: {
+            if (all.size() > 12)
+                return {};
+            const int dx = pick(41) - 20, dy = pick(21) - 10;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.duplicate(id, dx, dy);
+            };
+        }
         case 3: {
             std::vector<std::uint32_t> targets{0};
             for (std::uint32_t g : ids(true))
@@ -720,97 +734,142 @@ struct Sequence {
             std::uint32_t ref = childOf(into);
             if (ref == id)
                 ref = 0;
-            moveInto(id, into, ref, coin() ? LayerGroup::Above : LayerGroup::Below);
-            return;
+            const int placement = coin() ? LayerGroup::Above : LayerGroup::Below;
+            return [=](Sequence& s) {
+                if (s.exists(id) && s.isGroup(into) && !s.isInside(into, id))
+                    s.moveInto(id, into, ref, placement);
+            };
         }
-        case 4:
-            groupLayer(id, coin() ? LayerCombiner::kPassThrough : LayerCombiner::kNormal);
-            return;
-        case 5:
-            if (!ids(true).empty())
-                ungroup(any(ids(true)));
-            return;
+        case 4: {
+            const int mode = coin() ? LayerCombiner::kPassThrough : LayerCombiner::kNormal;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.groupLayer(id, mode);
+            };
+        }
+        case 5: {
+            const std::vector<std::uint32_t> groups = ids(true);
+            if (groups.empty())
+                return {};
+            const std::uint32_t gid = any(groups);
+            return [=](Sequence& s) {
+                if (gid && s.isGroup(gid))
+                    s.ungroup(gid);
+            };
+        }
         case 6:
-            opacity(id, float(pick(5)) / 4.0f);
-            return;
-        case 7:
-            fill(id, float(pick(5)) / 4.0f);
-            return;
-        case 8:
-            setMode(id, randomMode(l->IsGroup()));
-            return;
+        case 7: {
+            const float v = float(pick(5)) / 4.0f;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    kind == 6 ? s.opacity(id, v) : s.fill(id, v);
+            };
+        }
+        case 8: {
+            const int m = randomMode(l->IsGroup());
+            return [=](Sequence& s) {
+                if (s.exists(id) && (m != LayerCombiner::kPassThrough || s.find(id)->IsGroup()))
+                    s.setMode(id, m);
+            };
+        }
         case 9:
-            toggleVisible(id);
-            return;
         case 10:
-            toggleClipped(id);
-            return;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    kind == 9 ? s.toggleVisible(id) : s.toggleClipped(id);
+            };
         case 11: {
             const IRect r = rect();
             const int v = pick(256);
-            if (!l->GetMask())
-                maskAdd(id, r, v);
-            else if (const int what = pick(3); what == 0)
-                maskPaint(id, r, v);
-            else if (what == 1)
-                maskDelete(id);
-            else
-                maskMove(id, pick(21) - 10, pick(11) - 5);
-            return;
+            const int what = l->GetMask() ? pick(3) : -1;
+            const int dx = pick(21) - 10, dy = pick(11) - 5;
+            return [=](Sequence& s) {
+                if (!s.exists(id) || (what >= 0) != bool(s.find(id)->GetMask()))
+                    return;
+                if (what < 0)
+                    s.maskAdd(id, r, v);
+                else if (what == 0)
+                    s.maskPaint(id, r, v);
+                else if (what == 1)
+                    s.maskDelete(id);
+                else
+                    s.maskMove(id, dx, dy);
+            };
         }
         case 12: {
             if (l->GetEffects().empty() || coin()) {
-                effectAdd(id, randomEffect());
-                return;
+                const LayerEffect::ptr_t e = randomEffect();
+                return [=](Sequence& s) {
+                    if (s.exists(id))
+                        s.effectAdd(id, e);
+                };
             }
             const int index = pick(int(l->GetEffects().size()));
-            if (const int what = pick(3); what == 0)
-                effectRemove(id, index);
-            else if (what == 1)
-                effectToggle(id, index);
-            else
-                effectOpacity(id, index, float(pick(5)) / 4.0f);
-            return;
+            const int what = pick(3);
+            const float v = float(pick(5)) / 4.0f;
+            return [=](Sequence& s) {
+                if (!s.exists(id) || index >= int(s.find(id)->GetEffects().size()))
+                    return;
+                if (what == 0)
+                    s.effectRemove(id, index);
+                else if (what == 1)
+                    s.effectToggle(id, index);
+                else
+                    s.effectOpacity(id, index, v);
+            };
         }
         case 13: {
             if (all.size() > 12)
-                return;
+                return {};
             const int type = coin() ? Adjustment::TypeThreshold : Adjustment::TypeInvert;
             const std::uint32_t parent = l && coin() ? parentOf(id) : 0;
-            adjustmentAdd(type, parent, childOf(parent));
-            return;
+            const std::uint32_t ref = childOf(parent);
+            return [=](Sequence& s) {
+                if (s.isGroup(parent))
+                    s.adjustmentAdd(type, parent, ref);
+            };
         }
         case 14: {
+            const auto isThreshold = [](const Sequence& s, std::uint32_t a) {
+                const auto* adjust = qobject_cast<const AdjustLayer*>(s.exists(a) ? s.find(a) : nullptr);
+                return adjust && adjust->GetAdjustment() &&
+                       adjust->GetAdjustment()->GetType() == Adjustment::TypeThreshold;
+            };
             std::vector<std::uint32_t> thresholds;
             for (std::uint32_t a : all)
-                if (const auto* adjust = qobject_cast<const AdjustLayer*>(find(a)))
-                    if (adjust->GetAdjustment() && adjust->GetAdjustment()->GetType() == Adjustment::TypeThreshold)
-                        thresholds.push_back(a);
-            if (!thresholds.empty()) {
-                const std::uint32_t a = any(thresholds);
-                threshold(a, 10 + pick(80));
-            }
-            return;
+                if (isThreshold(*this, a))
+                    thresholds.push_back(a);
+            if (thresholds.empty())
+                return {};
+            const std::uint32_t a = any(thresholds);
+            const int level = 10 + pick(80);
+            return [=](Sequence& s) {
+                if (isThreshold(s, a))
+                    s.threshold(a, level);
+            };
         }
         case 15:
-        case 16:
-            if (l->GetKind() == Layer::KindRaster) {
-                const IRect r = rect();
-                const int g = pick(256), a = pick(256);
-                paint(id, r, g, a);
-            }
-            return;
+        case 16: {
+            if (l->GetKind() != Layer::KindRaster)
+                return {};
+            const IRect r = rect();
+            const int g = pick(256), a = pick(256);
+            return [=](Sequence& s) {
+                if (s.exists(id) && s.find(id)->GetKind() == Layer::KindRaster)
+                    s.paint(id, r, g, a);
+            };
+        }
         case 17: {
             const int dx = pick(61) - 30, dy = pick(21) - 10;
-            moveBy(id, dx, dy);
-            return;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.moveBy(id, dx, dy);
+            };
         }
         case 18:
-            undo();
-            return;
+            return [](Sequence& s) { s.undo(); };
         default:
-            redo();
-            return;
+            return [](Sequence& s) { s.redo(); };
         }
     }
 
@@ -934,7 +993,9 @@ std::string runChecked(Sequence& s, const std::string& label, const std::functio
     return {};
 }
 
-std::string runSequence(unsigned seed, int type, int count, std::vector<int> kinds = {})
+// The steps of seed drawn afresh, each applied as it is drawn.
+std::string runSequence(unsigned seed, int type, int count, std::vector<int> kinds = {},
+                        std::vector<Sequence::Step>* drawn = nullptr)
 {
     Sequence s(seed, type);
     s.kinds = std::move(kinds);
@@ -943,9 +1004,47 @@ std::string runSequence(unsigned seed, int type, int count, std::vector<int> kin
     return runChecked(s, "seed " + std::to_string(seed) + " type " + std::to_string(type), [&] {
         if (taken++ == count)
             return false;
-        s.step();
+        if (Sequence::Step step = s.draw()) {
+            step(s);
+            if (drawn)
+                drawn->push_back(step);
+        }
         return true;
     });
+}
+
+// Some of those steps again, over the same opening.
+std::string replaySequence(unsigned seed, int type, const std::vector<Sequence::Step>& steps)
+{
+    Sequence s(seed, type);
+    openRandom(s);
+    std::size_t taken = 0;
+    return runChecked(s, "seed " + std::to_string(seed) + " type " + std::to_string(type) + " replayed", [&] {
+        if (taken == steps.size())
+            return false;
+        steps[taken++](s);
+        return true;
+    });
+}
+
+// The failure of the fewest steps that still fail, each left out in turn.
+std::string shortestFailure(unsigned seed, int type, std::vector<Sequence::Step> steps)
+{
+    std::string failure = replaySequence(seed, type, steps);
+    for (bool shorter = true; shorter && !failure.empty();) {
+        shorter = false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            std::vector<Sequence::Step> fewer = steps;
+            fewer.erase(fewer.begin() + std::ptrdiff_t(i));
+            if (std::string f = replaySequence(seed, type, fewer); !f.empty()) {
+                steps = std::move(fewer);
+                failure = f;
+                shorter = true;
+                break;
+            }
+        }
+    }
+    return failure;
 }
 
 using Script = std::vector<std::function<void(Sequence&)>>;
@@ -978,9 +1077,10 @@ TEST(EditSequence, DISABLED_ManySeeds)
     const int type = std::getenv("SEQ_TYPE") ? std::atoi(std::getenv("SEQ_TYPE")) : DataStorage::kTypeUInt8;
     int failed = 0;
     for (int seed = 100; seed < 100 + seeds; ++seed) {
-        const std::string failure = runSequence(unsigned(seed), type, count, kinds);
-        if (!failure.empty() && ++failed < 4)
-            ADD_FAILURE() << failure;
+        std::vector<Sequence::Step> drawn;
+        const std::string failure = runSequence(unsigned(seed), type, count, kinds, &drawn);
+        if (!failure.empty() && ++failed < 6)
+            ADD_FAILURE() << failure << "\nshortest: " << shortestFailure(unsigned(seed), type, drawn);
     }
     EXPECT_EQ(failed, 0);
 }
@@ -1037,11 +1137,11 @@ TEST(EditSequence, SeededEditsKeepTheCompositeFreshAndUndoWhole)
         unsigned seed;
         int type;
     } runs[] = {
-        {106, DataStorage::kTypeUInt8},  {110, DataStorage::kTypeUInt8}, {112, DataStorage::kTypeUInt8},
-        {117, DataStorage::kTypeUInt16}, {135, DataStorage::kTypeFloat},
+        {100, DataStorage::kTypeUInt8},  {101, DataStorage::kTypeUInt8}, {104, DataStorage::kTypeUInt8},
+        {106, DataStorage::kTypeUInt16}, {107, DataStorage::kTypeFloat},
     };
     for (const auto& r : runs) {
-        const std::string failure = runSequence(r.seed, r.type, 12);
+        const std::string failure = runSequence(r.seed, r.type, 16);
         EXPECT_TRUE(failure.empty()) << failure;
     }
 }
