@@ -550,9 +550,14 @@ void cClippingMaskSG::Adopt(const PixelFormat& format, ISize size, const Profile
         const bool same = ob && ob->layerId == baseNode->layerId && ob->kind == baseNode->kind;
         baseNode.data()->Adopt(format, size, profile, same ? ob : nullptr, 0);
     }
-    adoptList(clippedNodes, &old->clippedNodes, format, size, profile);
+    const bool moved = adoptList(clippedNodes, &old->clippedNodes, format, size, profile) ||
+                       clippedNodes.size() != old->clippedNodes.size();
     levels.swap(old->levels);
     std::swap(visible, old->visible);
+    // A clipped layer that came, went or moved changes the whole chain; the
+    // chain reports what its base has yet to render.
+    if (moved && baseNode)
+        baseNode.data()->MarkAllDirty();
 }
 
 void cClippingMaskSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool first, bool&)

@@ -1079,7 +1079,7 @@ TEST(EditSequence, DISABLED_ManySeeds)
     for (int seed = 100; seed < 100 + seeds; ++seed) {
         std::vector<Sequence::Step> drawn;
         const std::string failure = runSequence(unsigned(seed), type, count, kinds, &drawn);
-        if (!failure.empty() && ++failed < 6)
+        if (!failure.empty() && ++failed < 20)
             ADD_FAILURE() << failure << "\nshortest: " << shortestFailure(unsigned(seed), type, drawn);
     }
     EXPECT_EQ(failed, 0);
@@ -1092,6 +1092,16 @@ std::vector<Layer::ptr_t> threeLayers(Sequence& s)
 {
     return {withId(s.raster({40, 8, 200, 40}, 200, 20, 20, 255), 1),
             withId(s.raster({120, 20, 400, 60}, 20, 20, 200, 200), 2),
+            withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 3)};
+}
+
+// The same with the middle layer (4) inside a group (2), the top one wider.
+std::vector<Layer::ptr_t> groupedMiddle(Sequence& s)
+{
+    Layer::ptr_t g = withId(Sequence::group(LayerCombiner::kNormal), 2);
+    static_cast<LayerGroup*>(g.data())->ChildrenForEdit().push_back(
+        withId(s.raster({120, 20, 400, 60}, 20, 20, 200, 200), 4));
+    return {withId(s.raster({40, 8, 500, 40}, 200, 20, 20, 255), 1), g,
             withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 3)};
 }
 
@@ -1114,6 +1124,7 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
     const struct {
         const char* name;
         Script script;
+        std::vector<Layer::ptr_t> (*layers)(Sequence&) = nullptr;
     } cases[] = {
         // Redone, the backdrop leaves a strip at the right and bottom edges
         // whose colour the coarser level must not keep.
@@ -1124,10 +1135,24 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"effect added, toggled and removed",
          {[](Sequence& s) { s.effectAdd(2, greenOverlay()); }, [](Sequence& s) { s.effectToggle(2, 0); },
           [](Sequence& s) { s.effectToggle(2, 0); }, [](Sequence& s) { s.effectRemove(2, 0); }}},
+        // Deleting a top-level base releases the clipped layer: a single
+        // layer edited after the root's own edit in one transaction.
+        {"clipping base deleted", {[](Sequence& s) { s.toggleClipped(1); }, [](Sequence& s) { s.remove(2); }}},
+        {"clipping group deleted",
+         {[](Sequence& s) { s.toggleClipped(1); }, [](Sequence& s) { s.remove(2); }},
+         groupedMiddle},
+        // Put directly below a clipped layer, the new one joins the chain;
+        // undone, it leaves it again.
+        {"layer joins a clipping chain",
+         {[](Sequence& s) { s.toggleClipped(2); },
+          [](Sequence& s) { s.addRaster(0, 2, LayerGroup::Below, {300, 30, 640, 64}, 250, 10, 10, 255); }}},
+        {"top of a clipping chain deleted",
+         {[](Sequence& s) { s.toggleClipped(2); }, [](Sequence& s) { s.toggleClipped(1); },
+          [](Sequence& s) { s.remove(1); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runScript(DataStorage::kTypeUInt8, threeLayers, c.script), "");
+        EXPECT_EQ(runScript(DataStorage::kTypeUInt8, c.layers ? c.layers : threeLayers, c.script), "");
     }
 }
 
