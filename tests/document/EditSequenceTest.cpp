@@ -521,7 +521,7 @@ struct Sequence {
     }
     void effectAdd(std::uint32_t id, const LayerEffect::ptr_t& e)
     {
-        editLayer(std::string("effect added ") + e->metaObject()->className(), id,
+        editLayer("effect added " + savedOf(e.get()).toStdString(), id,
                   [&](Layer& x) { x.AddEffect(e, -1); });
     }
     void effectRemove(std::uint32_t id, int index)
@@ -1079,7 +1079,7 @@ TEST(EditSequence, DISABLED_ManySeeds)
     for (int seed = 100; seed < 100 + seeds; ++seed) {
         std::vector<Sequence::Step> drawn;
         const std::string failure = runSequence(unsigned(seed), type, count, kinds, &drawn);
-        if (!failure.empty() && ++failed < 20)
+        if (!failure.empty() && ++failed < 6)
             ADD_FAILURE() << failure << "\nshortest: " << shortestFailure(unsigned(seed), type, drawn);
     }
     EXPECT_EQ(failed, 0);
