@@ -219,8 +219,11 @@ bool hasBlur(const Layer* l)
 }
 
 // Empty when every level of a equals b's: exactly, or within two 8-bit
-// steps where a blur rounds its outermost taps. What a level of a still
-// marks dirty is drawn before it is shown, and is left out.
+// steps where a blur rounds its outermost taps. Colour is compared weighted
+// by its alpha: the view blends it by alpha, so colour under zero alpha is
+// never seen, and each level is drawn from the nodes' own levels, never
+// from the finer composite. What a level of a still marks dirty is drawn
+// before it is shown, and is left out.
 std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneRegionList& b, bool blurAllowance)
 {
     if (a.levelCount() != b.levelCount())
@@ -230,11 +233,20 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
         const DataStorage::PixelPlane& q = b.level(i).plane;
         if (p.getChannels() != q.getChannels() || p.size() != q.size())
             return "level " + std::to_string(i) + " differs in format";
+        const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
+        const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
+        const std::vector<char> xa = pa ? channelBytes(*pa) : std::vector<char>(),
+                                ya = qa ? channelBytes(*qa) : std::vector<char>();
         for (int id : p.getChannels()) {
             const std::vector<char> x = channelBytes(*p.getChannel(id)), y = channelBytes(*q.getChannel(id));
             if (x == y)
                 continue;
             const int type = p.getChannel(id)->type();
+            const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
+            const auto sample = [&](const std::vector<char>& v, const std::vector<char>& alpha, std::size_t k) {
+                const double c = unitSample(v, type, k);
+                return weighted ? c * unitSample(alpha, pa->type(), k) : c;
+            };
             const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
             std::vector<bool> dirty(n, false);
             if (a.level(i).dirty.channels() & DataStorage::ChannelSet::of(id))
@@ -247,7 +259,7 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
             for (std::size_t k = 0; k < n; ++k) {
                 if (dirty[k])
                     continue;
-                const double d = std::abs(unitSample(x, type, k) - unitSample(y, type, k));
+                const double d = std::abs(sample(x, xa, k) - sample(y, ya, k));
                 if (d > worst) {
                     worst = d;
                     where = k;
@@ -257,7 +269,11 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
                 std::ostringstream s;
                 s << "level " << i << " channel " << id << " differs by " << worst * 255 << "/255 at "
                   << where % std::size_t(p.width()) << "," << where / std::size_t(p.width()) << " ("
-                  << unitSample(x, type, where) * 255 << " shown, " << unitSample(y, type, where) * 255 << " drawn)";
+                  << unitSample(x, type, where) * 255 << " shown, " << unitSample(y, type, where) * 255 << " drawn";
+                if (weighted)
+                    s << ", alpha " << unitSample(xa, pa->type(), where) * 255 << " and "
+                      << unitSample(ya, qa->type(), where) * 255;
+                s << ")";
                 return s.str();
             }
         }
@@ -265,12 +281,33 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
     return {};
 }
 
+// Colour under zero alpha, never seen, is hashed as zero.
 std::string compositeHash(DataStorage::PlaneRegionList& levels, int count)
 {
     QStringList out;
-    for (int i = 0; i < std::min(count, levels.levelCount()); ++i)
-        for (int id : levels.level(i).plane.getChannels())
-            out << QStringLiteral("level %1 ch%2=").arg(i).arg(id) + hashOf(levels.level(i).plane.getChannel(id));
+    for (int i = 0; i < std::min(count, levels.levelCount()); ++i) {
+        const DataStorage::PixelPlane& p = levels.level(i).plane;
+        const DataStorage::DataChannel* a = p.getChannel(DataStorage::kChAlpha);
+        const std::vector<char> alpha = a ? channelBytes(*a) : std::vector<char>();
+        for (int id : p.getChannels()) {
+            const DataStorage::DataChannel* ch = p.getChannel(id);
+            std::vector<char> bytes = channelBytes(*ch);
+            if (a && ((1u << id) & DataStorage::kColorGroupMask)) {
+                const std::size_t size = std::size_t(ch->elementSize());
+                for (std::size_t k = 0; k * size < bytes.size(); ++k)
+                    if (unitSample(alpha, a->type(), k) == 0.0)
+                        std::memset(bytes.data() + k * size, 0, size);
+            }
+            const QByteArray md5 =
+                QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
+            out << QStringLiteral("level %1 ch%2=%3x%4/%5")
+                       .arg(i)
+                       .arg(id)
+                       .arg(ch->width())
+                       .arg(ch->height())
+                       .arg(QString::fromLatin1(md5.toHex().left(12)));
+        }
+    }
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
