@@ -19,6 +19,7 @@
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
 
@@ -218,8 +219,11 @@ bool hasBlur(const Layer* l)
     return false;
 }
 
-// Empty when every level of a equals b's: exactly, or within two 8-bit
-// steps where a blur rounds its outermost taps. Colour is compared weighted
+// Empty when every level of a equals b's: within one step of an integer
+// element, as the scalar loops take a half up and the vector kernels to
+// even, so an area redrawn in pieces of other widths may differ at a tie;
+// within two 8-bit steps where a blur rounds its outermost taps. Colour is
+// compared weighted
 // by its alpha: the view blends it by alpha, so colour under zero alpha is
 // never seen, and each level is drawn from the nodes' own levels, never
 // from the finer composite. What a level of a still marks dirty is drawn
@@ -265,7 +269,10 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
                     where = k;
                 }
             }
-            if (worst > (blurAllowance ? 2.0 / 255 + 1e-6 : 0.0)) {
+            const double step = type == DataStorage::kTypeUInt8    ? 1.0 / 255
+                                : type == DataStorage::kTypeUInt16 ? 1.0 / 65535
+                                                                   : 0.0;
+            if (worst > (blurAllowance ? 2.0 / 255 : step) + 1e-6) {
                 std::ostringstream s;
                 s << "level " << i << " channel " << id << " differs by " << worst * 255 << "/255 at "
                   << where % std::size_t(p.width()) << "," << where / std::size_t(p.width()) << " ("
@@ -1102,7 +1109,8 @@ std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Se
 } // namespace
 
 // Many seeds at once, for hunting: SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
-// type) and SEQ_KINDS (the step kinds drawn from, comma separated).
+// type), SEQ_KINDS (the step kinds drawn from, comma separated) and SEQ_CPU
+// (the vector level forced; 0 runs the scalar loops alone).
 TEST(EditSequence, DISABLED_ManySeeds)
 {
     std::vector<int> kinds;
@@ -1112,6 +1120,8 @@ TEST(EditSequence, DISABLED_ManySeeds)
     const int seeds = std::getenv("SEQ_SEEDS") ? std::atoi(std::getenv("SEQ_SEEDS")) : 50;
     const int count = std::getenv("SEQ_STEPS") ? std::atoi(std::getenv("SEQ_STEPS")) : 30;
     const int type = std::getenv("SEQ_TYPE") ? std::atoi(std::getenv("SEQ_TYPE")) : DataStorage::kTypeUInt8;
+    if (const char* cpu = std::getenv("SEQ_CPU"))
+        DataStorage::Simd::setCpuLevelOverride(std::atoi(cpu));
     int failed = 0;
     for (int seed = 100; seed < 100 + seeds; ++seed) {
         std::vector<Sequence::Step> drawn;
