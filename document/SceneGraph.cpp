@@ -221,9 +221,14 @@ int cSceneGraph::adoptNodes(SceneNodeList* previous)
                     moved = true;
                 n->Adopt(format, size, profile, match, shift);
             }
-            // A reorder changes what lies over what everywhere.
-            if (moved)
+            // A reorder changes what lies over what everywhere; an anchor's
+            // snapshot holds what lay below it before.
+            if (moved) {
                 markWholeComposite();
+                for (SceneNodePtr& n : nodes_)
+                    if (n->kind == cBaseNodeSG::KindAnchor)
+                        n.data()->MarkAllDirty();
+            }
         }
     }
     const int result = (apply & kChannelBits) && applyWorkingChannels(apply) ? 4 : 0;

@@ -1196,6 +1196,11 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"top of a clipping chain deleted",
          {[](Sequence& s) { s.toggleClipped(2); }, [](Sequence& s) { s.toggleClipped(1); },
           [](Sequence& s) { s.remove(1); }}},
+        // The added layer is active, and the graph keeps what lies below it
+        // as a snapshot: two layers swapped underneath must not leave it stale.
+        {"layers swapped below the active layer",
+         {[](Sequence& s) { s.addRaster(0, 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
+          [](Sequence& s) { s.moveInto(1, 0, 2, LayerGroup::Below); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
