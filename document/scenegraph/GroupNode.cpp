@@ -232,6 +232,10 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
     }
     const bool shown = parentVisible && IsShown();
     const bool firstChild = combiner && combiner->mode == LayerCombiner::kPassThrough;
+    // An anchor in a pass-through group holds the composite below it, what
+    // lies below the group included: what changed there must reach it.
+    if (firstChild)
+        changes.unite(parentDirty);
     for (std::size_t i = 0; i < children.size(); ++i) {
         bool here = false;
         children[i].data()->Prepare(changes, shown, i == 0 && firstChild, here);

@@ -1201,6 +1201,12 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"layers swapped below the active layer",
          {[](Sequence& s) { s.addRaster(0, 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
           [](Sequence& s) { s.moveInto(1, 0, 2, LayerGroup::Below); }}},
+        // The same snapshot inside a pass-through group holds what lies
+        // below the group too.
+        {"layer painted below a pass-through group with the active layer",
+         {[](Sequence& s) { s.groupLayer(1, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.addRaster(s.parentOf(1), 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
+          [](Sequence& s) { s.paint(2, {150, 24, 300, 50}, 90, 255); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
