@@ -1207,6 +1207,12 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.groupLayer(1, LayerCombiner::kPassThrough); },
           [](Sequence& s) { s.addRaster(s.parentOf(1), 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
           [](Sequence& s) { s.paint(2, {150, 24, 300, 50}, 90, 255); }}},
+        // An adjustment in a pass-through group draws over what lies below
+        // the group, which a reorder changes.
+        {"layer moved over a pass-through group with an adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
+          [](Sequence& s) { s.groupLayer(4, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.moveInto(2, 0, s.parentOf(4), LayerGroup::Above); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
