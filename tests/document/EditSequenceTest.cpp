@@ -1213,6 +1213,12 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
           [](Sequence& s) { s.groupLayer(4, LayerCombiner::kPassThrough); },
           [](Sequence& s) { s.moveInto(2, 0, s.parentOf(4), LayerGroup::Above); }}},
+        // What changes below a hidden adjustment, undone too, is adjusted
+        // again once it shows.
+        {"layer changed below a hidden adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
+          [](Sequence& s) { s.toggleVisible(4); }, [](Sequence& s) { s.opacity(2, 0.5f); },
+          [](Sequence& s) { s.toggleVisible(4); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
