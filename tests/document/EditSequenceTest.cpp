@@ -1162,6 +1162,19 @@ LayerEffect::ptr_t greenOverlay()
     return LayerEffect::ptr_t(e);
 }
 
+LayerEffect::ptr_t chokedInnerShadow()
+{
+    auto* e = new InnerShadow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(0.75f);
+    e->params.combiner = c;
+    e->params.choke = 5;
+    e->params.size = 10;
+    e->params.distance = 10;
+    e->params.angle = 135;
+    return LayerEffect::ptr_t(e);
+}
+
 } // namespace
 
 // Sequences the seeded runs found, each at its shortest; every one ends
@@ -1219,6 +1232,11 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
           [](Sequence& s) { s.toggleVisible(4); }, [](Sequence& s) { s.opacity(2, 0.5f); },
           [](Sequence& s) { s.toggleVisible(4); }}},
+        // A choked inner shadow on a translucent layer, redrawn in part
+        // around a stroke: its edge must match a whole drawing.
+        {"layer with a choked inner shadow painted",
+         {[](Sequence& s) { s.effectAdd(2, chokedInnerShadow()); },
+          [](Sequence& s) { s.paint(2, {320, 3, 347, 49}, 54, 43); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
