@@ -6,6 +6,7 @@
 #include "document/LayerGroup.h"
 #include "document/Selection.h"
 #include "document/StorageFit.h"
+#include "document/blending/LayerCombiner.h"
 #include "document/scenegraph/BuildSceneGraph.h"
 #include "document/scenegraph/GroupNode.h"
 
@@ -170,6 +171,18 @@ int cSceneGraph::setDocument(DocumentData* d, std::uint32_t c, int mode)
     return adoptNodes(&nodes_);
 }
 
+namespace {
+
+bool passesThrough(const cBaseNodeSG& n)
+{
+    if (n.kind != cBaseNodeSG::KindGroup || !n.layer())
+        return false;
+    const LayerCombiner* c = n.layer()->GetCombiner().get();
+    return !c || c->mode == LayerCombiner::kPassThrough;
+}
+
+} // namespace
+
 int cSceneGraph::adoptNodes(SceneNodeList* previous)
 {
     if (runState_ < Built || !document_)
@@ -221,9 +234,15 @@ int cSceneGraph::adoptNodes(SceneNodeList* previous)
                     moved = true;
                 n->Adopt(format, size, profile, match, shift);
             }
-            // A reorder changes what lies over what everywhere.
-            if (moved)
+            // A reorder changes what lies over what everywhere; an anchor's
+            // snapshot, and what a pass-through group drew over its
+            // backdrop, hold what lay below them before.
+            if (moved) {
                 markWholeComposite();
+                for (SceneNodePtr& n : nodes_)
+                    if (n->kind == cBaseNodeSG::KindAnchor || passesThrough(*n))
+                        n.data()->MarkAllDirty();
+            }
         }
     }
     const int result = (apply & kChannelBits) && applyWorkingChannels(apply) ? 4 : 0;

@@ -315,8 +315,12 @@ Layer::ptr_t& WorkSpace::EditRootGroup(DocPtr& document, int flags)
         return nullSlot<Layer::ptr_t>();
     Layer::ptr_t& root = document.detach()->RootForEdit();
     root.detach();
-    if (flags)
+    if (flags) {
+        // The structure changes: later edits of single layers in the same
+        // transaction must not let the graph take the new root as the old.
+        sceneGraph_->ForgetRootVersion();
         sceneGraph_->InvalidateNode(0, DataStorage::ChannelSet(sceneGraph_->StateWord() & Detail::cSceneGraph::kChannelBits));
+    }
     return root;
 }
 

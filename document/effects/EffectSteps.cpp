@@ -180,8 +180,10 @@ bool LayerEffect::ApplySpreadChoke(int size, int spread, int choke, const Region
     const int px = std::max(0, EffectMath::roundAway(double(float(p) / 100.0f * float(size))));
     const int rest = size - px;
     if (px >= 1) {
-        for (const IRect& r : region.rects())
-            binarise(alpha, r);
+        // The erosion and the blur read around the region too: samples there
+        // are taken as the region's are, or a redrawn part would differ at
+        // its edge from a whole drawing.
+        binarise(alpha, alpha.rect());
         if (EffectSteps::cancelled(cancel))
             return false;
         const Region G = EffectSteps::grown(region, std::max(rest, 0));

@@ -131,6 +131,9 @@ void cAdjustLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool
         }
     }
     CollectChanges(parentDirty, changes, parentVisible);
+    // What changes below a hidden adjustment is adjusted again once it shows.
+    if (!visible && !changes.isEmpty())
+        changes.addTo(levels);
     contentBounds = {};
 }
 

@@ -232,6 +232,10 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
     }
     const bool shown = parentVisible && IsShown();
     const bool firstChild = combiner && combiner->mode == LayerCombiner::kPassThrough;
+    // An anchor in a pass-through group holds the composite below it, what
+    // lies below the group included: what changed there must reach it.
+    if (firstChild)
+        changes.unite(parentDirty);
     for (std::size_t i = 0; i < children.size(); ++i) {
         bool here = false;
         children[i].data()->Prepare(changes, shown, i == 0 && firstChild, here);
@@ -550,9 +554,14 @@ void cClippingMaskSG::Adopt(const PixelFormat& format, ISize size, const Profile
         const bool same = ob && ob->layerId == baseNode->layerId && ob->kind == baseNode->kind;
         baseNode.data()->Adopt(format, size, profile, same ? ob : nullptr, 0);
     }
-    adoptList(clippedNodes, &old->clippedNodes, format, size, profile);
+    const bool moved = adoptList(clippedNodes, &old->clippedNodes, format, size, profile) ||
+                       clippedNodes.size() != old->clippedNodes.size();
     levels.swap(old->levels);
     std::swap(visible, old->visible);
+    // A clipped layer that came, went or moved changes the whole chain; the
+    // chain reports what its base has yet to render.
+    if (moved && baseNode)
+        baseNode.data()->MarkAllDirty();
 }
 
 void cClippingMaskSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool first, bool&)

@@ -173,11 +173,17 @@ void cBaseNodeSG::UpdateContent(const PixelPlane& pixels, ChannelRegion& changes
         Region u(old);
         u.subtract(fresh);
         if (!u.isEmpty()) {
-            a.addRegion(kAlphaSet, u);
-            if (DataChannel* ch = cache.getWritableChannel(kChAlpha))
-                for (const IRect& r : u.rects())
-                    ch->fillRect(r, nullptr);
+            // The area left behind is cleared in every channel, as a new cache
+            // starts: the coarser levels average the colour of transparent
+            // pixels too. Its colour is then copied again from the layer.
+            const ChannelSet held = cache.getChannels();
+            a.addRegion(held, u);
+            for (int id : held)
+                if (DataChannel* ch = cache.getWritableChannel(id))
+                    for (const IRect& r : u.rects())
+                        ch->fillRect(r, nullptr);
             pending.subtractChannel(kChAlpha, u);
+            pending.addRegion(cache.getChannels(DataStorage::kColorGroupMask), u);
         }
     }
     contentBounds = fresh;

@@ -481,7 +481,21 @@ void cBaseNodeSG::UpdateEffectNodes(const PixelFormat& format, ISize size, const
     };
     if (previous) {
         Layer* oldL = previous == this ? previousLayer.data() : previous->currentLayer.data();
-        if (oldL == newL) {
+        // The lists still describe the layer's effects: an edit in place
+        // (the node given the edited layer at once) leaves the same object.
+        const auto describes = [newL](const EffectNodeList (&lists)[3]) {
+            for (int p = 0; p < 3; ++p) {
+                if (int(lists[p].size()) != (newL ? newL->CountEffects(p) : 0))
+                    return false;
+                for (const cEffectNodeSG::ptr_t& n : lists[p]) {
+                    const LayerEffect* e = effectAt(newL, n->effectIndex);
+                    if (!e || e->GetPlacement() != p || e->GetType() != n->effectType)
+                        return false;
+                }
+            }
+            return true;
+        };
+        if (oldL == newL && describes(previous->effectNodes)) {
             // The same layer: the lists stay (taken over from another node).
             if (previous != this)
                 for (int p = 0; p < 3; ++p)
@@ -547,8 +561,10 @@ void cBaseNodeSG::UpdateEffectNodes(const PixelFormat& format, ISize size, const
                 fullChanges = format.getChannels();
             return;
         }
+        // Edited in place: the lists are built again.
+        changed = true;
     }
-    // Without a previous node.
+    // Without a previous node, or with lists that no longer fit.
     for (int p = 0; p < 3; ++p) {
         EffectNodeList built;
         BuildEffectNodes(p, built);

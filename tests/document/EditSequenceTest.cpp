@@ -1,0 +1,1260 @@
+// Long mixed sequences of user edits through the workspace's transactions
+// and history, drawn from seeded generators: after every step each level
+// of the shown composite equals a fresh drawing of the same document; undoing
+// every step gives back the starting tree, properties and composite, and
+// redoing them all the state before the undos.
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
+#include "document/RasterLayer.h"
+#include "document/SceneGraph.h"
+#include "document/WorkSpace.h"
+#include "document/adjustments/AdjustmentFactory.h"
+#include "document/adjustments/Adjustment_Threshold.h"
+#include "document/blending/LayerCombiner.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "processing/simd/CpuLevel.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelTransfer.h"
+
+#include "DocumentTestSupport.h"
+#include "scenegraph/GraphHarness.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::Document;
+
+namespace {
+
+// Wide enough for a second composite level, small enough for sanitizer runs.
+constexpr ISize kSize{640, 64};
+
+// ---- samples of any element type
+
+std::vector<char> channelBytes(const DataStorage::DataChannel& ch)
+{
+    std::vector<char> bytes(std::size_t(ch.width()) * std::size_t(ch.height()) * std::size_t(ch.elementSize()));
+    if (!bytes.empty())
+        DataStorage::getData(ch, ch.rect(), bytes.data(), 0);
+    return bytes;
+}
+
+// A sample scaled to 0..1 whatever the element type.
+double unitSample(const std::vector<char>& bytes, int type, std::size_t i)
+{
+    switch (type) {
+    case DataStorage::kTypeUInt16: {
+        std::uint16_t v;
+        std::memcpy(&v, bytes.data() + 2 * i, 2);
+        return v / 65535.0;
+    }
+    case DataStorage::kTypeFloat: {
+        float v;
+        std::memcpy(&v, bytes.data() + 4 * i, 4);
+        return v;
+    }
+    default:
+        return std::uint8_t(bytes[i]) / 255.0;
+    }
+}
+
+QString hashOf(const DataStorage::DataChannel* ch)
+{
+    if (!ch)
+        return QStringLiteral("none");
+    const std::vector<char> bytes = channelBytes(*ch);
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
+    return QStringLiteral("%1x%2/%3").arg(ch->width()).arg(ch->height()).arg(QString::fromLatin1(md5.toHex().left(12)));
+}
+
+// The uniform bytes of one sample of value (0..255) in type.
+std::vector<char> sampleOf(int type, int value)
+{
+    std::vector<char> v;
+    if (type == DataStorage::kTypeUInt16) {
+        const std::uint16_t s = std::uint16_t(value * 257);
+        v.resize(2);
+        std::memcpy(v.data(), &s, 2);
+    } else if (type == DataStorage::kTypeFloat) {
+        const float s = float(value) / 255.0f;
+        v.resize(4);
+        std::memcpy(v.data(), &s, 4);
+    } else {
+        v.push_back(char(std::uint8_t(value)));
+    }
+    return v;
+}
+
+// ---- the document as the user sees it
+
+QString savedOf(const Scriptable* object)
+{
+    if (!object)
+        return QStringLiteral("none");
+    SettingsMap map;
+    SettingsGroupRW group(&map, QStringLiteral("x"));
+    object->Save(group);
+    QStringList parts;
+    for (auto it = map.entries().cbegin(); it != map.entries().cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + it.value().toString();
+    return QString::fromLatin1(object->metaObject()->className()) + QLatin1Char('{') +
+           parts.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// Cached bounds and storage still to be fitted are no part of the value.
+constexpr std::uint32_t kCacheFlags = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull |
+                                      Layer::BoundsDirty | Layer::MaskToFit | Layer::ContentToFit;
+
+void describeLayer(const Layer* l, const QString& at, QStringList& out)
+{
+    const QString p = at + QStringLiteral("/%1").arg(l->GetId());
+    out << p + QStringLiteral(" kind=%1 flags=%2 offset=(%3,%4) maskOffset=(%5,%6) blend=%7")
+                   .arg(l->GetKind())
+                   .arg(l->GetFlags() & ~kCacheFlags, 0, 16)
+                   .arg(l->GetOffset().x)
+                   .arg(l->GetOffset().y)
+                   .arg(l->GetMaskOffset().x)
+                   .arg(l->GetMaskOffset().y)
+                   .arg(l->GetBlendChannels().bits(), 0, 16);
+    out << p + QStringLiteral(" combiner=") + savedOf(l->GetCombiner().get());
+    out << p + QStringLiteral(" mask=") + hashOf(l->GetMask().get());
+    for (std::size_t i = 0; i < l->GetEffects().size(); ++i)
+        out << p + QStringLiteral(" effect%1=").arg(i) + savedOf(l->GetEffects()[i].get());
+    if (const auto* adjust = qobject_cast<const AdjustLayer*>(l))
+        out << p + QStringLiteral(" adjustment=") + savedOf(adjust->GetAdjustment().get());
+    if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0)
+        for (int id : px->getChannels())
+            out << p + QStringLiteral(" ch%1=").arg(id) + hashOf(px->getChannel(id));
+    if (l->IsGroup())
+        for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
+            describeLayer(c.get(), p, out);
+}
+
+std::string describeDocument(const DocumentData& d)
+{
+    QStringList out;
+    out << QStringLiteral("size=%1x%2 type=%3").arg(d.GetWidth()).arg(d.GetHeight()).arg(d.GetElementType());
+    if (d.Root())
+        describeLayer(d.Root().get(), QString(), out);
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- drawing every level
+
+DocumentData::ptr_t sameLayers(const DocumentData& doc)
+{
+    DocumentData::ptr_t d(new DocumentData);
+    d.data()->SetChannels(doc.GetChannels());
+    d.data()->SetElementType(doc.GetElementType());
+    d.data()->SetSize(doc.GetWidth(), doc.GetHeight());
+    static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() =
+        static_cast<const LayerGroup*>(doc.Root().get())->Children();
+    return d;
+}
+
+// Every level of g's composite drawn, coarsest first, as views zoomed to
+// each level in turn would; a new graph shows level 0 before any other.
+// A shown graph's view is left zoomed out to the coarsest level, where
+// it renders the edits that come next.
+void drawEveryLevel(Document::Detail::cSceneGraph& g, const DocumentData& doc, bool fresh,
+                    TestSupport::FakeViewport* shownView = nullptr)
+{
+    TestSupport::FakeViewport own;
+    TestSupport::FakeViewport& view = shownView ? *shownView : own;
+    view.visible = DRect{0, 0, double(doc.GetWidth()), double(doc.GetHeight())};
+    g.SetViewport(&view);
+    if (fresh) {
+        view.scale = 1.0;
+        TestSupport::showDocument(g, sameLayers(doc));
+        g.Validate(Document::Detail::SGValidateViewSync);
+        TestSupport::showDocument(g, sameLayers(doc));
+    }
+    const int n = g.Composite().levelCount();
+    for (int i = n - 1; i >= (fresh ? 1 : 0); --i) {
+        view.scale = std::ldexp(1.0, -i);
+        g.Validate(Document::Detail::SGValidateViewSync);
+    }
+    if (shownView)
+        view.scale = std::ldexp(1.0, 1 - n);
+    else
+        g.SetViewport(nullptr);
+}
+
+// Whether a blur the drawing rounds at its outermost taps shows anywhere.
+bool hasBlur(const Layer* l)
+{
+    if (!l->IsVisible() && !l->IsGroup())
+        return false;
+    if (!(l->GetFlags() & Layer::EffectsDisabled))
+        for (const LayerEffect::ptr_t& e : l->GetEffects())
+            if (!e->disabled && (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get()) ||
+                                 qobject_cast<const InnerShadow*>(e.get())))
+                return true;
+    if (l->IsGroup())
+        for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
+            if (hasBlur(c.get()))
+                return true;
+    return false;
+}
+
+// Empty when every level of a equals b's: within one step of an integer
+// element, as the scalar loops take a half up and the vector kernels to
+// even, so an area redrawn in pieces of other widths may differ at a tie;
+// within two 8-bit steps where a blur rounds its outermost taps. Colour is
+// compared weighted
+// by its alpha: the view blends it by alpha, so colour under zero alpha is
+// never seen, and each level is drawn from the nodes' own levels, never
+// from the finer composite. What a level of a still marks dirty is drawn
+// before it is shown, and is left out.
+std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneRegionList& b, bool blurAllowance)
+{
+    if (a.levelCount() != b.levelCount())
+        return "level counts " + std::to_string(a.levelCount()) + " and " + std::to_string(b.levelCount());
+    for (int i = 0; i < a.levelCount(); ++i) {
+        const DataStorage::PixelPlane& p = a.level(i).plane;
+        const DataStorage::PixelPlane& q = b.level(i).plane;
+        if (p.getChannels() != q.getChannels() || p.size() != q.size())
+            return "level " + std::to_string(i) + " differs in format";
+        const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
+        const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
+        const std::vector<char> xa = pa ? channelBytes(*pa) : std::vector<char>(),
+                                ya = qa ? channelBytes(*qa) : std::vector<char>();
+        for (int id : p.getChannels()) {
+            const std::vector<char> x = channelBytes(*p.getChannel(id)), y = channelBytes(*q.getChannel(id));
+            if (x == y)
+                continue;
+            const int type = p.getChannel(id)->type();
+            const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
+            const auto sample = [&](const std::vector<char>& v, const std::vector<char>& alpha, std::size_t k) {
+                const double c = unitSample(v, type, k);
+                return weighted ? c * unitSample(alpha, pa->type(), k) : c;
+            };
+            const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
+            std::vector<bool> dirty(n, false);
+            if (a.level(i).dirty.channels() & DataStorage::ChannelSet::of(id))
+                for (const IRect& r : a.level(i).dirty.region(id).rects())
+                    for (int yy = std::max(0, r.top); yy < std::min(p.height(), r.bottom); ++yy)
+                        for (int xx = std::max(0, r.left); xx < std::min(p.width(), r.right); ++xx)
+                            dirty[std::size_t(yy) * std::size_t(p.width()) + std::size_t(xx)] = true;
+            double worst = 0;
+            std::size_t where = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (dirty[k])
+                    continue;
+                const double d = std::abs(sample(x, xa, k) - sample(y, ya, k));
+                if (d > worst) {
+                    worst = d;
+                    where = k;
+                }
+            }
+            const double step = type == DataStorage::kTypeUInt8    ? 1.0 / 255
+                                : type == DataStorage::kTypeUInt16 ? 1.0 / 65535
+                                                                   : 0.0;
+            if (worst > (blurAllowance ? 2.0 / 255 : step) + 1e-6) {
+                std::ostringstream s;
+                s << "level " << i << " channel " << id << " differs by " << worst * 255 << "/255 at "
+                  << where % std::size_t(p.width()) << "," << where / std::size_t(p.width()) << " ("
+                  << unitSample(x, type, where) * 255 << " shown, " << unitSample(y, type, where) * 255 << " drawn";
+                if (weighted)
+                    s << ", alpha " << unitSample(xa, pa->type(), where) * 255 << " and "
+                      << unitSample(ya, qa->type(), where) * 255;
+                s << ")";
+                return s.str();
+            }
+        }
+    }
+    return {};
+}
+
+// Colour under zero alpha, never seen, is hashed as zero.
+std::string compositeHash(DataStorage::PlaneRegionList& levels, int count)
+{
+    QStringList out;
+    for (int i = 0; i < std::min(count, levels.levelCount()); ++i) {
+        const DataStorage::PixelPlane& p = levels.level(i).plane;
+        const DataStorage::DataChannel* a = p.getChannel(DataStorage::kChAlpha);
+        const std::vector<char> alpha = a ? channelBytes(*a) : std::vector<char>();
+        for (int id : p.getChannels()) {
+            const DataStorage::DataChannel* ch = p.getChannel(id);
+            std::vector<char> bytes = channelBytes(*ch);
+            if (a && ((1u << id) & DataStorage::kColorGroupMask)) {
+                const std::size_t size = std::size_t(ch->elementSize());
+                for (std::size_t k = 0; k * size < bytes.size(); ++k)
+                    if (unitSample(alpha, a->type(), k) == 0.0)
+                        std::memset(bytes.data() + k * size, 0, size);
+            }
+            const QByteArray md5 =
+                QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
+            out << QStringLiteral("level %1 ch%2=%3x%4/%5")
+                       .arg(i)
+                       .arg(id)
+                       .arg(ch->width())
+                       .arg(ch->height())
+                       .arg(QString::fromLatin1(md5.toHex().left(12)));
+        }
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the edits
+
+struct Sequence {
+    explicit Sequence(unsigned seed, int type) : rng(seed), type(type) {}
+    ~Sequence() { ws.SceneGraph()->SetViewport(nullptr); }
+
+    WorkSpace ws{0, false};
+    TestSupport::FakeViewport view;
+    std::mt19937 rng;
+    int type;
+    // The kinds of step drawn from; empty for all.
+    std::vector<int> kinds;
+    std::vector<std::string> steps;
+
+    // ---- the document and its layers
+
+    const DocumentData& doc() const { return *ws.GetDocument(); }
+    const Layer* find(std::uint32_t id) const { return doc().FindLayer(id).get(); }
+    // Every layer id, depth first; groupsOnly keeps the groups.
+    std::vector<std::uint32_t> ids(bool groupsOnly = false) const
+    {
+        std::vector<std::uint32_t> out;
+        std::function<void(const Layer*)> walk = [&](const Layer* l) {
+            for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children()) {
+                if (!groupsOnly || c->IsGroup())
+                    out.push_back(c->GetId());
+                if (c->IsGroup())
+                    walk(c.get());
+            }
+        };
+        walk(doc().Root().get());
+        return out;
+    }
+    std::uint32_t parentOf(std::uint32_t id) const
+    {
+        const Layer::ptr_t& p = doc().FindParent(id);
+        return p && p.get() != doc().Root().get() ? p->GetId() : 0;
+    }
+    bool isInside(std::uint32_t id, std::uint32_t ancestor) const
+    {
+        for (std::uint32_t p = id; p; p = parentOf(p))
+            if (p == ancestor)
+                return true;
+        return false;
+    }
+    LayerGroup* editGroup(std::uint32_t id)
+    {
+        DocumentData::ptr_t& d = ws.EditDocument();
+        return static_cast<LayerGroup*>((id ? ws.EditLayer(d, id, 1) : ws.EditRootGroup(d, 1)).data());
+    }
+
+    PlanePtr plane(const IRect& area, int r, int g, int b, int a) const
+    {
+        PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(TestSupport::kRgba), type, kSize);
+        const int values[] = {r, g, b, a};
+        const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
+                                DataStorage::kChAlpha};
+        for (int i = 0; i < 4; ++i)
+            p.data()->getWritableChannel(channels[i])->fillRect(area, sampleOf(type, values[i]).data());
+        return p;
+    }
+    Layer::ptr_t raster(const IRect& area, int r, int g, int b, int a) const
+    {
+        auto* l = new RasterLayer;
+        l->SetPixels(plane(area, r, g, b, a));
+        l->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+        l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        return Layer::ptr_t(l);
+    }
+    static Layer::ptr_t group(int mode)
+    {
+        Layer::ptr_t g = TestSupport::group(0);
+        g.data()->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetMode(mode);
+        g.data()->SetCombiner(c);
+        return g;
+    }
+
+    // ---- the steps a user takes, each one named state
+
+    template <class Fn> void commit(const std::string& what, Fn edit)
+    {
+        steps.push_back(what);
+        ws.BeginTransaction(QString::fromStdString(what), QString(), WorkSpace::BusyEdit);
+        edit();
+        ws.Commit();
+        QCoreApplication::processEvents();
+    }
+    // A change of the layer's own properties, its node rendered again as
+    // the panels ask.
+    template <class Fn> void editLayer(const std::string& what, std::uint32_t id, Fn edit)
+    {
+        commit(what + " " + std::to_string(id), [&] {
+            edit(*ws.EditLayer(ws.EditDocument(), id, 1).data());
+            ws.InvalidateLayer(id, false);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    static std::string rectText(const IRect& r)
+    {
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ")";
+    }
+
+    void addRaster(std::uint32_t parent, std::uint32_t ref, int placement, const IRect& area, int r, int g, int b,
+                   int a)
+    {
+        Layer::ptr_t added = raster(area, r, g, b, a);
+        commit("add raster " + rectText(area) + " into " + std::to_string(parent) +
+                   (placement == LayerGroup::Above ? " above " : " below ") + std::to_string(ref),
+               [&] { ws.AddLayer(added, true, parent, ref, placement); });
+    }
+    void remove(std::uint32_t id)
+    {
+        commit("delete " + std::to_string(id), [&] {
+            ActiveLayers a;
+            a.ids = {id};
+            ws.DeleteLayers(a);
+        });
+    }
+    void duplicate(std::uint32_t id, int dx, int dy)
+    {
+        commit("duplicate " + std::to_string(id) + " by " + std::to_string(dx) + "," + std::to_string(dy), [&] {
+            ActiveLayers a;
+            a.ids = {id};
+            std::vector<WorkSpace::sCopyRecord> records;
+            const DocumentData::ptr_t source = ws.GetDocument();
+            ws.InsertLayersFrom(source, a, DPoint{double(dx), double(dy)}, records, 1);
+        });
+    }
+    // Into or out of a group, or along the stack.
+    void moveInto(std::uint32_t id, std::uint32_t into, std::uint32_t ref, int placement)
+    {
+        commit("move " + std::to_string(id) + " into " + std::to_string(into) +
+                   (placement == LayerGroup::Above ? " above " : " below ") + std::to_string(ref),
+               [&] {
+                   const Layer::ptr_t moved = editGroup(parentOf(id))->RemoveLayer(id);
+                   editGroup(into)->InsertLayer(moved, ref, placement);
+                   ws.NotifyChanges(0x1);
+               });
+    }
+    // A layer into a new group where it was.
+    void groupLayer(std::uint32_t id, int mode)
+    {
+        commit("group " + std::to_string(id) + " mode " + std::to_string(mode), [&] {
+            const std::uint32_t parent = parentOf(id);
+            Layer::ptr_t g = group(mode);
+            const std::uint32_t gid = ws.AddLayer(g, false, parent, id, LayerGroup::Above);
+            const Layer::ptr_t moved = editGroup(parent)->RemoveLayer(id);
+            editGroup(gid)->InsertLayer(moved, 0, LayerGroup::Above);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    // A group's layers into its place, the group gone.
+    void ungroup(std::uint32_t gid)
+    {
+        commit("ungroup " + std::to_string(gid), [&] {
+            LayerGroup* to = editGroup(parentOf(gid));
+            const Layer::ptr_t g = to->FindLayer(gid);
+            // Bottom first, each directly below the group: they keep their order.
+            const auto& children = static_cast<const LayerGroup*>(g.get())->Children();
+            for (auto c = children.rbegin(); c != children.rend(); ++c)
+                to->InsertLayer(*c, gid, LayerGroup::Below);
+            to->RemoveLayer(gid);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void opacity(std::uint32_t id, float v)
+    {
+        editLayer("opacity " + std::to_string(v), id, [&](Layer& e) {
+            LayerCombiner::ptr_t c = e.GetCombiner();
+            c.detach()->SetOpacity(v);
+            e.SetCombiner(c);
+        });
+    }
+    void fill(std::uint32_t id, float v)
+    {
+        editLayer("fill " + std::to_string(v), id, [&](Layer& e) {
+            LayerCombiner::ptr_t c = e.GetCombiner();
+            c.detach()->SetFillOpacity(v);
+            e.SetCombiner(c);
+        });
+    }
+    void setMode(std::uint32_t id, int m)
+    {
+        const int old = find(id)->GetCombiner()->mode;
+        // As the blending panel tells it.
+        const int code = (old == LayerCombiner::kPassThrough) != (m == LayerCombiner::kPassThrough) ? -4
+                         : (old == LayerCombiner::kDissolve) != (m == LayerCombiner::kDissolve)     ? -3
+                                                                                                    : -2;
+        commit("mode " + std::to_string(m) + " " + std::to_string(id), [&] {
+            Layer& e = *ws.EditLayer(ws.EditDocument(), id, 1).data();
+            LayerCombiner::ptr_t c = e.GetCombiner();
+            c.detach()->SetMode(m);
+            e.SetCombiner(c);
+            ws.UpdateLayerNode(id, code);
+            ws.NotifyChanges(128);
+        });
+    }
+    void toggleVisible(std::uint32_t id)
+    {
+        editLayer("visibility", id, [&](Layer& e) { e.SetVisible(!(e.GetFlags() & Layer::Visible)); });
+    }
+    void toggleClipped(std::uint32_t id)
+    {
+        editLayer("clipping", id, [&](Layer& e) { e.SetFlags(e.GetFlags() ^ Layer::Clipped); });
+    }
+    ChannelPtr mask(const IRect& area, int v) const
+    {
+        ChannelPtr m = ChannelPtr::make(kSize, int(DataStorage::kTypeUInt8));
+        const std::uint8_t full = 255, part = std::uint8_t(v);
+        m.data()->fillRect(IRect{0, 0, kSize.width, kSize.height}, &full);
+        m.data()->fillRect(area, &part);
+        return m;
+    }
+    void maskAdd(std::uint32_t id, const IRect& area, int v)
+    {
+        const ChannelPtr m = mask(area, v);
+        editLayer("mask added " + rectText(area) + " " + std::to_string(v), id, [&](Layer& e) {
+            e.SetMask(m);
+            e.SetMaskOffset(IPoint{0, 0});
+        });
+    }
+    void maskPaint(std::uint32_t id, const IRect& r, int v)
+    {
+        const Layer* l = find(id);
+        commit("mask painted " + rectText(r) + " " + std::to_string(v) + " " + std::to_string(id), [&] {
+            ChannelPtr* m = ws.EditLayerMask(id);
+            const std::uint8_t value = std::uint8_t(v);
+            m->detach()->fillRect(r.translated(-int(l->GetMaskOffset().x), -int(l->GetMaskOffset().y)), &value);
+            const DataStorage::ChannelSet changed = DataStorage::ChannelSet::of(DataStorage::kChMask);
+            ws.InvalidateLayerRegion(id, changed, DataStorage::ChannelRegion(DataStorage::Region(r), changed), true);
+        });
+    }
+    void maskDelete(std::uint32_t id)
+    {
+        editLayer("mask deleted", id, [&](Layer& e) { e.SetMask(ChannelPtr()); });
+    }
+    void maskMove(std::uint32_t id, int dx, int dy)
+    {
+        editLayer("mask moved by " + std::to_string(dx) + "," + std::to_string(dy), id,
+                  [&](Layer& e) { e.MoveMaskBy(dx, dy); });
+    }
+    void effectAdd(std::uint32_t id, const LayerEffect::ptr_t& e)
+    {
+        editLayer("effect added " + savedOf(e.get()).toStdString(), id,
+                  [&](Layer& x) { x.AddEffect(e, -1); });
+    }
+    void effectRemove(std::uint32_t id, int index)
+    {
+        editLayer("effect removed " + std::to_string(index), id,
+                  [&](Layer& x) { x.EffectsForEdit().erase(x.EffectsForEdit().begin() + index); });
+    }
+    void effectToggle(std::uint32_t id, int index)
+    {
+        commit("effect toggled " + std::to_string(index) + " " + std::to_string(id), [&] {
+            LayerEffect* e = ws.EditLayerEffect(id, index);
+            e->disabled = !e->disabled;
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void effectOpacity(std::uint32_t id, int index, float v)
+    {
+        commit("effect opacity " + std::to_string(v) + " " + std::to_string(index) + " " + std::to_string(id), [&] {
+            LayerEffect* e = ws.EditLayerEffect(id, index);
+            e->CombinerRef()->detach()->SetOpacity(v);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void adjustmentAdd(int kind, std::uint32_t parent, std::uint32_t ref)
+    {
+        commit("adjustment " + std::to_string(kind) + " into " + std::to_string(parent) + " above " +
+                   std::to_string(ref),
+               [&] {
+                   auto* a = new AdjustLayer;
+                   a->SetAdjustment(createAdjustmentByType(kind));
+                   a->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+                   a->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+                   Layer::ptr_t added(a);
+                   ws.AddLayer(added, true, parent, ref, LayerGroup::Above);
+               });
+    }
+    void threshold(std::uint32_t id, int level)
+    {
+        commit("threshold " + std::to_string(level) + " " + std::to_string(id), [&] {
+            auto* adjust = static_cast<AdjustLayer*>(ws.EditAdjustLayer(ws.EditDocument(), id, 1).data());
+            Adjustment::ptr_t copy = adjust->GetAdjustment();
+            static_cast<Adjustment_Threshold*>(copy.detach())->threshold = level;
+            adjust->SetAdjustment(copy);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    // Green and alpha painted over r, as a brush stroke tells it.
+    void paint(std::uint32_t id, const IRect& r, int g, int a)
+    {
+        const Layer* l = find(id);
+        commit("paint " + rectText(r) + " " + std::to_string(g) + "," + std::to_string(a) + " " + std::to_string(id),
+               [&] {
+                   DataStorage::PixelPlane* p = ws.EditLayerPixels(id, 4)->detach();
+                   const IRect local = r.translated(-int(l->GetOffset().x), -int(l->GetOffset().y));
+                   p->getWritableChannel(DataStorage::kChGreen)->fillRect(local, sampleOf(type, g).data());
+                   p->getWritableChannel(DataStorage::kChAlpha)->fillRect(local, sampleOf(type, a).data());
+                   const DataStorage::ChannelSet changed(TestSupport::kRgba);
+                   ws.InvalidateLayerRegion(id, changed, DataStorage::ChannelRegion(DataStorage::Region(r), changed),
+                                            true);
+               });
+    }
+    void moveBy(std::uint32_t id, int dx, int dy)
+    {
+        commit("moved by " + std::to_string(dx) + "," + std::to_string(dy) + " " + std::to_string(id), [&] {
+            Layer& e = *ws.EditLayer(ws.EditDocument(), id, 1).data();
+            e.MoveBy(dx, dy);
+            if (e.GetMask())
+                e.MoveMaskBy(dx, dy);
+            // As the move tool tells it: the position, and the mask with it.
+            ws.InvalidateLayer(id, DataStorage::ChannelSet(TestSupport::kRgba | 0x2000u | 0x4000u), true);
+            ws.NotifyChanges(0x1);
+        });
+    }
+    void undo()
+    {
+        steps.push_back("undo");
+        ws.Undo();
+        QCoreApplication::processEvents();
+    }
+    void redo()
+    {
+        steps.push_back("redo");
+        ws.Redo();
+        QCoreApplication::processEvents();
+    }
+
+    // ---- a step drawn at random
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool coin() { return pick(2) == 1; }
+    template <class T> T any(const std::vector<T>& v) { return v[std::size_t(pick(int(v.size())))]; }
+    IRect rect()
+    {
+        const int l = pick(kSize.width - 8), t = pick(kSize.height - 8);
+        return IRect{l, t, l + 8 + pick(std::min(200, kSize.width - l - 8) + 1),
+                     t + 8 + pick(kSize.height - t - 8 + 1)};
+    }
+    Layer::ptr_t randomRaster() { return raster(rect(), pick(256), pick(256), pick(256), 128 + pick(128)); }
+    // A random child id of group (0 the root), or 0 when it has none.
+    std::uint32_t childOf(std::uint32_t group)
+    {
+        const Layer* g = group ? find(group) : doc().Root().get();
+        const auto& children = static_cast<const LayerGroup*>(g)->Children();
+        return children.empty() ? 0 : any(children)->GetId();
+    }
+    LayerEffect::ptr_t randomEffect()
+    {
+        const QColor colour(pick(256), pick(256), pick(256));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetOpacity(0.25f + 0.25f * float(pick(4)));
+        switch (pick(5)) {
+        case 0: {
+            auto* e = new DropShadow;
+            e->params.combiner = c;
+            e->params.colour = DataStorage::ColorExchange(colour);
+            e->params.distance = pick(12);
+            e->params.angle = pick(360);
+            e->params.size = 1 + pick(10);
+            return LayerEffect::ptr_t(e);
+        }
+        case 1: {
+            auto* e = new OuterGlow;
+            e->params.combiner = c;
+            e->params.colour = DataStorage::ColorExchange(colour);
+            e->params.size = 1 + pick(10);
+            return LayerEffect::ptr_t(e);
+        }
+        case 2: {
+            auto* e = new ColorStroke;
+            e->params.combiner = c;
+            e->params.colour = DataStorage::ColorExchange(colour);
+            e->params.size = 1 + pick(6);
+            e->params.position = pick(3);
+            return LayerEffect::ptr_t(e);
+        }
+        case 3: {
+            auto* e = new InnerShadow;
+            e->params.combiner = c;
+            return LayerEffect::ptr_t(e);
+        }
+        default: {
+            auto* e = new ColorOverlay;
+            e->params.combiner = c;
+            e->params.colour = DataStorage::ColorExchange(colour);
+            return LayerEffect::ptr_t(e);
+        }
+        }
+    }
+    int randomMode(bool forGroup)
+    {
+        for (;;) {
+            const int code = LayerCombiner::ModeTable[pick(30)].code;
+            if (code > 0 && code != LayerCombiner::kDissolve && (forGroup || code != LayerCombiner::kPassThrough))
+                return code;
+        }
+    }
+
+    bool exists(std::uint32_t id) const { return id && find(id); }
+    bool isGroup(std::uint32_t id) const { return id == 0 || (exists(id) && find(id)->IsGroup()); }
+
+    // A step drawn at random, kept as a call that checks again, when it is
+    // replayed on a shorter sequence, that what it names is still there.
+    using Step = std::function<void(Sequence&)>;
+    Step draw()
+    {
+        const std::vector<std::uint32_t> all = ids();
+        const std::uint32_t id = all.empty() ? 0 : any(all);
+        const Layer* l = id ? find(id) : nullptr;
+        const int kind = kinds.empty() ? pick(20) : any(kinds);
+        if (!l && kind != 0 && kind != 13 && kind < 18)
+            return {};
+        switch (kind) {
+        case 0: {
+            const std::vector<std::uint32_t> groups = ids(true);
+            const std::uint32_t parent = groups.empty() || coin() ? 0 : any(groups);
+            const std::uint32_t ref = childOf(parent);
+            const int placement = coin() ? LayerGroup::Above : LayerGroup::Below;
+            const IRect r = rect();
+            const int red = pick(256), green = pick(256), blue = pick(256), alpha = 128 + pick(128);
+            return [=](Sequence& s) {
+                if (s.isGroup(parent))
+                    s.addRaster(parent, ref, placement, r, red, green, blue, alpha);
+            };
+        }
+        case 1:
+            if (all.size() < 2)
+                return {};
+            return [=](Sequence& s) {
+                if (s.exists(id) && s.ids().size() >= 2)
+                    s.remove(id);
+            };
+        case 2: {
+            if (all.size() > 12)
+                return {};
+            const int dx = pick(41) - 20, dy = pick(21) - 10;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.duplicate(id, dx, dy);
+            };
+        }
+        case 3: {
+            std::vector<std::uint32_t> targets{0};
+            for (std::uint32_t g : ids(true))
+                if (!isInside(g, id))
+                    targets.push_back(g);
+            const std::uint32_t into = any(targets);
+            std::uint32_t ref = childOf(into);
+            if (ref == id)
+                ref = 0;
+            const int placement = coin() ? LayerGroup::Above : LayerGroup::Below;
+            return [=](Sequence& s) {
+                if (s.exists(id) && s.isGroup(into) && !s.isInside(into, id))
+                    s.moveInto(id, into, ref, placement);
+            };
+        }
+        case 4: {
+            const int mode = coin() ? LayerCombiner::kPassThrough : LayerCombiner::kNormal;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.groupLayer(id, mode);
+            };
+        }
+        case 5: {
+            const std::vector<std::uint32_t> groups = ids(true);
+            if (groups.empty())
+                return {};
+            const std::uint32_t gid = any(groups);
+            return [=](Sequence& s) {
+                if (gid && s.isGroup(gid))
+                    s.ungroup(gid);
+            };
+        }
+        case 6:
+        case 7: {
+            const float v = float(pick(5)) / 4.0f;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    kind == 6 ? s.opacity(id, v) : s.fill(id, v);
+            };
+        }
+        case 8: {
+            const int m = randomMode(l->IsGroup());
+            return [=](Sequence& s) {
+                if (s.exists(id) && (m != LayerCombiner::kPassThrough || s.find(id)->IsGroup()))
+                    s.setMode(id, m);
+            };
+        }
+        case 9:
+        case 10:
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    kind == 9 ? s.toggleVisible(id) : s.toggleClipped(id);
+            };
+        case 11: {
+            const IRect r = rect();
+            const int v = pick(256);
+            const int what = l->GetMask() ? pick(3) : -1;
+            const int dx = pick(21) - 10, dy = pick(11) - 5;
+            return [=](Sequence& s) {
+                if (!s.exists(id) || (what >= 0) != bool(s.find(id)->GetMask()))
+                    return;
+                if (what < 0)
+                    s.maskAdd(id, r, v);
+                else if (what == 0)
+                    s.maskPaint(id, r, v);
+                else if (what == 1)
+                    s.maskDelete(id);
+                else
+                    s.maskMove(id, dx, dy);
+            };
+        }
+        case 12: {
+            if (l->GetEffects().empty() || coin()) {
+                const LayerEffect::ptr_t e = randomEffect();
+                return [=](Sequence& s) {
+                    if (s.exists(id))
+                        s.effectAdd(id, e);
+                };
+            }
+            const int index = pick(int(l->GetEffects().size()));
+            const int what = pick(3);
+            const float v = float(pick(5)) / 4.0f;
+            return [=](Sequence& s) {
+                if (!s.exists(id) || index >= int(s.find(id)->GetEffects().size()))
+                    return;
+                if (what == 0)
+                    s.effectRemove(id, index);
+                else if (what == 1)
+                    s.effectToggle(id, index);
+                else
+                    s.effectOpacity(id, index, v);
+            };
+        }
+        case 13: {
+            if (all.size() > 12)
+                return {};
+            const int type = coin() ? Adjustment::TypeThreshold : Adjustment::TypeInvert;
+            const std::uint32_t parent = l && coin() ? parentOf(id) : 0;
+            const std::uint32_t ref = childOf(parent);
+            return [=](Sequence& s) {
+                if (s.isGroup(parent))
+                    s.adjustmentAdd(type, parent, ref);
+            };
+        }
+        case 14: {
+            const auto isThreshold = [](const Sequence& s, std::uint32_t a) {
+                const auto* adjust = qobject_cast<const AdjustLayer*>(s.exists(a) ? s.find(a) : nullptr);
+                return adjust && adjust->GetAdjustment() &&
+                       adjust->GetAdjustment()->GetType() == Adjustment::TypeThreshold;
+            };
+            std::vector<std::uint32_t> thresholds;
+            for (std::uint32_t a : all)
+                if (isThreshold(*this, a))
+                    thresholds.push_back(a);
+            if (thresholds.empty())
+                return {};
+            const std::uint32_t a = any(thresholds);
+            const int level = 10 + pick(80);
+            return [=](Sequence& s) {
+                if (isThreshold(s, a))
+                    s.threshold(a, level);
+            };
+        }
+        case 15:
+        case 16: {
+            if (l->GetKind() != Layer::KindRaster)
+                return {};
+            const IRect r = rect();
+            const int g = pick(256), a = pick(256);
+            return [=](Sequence& s) {
+                if (s.exists(id) && s.find(id)->GetKind() == Layer::KindRaster)
+                    s.paint(id, r, g, a);
+            };
+        }
+        case 17: {
+            const int dx = pick(61) - 30, dy = pick(21) - 10;
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.moveBy(id, dx, dy);
+            };
+        }
+        case 18:
+            return [](Sequence& s) { s.undo(); };
+        default:
+            return [](Sequence& s) { s.redo(); };
+        }
+    }
+
+    // ---- the invariants
+
+    // Empty when the shown composite equals a fresh drawing on every level.
+    std::string checkFresh()
+    {
+        Document::Detail::cSceneGraph& shown = *ws.SceneGraph();
+        drawEveryLevel(shown, doc(), false, &view);
+        Document::Detail::cSceneGraph fresh(0, false);
+        drawEveryLevel(fresh, doc(), true);
+        return compareLevels(shown.Composite(), fresh.Composite(), hasBlur(doc().Root().get()));
+    }
+
+    // The document and the shown composite's full-size level.
+    std::string state()
+    {
+        drawEveryLevel(*ws.SceneGraph(), doc(), false, &view);
+        return describeDocument(doc()) + "\n" + compositeHash(ws.SceneGraph()->Composite(), 1);
+    }
+
+    std::string trail() const
+    {
+        std::string s;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            s += "\n  " + std::to_string(i) + ": " + steps[i];
+        return s;
+    }
+};
+
+// The document opened from layers, top first, as a file reader hands it over.
+void open(Sequence& s, const std::vector<Layer::ptr_t>& layers)
+{
+    DocumentData::ptr_t doc(new DocumentData);
+    doc.data()->SetChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+    doc.data()->SetElementType(s.type);
+    doc.data()->SetSize(kSize.width, kSize.height);
+    auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+    for (const Layer::ptr_t& l : layers)
+        root->ChildrenForEdit().push_back(l);
+    snapshots_t list;
+    list.documents.push_back({UndoTreeDocument::ptr_t(doc.data()), QString()});
+    doc.reset();
+    // A window zoomed out as far as it goes shows it first.
+    s.view.scale = 1.0 / 64;
+    s.view.visible = DRect{0, 0, double(kSize.width), double(kSize.height)};
+    s.ws.SceneGraph()->SetViewport(&s.view);
+    s.ws.SetDocuments(list, QString(), true);
+    drawEveryLevel(*s.ws.SceneGraph(), s.doc(), false, &s.view);
+}
+
+Layer::ptr_t withId(Layer::ptr_t l, std::uint32_t id)
+{
+    l.data()->SetId(id);
+    return l;
+}
+
+// Top first: a layer, a group (2) holding one, another layer and an opaque backdrop (5).
+void openRandom(Sequence& s)
+{
+    Layer::ptr_t g = withId(Sequence::group(LayerCombiner::kNormal), 2);
+    static_cast<LayerGroup*>(g.data())->ChildrenForEdit().push_back(withId(s.randomRaster(), 3));
+    std::vector<Layer::ptr_t> layers{withId(s.randomRaster(), 1), g, withId(s.randomRaster(), 4),
+                                     withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 5)};
+    open(s, layers);
+}
+// The lines of a missing from b, and of b missing from a.
+std::string lineDifference(const std::string& a, const std::string& b)
+{
+    const QStringList x = QString::fromStdString(a).split(QLatin1Char('\n'));
+    const QStringList y = QString::fromStdString(b).split(QLatin1Char('\n'));
+    std::string out;
+    for (const QString& l : x)
+        if (!y.contains(l))
+            out += "\n  now: " + l.toStdString();
+    for (const QString& l : y)
+        if (!x.contains(l))
+            out += "\n  was: " + l.toStdString();
+    return out;
+}
+
+// Empty when every step keeps the invariants; else what broke, with the
+// steps taken. next takes one step, false when there are no more.
+std::string runChecked(Sequence& s, const std::string& label, const std::function<bool()>& next)
+{
+    const auto failed = [&](const std::string& what) { return label + ": " + what + "\nsteps:" + s.trail(); };
+    if (std::string d = s.checkFresh(); !d.empty())
+        return failed("opening: " + d);
+    const std::string start = s.state();
+    while (next())
+        if (std::string d = s.checkFresh(); !d.empty())
+            return failed("after the last step: " + d);
+    // Back at the tip of the history, what redoing everything must give again.
+    while (s.ws.CanRedo()) {
+        s.redo();
+        if (std::string d = s.checkFresh(); !d.empty())
+            return failed("after the last step: " + d);
+    }
+    const std::string end = s.state();
+    int undone = 0;
+    while (s.ws.CanUndo()) {
+        s.ws.Undo();
+        QCoreApplication::processEvents();
+        ++undone;
+        if (std::string d = s.checkFresh(); !d.empty())
+            return failed("after " + std::to_string(undone) + " undos at the end: " + d);
+    }
+    if (const std::string at = s.state(); at != start)
+        return failed("undoing everything:" + lineDifference(at, start));
+    int redone = 0;
+    while (s.ws.CanRedo()) {
+        s.ws.Redo();
+        QCoreApplication::processEvents();
+        ++redone;
+        if (std::string d = s.checkFresh(); !d.empty())
+            return failed("after " + std::to_string(redone) + " redos at the end: " + d);
+    }
+    if (const std::string at = s.state(); at != end)
+        return failed("redoing everything:" + lineDifference(at, end));
+    return {};
+}
+
+// The steps of seed drawn afresh, each applied as it is drawn.
+std::string runSequence(unsigned seed, int type, int count, std::vector<int> kinds = {},
+                        std::vector<Sequence::Step>* drawn = nullptr)
+{
+    Sequence s(seed, type);
+    s.kinds = std::move(kinds);
+    openRandom(s);
+    int taken = 0;
+    return runChecked(s, "seed " + std::to_string(seed) + " type " + std::to_string(type), [&] {
+        if (taken++ == count)
+            return false;
+        if (Sequence::Step step = s.draw()) {
+            step(s);
+            if (drawn)
+                drawn->push_back(step);
+        }
+        return true;
+    });
+}
+
+// Some of those steps again, over the same opening.
+std::string replaySequence(unsigned seed, int type, const std::vector<Sequence::Step>& steps)
+{
+    Sequence s(seed, type);
+    openRandom(s);
+    std::size_t taken = 0;
+    return runChecked(s, "seed " + std::to_string(seed) + " type " + std::to_string(type) + " replayed", [&] {
+        if (taken == steps.size())
+            return false;
+        steps[taken++](s);
+        return true;
+    });
+}
+
+// The failure of the fewest steps that still fail, each left out in turn.
+std::string shortestFailure(unsigned seed, int type, std::vector<Sequence::Step> steps)
+{
+    std::string failure = replaySequence(seed, type, steps);
+    for (bool shorter = true; shorter && !failure.empty();) {
+        shorter = false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            std::vector<Sequence::Step> fewer = steps;
+            fewer.erase(fewer.begin() + std::ptrdiff_t(i));
+            if (std::string f = replaySequence(seed, type, fewer); !f.empty()) {
+                steps = std::move(fewer);
+                failure = f;
+                shorter = true;
+                break;
+            }
+        }
+    }
+    return failure;
+}
+
+using Script = std::vector<std::function<void(Sequence&)>>;
+
+std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Sequence&)>& layers, const Script& script)
+{
+    Sequence s(0, type);
+    open(s, layers(s));
+    std::size_t taken = 0;
+    return runChecked(s, "type " + std::to_string(type), [&] {
+        if (taken == script.size())
+            return false;
+        script[taken++](s);
+        return true;
+    });
+}
+
+} // namespace
+
+// Many seeds at once, for hunting: SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
+// type), SEQ_KINDS (the step kinds drawn from, comma separated) and SEQ_CPU
+// (the vector level forced; 0 runs the scalar loops alone).
+TEST(EditSequence, DISABLED_ManySeeds)
+{
+    std::vector<int> kinds;
+    if (const char* k = std::getenv("SEQ_KINDS"))
+        for (const QString& t : QString::fromLatin1(k).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            kinds.push_back(t.toInt());
+    const int seeds = std::getenv("SEQ_SEEDS") ? std::atoi(std::getenv("SEQ_SEEDS")) : 50;
+    const int count = std::getenv("SEQ_STEPS") ? std::atoi(std::getenv("SEQ_STEPS")) : 30;
+    const int type = std::getenv("SEQ_TYPE") ? std::atoi(std::getenv("SEQ_TYPE")) : DataStorage::kTypeUInt8;
+    if (const char* cpu = std::getenv("SEQ_CPU"))
+        DataStorage::Simd::setCpuLevelOverride(std::atoi(cpu));
+    int failed = 0;
+    for (int seed = 100; seed < 100 + seeds; ++seed) {
+        std::vector<Sequence::Step> drawn;
+        const std::string failure = runSequence(unsigned(seed), type, count, kinds, &drawn);
+        if (!failure.empty() && ++failed < 6)
+            ADD_FAILURE() << failure << "\nshortest: " << shortestFailure(unsigned(seed), type, drawn);
+    }
+    EXPECT_EQ(failed, 0);
+}
+
+namespace {
+
+// Top first: red over the left, translucent blue in the middle, an opaque backdrop (1 to 3).
+std::vector<Layer::ptr_t> threeLayers(Sequence& s)
+{
+    return {withId(s.raster({40, 8, 200, 40}, 200, 20, 20, 255), 1),
+            withId(s.raster({120, 20, 400, 60}, 20, 20, 200, 200), 2),
+            withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 3)};
+}
+
+// The same with the middle layer (4) inside a group (2), the top one wider.
+std::vector<Layer::ptr_t> groupedMiddle(Sequence& s)
+{
+    Layer::ptr_t g = withId(Sequence::group(LayerCombiner::kNormal), 2);
+    static_cast<LayerGroup*>(g.data())->ChildrenForEdit().push_back(
+        withId(s.raster({120, 20, 400, 60}, 20, 20, 200, 200), 4));
+    return {withId(s.raster({40, 8, 500, 40}, 200, 20, 20, 255), 1), g,
+            withId(s.raster({0, 0, kSize.width, kSize.height}, 230, 230, 230, 255), 3)};
+}
+
+LayerEffect::ptr_t greenOverlay()
+{
+    auto* e = new ColorOverlay;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(0.5f);
+    e->params.combiner = c;
+    e->params.colour = DataStorage::ColorExchange(QColor(0, 255, 0));
+    return LayerEffect::ptr_t(e);
+}
+
+LayerEffect::ptr_t chokedInnerShadow()
+{
+    auto* e = new InnerShadow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(0.75f);
+    e->params.combiner = c;
+    e->params.choke = 5;
+    e->params.size = 10;
+    e->params.distance = 10;
+    e->params.angle = 135;
+    return LayerEffect::ptr_t(e);
+}
+
+} // namespace
+
+// Sequences the seeded runs found, each at its shortest; every one ends
+// with undoing and redoing all of it.
+TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
+{
+    const struct {
+        const char* name;
+        Script script;
+        std::vector<Layer::ptr_t> (*layers)(Sequence&) = nullptr;
+    } cases[] = {
+        // Redone, the backdrop leaves a strip at the right and bottom edges
+        // whose colour the coarser level must not keep.
+        {"backdrop moved off two edges", {[](Sequence& s) { s.moveBy(3, -17, -4); }}},
+        // The layer's node is handed the edited layer at once: at the commit
+        // the same object carries an effect its node has no place for.
+        {"effect added to a layer without one", {[](Sequence& s) { s.effectAdd(1, greenOverlay()); }}},
+        {"effect added, toggled and removed",
+         {[](Sequence& s) { s.effectAdd(2, greenOverlay()); }, [](Sequence& s) { s.effectToggle(2, 0); },
+          [](Sequence& s) { s.effectToggle(2, 0); }, [](Sequence& s) { s.effectRemove(2, 0); }}},
+        // Deleting a top-level base releases the clipped layer: a single
+        // layer edited after the root's own edit in one transaction.
+        {"clipping base deleted", {[](Sequence& s) { s.toggleClipped(1); }, [](Sequence& s) { s.remove(2); }}},
+        {"clipping group deleted",
+         {[](Sequence& s) { s.toggleClipped(1); }, [](Sequence& s) { s.remove(2); }},
+         groupedMiddle},
+        // Put directly below a clipped layer, the new one joins the chain;
+        // undone, it leaves it again.
+        {"layer joins a clipping chain",
+         {[](Sequence& s) { s.toggleClipped(2); },
+          [](Sequence& s) { s.addRaster(0, 2, LayerGroup::Below, {300, 30, 640, 64}, 250, 10, 10, 255); }}},
+        {"top of a clipping chain deleted",
+         {[](Sequence& s) { s.toggleClipped(2); }, [](Sequence& s) { s.toggleClipped(1); },
+          [](Sequence& s) { s.remove(1); }}},
+        // The added layer is active, and the graph keeps what lies below it
+        // as a snapshot: two layers swapped underneath must not leave it stale.
+        {"layers swapped below the active layer",
+         {[](Sequence& s) { s.addRaster(0, 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
+          [](Sequence& s) { s.moveInto(1, 0, 2, LayerGroup::Below); }}},
+        // The same snapshot inside a pass-through group holds what lies
+        // below the group too.
+        {"layer painted below a pass-through group with the active layer",
+         {[](Sequence& s) { s.groupLayer(1, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.addRaster(s.parentOf(1), 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
+          [](Sequence& s) { s.paint(2, {150, 24, 300, 50}, 90, 255); }}},
+        // An adjustment in a pass-through group draws over what lies below
+        // the group, which a reorder changes.
+        {"layer moved over a pass-through group with an adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
+          [](Sequence& s) { s.groupLayer(4, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.moveInto(2, 0, s.parentOf(4), LayerGroup::Above); }}},
+        // What changes below a hidden adjustment, undone too, is adjusted
+        // again once it shows.
+        {"layer changed below a hidden adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
+          [](Sequence& s) { s.toggleVisible(4); }, [](Sequence& s) { s.opacity(2, 0.5f); },
+          [](Sequence& s) { s.toggleVisible(4); }}},
+        // A choked inner shadow on a translucent layer, redrawn in part
+        // around a stroke: its edge must match a whole drawing.
+        {"layer with a choked inner shadow painted",
+         {[](Sequence& s) { s.effectAdd(2, chokedInnerShadow()); },
+          [](Sequence& s) { s.paint(2, {320, 3, 347, 49}, 54, 43); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runScript(DataStorage::kTypeUInt8, c.layers ? c.layers : threeLayers, c.script), "");
+    }
+}
+
+TEST(EditSequence, SeededEditsKeepTheCompositeFreshAndUndoWhole)
+{
+    const struct {
+        unsigned seed;
+        int type;
+    } runs[] = {
+        {100, DataStorage::kTypeUInt8},  {101, DataStorage::kTypeUInt8}, {104, DataStorage::kTypeUInt8},
+        {106, DataStorage::kTypeUInt16}, {107, DataStorage::kTypeFloat},
+    };
+    for (const auto& r : runs) {
+        const std::string failure = runSequence(r.seed, r.type, 16);
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
