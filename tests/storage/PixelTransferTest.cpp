@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -317,12 +318,16 @@ TEST(PixelTransfer, LargeTransfersMatchPerSamplePath)
 
 TEST(PixelTransfer, ScratchBuffersGrowOnly)
 {
-    std::uint8_t* a = threadScratchBuffer(100);
-    std::uint8_t* b = threadScratchBuffer(200000, true);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(b[199999], 0);
-    EXPECT_EQ(threadScratchBuffer(100), b);
-    EXPECT_NE(threadConvertBuffer(10), b);
+    // A new thread starts at the first size; this one keeps what an earlier
+    // run of the test grew its buffers to.
+    std::thread([] {
+        std::uint8_t* a = threadScratchBuffer(100);
+        std::uint8_t* b = threadScratchBuffer(200000, true);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(b[199999], 0);
+        EXPECT_EQ(threadScratchBuffer(100), b);
+        EXPECT_NE(threadConvertBuffer(10), b);
+    }).join();
 }
 
 TEST(PixelTransfer, ConvertedTransfersAndCopies)

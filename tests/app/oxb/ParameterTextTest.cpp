@@ -9,7 +9,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Orvik::OXB;
 
@@ -29,7 +32,8 @@ TEST(ParameterText, DirectivesAreRefusedWhereverTheParserWouldSeeThem)
         EXPECT_THROW(readParameterText(text), boost::property_tree::info_parser_error);
     }
     // An indented include of a file that is there is refused too, not read in.
-    const std::string included = testing::TempDir() + "parameter_include.info";
+    // The process's own name: another run's clean-up must not take it away midway.
+    const std::string included = testing::TempDir() + "parameter_include-" + std::to_string(::getpid()) + ".info";
     std::ofstream(included) << "secret 1\n";
     EXPECT_THROW(readParameterText("a 1\n  #include \"" + included + "\"\n"),
                  boost::property_tree::info_parser_error);

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
@@ -20,9 +22,19 @@
 
 namespace TiffPeer {
 
+// A folder of this process's own, removed when it ends: fixed names in the
+// shared temporary folder were overwritten by another tree's run of the
+// same test at the same time.
 inline std::string tempPath(const std::string& name)
 {
-    return ::testing::TempDir() + "orvik_tiffpeer_" + name;
+    static const QTemporaryDir dir([] {
+        const QString parent = qEnvironmentVariable("ORVIK_TEST_ROOT", QDir::tempPath());
+        QDir().mkpath(parent);
+        return QDir(parent).filePath(QStringLiteral("tiffpeer-XXXXXX"));
+    }());
+    if (!dir.isValid())
+        ADD_FAILURE() << "no temporary folder: " << dir.errorString().toStdString();
+    return dir.filePath(QString::fromStdString(name)).toStdString();
 }
 
 struct Image {

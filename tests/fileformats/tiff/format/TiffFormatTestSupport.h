@@ -162,10 +162,18 @@ inline QByteArray readAll(const QString& path)
 }
 
 // Exit code 0 and, when asked, the standard output and error together.
-inline bool runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr)
+// A non-empty home keeps a tool's profile (GIMP's) out of the user's and
+// away from other runs of the tool at the same time.
+inline bool runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr,
+                    const QString& home = QString())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!home.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        p.setProcessEnvironment(env);
+    }
     p.start(program, args);
     if (!p.waitForFinished(60000))
         return false;

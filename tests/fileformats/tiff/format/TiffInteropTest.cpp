@@ -225,7 +225,9 @@ TEST(TiffInterop, OutsideReadersSeeOurSamples)
                     .arg(g.path);
     args << QStringLiteral("-b") << QStringLiteral("(gimp-quit 0)");
     QByteArray log;
-    runTool(QStringLiteral("gimp-console"), args, &log);
+    const QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    runTool(QStringLiteral("gimp-console"), args, &log, profile.path());
     for (const ForGimp& g : forGimp) {
         SCOPED_TRACE(g.path.toStdString());
         // One layer: no second page over the image.
