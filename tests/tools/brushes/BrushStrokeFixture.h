@@ -17,6 +17,7 @@
 #include "tools/brushes/BrushTool.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,10 @@ struct BrushStrokeDoc {
     BrushTool tool;
     ISize size;
 
-    explicit BrushStrokeDoc(ISize imageSize = {256, 192}) : size(imageSize)
+    // fill gives a pixel's RGB; the default is a gradient.
+    using Fill = std::function<void(int x, int y, std::uint8_t* rgb)>;
+
+    explicit BrushStrokeDoc(ISize imageSize = {256, 192}, const Fill& fill = {}) : size(imageSize)
     {
         using namespace DataStorage;
         registerColorServices();
@@ -51,9 +55,13 @@ struct BrushStrokeDoc {
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x) {
                 std::uint8_t* q = &px[(std::size_t(y) * std::size_t(size.width) + std::size_t(x)) * 4];
-                q[0] = std::uint8_t(x * 255 / size.width);
-                q[1] = std::uint8_t(y * 255 / size.height);
-                q[2] = std::uint8_t((x * 7 + y * 3) & 0xFF);
+                if (fill) {
+                    fill(x, y, q);
+                } else {
+                    q[0] = std::uint8_t(x * 255 / size.width);
+                    q[1] = std::uint8_t(y * 255 / size.height);
+                    q[2] = std::uint8_t((x * 7 + y * 3) & 0xFF);
+                }
                 q[3] = 255;
             }
         for (std::uint32_t id : {kOriginal, kForeground}) {
