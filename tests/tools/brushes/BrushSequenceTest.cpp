@@ -207,11 +207,22 @@ void cancelledStroke(BrushStrokeDoc& d, const Step& s)
     d.report(ThreadTool::kStrokeCancelled, e);
 }
 
+void runStroke(BrushStrokeDoc& d, const Step& s)
+{
+    configure(d, s);
+    if (s.op == Op::Stroke)
+        d.stroke(s.kind, s.points, s.applyEvery);
+    else
+        cancelledStroke(d, s);
+}
+
 // Plays the steps, checking each against the history model; returns the
-// final layer, or stops at the first mismatch.
-Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d)
+// final layer, or stops at the first mismatch. path gets the steps whose
+// strokes made the states up to the final position.
+Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d, std::vector<std::size_t>& path)
 {
     std::vector<Snapshot> states{snapshot(d)};
+    std::vector<std::size_t> madeBy{0};
     std::size_t pos = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
@@ -242,18 +253,16 @@ Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d)
             break;
         case Op::Stroke:
         case Op::Cancelled: {
-            configure(d, s);
             const auto before = d.ws->UndoTree().CurrentState().document;
-            if (s.op == Op::Stroke)
-                d.stroke(s.kind, s.points, s.applyEvery);
-            else
-                cancelledStroke(d, s);
+            runStroke(d, s);
             EXPECT_FALSE(d.ws->IsInTransaction());
             EXPECT_FALSE(d.tool.transactionOpen());
             if (d.ws->UndoTree().CurrentState().document != before) {
                 EXPECT_EQ(s.op, Op::Stroke) << "a cancelled stroke left a state";
                 states.resize(pos + 1);
+                madeBy.resize(pos + 1);
                 states.push_back(snapshot(d));
+                madeBy.push_back(i);
                 ++pos;
                 EXPECT_FALSE(d.ws->CanRedo());
             }
@@ -267,6 +276,7 @@ Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d)
             return now;
         }
     }
+    path.assign(madeBy.begin() + 1, madeBy.begin() + std::ptrdiff_t(pos) + 1);
     // Undo everything, then redo everything.
     while (d.ws->CanUndo())
         d.ws->Undo();
@@ -279,10 +289,18 @@ Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d)
 
 void check(const std::vector<Step>& steps)
 {
-    BrushStrokeDoc first(kSize, bands), again(kSize, bands);
-    const Snapshot a = play(steps, first);
-    const Snapshot b = play(steps, again);
+    BrushStrokeDoc first(kSize, bands), again(kSize, bands), direct(kSize, bands);
+    std::vector<std::size_t> path, pathAgain;
+    const Snapshot a = play(steps, first, path);
+    const Snapshot b = play(steps, again, pathAgain);
     EXPECT_TRUE(a == b) << "replay differs: " << firstDifference(a, b);
+    // Only the strokes that made the final state, without the undone ones,
+    // cancels and detaches between them: a stroke's result depends on the
+    // layer it starts from, not on what the tool did before.
+    for (std::size_t i : path)
+        runStroke(direct, steps[i]);
+    const Snapshot c = snapshot(direct);
+    EXPECT_TRUE(a == c) << "the strokes alone give another layer: " << firstDifference(a, c);
 }
 
 } // namespace
