@@ -168,9 +168,8 @@ std::string firstDifference(const Snapshot& a, const Snapshot& b)
     return "none";
 }
 
-void configure(BrushStrokeDoc& d, const Step& s)
+void configure(BrushTool& t, const Step& s)
 {
-    BrushTool& t = d.tool;
     t.setPenSize(s.size);
     t.setPenHard(s.hard);
     t.setPenOpacity(s.opacity);
@@ -209,7 +208,7 @@ void cancelledStroke(BrushStrokeDoc& d, const Step& s)
 
 void runStroke(BrushStrokeDoc& d, const Step& s)
 {
-    configure(d, s);
+    configure(d.tool, s);
     if (s.op == Op::Stroke)
         d.stroke(s.kind, s.points, s.applyEvery);
     else
@@ -297,8 +296,14 @@ void check(const std::vector<Step>& steps)
     // Only the strokes that made the final state, without the undone ones,
     // cancels and detaches between them: a stroke's result depends on the
     // layer it starts from, not on what the tool did before.
-    for (std::size_t i : path)
-        runStroke(direct, steps[i]);
+    // Each on a new tool: what one stroke leaves in the tool never shows
+    // in the next.
+    for (std::size_t i : path) {
+        BrushTool fresh;
+        direct.attach(fresh);
+        configure(fresh, steps[i]);
+        BrushStrokeDoc::stroke(fresh, steps[i].kind, steps[i].points, steps[i].applyEvery);
+    }
     const Snapshot c = snapshot(direct);
     EXPECT_TRUE(a == c) << "the strokes alone give another layer: " << firstDifference(a, c);
 }
@@ -308,8 +313,8 @@ void check(const std::vector<Step>& steps)
 TEST(BrushSequence, SeededSequencesKeepTheHistoryExact)
 {
     // ORVIK_BRUSH_SEQ="first count length" hunts further seeds locally.
-    unsigned first = 1, count = 4;
-    int length = 14;
+    unsigned first = 1, count = 6;
+    int length = 24;
     if (const char* env = std::getenv("ORVIK_BRUSH_SEQ"))
         std::istringstream(env) >> first >> count >> length;
     for (unsigned seed = first; seed < first + count; ++seed) {

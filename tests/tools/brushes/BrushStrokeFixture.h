@@ -87,13 +87,19 @@ struct BrushStrokeDoc {
         data.originalTag = kOriginal;
         data.keepColors.append(MarkColor{QColor(250, 40, 40), 90, 100});
         data.dropColors.append(MarkColor{QColor(10, 10, 200), 0, 100});
-        tool.setDataUtils(&data);
+        attach(tool);
+    }
+
+    // Hands the document to a tool, as the main window does.
+    void attach(BrushTool& t)
+    {
+        t.setDataUtils(&data);
         const char* titles[] = {"Magic Brush", "Restore Brush", "Erase opacity Brush", "Blur Brush",
                                 "Desaturation Brush"};
         for (int id = 6; id <= 10; ++id)
-            tool.setToolTitle(id, QLatin1String("PluginUIClass"), QLatin1String(titles[id - 6]));
-        tool.setPenSize(40);
-        tool.setPenHard(50);
+            t.setToolTitle(id, QLatin1String("PluginUIClass"), QLatin1String(titles[id - 6]));
+        t.setPenSize(40);
+        t.setPenHard(50);
     }
 
     const DataStorage::DataChannel& layerMask() const
@@ -107,29 +113,34 @@ struct BrushStrokeDoc {
     // an update after every applyEvery segments, and at the end.
     void stroke(int kind, const std::vector<DPoint>& points, int applyEvery = 1 << 30)
     {
-        tool.setToolId(kind);
+        stroke(tool, kind, points, applyEvery);
+    }
+    static void stroke(BrushTool& t, int kind, const std::vector<DPoint>& points, int applyEvery = 1 << 30)
+    {
+        t.setToolId(kind);
         ThreadTool::StrokeEvent e{kind, ThreadTool::kPress, points.front(), 0};
-        report(ThreadTool::kStrokeBegins, e);
-        tool.DrawOne(e);
+        report(t, ThreadTool::kStrokeBegins, e);
+        t.DrawOne(e);
         for (std::size_t i = 1; i < points.size(); ++i) {
             const ThreadTool::StrokeEvent next{kind, ThreadTool::kMove, points[i], 0};
-            if (tool.transactionOpen())
-                tool.DrawPair(e, next);
+            if (t.transactionOpen())
+                t.DrawPair(e, next);
             e = next;
-            if (tool.transactionOpen() && int(i) % applyEvery == 0) {
-                tool.Apply(kind);
-                report(ThreadTool::kResultsReady, e);
+            if (t.transactionOpen() && int(i) % applyEvery == 0) {
+                t.Apply(kind);
+                report(t, ThreadTool::kResultsReady, e);
             }
         }
-        if (tool.transactionOpen()) {
-            tool.Apply(kind);
-            report(ThreadTool::kResultsReady, e);
-            report(ThreadTool::kStrokeEnds, e);
+        if (t.transactionOpen()) {
+            t.Apply(kind);
+            report(t, ThreadTool::kResultsReady, e);
+            report(t, ThreadTool::kStrokeEnds, e);
         }
     }
-    void report(int tag, const ThreadTool::StrokeEvent& e)
+    void report(int tag, const ThreadTool::StrokeEvent& e) { report(tool, tag, e); }
+    static void report(BrushTool& t, int tag, const ThreadTool::StrokeEvent& e)
     {
-        QMetaObject::invokeMethod(&tool, "SignalFromWorkThread", Qt::DirectConnection, Q_ARG(int, tag),
+        QMetaObject::invokeMethod(&t, "SignalFromWorkThread", Qt::DirectConnection, Q_ARG(int, tag),
                                   Q_ARG(const void*, &e));
     }
 };
