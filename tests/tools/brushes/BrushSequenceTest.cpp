@@ -17,7 +17,6 @@ using Orvik::BrushTool;
 using Orvik::DPoint;
 using Orvik::ISize;
 using Orvik::Test::BrushStrokeDoc;
-using Orvik::Test::channelBytes;
 namespace DS = Orvik::DataStorage;
 
 namespace {
@@ -132,15 +131,23 @@ struct Snapshot {
     }
 };
 
+// A channel's samples in its own element type, as bytes.
+std::vector<std::uint8_t> samples(const DS::DataChannel& ch)
+{
+    std::vector<std::uint8_t> v(std::size_t(ch.width()) * std::size_t(ch.height()) * std::size_t(ch.elementSize()));
+    DS::getData(ch, ch.rect(), v.data(), 0);
+    return v;
+}
+
 Snapshot snapshot(const BrushStrokeDoc& d)
 {
     Snapshot s;
     if (const auto& mask = d.ws->GetDocument()->FindLayer(BrushStrokeDoc::kForeground)->GetMask()) {
         s.hasMask = true;
-        s.mask = channelBytes(*mask);
+        s.mask = samples(*mask);
     }
     for (int id : {DS::kChRed, DS::kChGreen, DS::kChBlue, DS::kChAlpha})
-        s.colours.push_back(channelBytes(*d.layerPixels().getChannel(id)));
+        s.colours.push_back(samples(*d.layerPixels().getChannel(id)));
     return s;
 }
 
@@ -151,8 +158,9 @@ std::string firstDifference(const Snapshot& a, const Snapshot& b)
     auto at = [&](const char* what, const std::vector<std::uint8_t>& x, const std::vector<std::uint8_t>& y) {
         for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
             if (x[i] != y[i]) {
-                o << what << " at (" << i % std::size_t(kSize.width) << "," << i / std::size_t(kSize.width)
-                  << ") " << int(x[i]) << " vs " << int(y[i]);
+                const std::size_t px = i * std::size_t(kSize.width) * std::size_t(kSize.height) / x.size();
+                o << what << " at (" << px % std::size_t(kSize.width) << "," << px / std::size_t(kSize.width)
+                  << ") byte " << int(x[i]) << " vs " << int(y[i]);
                 return true;
             }
         return false;
@@ -286,9 +294,9 @@ Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d, std::vector<std
     return states[pos];
 }
 
-void check(const std::vector<Step>& steps)
+void check(const std::vector<Step>& steps, int type)
 {
-    BrushStrokeDoc first(kSize, bands), again(kSize, bands), direct(kSize, bands);
+    BrushStrokeDoc first(kSize, bands, type), again(kSize, bands, type), direct(kSize, bands, type);
     std::vector<std::size_t> path, pathAgain;
     const Snapshot a = play(steps, first, path);
     const Snapshot b = play(steps, again, pathAgain);
@@ -317,10 +325,12 @@ TEST(BrushSequence, SeededSequencesKeepTheHistoryExact)
     int length = 24;
     if (const char* env = std::getenv("ORVIK_BRUSH_SEQ"))
         std::istringstream(env) >> first >> count >> length;
+    const int types[] = {DS::kTypeUInt8, DS::kTypeUInt16, DS::kTypeFloat};
     for (unsigned seed = first; seed < first + count; ++seed) {
         const std::vector<Step> steps = randomSteps(seed, length);
-        SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + describe(steps));
-        check(steps);
+        const int type = types[seed % 3];
+        SCOPED_TRACE("seed " + std::to_string(seed) + " type " + std::to_string(type) + "\n" + describe(steps));
+        check(steps, type);
         if (::testing::Test::HasFailure())
             break;
     }

@@ -42,7 +42,10 @@ struct BrushStrokeDoc {
     // fill gives a pixel's RGB; the default is a gradient.
     using Fill = std::function<void(int x, int y, std::uint8_t* rgb)>;
 
-    explicit BrushStrokeDoc(ISize imageSize = {256, 192}, const Fill& fill = {}) : size(imageSize)
+    // type: the element type of the layers' colours and of the mask.
+    explicit BrushStrokeDoc(ISize imageSize = {256, 192}, const Fill& fill = {},
+                            int type = DataStorage::kTypeUInt8)
+        : size(imageSize)
     {
         using namespace DataStorage;
         registerColorServices();
@@ -65,16 +68,16 @@ struct BrushStrokeDoc {
                 q[3] = 255;
             }
         for (std::uint32_t id : {kOriginal, kForeground}) {
-            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), kTypeUInt8, size);
+            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), type, size);
             tSetData(*plane.data(), plane->rect(), px.data(), 0, format);
             auto* layer = new Document::RasterLayer;
             layer->SetId(id);
             layer->SetPixels(plane);
             if (id == kForeground) {
-                Document::ChannelPtr mask = Document::ChannelPtr::make(size, kTypeUInt8);
+                Document::ChannelPtr mask = Document::ChannelPtr::make(size, type);
                 mask.data()->fillRectMax(mask->rect());
                 // A clear band gives the Blur and Restore brushes an edge to work on.
-                const std::uint8_t clear = 0;
+                const std::uint32_t clear = 0;
                 mask.data()->fillRect({size.width / 2, 0, size.width / 2 + 30, size.height}, &clear);
                 layer->SetMask(mask);
             }
