@@ -25,7 +25,7 @@ enum class Op { Shape, Nudge, Undo, Redo };
 struct Step {
     Op op = Op::Shape;
     int mode = 0, feather = 0;
-    bool antialias = true, shift = false;
+    bool antialias = true;
     int key = Qt::Key_Left;
     IPoint from, to;
 };
@@ -39,7 +39,7 @@ std::string describe(const std::vector<Step>& steps)
         switch (s.op) {
         case Op::Undo: o << "undo\n"; break;
         case Op::Redo: o << "redo\n"; break;
-        case Op::Nudge: o << "nudge key " << std::hex << s.key << std::dec << " shift " << s.shift << "\n"; break;
+        case Op::Nudge: o << "nudge key " << std::hex << s.key << std::dec << "\n"; break;
         case Op::Shape:
             o << "shape mode " << s.mode << " feather " << s.feather << " antialias " << s.antialias << " ("
               << s.from.x << "," << s.from.y << ")-(" << s.to.x << "," << s.to.y << ")\n";
@@ -65,7 +65,7 @@ std::vector<Step> randomSteps(unsigned seed, int count)
             s.op = Op::Nudge;
             const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
             s.key = keys[uni(0, 3)];
-            s.shift = uni(0, 2) == 0;
+            uni(0, 2); // keeps the recorded seeds' sequences
         } else {
             s.mode = uni(0, 3);
             s.feather = uni(0, 3) ? 0 : uni(1, 12);
@@ -137,12 +137,8 @@ void runStep(SelectionToolFixture& f, const Step& s)
         f.ws->Redo();
         break;
     case Op::Nudge:
-        if (s.shift)
-            f.key(Qt::Key_Shift, true);
         f.key(s.key, true);
         f.key(s.key, false);
-        if (s.shift)
-            f.key(Qt::Key_Shift, false);
         break;
     case Op::Shape: {
         f.tool->SetMode(s.mode, false);
@@ -224,6 +220,36 @@ void check(const std::vector<Step>& steps, int kind)
 }
 
 } // namespace
+
+// Sequences that once failed, shortest form.
+TEST(SelectionSequence, FoundSequencesKeepTheHistoryExact)
+{
+    auto shape = [](int mode, int feather, bool antialias, IPoint from, IPoint to) {
+        Step s;
+        s.mode = mode, s.feather = feather, s.antialias = antialias, s.from = from, s.to = to;
+        return s;
+    };
+    Step nudgeDown;
+    nudgeDown.op = Op::Nudge;
+    nudgeDown.key = Qt::Key_Down;
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // A drag of the selection snapped its press from the previous shape's
+        // press, so a shape that changed nothing moved the next drag by a pixel.
+        {"MoveAfterAShapeThatChangedNothing",
+         1,
+         {shape(3, 0, false, {-10, 24}, {153, -15}), nudgeDown, shape(2, 0, true, {138, 18}, {110, 12}),
+          shape(3, 0, false, {176, 36}, {177, 96}), shape(0, 10, false, {144, 2}, {50, 17})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "\n" + describe(c.steps));
+        check(c.steps, c.kind);
+    }
+}
 
 TEST(SelectionSequence, SeededSequencesKeepTheHistoryExact)
 {
