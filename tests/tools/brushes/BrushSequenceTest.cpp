@@ -260,8 +260,24 @@ Snapshot play(const std::vector<Step>& steps, BrushStrokeDoc& d, std::vector<std
             break;
         case Op::Stroke:
         case Op::Cancelled: {
+            // The same stroke by a new tool first, then undone: what this
+            // tool kept from earlier strokes never changes a stroke's result.
+            Snapshot probed;
+            if (s.op == Op::Stroke) {
+                const auto start = d.ws->UndoTree().CurrentState().document;
+                BrushTool fresh;
+                d.attach(fresh);
+                configure(fresh, s);
+                BrushStrokeDoc::stroke(fresh, s.kind, s.points, s.applyEvery);
+                probed = snapshot(d);
+                if (d.ws->UndoTree().CurrentState().document != start)
+                    d.ws->Undo();
+            }
             const auto before = d.ws->UndoTree().CurrentState().document;
             runStroke(d, s);
+            if (s.op == Op::Stroke) {
+                EXPECT_TRUE(snapshot(d) == probed) << "a new tool gives another layer: " << firstDifference(snapshot(d), probed);
+            }
             EXPECT_FALSE(d.ws->IsInTransaction());
             EXPECT_FALSE(d.tool.transactionOpen());
             if (d.ws->UndoTree().CurrentState().document != before) {

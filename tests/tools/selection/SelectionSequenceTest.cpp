@@ -57,15 +57,19 @@ std::vector<Step> randomSteps(unsigned seed, int count)
     for (int i = 0; i < count; ++i) {
         Step s;
         const int r = uni(0, 99);
-        if (r < 18) {
+        if (r < 20) {
             s.op = Op::Undo;
-        } else if (r < 28) {
+        } else if (r < 30) {
             s.op = Op::Redo;
         } else if (r < 38) {
             s.op = Op::Nudge;
             const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
             s.key = keys[uni(0, 3)];
             uni(0, 2); // keeps the recorded seeds' sequences
+        } else if (r < 52) {
+            // A short New-mode drag: a move where it presses on the selection.
+            s.from = {uni(0, kSize.width - 1), uni(0, kSize.height - 1)};
+            s.to = {s.from.x + uni(-25, 25), s.from.y + uni(-25, 25)};
         } else {
             s.mode = uni(0, 3);
             s.feather = uni(0, 3) ? 0 : uni(1, 12);
@@ -155,7 +159,7 @@ void runStep(SelectionToolFixture& f, const Step& s)
     QApplication::processEvents();
 }
 
-Snapshot play(const std::vector<Step>& steps, SelectionToolFixture& f, std::vector<std::size_t>& path)
+Snapshot play(const std::vector<Step>& steps, int kind, SelectionToolFixture& f, std::vector<std::size_t>& path)
 {
     std::vector<Snapshot> states{snapshot(f)};
     std::vector<std::size_t> madeBy{0};
@@ -163,9 +167,23 @@ Snapshot play(const std::vector<Step>& steps, SelectionToolFixture& f, std::vect
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
         SCOPED_TRACE("step " + std::to_string(i));
+        // The same step by a new tool on a window showing this document: what
+        // the tool kept from earlier steps never changes an edit's outcome.
+        Snapshot probed;
+        if (s.op == Op::Shape || s.op == Op::Nudge) {
+            Window probe(kind);
+            probe.f.ws->SetDocument(f.ws->GetDocument());
+            probe.f.ws->SetActiveLayers(f.ws->GetActiveLayers());
+            probe.f.tool->RefreshSelection();
+            runStep(probe.f, s);
+            probed = snapshot(probe.f);
+        }
         const auto before = f.ws->UndoTree().CurrentState().document;
         const bool couldUndo = f.ws->CanUndo(), couldRedo = f.ws->CanRedo();
         runStep(f, s);
+        if (s.op == Op::Shape || s.op == Op::Nudge) {
+            EXPECT_TRUE(snapshot(f) == probed) << "a new tool gives " << show(probed) << ", this one " << show(snapshot(f));
+        }
         EXPECT_FALSE(f.ws->IsInTransaction());
         if (s.op == Op::Undo) {
             EXPECT_EQ(couldUndo, pos > 0);
@@ -205,11 +223,11 @@ void check(const std::vector<Step>& steps, int kind)
     Snapshot a, b;
     {
         Window w(kind);
-        a = play(steps, w.f, path);
+        a = play(steps, kind, w.f, path);
     }
     {
         Window w(kind);
-        b = play(steps, w.f, unused);
+        b = play(steps, kind, w.f, unused);
     }
     EXPECT_TRUE(a == b) << "replay differs: " << show(a) << " vs " << show(b);
     Window direct(kind);
