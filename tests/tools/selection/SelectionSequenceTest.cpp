@@ -239,7 +239,7 @@ void check(const std::vector<Step>& steps, int kind)
 
 } // namespace
 
-// Sequences that once failed, shortest form.
+// Short sequences: ones that once failed, and an undo under a move.
 TEST(SelectionSequence, FoundSequencesKeepTheHistoryExact)
 {
     auto shape = [](int mode, int feather, bool antialias, IPoint from, IPoint to) {
@@ -247,6 +247,8 @@ TEST(SelectionSequence, FoundSequencesKeepTheHistoryExact)
         s.mode = mode, s.feather = feather, s.antialias = antialias, s.from = from, s.to = to;
         return s;
     };
+    Step undo;
+    undo.op = Op::Undo;
     Step nudgeDown;
     nudgeDown.op = Op::Nudge;
     nudgeDown.key = Qt::Key_Down;
@@ -262,6 +264,11 @@ TEST(SelectionSequence, FoundSequencesKeepTheHistoryExact)
          1,
          {shape(3, 0, false, {-10, 24}, {153, -15}), nudgeDown, shape(2, 0, true, {138, 18}, {110, 12}),
           shape(3, 0, false, {176, 36}, {177, 96}), shape(0, 10, false, {144, 2}, {50, 17})}},
+        // After the undo the press lands on the selection brought back: a move.
+        {"DragOnASelectionBroughtBackByUndo",
+         0,
+         {shape(0, 0, false, {20, 20}, {60, 50}), shape(0, 0, false, {100, 40}, {140, 80}), undo,
+          shape(0, 0, false, {40, 30}, {52, 36})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "\n" + describe(c.steps));
