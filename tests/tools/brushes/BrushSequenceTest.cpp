@@ -19,7 +19,7 @@ using Orvik::ISize;
 using Orvik::Test::BrushStrokeDoc;
 namespace DS = Orvik::DataStorage;
 
-namespace {
+namespace brushSequence {
 
 constexpr ISize kSize{160, 96};
 
@@ -332,7 +332,6 @@ void check(const std::vector<Step>& steps, int type)
     EXPECT_TRUE(a == c) << "the strokes alone give another layer: " << firstDifference(a, c);
 }
 
-} // namespace
 
 TEST(BrushSequence, SeededSequencesKeepTheHistoryExact)
 {
@@ -351,3 +350,5 @@ TEST(BrushSequence, SeededSequencesKeepTheHistoryExact)
             break;
     }
 }
+
+} // namespace brushSequence

@@ -16,7 +16,7 @@
 using namespace Orvik;
 using Orvik::Test::SelectionToolFixture;
 
-namespace {
+namespace selectionSequence {
 
 constexpr ISize kSize{160, 96};
 
@@ -237,7 +237,6 @@ void check(const std::vector<Step>& steps, int kind)
     EXPECT_TRUE(a == c) << "the edits alone give another selection: " << show(a) << " vs " << show(c);
 }
 
-} // namespace
 
 // Short sequences: ones that once failed, and an undo under a move.
 TEST(SelectionSequence, FoundSequencesKeepTheHistoryExact)
@@ -292,3 +291,5 @@ TEST(SelectionSequence, SeededSequencesKeepTheHistoryExact)
             break;
     }
 }
+
+} // namespace selectionSequence
