@@ -310,13 +310,13 @@ void AbstractSelectionTool::ShowSelectionSource()
     sourceHidden_ = false;
 }
 
-DPoint AbstractSelectionTool::alignDragPoint(const DPoint& viewPoint)
+DPoint AbstractSelectionTool::alignDragPoint(const DPoint& viewPoint, bool snap)
 {
     GPU::FastViewport* viewport = ToolViewport();
     if (!viewport)
         return viewPoint;
     DPoint point = viewPoint;
-    if (CanSnap()) {
+    if (snap && CanSnap()) {
         const DPoint image = viewport->ViewToImage(point);
         const DPoint press = viewport->ViewToImage(pressPoint_);
         const DRect placed = DRect(selectionBounds_.left + selectionOffset_.x, selectionBounds_.top + selectionOffset_.y,
@@ -339,7 +339,8 @@ void AbstractSelectionTool::BeginMoveSelection(const DPoint& viewPoint)
     if (!viewport || !selection_ || selectionBounds_.isEmpty())
         return;
     HideSelectionSource();
-    pressPoint_ = alignDragPoint(viewPoint);
+    // Snapping here would measure from whatever press came before.
+    pressPoint_ = alignDragPoint(viewPoint, false);
     const IRect b = selectionBounds_;
     DataStorage::DataChannel part(ISize{b.width(), b.height()}, DataStorage::kTypeUInt8);
     part.copyRect(*selection_, b, IPoint{0, 0});

@@ -112,8 +112,10 @@ protected:
     std::uint32_t activeSelectionId() const;
     // Moves the selection by whole pixels as one undo step.
     void moveSelectionBy(int dx, int dy);
-    // A drag point snapped to the guidelines and, when zoomed in, to whole image pixels.
-    DPoint alignDragPoint(const DPoint& viewPoint);
+    // A drag point snapped to the guidelines (as the selection placed by the
+    // drag from the press) and, when zoomed in, to whole image pixels. The
+    // press itself is never snapped: it moves nothing.
+    DPoint alignDragPoint(const DPoint& viewPoint, bool snap = true);
     bool pointerOverImage() const;
     QVector<QWidget*>& panelWidgets() { return panelWidgets_; }
 

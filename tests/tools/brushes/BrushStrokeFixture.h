@@ -17,6 +17,7 @@
 #include "tools/brushes/BrushTool.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,13 @@ struct BrushStrokeDoc {
     BrushTool tool;
     ISize size;
 
-    explicit BrushStrokeDoc(ISize imageSize = {256, 192}) : size(imageSize)
+    // fill gives a pixel's RGB; the default is a gradient.
+    using Fill = std::function<void(int x, int y, std::uint8_t* rgb)>;
+
+    // type: the element type of the layers' colours and of the mask.
+    explicit BrushStrokeDoc(ISize imageSize = {256, 192}, const Fill& fill = {},
+                            int type = DataStorage::kTypeUInt8)
+        : size(imageSize)
     {
         using namespace DataStorage;
         registerColorServices();
@@ -51,22 +58,26 @@ struct BrushStrokeDoc {
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x) {
                 std::uint8_t* q = &px[(std::size_t(y) * std::size_t(size.width) + std::size_t(x)) * 4];
-                q[0] = std::uint8_t(x * 255 / size.width);
-                q[1] = std::uint8_t(y * 255 / size.height);
-                q[2] = std::uint8_t((x * 7 + y * 3) & 0xFF);
+                if (fill) {
+                    fill(x, y, q);
+                } else {
+                    q[0] = std::uint8_t(x * 255 / size.width);
+                    q[1] = std::uint8_t(y * 255 / size.height);
+                    q[2] = std::uint8_t((x * 7 + y * 3) & 0xFF);
+                }
                 q[3] = 255;
             }
         for (std::uint32_t id : {kOriginal, kForeground}) {
-            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), kTypeUInt8, size);
+            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), type, size);
             tSetData(*plane.data(), plane->rect(), px.data(), 0, format);
             auto* layer = new Document::RasterLayer;
             layer->SetId(id);
             layer->SetPixels(plane);
             if (id == kForeground) {
-                Document::ChannelPtr mask = Document::ChannelPtr::make(size, kTypeUInt8);
+                Document::ChannelPtr mask = Document::ChannelPtr::make(size, type);
                 mask.data()->fillRectMax(mask->rect());
                 // A clear band gives the Blur and Restore brushes an edge to work on.
-                const std::uint8_t clear = 0;
+                const std::uint32_t clear = 0;
                 mask.data()->fillRect({size.width / 2, 0, size.width / 2 + 30, size.height}, &clear);
                 layer->SetMask(mask);
             }
@@ -79,13 +90,19 @@ struct BrushStrokeDoc {
         data.originalTag = kOriginal;
         data.keepColors.append(MarkColor{QColor(250, 40, 40), 90, 100});
         data.dropColors.append(MarkColor{QColor(10, 10, 200), 0, 100});
-        tool.setDataUtils(&data);
+        attach(tool);
+    }
+
+    // Hands the document to a tool, as the main window does.
+    void attach(BrushTool& t)
+    {
+        t.setDataUtils(&data);
         const char* titles[] = {"Magic Brush", "Restore Brush", "Erase opacity Brush", "Blur Brush",
                                 "Desaturation Brush"};
         for (int id = 6; id <= 10; ++id)
-            tool.setToolTitle(id, QLatin1String("PluginUIClass"), QLatin1String(titles[id - 6]));
-        tool.setPenSize(40);
-        tool.setPenHard(50);
+            t.setToolTitle(id, QLatin1String("PluginUIClass"), QLatin1String(titles[id - 6]));
+        t.setPenSize(40);
+        t.setPenHard(50);
     }
 
     const DataStorage::DataChannel& layerMask() const
@@ -99,29 +116,34 @@ struct BrushStrokeDoc {
     // an update after every applyEvery segments, and at the end.
     void stroke(int kind, const std::vector<DPoint>& points, int applyEvery = 1 << 30)
     {
-        tool.setToolId(kind);
+        stroke(tool, kind, points, applyEvery);
+    }
+    static void stroke(BrushTool& t, int kind, const std::vector<DPoint>& points, int applyEvery = 1 << 30)
+    {
+        t.setToolId(kind);
         ThreadTool::StrokeEvent e{kind, ThreadTool::kPress, points.front(), 0};
-        report(ThreadTool::kStrokeBegins, e);
-        tool.DrawOne(e);
+        report(t, ThreadTool::kStrokeBegins, e);
+        t.DrawOne(e);
         for (std::size_t i = 1; i < points.size(); ++i) {
             const ThreadTool::StrokeEvent next{kind, ThreadTool::kMove, points[i], 0};
-            if (tool.transactionOpen())
-                tool.DrawPair(e, next);
+            if (t.transactionOpen())
+                t.DrawPair(e, next);
             e = next;
-            if (tool.transactionOpen() && int(i) % applyEvery == 0) {
-                tool.Apply(kind);
-                report(ThreadTool::kResultsReady, e);
+            if (t.transactionOpen() && int(i) % applyEvery == 0) {
+                t.Apply(kind);
+                report(t, ThreadTool::kResultsReady, e);
             }
         }
-        if (tool.transactionOpen()) {
-            tool.Apply(kind);
-            report(ThreadTool::kResultsReady, e);
-            report(ThreadTool::kStrokeEnds, e);
+        if (t.transactionOpen()) {
+            t.Apply(kind);
+            report(t, ThreadTool::kResultsReady, e);
+            report(t, ThreadTool::kStrokeEnds, e);
         }
     }
-    void report(int tag, const ThreadTool::StrokeEvent& e)
+    void report(int tag, const ThreadTool::StrokeEvent& e) { report(tool, tag, e); }
+    static void report(BrushTool& t, int tag, const ThreadTool::StrokeEvent& e)
     {
-        QMetaObject::invokeMethod(&tool, "SignalFromWorkThread", Qt::DirectConnection, Q_ARG(int, tag),
+        QMetaObject::invokeMethod(&t, "SignalFromWorkThread", Qt::DirectConnection, Q_ARG(int, tag),
                                   Q_ARG(const void*, &e));
     }
 };
