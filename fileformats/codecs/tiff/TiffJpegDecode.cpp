@@ -282,12 +282,21 @@ int TiffJpegCodec::readBytes(void* buffer, int length)
     int done = 0;
     while (done < length) {
         if (m_LastBandRow < m_RowsDone) {
-            try {
-                decodeBand();
-            } catch (const FileFormatError&) {
-                return done;
+            // Rows past the frame's lines are black, as libtiff gives them,
+            // and nothing is decoded for them: a tile or strip claiming far
+            // more rows than its frame would otherwise decode them from
+            // nothing, at length.
+            const std::int64_t first = m_LastBandRow + 1;
+            if (first < std::int64_t(m_Rows)) {
+                try {
+                    decodeBand();
+                } catch (const FileFormatError&) {
+                    return done;
+                }
             }
             m_LastBandRow += bandRows;
+            for (std::int64_t r = std::max(first, std::int64_t(m_Rows)); r <= m_LastBandRow; ++r)
+                std::memset(m_BandRows[std::size_t(r - first)], 0, m_BandRowBytes);
         }
         const std::size_t row = std::size_t(m_RowsDone + bandRows - m_LastBandRow - 1);
         const std::size_t n = std::min(rowBytes, std::size_t(length - done));

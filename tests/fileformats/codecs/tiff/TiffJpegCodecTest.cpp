@@ -479,6 +479,26 @@ TEST(TiffJpegCodec, EndOfImageGivesZeroBits)
     EXPECT_EQ(rows, Bytes(64 * 8, 128));
 }
 
+// A strip claiming more rows than its frame has: the frame's rows as libjpeg
+// decodes them, then black rows, as libtiff gives them, decoded from nothing
+// (a tiny stream behind a huge tile took seconds to read).
+TEST(TiffJpegCodec, RowsPastTheFrameAreBlack)
+{
+    const std::uint32_t w = 16, claimed = 64;
+    for (const std::uint32_t lines : {8u, 12u}) {
+        const Bytes stream = jpegCompress(noisyPixels(w, lines, 1, 5), w, lines, {JCS_GRAYSCALE, JCS_GRAYSCALE, 1, 1, 1, 0, 90});
+        const Bytes libjpeg = jpegDecompress(stream, JCS_GRAYSCALE);
+        ASSERT_EQ(libjpeg.size(), std::size_t(w) * lines);
+        int got = 0;
+        const Bytes rows = StreamStrip(stream, w, claimed, 1, 1).read(std::size_t(w) * claimed, &got);
+        ASSERT_EQ(got, int(w * claimed)) << lines;
+        EXPECT_LE(maxDifference(Bytes(rows.begin(), rows.begin() + std::ptrdiff_t(libjpeg.size())), libjpeg), 2)
+            << lines;
+        EXPECT_EQ(Bytes(rows.begin() + std::ptrdiff_t(libjpeg.size()), rows.end()), Bytes(w * (claimed - lines), 0))
+            << lines;
+    }
+}
+
 // Frames the MCU layout does not cover, and components without their
 // quantisation table, are refused before any block is decoded.
 TEST(TiffJpegCodec, RefusesFramesItCannotLayOut)
