@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Orvik::Document::FileFormat::Codecs {
 
@@ -285,9 +286,11 @@ int TiffJpegCodec::readBytes(void* buffer, int length)
             // Rows past the frame's lines are black, as libtiff gives them,
             // and nothing is decoded for them: a tile or strip claiming far
             // more rows than its frame would otherwise decode them from
-            // nothing, at length.
+            // nothing, at length. A frame of 0 lines (its height given later)
+            // has no such end and decodes as it always did.
             const std::int64_t first = m_LastBandRow + 1;
-            if (first < std::int64_t(m_Rows)) {
+            const std::int64_t end = m_Rows ? std::int64_t(m_Rows) : std::numeric_limits<std::int64_t>::max();
+            if (first < end) {
                 try {
                     decodeBand();
                 } catch (const FileFormatError&) {
@@ -295,7 +298,7 @@ int TiffJpegCodec::readBytes(void* buffer, int length)
                 }
             }
             m_LastBandRow += bandRows;
-            for (std::int64_t r = std::max(first, std::int64_t(m_Rows)); r <= m_LastBandRow; ++r)
+            for (std::int64_t r = std::max(first, end); r <= m_LastBandRow; ++r)
                 std::memset(m_BandRows[std::size_t(r - first)], 0, m_BandRowBytes);
         }
         const std::size_t row = std::size_t(m_RowsDone + bandRows - m_LastBandRow - 1);

@@ -484,6 +484,7 @@ TEST(TiffJpegCodec, EndOfImageGivesZeroBits)
 // (a tiny stream behind a huge tile took seconds to read).
 TEST(TiffJpegCodec, RowsPastTheFrameAreBlack)
 {
+    const std::uint8_t kSof0[] = {0xFF, 0xC0};
     const std::uint32_t w = 16, claimed = 64;
     for (const std::uint32_t lines : {8u, 12u}) {
         const Bytes stream = jpegCompress(noisyPixels(w, lines, 1, 5), w, lines, {JCS_GRAYSCALE, JCS_GRAYSCALE, 1, 1, 1, 0, 90});
@@ -495,6 +496,17 @@ TEST(TiffJpegCodec, RowsPastTheFrameAreBlack)
         EXPECT_LE(maxDifference(Bytes(rows.begin(), rows.begin() + std::ptrdiff_t(libjpeg.size())), libjpeg), 2)
             << lines;
         EXPECT_EQ(Bytes(rows.begin() + std::ptrdiff_t(libjpeg.size()), rows.end()), Bytes(w * (claimed - lines), 0))
+            << lines;
+        // A frame of 0 lines sets no end: its rows still decode.
+        Bytes open = stream;
+        const auto sof = std::search(open.begin(), open.end(), std::begin(kSof0), std::end(kSof0));
+        ASSERT_LT(std::distance(sof, open.end()), std::ptrdiff_t(open.size()));
+        ASSERT_GT(std::distance(sof, open.end()), 7);
+        sof[5] = sof[6] = 0;
+        got = 0;
+        const Bytes openRows = StreamStrip(open, w, claimed, 1, 1).read(std::size_t(w) * claimed, &got);
+        ASSERT_GE(got, int(libjpeg.size())) << lines;
+        EXPECT_LE(maxDifference(Bytes(openRows.begin(), openRows.begin() + std::ptrdiff_t(libjpeg.size())), libjpeg), 2)
             << lines;
     }
 }
