@@ -351,3 +351,58 @@ TEST(SceneViews, AnchorSnapshotHoldsAfterAnEditOnAClippingBaseBelow)
         g.SetViewport(nullptr);
     }
 }
+
+// An edit of the layer over an anchor leaves what lies below untouched: the
+// anchor's snapshot serves however the layers below are grouped or clipped,
+// for a stroke and for an edit that gives the layer a new object.
+TEST(SceneViews, AnchorSnapshotServesEditsOverGroupsAndChains)
+{
+    const ISize size{128, 128};
+    const Layer::ptr_t white = solidLayer(9, {0, 0, 128, 128}, 255, 255, 255, 255);
+    const Layer::ptr_t a = solidLayer(1, {0, 0, 96, 96}, 0, 0, 200, 255);
+    const Layer::ptr_t b = solidLayer(2, {0, 0, 128, 128}, 0, 200, 0, 255);
+    Layer::ptr_t clipped = solidLayer(4, {0, 0, 64, 128}, 0, 0, 255, 255);
+    clipped.data()->SetFlags(clipped->GetFlags() | Layer::Clipped);
+    const Layer::ptr_t base = solidLayer(5, {0, 0, 128, 128}, 0, 100, 0, 255);
+    const struct {
+        const char* name;
+        std::vector<Layer::ptr_t> below;
+    } cases[] = {
+        {"clipping chain", {clipped, base, white}},
+        {"pass-through group", {groupOf(20, LayerCombiner::kPassThrough, {a, b}), white}},
+        {"isolated group", {groupOf(21, LayerCombiner::kNormal, {a, b}), white}},
+        {"clipping chain in a pass-through group", {groupOf(22, LayerCombiner::kPassThrough, {clipped, base}), white}},
+    };
+    const IRect stroke{40, 40, 72, 72};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSceneGraph g(0, false);
+        std::vector<DocumentData::ptr_t> docs; // the graph reads the shown documents' layers
+        auto show = [&](std::uint8_t red) {
+            std::vector<Layer::ptr_t> layers{solidLayer(3, stroke, red, 0, 0, 255)};
+            layers.insert(layers.end(), c.below.begin(), c.below.end());
+            docs.push_back(documentOf(size, {}));
+            static_cast<LayerGroup*>(docs.back().data()->RootForEdit().data())->ChildrenForEdit() = layers;
+            showDocument(g, docs.back(), 3);
+        };
+        auto anchorServes = [&] {
+            const cBaseNodeSG* anchor = g.Anchor(0).node.data();
+            return anchor && static_cast<const sgv::cAnchorBgrSG*>(anchor)->snapshotValid;
+        };
+        show(10);
+        g.Validate(sgv::SGValidateFullSync);
+        // A stroke over part of the layer.
+        g.InvalidateNodeRegion(3, DataStorage::ChannelSet(kRgba),
+                               DataStorage::ChannelRegion{Region{stroke}, DataStorage::ChannelSet(kRgba)});
+        g.CommitNodes();
+        g.Validate(sgv::SGValidateFullSync);
+        EXPECT_TRUE(anchorServes()) << "stroke";
+        // The layer edited into a new object of another colour.
+        show(200);
+        g.InvalidateNode(3, DataStorage::ChannelSet(kRgba));
+        g.Validate(sgv::SGValidateFullSync);
+        EXPECT_TRUE(anchorServes()) << "new layer object";
+        EXPECT_EQ(pixelAt(*g.GetCompositePlane(), 50, 50).r, 200);
+        EXPECT_EQ(pixelAt(*g.GetCompositePlane(), 100, 100).r, 0);
+    }
+}
