@@ -41,6 +41,31 @@ std::uint8_t finishSample(const DataChannel& c, int x, int y)
     return v;
 }
 
+// Samples differing from the rounded 3x3 mean of map, the window cut only
+// at the image's edges (what Replace on an empty selection must give).
+int offMean(const std::vector<std::uint8_t>& sel, const std::vector<std::uint8_t>& map, ISize size)
+{
+    int wrong = 0;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            int sum = 0, n = 0;
+            for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, size.height - 1); ++yy)
+                for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, size.width - 1); ++xx) {
+                    sum += map[std::size_t(yy * size.width + xx)];
+                    ++n;
+                }
+            wrong += sel[std::size_t(y * size.width + x)] != (sum + n / 2) / n;
+        }
+    return wrong;
+}
+
+std::vector<std::uint8_t> finishBytes(const DataChannel& c)
+{
+    std::vector<std::uint8_t> v(std::size_t(c.width()) * std::size_t(c.height()));
+    getData(c, c.rect(), v.data(), unsigned(c.width()));
+    return v;
+}
+
 } // namespace
 
 TEST(SmartFinish, HolesBelow400Fill)
@@ -207,30 +232,31 @@ TEST(SmartFinish, SelectionDoesNotDependOnHowTheStrokeIsBatched)
             c.penStroke(0, pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1], 15.f);
         }
         batch();
-        std::vector<std::uint8_t> sel(plane.size()), map(plane.size());
-        getData(c.m_selectionCopy, c.m_selectionCopy.rect(), sel.data(), unsigned(size.width));
-        getData(c.m_regionMap, c.m_regionMap.rect(), map.data(), unsigned(size.width));
-        return std::make_pair(sel, map);
+        return std::make_pair(finishBytes(c.m_selectionCopy), finishBytes(c.m_regionMap));
     };
     const auto once = run(false);
     const auto often = run(true);
     ASSERT_EQ(once.second, often.second);
-    // Replace on an empty selection: every sample is the rounded 3x3 mean of
-    // the final map, the window cut only at the image's edges.
-    const std::vector<std::uint8_t>& map = once.second;
-    int wrong = 0;
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            int sum = 0, n = 0;
-            for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, size.height - 1); ++yy)
-                for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, size.width - 1); ++xx) {
-                    sum += map[std::size_t(yy * size.width + xx)];
-                    ++n;
-                }
-            const int expected = (sum + n / 2) / n;
-            const std::size_t i = std::size_t(y * size.width + x);
-            wrong += once.first[i] != expected || often.first[i] != expected;
-        }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(std::count(map.begin(), map.end(), 255), 0);
+    EXPECT_EQ(offMean(once.first, once.second, size), 0);
+    EXPECT_EQ(offMean(often.first, often.second, size), 0);
+    EXPECT_GT(std::count(once.second.begin(), once.second.end(), 255), 0);
+}
+
+TEST(SmartFinish, LaterBatchReachesTheSamplesJustBeyondIt)
+{
+    // The first batch grows the lower tiles, the second the upper ones only:
+    // row 64 must still take row 63 into its mean, and be handed over.
+    const ISize size{128, 128};
+    SmartToolCore c = finishCore(size, {0, 70, 70, 128}, 0);
+    c.m_dirtyRegion.clear();
+    c.m_dirtyRegion.add({0, 64, 128, 128});
+    c.Apply(0);
+    c.m_dirtyRegion.clear();
+    const std::uint8_t full = 255;
+    c.m_regionMap.fillRect({0, 0, 70, 64}, &full);
+    c.m_dirtyRegion.add({0, 0, 128, 64});
+    c.Apply(0);
+    EXPECT_EQ(offMean(finishBytes(c.m_selectionCopy), finishBytes(c.m_regionMap), size), 0);
+    EXPECT_EQ(finishSample(c.m_selectionCopy, 10, 64), 85);
+    EXPECT_TRUE(c.m_dirtyRegion.boundingRect().contains(10, 64));
 }
