@@ -96,8 +96,9 @@ void SmartToolCore::Apply(int mode)
     // merge reaches one sample further, so each sample ends with its final
     // window however the stroke was cut into batches.
     const IRect changed = m_dirtyRegion.boundingRect();
-    const IRect merged = IRect::intersected(
-        IRect{changed.left - 1, changed.top - 1, changed.right + 1, changed.bottom + 1}, m_selectionCopy.rect());
+    const IRect merged =
+        IRect::intersected(IRect{changed.left - 1, changed.top - 1, changed.right + 1, changed.bottom + 1},
+                           m_selectionCopy.rect());
     const IRect reached = IRect::intersected(roundOutToTiles(merged), m_selectionCopy.rect());
     if (reached != changed)
         m_dirtyRegion.add(reached);
