@@ -92,7 +92,17 @@ void SmartToolCore::Apply(int mode)
     }
     qWarning("ApplySelect_PP( %dx%d, invert = %s )\n", m_regionMap.width(), m_regionMap.height(),
              mode == 2 ? "true" : "false");
-    ApplySelect_PP(m_regionMap, m_selectionCopy, mode == 2, m_dirtyRegion.boundingRect());
+    // A change also moves the average of the samples just beyond it: the
+    // merge reaches one sample further, so each sample ends with its final
+    // window however the stroke was cut into batches.
+    const IRect changed = m_dirtyRegion.boundingRect();
+    const IRect merged =
+        IRect::intersected(IRect{changed.left - 1, changed.top - 1, changed.right + 1, changed.bottom + 1},
+                           m_selectionCopy.rect());
+    const IRect reached = IRect::intersected(roundOutToTiles(merged), m_selectionCopy.rect());
+    if (reached != changed)
+        m_dirtyRegion.add(reached);
+    ApplySelect_PP(m_regionMap, m_selectionCopy, mode == 2, merged);
 }
 
 bool SmartToolCore::DeleteSmallHoles(IRect& updated, std::uint8_t value, DataChannel& map)
@@ -135,9 +145,10 @@ void SmartToolCore::ApplySelect_PP(const DataChannel& map, DataChannel& selectio
         const bool selUniform = uniformValue(selection, n, sv);
         if (selUniform && sv == target)
             return;
-        // The map around the tile's part, one sample wider where rect allows.
+        // The map around the tile's part, one sample wider inside the map:
+        // the window does not depend on how far this merge reaches.
         const IRect around = IRect::intersected(
-            IRect{part.left - 1, part.top - 1, part.right + 1, part.bottom + 1}, rect);
+            IRect{part.left - 1, part.top - 1, part.right + 1, part.bottom + 1}, map.rect());
         const int aw = around.width();
         window.resize(std::size_t(aw) * std::size_t(around.height()));
         if (mapUniform && selUniform) {
@@ -157,9 +168,9 @@ void SmartToolCore::ApplySelect_PP(const DataChannel& map, DataChannel& selectio
         DataChannel::TileReadWrite st(&selection, n);
         std::uint8_t* s = st.data();
         for (int y = part.top; y < part.bottom; ++y) {
-            const int y0 = std::max(y - 1, rect.top), y1 = std::min(y + 2, rect.bottom);
+            const int y0 = std::max(y - 1, around.top), y1 = std::min(y + 2, around.bottom);
             for (int x = part.left; x < part.right; ++x) {
-                const int x0 = std::max(x - 1, rect.left), x1 = std::min(x + 2, rect.right);
+                const int x0 = std::max(x - 1, around.left), x1 = std::min(x + 2, around.right);
                 int sum = 0;
                 for (int wy = y0; wy < y1; ++wy) {
                     const std::uint8_t* row = window.data() + (wy - around.top) * aw - around.left;

@@ -45,8 +45,9 @@ public:
     // Fills every 4-connected area of map samples other than value smaller
     // than kSmallHole with value; unites the filled bounds into updated.
     static bool DeleteSmallHoles(IRect& updated, std::uint8_t value, DataStorage::DataChannel& map);
-    // Merges the 3x3 average of map into selection over rect: maximum, or
-    // minimum with 255 - average when inverting.
+    // Merges the 3x3 average of map (the window cut only at the map's
+    // edges) into selection over rect: maximum, or minimum with
+    // 255 - average when inverting.
     static void ApplySelect_PP(const DataStorage::DataChannel& map, DataStorage::DataChannel& selection,
                                bool invert, const IRect& rect);
     // destination = 255 where source equals value, else 0, over rect.

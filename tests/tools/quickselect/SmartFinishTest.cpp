@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace Orvik;
@@ -36,6 +38,31 @@ std::uint8_t finishSample(const DataChannel& c, int x, int y)
 {
     std::uint8_t v = 0;
     getData(c, {x, y, x + 1, y + 1}, &v, 1);
+    return v;
+}
+
+// Samples differing from the rounded 3x3 mean of map, the window cut only
+// at the image's edges (what Replace on an empty selection must give).
+int offMean(const std::vector<std::uint8_t>& sel, const std::vector<std::uint8_t>& map, ISize size)
+{
+    int wrong = 0;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            int sum = 0, n = 0;
+            for (int yy = std::max(y - 1, 0); yy <= std::min(y + 1, size.height - 1); ++yy)
+                for (int xx = std::max(x - 1, 0); xx <= std::min(x + 1, size.width - 1); ++xx) {
+                    sum += map[std::size_t(yy * size.width + xx)];
+                    ++n;
+                }
+            wrong += sel[std::size_t(y * size.width + x)] != (sum + n / 2) / n;
+        }
+    return wrong;
+}
+
+std::vector<std::uint8_t> finishBytes(const DataChannel& c)
+{
+    std::vector<std::uint8_t> v(std::size_t(c.width()) * std::size_t(c.height()));
+    getData(c, c.rect(), v.data(), unsigned(c.width()));
     return v;
 }
 
@@ -167,4 +194,69 @@ TEST(SmartFinish, ShortStrokeSelectsANoisyDisc)
         }
     EXPECT_GE(double(both) / double(either), 0.99);
     EXPECT_EQ(far, 0);
+}
+
+TEST(SmartFinish, SelectionDoesNotDependOnHowTheStrokeIsBatched)
+{
+    // Four flat patches; the stroke crosses tile rows, and an edge of the
+    // grown region lies along the tile boundary at y = 64.
+    const ISize size{160, 96};
+    PixelPlane lab(ChannelSet((1u << 9) | (1u << 10) | (1u << 11)), kTypeUInt8, size);
+    std::vector<std::uint8_t> plane(std::size_t(size.width) * std::size_t(size.height));
+    for (int k = 0; k < 3; ++k) {
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const int l = x < 80 ? (y < 48 ? 60 : 200) : (y < 48 ? 130 : 240);
+                const int v[3] = {l, x < 40 ? 150 : 128, 128};
+                plane[std::size_t(y * size.width + x)] = std::uint8_t(v[k]);
+            }
+        setData(*lab.getWritableChannel(9 + k), lab.rect(), plane.data(), unsigned(size.width));
+    }
+    const float pts[][2] = {{-10, 4}, {44, 106}, {16, 17}, {6, 36}};
+    // After every pen call, as a slow work thread would, or once at the end;
+    // each batch's dirty tiles are handed over and cleared as the tool does.
+    auto run = [&](bool everyCall) {
+        SmartToolCore c;
+        c.m_regionMap = DataChannel(size, kTypeUInt8);
+        c.m_selectionCopy = DataChannel(size, kTypeUInt8);
+        c.m_labPlane = &lab;
+        c.m_lambda = 25;
+        auto batch = [&] {
+            c.Apply(0);
+            c.m_dirtyRegion.clear();
+        };
+        c.penCircle(0, pts[0][0], pts[0][1], 15.f);
+        for (int i = 1; i < 4; ++i) {
+            if (everyCall)
+                batch();
+            c.penStroke(0, pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1], 15.f);
+        }
+        batch();
+        return std::make_pair(finishBytes(c.m_selectionCopy), finishBytes(c.m_regionMap));
+    };
+    const auto once = run(false);
+    const auto often = run(true);
+    ASSERT_EQ(once.second, often.second);
+    EXPECT_EQ(offMean(once.first, once.second, size), 0);
+    EXPECT_EQ(offMean(often.first, often.second, size), 0);
+    EXPECT_GT(std::count(once.second.begin(), once.second.end(), 255), 0);
+}
+
+TEST(SmartFinish, LaterBatchReachesTheSamplesJustBeyondIt)
+{
+    // The first batch grows the lower tiles, the second the upper ones only:
+    // row 64 must still take row 63 into its mean, and be handed over.
+    const ISize size{128, 128};
+    SmartToolCore c = finishCore(size, {0, 70, 70, 128}, 0);
+    c.m_dirtyRegion.clear();
+    c.m_dirtyRegion.add({0, 64, 128, 128});
+    c.Apply(0);
+    c.m_dirtyRegion.clear();
+    const std::uint8_t full = 255;
+    c.m_regionMap.fillRect({0, 0, 70, 64}, &full);
+    c.m_dirtyRegion.add({0, 0, 128, 64});
+    c.Apply(0);
+    EXPECT_EQ(offMean(finishBytes(c.m_selectionCopy), finishBytes(c.m_regionMap), size), 0);
+    EXPECT_EQ(finishSample(c.m_selectionCopy, 10, 64), 85);
+    EXPECT_TRUE(c.m_dirtyRegion.boundingRect().contains(10, 64));
 }
