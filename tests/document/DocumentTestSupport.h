@@ -2,11 +2,15 @@
 // Small builders shared by the document tests: layers with pixels, and a
 // capture of the records logged while a test runs.
 
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/Scriptable.h"
 #include "document/WorkSpaceHooks.h"
 #include "storage/PixelPlane.h"
 
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -99,5 +103,21 @@ private:
 
     QtMessageHandler previous_;
 };
+
+// An object's saved settings as one line, "Class{key=value,...}"; "none"
+// for no object.
+inline QString savedSettings(const Scriptable* object)
+{
+    if (!object)
+        return QStringLiteral("none");
+    SettingsMap map;
+    SettingsGroupRW group(&map, QStringLiteral("x"));
+    object->Save(group);
+    QStringList parts;
+    for (auto it = map.entries().cbegin(); it != map.entries().cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + it.value().toString();
+    return QString::fromLatin1(object->metaObject()->className()) + QLatin1Char('{') + parts.join(QLatin1Char(',')) +
+           QLatin1Char('}');
+}
 
 } // namespace Orvik::Document::TestSupport

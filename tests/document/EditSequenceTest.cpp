@@ -109,20 +109,6 @@ std::vector<char> sampleOf(int type, int value)
 
 // ---- the document as the user sees it
 
-QString savedOf(const Scriptable* object)
-{
-    if (!object)
-        return QStringLiteral("none");
-    SettingsMap map;
-    SettingsGroupRW group(&map, QStringLiteral("x"));
-    object->Save(group);
-    QStringList parts;
-    for (auto it = map.entries().cbegin(); it != map.entries().cend(); ++it)
-        parts << it.key() + QLatin1Char('=') + it.value().toString();
-    return QString::fromLatin1(object->metaObject()->className()) + QLatin1Char('{') +
-           parts.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 // Cached bounds and storage still to be fitted are no part of the value.
 constexpr std::uint32_t kCacheFlags = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull |
                                       Layer::BoundsDirty | Layer::MaskToFit | Layer::ContentToFit;
@@ -138,12 +124,12 @@ void describeLayer(const Layer* l, const QString& at, QStringList& out)
                    .arg(l->GetMaskOffset().x)
                    .arg(l->GetMaskOffset().y)
                    .arg(l->GetBlendChannels().bits(), 0, 16);
-    out << p + QStringLiteral(" combiner=") + savedOf(l->GetCombiner().get());
+    out << p + QStringLiteral(" combiner=") + TestSupport::savedSettings(l->GetCombiner().get());
     out << p + QStringLiteral(" mask=") + hashOf(l->GetMask().get());
     for (std::size_t i = 0; i < l->GetEffects().size(); ++i)
-        out << p + QStringLiteral(" effect%1=").arg(i) + savedOf(l->GetEffects()[i].get());
+        out << p + QStringLiteral(" effect%1=").arg(i) + TestSupport::savedSettings(l->GetEffects()[i].get());
     if (const auto* adjust = qobject_cast<const AdjustLayer*>(l))
-        out << p + QStringLiteral(" adjustment=") + savedOf(adjust->GetAdjustment().get());
+        out << p + QStringLiteral(" adjustment=") + TestSupport::savedSettings(adjust->GetAdjustment().get());
     if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0)
         for (int id : px->getChannels())
             out << p + QStringLiteral(" ch%1=").arg(id) + hashOf(px->getChannel(id));
@@ -565,7 +551,7 @@ struct Sequence {
     }
     void effectAdd(std::uint32_t id, const LayerEffect::ptr_t& e)
     {
-        editLayer("effect added " + savedOf(e.get()).toStdString(), id,
+        editLayer("effect added " + TestSupport::savedSettings(e.get()).toStdString(), id,
                   [&](Layer& x) { x.AddEffect(e, -1); });
     }
     void effectRemove(std::uint32_t id, int index)

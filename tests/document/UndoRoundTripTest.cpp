@@ -73,20 +73,6 @@ QString roundTripChannelHash(const DataStorage::DataChannel* ch)
         .arg(QString::fromLatin1(md5.toHex().left(12)));
 }
 
-QString roundTripSaved(const Scriptable* object)
-{
-    if (!object)
-        return QStringLiteral("none");
-    SettingsMap map;
-    SettingsGroupRW group(&map, QStringLiteral("x"));
-    object->Save(group);
-    QStringList parts;
-    for (auto it = map.entries().cbegin(); it != map.entries().cend(); ++it)
-        parts << it.key() + QLatin1Char('=') + it.value().toString();
-    return QStringLiteral("%1{%2}").arg(QString::fromLatin1(object->metaObject()->className()),
-                                        parts.join(QLatin1Char(',')));
-}
-
 QString roundTripPoint(const DPoint& p)
 {
     return QStringLiteral("(%1,%2)").arg(p.x).arg(p.y);
@@ -131,14 +117,14 @@ void roundTripLayer(const Layer* l, const QString& at, QStringList& out)
                    .arg(l->GetLocks())
                    .arg(roundTripPoint(l->GetOffset()), roundTripPoint(l->GetMaskOffset()))
                    .arg(l->GetBlendChannels().bits(), 0, 16);
-    out << p + QStringLiteral(" combiner=") + roundTripSaved(l->GetCombiner().get());
-    out << p + QStringLiteral(" blendIf=") + roundTripSaved(l->GetCombinerFilter().get());
+    out << p + QStringLiteral(" combiner=") + TestSupport::savedSettings(l->GetCombiner().get());
+    out << p + QStringLiteral(" blendIf=") + TestSupport::savedSettings(l->GetCombinerFilter().get());
     out << p + QStringLiteral(" mask=") + roundTripChannelHash(l->GetMask().get());
     out << p + QStringLiteral(" vectorMask=") + roundTripPath(l->GetVectorMask().get());
     for (std::size_t i = 0; i < l->GetEffects().size(); ++i)
-        out << p + QStringLiteral(" effect%1=").arg(i) + roundTripSaved(l->GetEffects()[i].get());
+        out << p + QStringLiteral(" effect%1=").arg(i) + TestSupport::savedSettings(l->GetEffects()[i].get());
     if (const auto* adjust = qobject_cast<const AdjustLayer*>(l))
-        out << p + QStringLiteral(" adjustment=") + roundTripSaved(adjust->GetAdjustment().get());
+        out << p + QStringLiteral(" adjustment=") + TestSupport::savedSettings(adjust->GetAdjustment().get());
     if (const auto* so = qobject_cast<const SmartObjectLayer*>(l)) {
         const XFormUtils::sXForm& t = so->Placement();
         out << p + QStringLiteral(" placement angle=%1 scale=(%2,%3) translation=%4 source=%5")
