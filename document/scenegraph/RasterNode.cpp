@@ -220,7 +220,10 @@ void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegi
     if (i < 0 || i >= levels.levelCount())
         return;
     PlaneRegionList::Level& lv = levels.level(i);
-    if (snapshotValid && first) {
+    // First by default (at the bottom of its list) rather than chosen, the
+    // snapshot may still be dirty on this level: what lies below is then
+    // already in the destination.
+    if (snapshotValid && first && CanStartAt(i, dirty)) {
         changedBounds = toLevelRect(contentBounds, i);
         DataStorage::updateChannels(destination.plane, dirty, lv.plane, {0, 0});
         return;

@@ -1218,6 +1218,15 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 0, 2); },
           [](Sequence& s) { s.toggleVisible(4); }, [](Sequence& s) { s.opacity(2, 0.5f); },
           [](Sequence& s) { s.toggleVisible(4); }}},
+        // The layer added at the bottom of a pass-through group keeps what
+        // lies below the group; made normal, the group must not start from
+        // it on a level the snapshot has yet to catch up on (the backdrop
+        // moved by an odd step leaves half-covered pixels there).
+        {"pass-through group with a layer at its bottom made normal",
+         {[](Sequence& s) { s.groupLayer(1, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.addRaster(s.parentOf(1), 1, LayerGroup::Below, {194, 18, 345, 47}, 20, 200, 20, 120); },
+          [](Sequence& s) { s.moveBy(3, -7, 0); },
+          [](Sequence& s) { s.setMode(s.parentOf(1), LayerCombiner::kNormal); }}},
         // A choked inner shadow on a translucent layer, redrawn in part
         // around a stroke: its edge must match a whole drawing.
         {"layer with a choked inner shadow painted",

@@ -145,6 +145,8 @@ TEST(AnchorNode, RestoresItsRectangleAtLevelTwo)
     ASSERT_GE(a->levels.levelCount(), 3);
     a->contentBounds = {64, 64, 130, 130};
     a->snapshotValid = true;
+    // The snapshot current on that level.
+    a->levels.level(2).dirty.clear();
     IRect changed;
     a->Render(g.composite.level(2), g.composite.level(2).dirty, true, changed, g.cancel, g.aux, nullptr);
     EXPECT_EQ(changed, IRect(16, 16, 33, 33));
