@@ -230,6 +230,7 @@ int cBaseNodeSG::CollectChanges(ChangeRecord& parentDirty, ChangeRecord& changes
             r.addRegion(kAlphaSet, r.region(kChVMask));
     };
     const bool shown = parentVisible && IsShown();
+    const bool stillHidden = !shown && !visible;
     if (shown != visible) {
         visible = shown;
         const bool hiddenWithChanges = !shown && !changes.isEmpty();
@@ -252,8 +253,14 @@ int cBaseNodeSG::CollectChanges(ChangeRecord& parentDirty, ChangeRecord& changes
             changes.addTo(levels);
         }
     }
-    if (!visible)
+    if (!visible) {
+        // What changes while hidden (a move, say) is drawn again once it shows.
+        if (stillHidden && !changes.isEmpty()) {
+            changes.forEach(masksToAlpha);
+            changes.addTo(levels);
+        }
         return 0;
+    }
     if (!rederiveChanges.isEmpty()) {
         changes.base.add(rederiveChanges, contentBounds);
         rederiveChanges = 0;

@@ -1232,6 +1232,11 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"layer with a choked inner shadow painted",
          {[](Sequence& s) { s.effectAdd(2, chokedInnerShadow()); },
           [](Sequence& s) { s.paint(2, {320, 3, 347, 49}, 54, 43); }}},
+        // Moved while hidden, then shown: undone, the area it left and the
+        // area it held must both be drawn again.
+        {"hidden layer moved and shown",
+         {[](Sequence& s) { s.toggleVisible(1); }, [](Sequence& s) { s.moveBy(1, -11, 1); },
+          [](Sequence& s) { s.toggleVisible(1); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
