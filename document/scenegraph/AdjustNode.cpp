@@ -130,10 +130,8 @@ void cAdjustLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool
                 [set](ChannelRegion& r) { r.unite(ChannelRegion(r.totalRegion(), ChannelSet(set))); });
         }
     }
+    // A hidden node keeps what changes for when it shows (CollectChanges).
     CollectChanges(parentDirty, changes, parentVisible);
-    // What changes below a hidden adjustment is adjusted again once it shows.
-    if (!visible && !changes.isEmpty())
-        changes.addTo(levels);
     contentBounds = {};
 }
 
