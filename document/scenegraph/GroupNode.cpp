@@ -243,15 +243,14 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
             startIndex = int(i);
     }
     const int effects = CollectChanges(parentDirty, changes, parentVisible);
-    const bool passes = !combiner || combiner->mode == LayerCombiner::kPassThrough;
-    if (effects > 0 && passes) {
+    if (effects > 0 && PassesThrough()) {
         // A pass-through group with shown effects renders isolated, still
         // at the group's opacity and fill opacity.
         LayerCombiner::ptr_t normal(combiner ? new LayerCombiner(*combiner) : new LayerCombiner);
         normal.data()->SetMode(LayerCombiner::kNormal);
         combiner = normal;
     }
-    if ((maskEnabled || vectorMaskEnabled) && (!combiner || combiner->mode == LayerCombiner::kPassThrough)) {
+    if ((maskEnabled || vectorMaskEnabled) && PassesThrough()) {
         // What changes below a masked pass-through group changes its output inside the mask.
         // An enabled mask the layer does not have limits nothing, as in Render.
         ChangeRecord below = parentDirty;
@@ -276,7 +275,7 @@ void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelReg
         return;
     ChannelRegion own = levels.level(z).dirty;
     own.intersect(dirty);
-    const bool pass = !combiner || combiner->mode == LayerCombiner::kPassThrough;
+    const bool pass = PassesThrough();
     const bool fx = !effectsHidden && GetEffectsInfo(nullptr);
     const float v = combiner ? combiner->opacity : 1.0f;
     IRect r, drawn;
@@ -371,7 +370,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     PlaneRegionList::Level& lv = levels.level(z);
     PixelPlane& p = lv.plane;
     PixelPlane& d = destination.plane;
-    const bool pass = !combiner || combiner->mode == LayerCombiner::kPassThrough;
+    const bool pass = PassesThrough();
     // The children draw into the level plane only: the destination stays the
     // backdrop until the blends below, which take their copy (shared tiles)
     // only when they need one.

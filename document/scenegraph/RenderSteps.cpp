@@ -308,7 +308,7 @@ void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const C
     PixelPlane& d = destination.plane;
     EffectsInfo g;
     GetEffectsInfo(&g);
-    const bool passThrough = !combiner || combiner->mode == LayerCombiner::kPassThrough;
+    const bool passThrough = PassesThrough();
 
     PlaneRegionList::Level& e = levels.level(i);
     ChannelRegion p3 = e.dirty;

@@ -138,6 +138,8 @@ public:
     static int CompareEffects(const Layer* a, const Layer* b, int placement);
     bool GetEffectsInfo(EffectsInfo* info) const;
     bool IsShown() const;
+    // Drawn straight onto what lies below: no combiner, or a pass-through one.
+    bool PassesThrough() const { return !combiner || combiner->mode == LayerCombiner::kPassThrough; }
     int CollectChanges(ChangeRecord& parentDirty, ChangeRecord& changes, bool parentVisible);
 
     // ---- render steps of layers with effects ----
