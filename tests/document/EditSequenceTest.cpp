@@ -1249,8 +1249,9 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"hidden layer moved and shown",
          {[](Sequence& s) { s.toggleVisible(1); }, [](Sequence& s) { s.moveBy(1, -11, 1); },
           [](Sequence& s) { s.toggleVisible(1); }}},
-        // Undone, the ungroup gives back a group whose glow reaches past its
-        // hidden layer; shown again, the glow is drawn over all its reach.
+        // Undone, the ungroup gives back a glowing group whose only layer is
+        // hidden: drawn then, the glow had nothing to cover and got no colour.
+        // Shown again, the glow takes its colour where it now covers.
         {"glowing group with a hidden layer ungrouped",
          {[](Sequence& s) { s.effectAdd(2, outerGlow()); }, [](Sequence& s) { s.toggleVisible(4); },
           [](Sequence& s) { s.ungroup(2); }},
