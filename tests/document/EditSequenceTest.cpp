@@ -1094,7 +1094,7 @@ std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Se
 
 } // namespace
 
-// Many seeds at once, for hunting: SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
+// Many seeds at once, for hunting: SEQ_FIRST (the first seed), SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
 // type), SEQ_KINDS (the step kinds drawn from, comma separated) and SEQ_CPU
 // (the vector level forced; 0 runs the scalar loops alone).
 TEST(EditSequence, DISABLED_ManySeeds)
@@ -1108,8 +1108,9 @@ TEST(EditSequence, DISABLED_ManySeeds)
     const int type = std::getenv("SEQ_TYPE") ? std::atoi(std::getenv("SEQ_TYPE")) : DataStorage::kTypeUInt8;
     if (const char* cpu = std::getenv("SEQ_CPU"))
         DataStorage::Simd::setCpuLevelOverride(std::atoi(cpu));
+    const int first = std::getenv("SEQ_FIRST") ? std::atoi(std::getenv("SEQ_FIRST")) : 100;
     int failed = 0;
-    for (int seed = 100; seed < 100 + seeds; ++seed) {
+    for (int seed = first; seed < first + seeds; ++seed) {
         std::vector<Sequence::Step> drawn;
         const std::string failure = runSequence(unsigned(seed), type, count, kinds, &drawn);
         if (!failure.empty() && ++failed < 6)
@@ -1158,6 +1159,17 @@ LayerEffect::ptr_t chokedInnerShadow()
     e->params.size = 10;
     e->params.distance = 10;
     e->params.angle = 135;
+    return LayerEffect::ptr_t(e);
+}
+
+LayerEffect::ptr_t outerGlow()
+{
+    auto* e = new OuterGlow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(0.5f);
+    e->params.combiner = c;
+    e->params.colour = DataStorage::ColorExchange(QColor(205, 168, 57));
+    e->params.size = 4;
     return LayerEffect::ptr_t(e);
 }
 
@@ -1237,6 +1249,13 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"hidden layer moved and shown",
          {[](Sequence& s) { s.toggleVisible(1); }, [](Sequence& s) { s.moveBy(1, -11, 1); },
           [](Sequence& s) { s.toggleVisible(1); }}},
+        // Undone, the ungroup gives back a glowing group whose only layer is
+        // hidden: drawn then, the glow had nothing to cover and got no colour.
+        // Shown again, the glow takes its colour where it now covers.
+        {"glowing group with a hidden layer ungrouped",
+         {[](Sequence& s) { s.effectAdd(2, outerGlow()); }, [](Sequence& s) { s.toggleVisible(4); },
+          [](Sequence& s) { s.ungroup(2); }},
+         groupedMiddle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
