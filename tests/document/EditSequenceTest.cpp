@@ -1094,22 +1094,24 @@ std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Se
 
 } // namespace
 
-// Many seeds at once, for hunting: SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
-// type), SEQ_KINDS (the step kinds drawn from, comma separated) and SEQ_CPU
-// (the vector level forced; 0 runs the scalar loops alone).
+// Many seeds at once, for hunting: SEQ_FIRST (the first seed, 100 unless
+// told), SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element type), SEQ_KINDS (the step
+// kinds drawn from, comma separated) and SEQ_CPU (the vector level forced;
+// 0 runs the scalar loops alone).
 TEST(EditSequence, DISABLED_ManySeeds)
 {
     std::vector<int> kinds;
     if (const char* k = std::getenv("SEQ_KINDS"))
         for (const QString& t : QString::fromLatin1(k).split(QLatin1Char(','), Qt::SkipEmptyParts))
             kinds.push_back(t.toInt());
+    const int first = std::getenv("SEQ_FIRST") ? std::atoi(std::getenv("SEQ_FIRST")) : 100;
     const int seeds = std::getenv("SEQ_SEEDS") ? std::atoi(std::getenv("SEQ_SEEDS")) : 50;
     const int count = std::getenv("SEQ_STEPS") ? std::atoi(std::getenv("SEQ_STEPS")) : 30;
     const int type = std::getenv("SEQ_TYPE") ? std::atoi(std::getenv("SEQ_TYPE")) : DataStorage::kTypeUInt8;
     if (const char* cpu = std::getenv("SEQ_CPU"))
         DataStorage::Simd::setCpuLevelOverride(std::atoi(cpu));
     int failed = 0;
-    for (int seed = 100; seed < 100 + seeds; ++seed) {
+    for (int seed = first; seed < first + seeds; ++seed) {
         std::vector<Sequence::Step> drawn;
         const std::string failure = runSequence(unsigned(seed), type, count, kinds, &drawn);
         if (!failure.empty() && ++failed < 6)
@@ -1158,6 +1160,28 @@ LayerEffect::ptr_t chokedInnerShadow()
     e->params.size = 10;
     e->params.distance = 10;
     e->params.angle = 135;
+    return LayerEffect::ptr_t(e);
+}
+
+// Opaque, so that a missing ring shows well beyond the blur allowance.
+LayerEffect::ptr_t blackGlow()
+{
+    auto* e = new OuterGlow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    e->params.combiner = c;
+    e->params.colour = DataStorage::ColorExchange(QColor(0, 0, 0));
+    e->params.size = 1;
+    return LayerEffect::ptr_t(e);
+}
+
+LayerEffect::ptr_t spreadShadow()
+{
+    auto* e = new DropShadow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    e->params.combiner = c;
+    e->params.distance = 0;
+    e->params.size = 1;
+    e->params.spread = 5;
     return LayerEffect::ptr_t(e);
 }
 
@@ -1237,6 +1261,15 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"hidden layer moved and shown",
          {[](Sequence& s) { s.toggleVisible(1); }, [](Sequence& s) { s.moveBy(1, -11, 1); },
           [](Sequence& s) { s.toggleVisible(1); }}},
+        // A small glow reaches as far on the coarser level as on the full
+        // one: the group's plane, current there, is composited again over
+        // all it holds, not over its full-size bounds halved.
+        {"outer glow in a group, a layer above hidden",
+         {[](Sequence& s) { s.effectAdd(4, blackGlow()); }, [](Sequence& s) { s.toggleVisible(1); }},
+         groupedMiddle},
+        {"spread drop shadow in a group, a layer above faded",
+         {[](Sequence& s) { s.effectAdd(4, spreadShadow()); }, [](Sequence& s) { s.fill(1, 0.25f); }},
+         groupedMiddle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
