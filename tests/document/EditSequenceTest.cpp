@@ -17,6 +17,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
 #include "processing/simd/CpuLevel.h"
@@ -1185,6 +1186,41 @@ LayerEffect::ptr_t spreadShadow()
     return LayerEffect::ptr_t(e);
 }
 
+// One of the glows and shadows (0 to 3), opaque, each in its own colour.
+LayerEffect::ptr_t colouredEffect(int which)
+{
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    switch (which) {
+    case 0: {
+        auto* e = new OuterGlow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(0, 255, 0));
+        e->params.size = 6;
+        return LayerEffect::ptr_t(e);
+    }
+    case 1: {
+        auto* e = new DropShadow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(255, 0, 0));
+        e->params.distance = 8;
+        e->params.size = 2;
+        return LayerEffect::ptr_t(e);
+    }
+    case 2: {
+        auto* e = new InnerShadow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(0, 0, 255));
+        return LayerEffect::ptr_t(e);
+    }
+    default: {
+        auto* e = new InnerGlow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(255, 255, 0));
+        return LayerEffect::ptr_t(e);
+    }
+    }
+}
+
 } // namespace
 
 // Sequences the seeded runs found, each at its shortest; every one ends
@@ -1269,6 +1305,13 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          groupedMiddle},
         {"spread drop shadow in a group, a layer above faded",
          {[](Sequence& s) { s.effectAdd(4, spreadShadow()); }, [](Sequence& s) { s.fill(1, 0.25f); }},
+         groupedMiddle},
+        // Added while the group draws nothing, the effects have yet to fill
+        // their colour; the layer shown changes only the group's alpha.
+        {"glows and shadows of a group whose only layer is hidden, the layer shown",
+         {[](Sequence& s) { s.toggleVisible(4); }, [](Sequence& s) { s.effectAdd(2, colouredEffect(0)); },
+          [](Sequence& s) { s.effectAdd(2, colouredEffect(1)); }, [](Sequence& s) { s.effectAdd(2, colouredEffect(2)); },
+          [](Sequence& s) { s.effectAdd(2, colouredEffect(3)); }, [](Sequence& s) { s.toggleVisible(4); }},
          groupedMiddle},
     };
     for (const auto& c : cases) {
