@@ -132,7 +132,10 @@ void OuterGlow::Render(const DataStorage::ChannelRegion& dirty, const DataStorag
         if (Steps::cancelled(cancel))
             return;
     }
-    Steps::fillColour(target, dirty, H, p.colour);
+    // Every colour channel, whatever the dirty mask names: a change of
+    // the alpha alone stores alpha where no colour was filled yet.
+    Steps::fillColour(target, DataStorage::ChannelRegion(H, DataStorage::ChannelSet(DataStorage::kColorGroupMask)),
+                      H, p.colour);
     if (Steps::cancelled(cancel))
         return;
     Steps::storeAlpha(target, S, Hk, IPoint{B.left, B.top});

@@ -209,6 +209,7 @@ void cGroupLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRe
         if (adoptList(children, &old->children, format, size, profile))
             changed = true;
         Swap(*previous);
+        drawnAt.swap(old->drawnAt);
     }
     if (CompareLayers(previous, changed) != 1 && changed)
         MarkAllDirty();
@@ -382,6 +383,8 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     if (own.channels().isEmpty()) {
         // The level plane is current over the request.
         r = toLevelRect(contentBounds, z);
+        if (std::size_t(z) < drawnAt.size())
+            uniteBounds(r, drawnAt[std::size_t(z)]);
     } else {
         own.addRegion(OutputChannels(), own.totalRegion());
         own.clearChannel(kChExtra);
@@ -425,8 +428,12 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         }
         // A group that does not pass through owns its plane: what was
         // rendered stays current until something inside it changes.
-        if (!pass)
+        if (!pass) {
             lv.dirty.subtract(own);
+            if (drawnAt.size() <= std::size_t(z))
+                drawnAt.resize(std::size_t(z) + 1);
+            drawnAt[std::size_t(z)] = r;
+        }
     }
     if (IsCancelled(cancel))
         return;

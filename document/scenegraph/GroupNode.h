@@ -29,6 +29,11 @@ public:
     int startIndex = -1;
 
 private:
+    // The bounds each level's plane was last drawn with: effects reach
+    // there by their own size at that level, which no conversion of
+    // another level's bounds gives.
+    std::vector<IRect> drawnAt;
+
     void renderPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, int start, IRect& r,
                            const CancelWord& cancel, cSceneAuxStore& aux, DataStorage::DataChannel* coverage);
     void renderMaskedPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,

@@ -17,6 +17,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
 #include "processing/simd/CpuLevel.h"
@@ -1094,21 +1095,22 @@ std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Se
 
 } // namespace
 
-// Many seeds at once, for hunting: SEQ_FIRST (the first seed), SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
-// type), SEQ_KINDS (the step kinds drawn from, comma separated) and SEQ_CPU
-// (the vector level forced; 0 runs the scalar loops alone).
+// Many seeds at once, for hunting: SEQ_FIRST (the first seed, 100 unless
+// told), SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element type), SEQ_KINDS (the step
+// kinds drawn from, comma separated) and SEQ_CPU (the vector level forced;
+// 0 runs the scalar loops alone).
 TEST(EditSequence, DISABLED_ManySeeds)
 {
     std::vector<int> kinds;
     if (const char* k = std::getenv("SEQ_KINDS"))
         for (const QString& t : QString::fromLatin1(k).split(QLatin1Char(','), Qt::SkipEmptyParts))
             kinds.push_back(t.toInt());
+    const int first = std::getenv("SEQ_FIRST") ? std::atoi(std::getenv("SEQ_FIRST")) : 100;
     const int seeds = std::getenv("SEQ_SEEDS") ? std::atoi(std::getenv("SEQ_SEEDS")) : 50;
     const int count = std::getenv("SEQ_STEPS") ? std::atoi(std::getenv("SEQ_STEPS")) : 30;
     const int type = std::getenv("SEQ_TYPE") ? std::atoi(std::getenv("SEQ_TYPE")) : DataStorage::kTypeUInt8;
     if (const char* cpu = std::getenv("SEQ_CPU"))
         DataStorage::Simd::setCpuLevelOverride(std::atoi(cpu));
-    const int first = std::getenv("SEQ_FIRST") ? std::atoi(std::getenv("SEQ_FIRST")) : 100;
     int failed = 0;
     for (int seed = first; seed < first + seeds; ++seed) {
         std::vector<Sequence::Step> drawn;
@@ -1171,6 +1173,63 @@ LayerEffect::ptr_t outerGlow()
     e->params.colour = DataStorage::ColorExchange(QColor(205, 168, 57));
     e->params.size = 4;
     return LayerEffect::ptr_t(e);
+}
+
+// Opaque, so that a missing ring shows well beyond the blur allowance.
+LayerEffect::ptr_t blackGlow()
+{
+    auto* e = new OuterGlow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    e->params.combiner = c;
+    e->params.colour = DataStorage::ColorExchange(QColor(0, 0, 0));
+    e->params.size = 1;
+    return LayerEffect::ptr_t(e);
+}
+
+LayerEffect::ptr_t spreadShadow()
+{
+    auto* e = new DropShadow;
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    e->params.combiner = c;
+    e->params.distance = 0;
+    e->params.size = 1;
+    e->params.spread = 5;
+    return LayerEffect::ptr_t(e);
+}
+
+// One of the glows and shadows (0 to 3), opaque, each in its own colour.
+LayerEffect::ptr_t colouredEffect(int which)
+{
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    switch (which) {
+    case 0: {
+        auto* e = new OuterGlow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(0, 255, 0));
+        e->params.size = 6;
+        return LayerEffect::ptr_t(e);
+    }
+    case 1: {
+        auto* e = new DropShadow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(255, 0, 0));
+        e->params.distance = 8;
+        e->params.size = 2;
+        return LayerEffect::ptr_t(e);
+    }
+    case 2: {
+        auto* e = new InnerShadow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(0, 0, 255));
+        return LayerEffect::ptr_t(e);
+    }
+    default: {
+        auto* e = new InnerGlow;
+        e->params.combiner = c;
+        e->params.colour = DataStorage::ColorExchange(QColor(255, 255, 0));
+        return LayerEffect::ptr_t(e);
+    }
+    }
 }
 
 } // namespace
@@ -1255,6 +1314,22 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"glowing group with a hidden layer ungrouped",
          {[](Sequence& s) { s.effectAdd(2, outerGlow()); }, [](Sequence& s) { s.toggleVisible(4); },
           [](Sequence& s) { s.ungroup(2); }},
+         groupedMiddle},
+        // A small glow reaches as far on the coarser level as on the full
+        // one: the group's plane, current there, is composited again over
+        // all it holds, not over its full-size bounds halved.
+        {"outer glow in a group, a layer above hidden",
+         {[](Sequence& s) { s.effectAdd(4, blackGlow()); }, [](Sequence& s) { s.toggleVisible(1); }},
+         groupedMiddle},
+        {"spread drop shadow in a group, a layer above faded",
+         {[](Sequence& s) { s.effectAdd(4, spreadShadow()); }, [](Sequence& s) { s.fill(1, 0.25f); }},
+         groupedMiddle},
+        // Added while the group draws nothing, the effects have yet to fill
+        // their colour; the layer shown changes only the group's alpha.
+        {"glows and shadows of a group whose only layer is hidden, the layer shown",
+         {[](Sequence& s) { s.toggleVisible(4); }, [](Sequence& s) { s.effectAdd(2, colouredEffect(0)); },
+          [](Sequence& s) { s.effectAdd(2, colouredEffect(1)); }, [](Sequence& s) { s.effectAdd(2, colouredEffect(2)); },
+          [](Sequence& s) { s.effectAdd(2, colouredEffect(3)); }, [](Sequence& s) { s.toggleVisible(4); }},
          groupedMiddle},
     };
     for (const auto& c : cases) {
