@@ -337,18 +337,7 @@ int cBaseNodeSG::CollectChanges(ChangeRecord& parentDirty, ChangeRecord& changes
                         w.swap(next);
                     }
                 }
-                // Where the coverage changes the effect's colour is drawn too:
-                // a level drawn while the layer covered nothing there (a group
-                // whose layers were all hidden) never got it.
-                ChangeRecord mark = y;
-                if (!n->levels.isEmpty()) {
-                    const ChannelSet colour = n->levels.level(0).plane.getChannels(DataStorage::kColorGroupMask);
-                    mark.forEach([&](ChannelRegion& r) {
-                        if (!r.region(kChAlpha).isEmpty())
-                            r.addRegion(colour, r.region(kChAlpha));
-                    });
-                }
-                mark.addTo(n->levels);
+                y.addTo(n->levels);
                 if (n->effect)
                     y.extendBy(*n->effect, blendChannels, levels);
                 parentDirty.unite(y);
