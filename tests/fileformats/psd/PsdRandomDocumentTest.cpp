@@ -31,6 +31,7 @@
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
 #include "document/effects/Satin.h"
+#include "document/layers/ShapesLayer.h"
 #include "fileformats/BaseBehaviours.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
@@ -229,8 +230,10 @@ struct Generator {
     int count = 0;
     int effects = 0;
     std::vector<std::uint32_t> ids;
+    // Saved and read with text and shapes kept editable.
+    bool editable;
 
-    explicit Generator(unsigned s) : rng(s), effects(int(s % 10)) {}
+    explicit Generator(unsigned s) : rng(s), effects(int(s % 10)), editable(s % 3 == 1) {}
 
     void common(Layer& l, bool group)
     {
@@ -278,7 +281,14 @@ struct Generator {
         const ISize size = doc->GetSize();
         if (coin(rng, 35)) {
             const ISize m{pick(rng, 1, size.width + 8), pick(rng, 1, size.height + 8)};
-            l.SetMask(ChannelPtr(new DataChannel(NativeTest::patternChannel(m, kTypeUInt8, rng() % 1000))));
+            const int kind = pick(rng, 0, 5);
+            ChannelPtr mask(new DataChannel(NativeTest::patternChannel(m, kTypeUInt8, rng() % 1000)));
+            // All shown or all hidden now and then.
+            if (kind < 2) {
+                const std::uint8_t v = kind == 0 ? 0 : 255;
+                mask.detach()->fillRect(mask->rect(), &v);
+            }
+            l.SetMask(mask);
             if (coin(rng))
                 l.SetMaskOffset(IPoint{pick(rng, -6, 6), pick(rng, -6, 6)});
             // A mask in use or switched off.
@@ -286,7 +296,8 @@ struct Generator {
             recipe << "    mask " << m.width << "x" << m.height << " at " << l.GetMaskOffset().x << ","
                    << l.GetMaskOffset().y << " on " << blend.contains(kChMask) << "\n";
         }
-        if (coin(rng, 25)) {
+        // A shape's own paths are its vector mask in the file.
+        if (l.GetKind() != Layer::KindShapes && coin(rng, 25)) {
             l.SetVectorMask(randomPath(rng, size));
             blend = ChannelSet(coin(rng, 80) ? blend.bits() | (1u << kChVMask) : blend.bits() & ~(1u << kChVMask));
             recipe << "    vector mask on " << blend.contains(kChVMask) << "\n";
@@ -356,6 +367,44 @@ struct Generator {
         return l;
     }
 
+    ColorExchange colour3()
+    {
+        return ColorExchange(QColor(pick(rng, 0, 255), pick(rng, 0, 255), pick(rng, 0, 255)));
+    }
+
+    Layer* shapes()
+    {
+        auto* l = new ShapesLayer;
+        auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
+        ShapesLayer::sDataHolder* d = data.data();
+        d->paths = randomPath(rng, doc->GetSize())->data->paths;
+        d->position = DPoint{double(pick(rng, -8, 30)), double(pick(rng, -8, 30))};
+        ShapeFill& f = d->fill;
+        f.mode = std::uint8_t(pick(rng, 0, 2));
+        f.color = colour3();
+        if (f.mode == ShapeFill::Gradient) {
+            f.gradient.stops[1].color = colour3();
+            f.layout.angle = pick(rng, -180, 180);
+            f.layout.reverse = coin(rng);
+            f.layout.scale = pick(rng, 10, 150) / 100.0;
+        }
+        ShapeStroke& k = d->stroke;
+        k.mode = std::uint8_t(pick(rng, 0, 1));
+        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+        k.cap = caps[pick(rng, 0, 2)];
+        k.join = joins[pick(rng, 0, 2)];
+        k.width = std::uint32_t(pick(rng, 1, 20));
+        k.opacity = std::uint32_t(pick(rng, 0, 100));
+        k.color = colour3();
+        d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
+        l->shapeData = data;
+        recipe << "  shapes fill " << int(f.mode) << " stroke " << int(k.mode) << " width " << k.width << "\n";
+        l->SetBlendChannels(doc->GetChannels());
+        common(*l, false);
+        return l;
+    }
+
     void fill(std::uint32_t parent, int depth)
     {
         for (int k = pick(rng, 1, depth == 0 ? 4 : 3); k > 0; --k) {
@@ -370,6 +419,8 @@ struct Generator {
                 fill(id, depth + 1);
             } else if (what < 4) {
                 ids.push_back(NativeTest::addLayer(*doc, adjustment(), parent));
+            } else if (what < 5 && editable) {
+                ids.push_back(NativeTest::addLayer(*doc, shapes(), parent));
             } else {
                 ids.push_back(NativeTest::addLayer(*doc, raster(), parent));
             }
@@ -418,7 +469,9 @@ struct Generator {
         doc = new DocumentData;
         doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
         doc->SetElementType(type);
-        const ISize size{pick(rng, 1, 40), pick(rng, 1, 32)};
+        // Now and then past one tile (64) each way.
+        const bool large = coin(rng, 10);
+        const ISize size{pick(rng, 1, large ? 150 : 40), pick(rng, 1, large ? 140 : 32)};
         doc->SetSize(size.width, size.height);
         recipe << model.second << " " << t.second << " " << size.width << "x" << size.height << "\n";
         DataStorage::ProfileRef profile;
@@ -541,6 +594,36 @@ void expectMaskEqual(Layer& a, Layer& b)
     EXPECT_EQ(wrong, 0) << "mask " << first;
 }
 
+std::string colourText(const ColorExchange& c)
+{
+    const QColor q = c.toQColor();
+    return std::to_string(q.red()) + "," + std::to_string(q.green()) + "," + std::to_string(q.blue());
+}
+
+std::string shapesText(const ShapesLayer& l, ISize size)
+{
+    const ShapesLayer::sDataHolder& d = *l.shapeData;
+    DocPath::ptr_t holder(new DocPath);
+    holder.detach()->data = DocPath::DataPtr::make();
+    holder.detach()->data.data()->paths = d.paths;
+    holder.detach()->data.data()->params = d.params;
+    holder.detach()->data.data()->position = d.position;
+    std::ostringstream out;
+    out << pathText(holder, size) << "\nfill " << int(d.fill.mode);
+    if (d.fill.mode == ShapeFill::Solid)
+        out << " " << colourText(d.fill.color);
+    if (d.fill.mode == ShapeFill::Gradient)
+        out << " " << colourText(d.fill.gradient.stops[0].color) << " " << colourText(d.fill.gradient.stops[1].color)
+            << " angle " << d.fill.layout.angle << " reverse " << d.fill.layout.reverse << " scale "
+            << d.fill.layout.scale;
+    const ShapeStroke& k = d.stroke;
+    out << "\nstroke " << int(k.mode);
+    if (k.mode)
+        out << " cap " << k.cap << " join " << k.join << " width " << k.width << " opacity " << k.opacity << " "
+            << colourText(k.color);
+    return out.str();
+}
+
 void expectLayersEqual(Layer& a, Layer& b, ISize size)
 {
     SCOPED_TRACE(a.GetName().toStdString());
@@ -587,6 +670,8 @@ void expectLayersEqual(Layer& a, Layer& b, ISize size)
     }
     if (a.GetKind() == Layer::KindRaster)
         expectPixelsEqual(a, b);
+    if (a.GetKind() == Layer::KindShapes)
+        EXPECT_EQ(shapesText(static_cast<ShapesLayer&>(a), size), shapesText(static_cast<ShapesLayer&>(b), size));
     if (a.IsGroup()) {
         const auto& ca = static_cast<LayerGroup&>(a).Children();
         const auto& cb = static_cast<LayerGroup&>(b).Children();
@@ -645,12 +730,26 @@ void flatten(const LayerGroup& group, std::vector<Layer*>& out)
     }
 }
 
+// Where the selected layers are in the tree, in psd-tools' order.
+std::vector<int> activePlaces(const DocumentData& d)
+{
+    std::vector<Layer*> layers;
+    flatten(*d.RootGroup(), layers);
+    std::vector<int> out;
+    for (std::uint32_t id : d.GetActiveLayers().ids)
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (layers[i]->GetId() == id)
+                out.push_back(int(i));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 const char* const kPeerScript = R"(
 import sys, json
 from psd_tools import PSDImage
 psd = PSDImage.open(sys.argv[1])
 out = []
-for layer in psd.descendants():
+for layer in psd.descendants(include_clip=False):
     item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
             'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
             'clipping': layer.clipping_layer, 'bbox': list(layer.bbox), 'mask': None}
@@ -721,11 +820,12 @@ void expectPeerAgrees(const QByteArray& file, const DocumentData& ours)
 
 // A layered save as the registry runs it, every kind of data kept.
 QByteArray saveDocument(const Orvik::Document::DocumentList& list, int version, const PixelPlane& composite,
-                        QString& error)
+                        QString& error, bool editable)
 {
     FileFormat::FileFormatPSD psd;
     FileFormat::FileFormatPSB psb;
     FileFormat::FileFormatPSD& format = version == 2 ? psb : psd;
+    format.m_Flags = editable ? FileFormat::FileFormatPSD::kFlagEditableText : 0;
     const DocumentData* doc = list.current();
     const int model = doc->GetChannels().contains(1) ? 1 : doc->GetChannels().contains(5) ? 3 : 2;
     using namespace FileFormat;
@@ -749,16 +849,21 @@ QByteArray saveDocument(const Orvik::Document::DocumentList& list, int version, 
     return ok ? bytes : QByteArray();
 }
 
-void expectRoundTrip(DocumentData* doc, unsigned seed, int version, bool peer)
+void expectRoundTrip(DocumentData* doc, unsigned seed, int version, bool peer, bool editable)
 {
     const Orvik::Document::DocumentList list = PsdTest::listOf(doc);
     PixelPlane composite = *NativeTest::patternPlane(doc->GetChannels(), doc->GetElementType(), doc->GetSize(), seed * 7u + 1u);
     composite.setProfile(doc->GetProfile());
     QString error;
-    const QByteArray file = saveDocument(list, version, composite, error);
+    const QByteArray file = saveDocument(list, version, composite, error, editable);
     ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+    if (const char* keep = std::getenv("ORVIK_PSD_KEEP")) {
+        QFile out(QStringLiteral("%1/seed%2.psd").arg(QString::fromLocal8Bit(keep)).arg(seed));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(file);
+    }
     Doc back;
-    loadDoc(file, back);
+    loadDoc(file, back, editable ? FileFormat::FileFormatPSD::kFlagEditableText : 0);
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     const DocumentData& b = *back.doc();
     EXPECT_EQ(doc->GetSize(), b.GetSize());
@@ -769,7 +874,7 @@ void expectRoundTrip(DocumentData* doc, unsigned seed, int version, bool peer)
     ASSERT_EQ(ca.size(), cb.size());
     for (std::size_t i = 0; i < ca.size(); ++i)
         expectLayersEqual(*const_cast<Layer*>(ca[i].data()), *const_cast<Layer*>(cb[i].data()), doc->GetSize());
-    EXPECT_EQ(doc->GetActiveLayers().ids.size(), b.GetActiveLayers().ids.size());
+    EXPECT_EQ(activePlaces(*doc), activePlaces(b));
     for (const char* key : {"XResolution", "YResolution"})
         EXPECT_NEAR(metaValue(*doc, "/STD", key).toDouble(), metaValue(b, "/STD", key).toDouble(), 1e-4) << key;
     EXPECT_EQ(guidesText(*doc), guidesText(b));
@@ -796,15 +901,88 @@ void roundTripSeed(unsigned seed, bool peer)
     Generator g(seed);
     DocumentData* doc = g.make();
     const int version = seed % 4 == 3 ? 2 : 1;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << (version == 2 ? " PSB" : " PSD") << "\n"
+    SCOPED_TRACE(testing::Message() << "seed " << seed << (version == 2 ? " PSB" : " PSD")
+                                    << (g.editable ? " editable" : "") << "\n"
                                     << g.recipe.str());
-    expectRoundTrip(doc, seed, version, peer);
+    expectRoundTrip(doc, seed, version, peer, g.editable);
+}
+
+// An RGB 8-bit document with the model's profile and the resolution given.
+DocumentData* emptyDocument(ISize size, double dpi)
+{
+    auto* doc = new DocumentData;
+    doc->SetChannels(ChannelSet(0x201C));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(size.width, size.height);
+    DataStorage::ProfileRef profile;
+    FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(ChannelSet(0x1C)));
+    doc->SetProfile(profile);
+    MetaData::ptr_t meta(new MetaData);
+    MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
+    std->SetValue("XResolution", dpi);
+    std->SetValue("YResolution", dpi);
+    std->SetValue("ResolutionUnit", 2);
+    doc->SetMetaData(meta);
+    return doc;
+}
+
+// A stroke 11 pixels wide at 151.75 pixels per inch: in points and back it
+// came out a hair under 11, and its integer part was 10.
+DocumentData* strokeWidthAtAnOddResolution()
+{
+    DocumentData* doc = emptyDocument({12, 9}, 151.75);
+    std::mt19937 rng(3);
+    auto* l = new ShapesLayer;
+    auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
+    data.data()->paths = randomPath(rng, doc->GetSize())->data->paths;
+    data.data()->stroke.mode = 1;
+    data.data()->stroke.width = 11;
+    data.data()->plane = PlanePtr(new PixelPlane(doc->GetChannels(), kTypeUInt8, ISize{0, 0}));
+    l->shapeData = data;
+    l->SetName(QStringLiteral("Stroke"));
+    l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    l->SetBlendChannels(doc->GetChannels());
+    NativeTest::addLayer(*doc, l, 0);
+    return doc;
+}
+
+// Keywords kept as a list of texts, as an editor keeps them: they were
+// written as one empty dataset.
+DocumentData* keywordsAsAListOfTexts()
+{
+    DocumentData* doc = emptyDocument({3, 2}, 72);
+    MetaData::ptr_t meta = doc->GetMetaData();
+    meta.detach()->SectionForEdit("/IPTC").detach()->SetValue(
+        "Keywords", QStringList{QStringLiteral("sea"), QStringLiteral("sky")});
+    // The comparison reads the IPTC section beside this one.
+    meta.detach()->SectionForEdit("/EXIF").detach()->SetValue("ISOSpeedRatings", 100);
+    doc->SetMetaData(meta);
+    NativeTest::addLayer(*doc,
+                         NativeTest::rasterLayer(QStringLiteral("Pixels"),
+                                                 NativeTest::patternPlane(doc->GetChannels(), kTypeUInt8, {3, 2}, 1),
+                                                 IPoint{0, 0}, LayerCombiner::kNormal, 1.f),
+                         0);
+    return doc;
 }
 
 } // namespace
 } // namespace PsdRandom
 
 using PsdRandom::roundTripSeed;
+
+// Cases the random documents found, each made small; all saved with text
+// and shapes kept editable.
+TEST(PsdRandomDocuments, FoundCasesComeBackWhole)
+{
+    const std::pair<const char*, Orvik::Document::DocumentData* (*)()> rows[] = {
+        {"StrokeWidthAtAnOddResolution", &PsdRandom::strokeWidthAtAnOddResolution},
+        {"KeywordsAsAListOfTexts", &PsdRandom::keywordsAsAListOfTexts},
+    };
+    for (const auto& [name, make] : rows) {
+        SCOPED_TRACE(name);
+        PsdRandom::expectRoundTrip(make(), 5, 1, false, true);
+    }
+}
 
 // A few seeds kept small; ORVIK_PSD_SEEDS=first,count runs others.
 TEST(PsdRandomDocuments, SeededDocumentsComeBackWhole)
@@ -820,10 +998,18 @@ TEST(PsdRandomDocuments, SeededDocumentsComeBackWhole)
     }
 }
 
-// psd-tools reads the same files as we do.
+// psd-tools reads the same files as we do; ORVIK_PSD_PEER_SEEDS=first,count
+// runs others.
 TEST(PsdRandomDocumentsPeers, PsdToolsReadsTheTreeAsWeDo)
 {
-    for (unsigned seed : {2u, 5u}) {
+    std::vector<unsigned> seeds{2u, 5u};
+    unsigned first = 0, count = 0;
+    if (const char* env = std::getenv("ORVIK_PSD_PEER_SEEDS"); env && std::sscanf(env, "%u,%u", &first, &count) == 2) {
+        seeds.clear();
+        for (unsigned seed = first; seed < first + count; ++seed)
+            seeds.push_back(seed);
+    }
+    for (unsigned seed : seeds) {
         roundTripSeed(seed, true);
         if (HasFailure())
             break;
