@@ -11,8 +11,10 @@
 // and mask-linked bits of a layer with nothing they apply to; the blend
 // modes without a key (the height modes); path names beyond the code page;
 // colourising of Hue/Saturation; more than one bevel or emboss on a layer;
-// effects of adjustment layers (read without them); the effect settings
-// notInTheFile names.
+// effects of adjustment layers (read without them); a text run's size
+// finer than a whole point and its resolution (the document's is read); a
+// vector mask on a shapes layer (its paths are that mask); the effect
+// settings notInTheFile names.
 
 #include "PsdTestSupport.h"
 #include "../native/NativeDocumentSupport.h"
@@ -32,6 +34,7 @@
 #include "document/effects/OuterGlow.h"
 #include "document/effects/Satin.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
 #include "fileformats/BaseBehaviours.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
@@ -41,6 +44,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 
 #include <gtest/gtest.h>
 
@@ -405,6 +411,33 @@ struct Generator {
         return l;
     }
 
+    Layer* text()
+    {
+        auto* l = new TextLayer;
+        TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+        TextLayer::sDataHolder* d = holder.data();
+        d->SetDPI(72, 72);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        // A run's size goes down in whole points.
+        font.setPointSizeF(pick(rng, 4, 30));
+        font.setWeight(coin(rng) ? 50 : 75);
+        font.setItalic(coin(rng));
+        d->document->setDefaultFont(font);
+        const QString words = randomName(rng, ++count);
+        QTextCursor(d->document).insertText(words);
+        const DPoint at{double(pick(rng, -5, 20)), double(pick(rng, -5, 20))};
+        d->position = at;
+        d->pixels = PlanePtr::make(doc->GetChannels(), type, ISize{0, 0});
+        QAbstractTextDocumentLayout::PaintContext context;
+        d->Render(nullptr, doc->GetSize(), context, nullptr);
+        l->SetData(holder);
+        l->SetOffset(at.x, at.y);
+        l->SetBlendChannels(doc->GetChannels());
+        recipe << "  text " << words.toStdString() << " " << font.pointSizeF() << "\n";
+        common(*l, false);
+        return l;
+    }
+
     void fill(std::uint32_t parent, int depth)
     {
         for (int k = pick(rng, 1, depth == 0 ? 4 : 3); k > 0; --k) {
@@ -420,7 +453,7 @@ struct Generator {
             } else if (what < 4) {
                 ids.push_back(NativeTest::addLayer(*doc, adjustment(), parent));
             } else if (what < 5 && editable) {
-                ids.push_back(NativeTest::addLayer(*doc, shapes(), parent));
+                ids.push_back(NativeTest::addLayer(*doc, coin(rng) ? shapes() : text(), parent));
             } else {
                 ids.push_back(NativeTest::addLayer(*doc, raster(), parent));
             }
@@ -624,6 +657,22 @@ std::string shapesText(const ShapesLayer& l, ISize size)
     return out.str();
 }
 
+std::string textText(const TextLayer& l)
+{
+    QTextDocument& d = *l.textData->document;
+    // The font the first character is drawn with.
+    QTextCursor c(&d);
+    c.setPosition(1);
+    const QFont def = c.charFormat().font().resolve(d.defaultFont());
+    // The file keeps the document's resolution alone: the size in pixels stays.
+    const double dpi = l.textData->dpi.y > 0 ? l.textData->dpi.y : 72.0;
+    std::ostringstream out;
+    out << d.toPlainText().toStdString() << "\nfont " << def.family().toStdString() << " "
+        << std::lround(def.pointSizeF() * dpi / 72.0 * 100) << " px/100 " << def.bold() << " " << def.italic() << " at "
+        << l.GetOffset().x << "," << l.GetOffset().y;
+    return out.str();
+}
+
 void expectLayersEqual(Layer& a, Layer& b, ISize size)
 {
     SCOPED_TRACE(a.GetName().toStdString());
@@ -670,6 +719,8 @@ void expectLayersEqual(Layer& a, Layer& b, ISize size)
     }
     if (a.GetKind() == Layer::KindRaster)
         expectPixelsEqual(a, b);
+    if (a.GetKind() == Layer::KindText)
+        EXPECT_EQ(textText(static_cast<TextLayer&>(a)), textText(static_cast<TextLayer&>(b)));
     if (a.GetKind() == Layer::KindShapes)
         EXPECT_EQ(shapesText(static_cast<ShapesLayer&>(a), size), shapesText(static_cast<ShapesLayer&>(b), size));
     if (a.IsGroup()) {
@@ -965,6 +1016,32 @@ DocumentData* keywordsAsAListOfTexts()
     return doc;
 }
 
+// Point text whose glyphs come partly from a fallback font, taller than its
+// own: read back it sat a pixel lower on each round trip.
+DocumentData* textWithFallbackGlyphs()
+{
+    DocumentData* doc = emptyDocument({40, 24}, 72);
+    auto* l = new TextLayer;
+    TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+    TextLayer::sDataHolder* d = holder.data();
+    d->SetDPI(72, 72);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(15);
+    d->document->setDefaultFont(font);
+    QTextCursor(d->document).insertText(QStringLiteral("\u00df\u65b0\u3057\u3044"));
+    d->position = DPoint{2, 3};
+    d->pixels = PlanePtr::make(doc->GetChannels(), kTypeUInt8, ISize{0, 0});
+    QAbstractTextDocumentLayout::PaintContext context;
+    d->Render(nullptr, doc->GetSize(), context, nullptr);
+    l->SetData(holder);
+    l->SetOffset(2, 3);
+    l->SetName(QStringLiteral("Text"));
+    l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    l->SetBlendChannels(doc->GetChannels());
+    NativeTest::addLayer(*doc, l, 0);
+    return doc;
+}
+
 } // namespace
 } // namespace PsdRandom
 
@@ -977,6 +1054,7 @@ TEST(PsdRandomDocuments, FoundCasesComeBackWhole)
     const std::pair<const char*, Orvik::Document::DocumentData* (*)()> rows[] = {
         {"StrokeWidthAtAnOddResolution", &PsdRandom::strokeWidthAtAnOddResolution},
         {"KeywordsAsAListOfTexts", &PsdRandom::keywordsAsAListOfTexts},
+        {"TextWithFallbackGlyphs", &PsdRandom::textWithFallbackGlyphs},
     };
     for (const auto& [name, make] : rows) {
         SCOPED_TRACE(name);
