@@ -12,7 +12,8 @@
 // modes without a key (the height modes); path names beyond the code page;
 // colourising of Hue/Saturation; more than one bevel or emboss on a layer;
 // effects of adjustment layers (read without them); a text run's size
-// finer than a whole point and its resolution (the document's is read); a
+// finer than a whole point, and a resolution of its own (the document's is
+// read); a
 // vector mask on a shapes layer (its paths are that mask); the effect
 // settings notInTheFile names.
 
@@ -239,7 +240,10 @@ struct Generator {
     // Saved and read with text and shapes kept editable.
     bool editable;
 
-    explicit Generator(unsigned s) : rng(s), effects(int(s % 10)), editable(s % 3 == 1) {}
+    unsigned seed;
+    DPoint resolution{72, 72};
+
+    explicit Generator(unsigned s) : rng(s), effects(int(s % 10)), editable(s % 3 == 1), seed(s) {}
 
     void common(Layer& l, bool group)
     {
@@ -416,7 +420,8 @@ struct Generator {
         auto* l = new TextLayer;
         TextLayer::DataPtr holder = TextLayer::DataPtr::make();
         TextLayer::sDataHolder* d = holder.data();
-        d->SetDPI(72, 72);
+        // The document's, as the editor gives it: the file keeps no other.
+        d->SetDPI(resolution.x, resolution.y);
         QFont font(QStringLiteral("DejaVu Sans"));
         // A run's size goes down in whole points.
         font.setPointSizeF(pick(rng, 4, 30));
@@ -464,10 +469,12 @@ struct Generator {
     {
         MetaData::ptr_t meta(new MetaData);
         MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
-        const double dpi = pick(rng, 1, 1200) + pick(rng, 0, 3) * 0.25;
+        // Under one pixel per inch reads as 72.
+        const double dpi = pick(rng, 2, 1200) + pick(rng, 0, 3) * 0.25;
         const double ydpi = coin(rng) ? dpi : dpi / 2;
         std->SetValue("XResolution", dpi);
         std->SetValue("YResolution", ydpi);
+        resolution = DPoint{dpi, ydpi};
         std->SetValue("ResolutionUnit", 2);
         QString guides;
         for (int k = pick(rng, 0, 3); k > 0; --k)
@@ -495,8 +502,9 @@ struct Generator {
             {0x1Cu, "RGB"}, {0x2u, "grey"}, {0x1E0u, "CMYK"}, {0xE00u, "Lab"}};
         static const std::pair<int, const char*> types[] = {
             {kTypeUInt8, "8-bit"}, {kTypeUInt16, "16-bit"}, {kTypeFloat, "float"}};
-        const auto& model = models[pick(rng, 0, 3)];
-        const auto& t = types[pick(rng, 0, 2)];
+        // Models and depths in turn, so a few seeds meet them all.
+        const auto& model = models[seed % 4];
+        const auto& t = types[(seed / 4) % 3];
         colour = ChannelSet(model.first);
         type = t.first;
         doc = new DocumentData;
@@ -516,6 +524,8 @@ struct Generator {
         doc->SetProfile(profile);
         metadata();
         fill(0, 0);
+        // Pixels in every document.
+        ids.push_back(NativeTest::addLayer(*doc, raster(), 0));
         ActiveLayers active = doc->GetActiveLayers();
         active.ids.clear();
         for (std::uint32_t id : ids)
@@ -808,7 +818,8 @@ for layer in psd.descendants(include_clip=False):
         item['mask'] = list(layer.mask.bbox)
     if not layer.is_group() and layer.width and layer.height and psd.depth != 32:
         a = layer.numpy()
-        item['px'] = [int(round(float(v) * (255 if psd.depth == 8 else 65535))) for v in a[..., -1].ravel()]
+        if a is not None:
+            item['px'] = [int(round(float(v) * (255 if psd.depth == 8 else 65535))) for v in a[..., -1].ravel()]
     out.append(item)
 print(json.dumps(out))
 )";
@@ -955,6 +966,8 @@ void roundTripSeed(unsigned seed, bool peer)
     SCOPED_TRACE(testing::Message() << "seed " << seed << (version == 2 ? " PSB" : " PSD")
                                     << (g.editable ? " editable" : "") << "\n"
                                     << g.recipe.str());
+    if (std::getenv("ORVIK_PSD_PRINT"))
+        std::printf("seed %u\n%s", seed, g.recipe.str().c_str());
     expectRoundTrip(doc, seed, version, peer, g.editable);
 }
 
@@ -1065,10 +1078,10 @@ TEST(PsdRandomDocuments, FoundCasesComeBackWhole)
 // A few seeds kept small; ORVIK_PSD_SEEDS=first,count runs others.
 TEST(PsdRandomDocuments, SeededDocumentsComeBackWhole)
 {
-    unsigned first = 1, count = 8;
+    unsigned first = 1, count = 16;
     if (const char* env = std::getenv("ORVIK_PSD_SEEDS"))
         if (std::sscanf(env, "%u,%u", &first, &count) != 2)
-            count = 8;
+            count = 16;
     for (unsigned seed = first; seed < first + count; ++seed) {
         roundTripSeed(seed, false);
         if (HasFailure())
@@ -1080,7 +1093,7 @@ TEST(PsdRandomDocuments, SeededDocumentsComeBackWhole)
 // runs others.
 TEST(PsdRandomDocumentsPeers, PsdToolsReadsTheTreeAsWeDo)
 {
-    std::vector<unsigned> seeds{2u, 5u};
+    std::vector<unsigned> seeds{2u, 7u};
     unsigned first = 0, count = 0;
     if (const char* env = std::getenv("ORVIK_PSD_PEER_SEEDS"); env && std::sscanf(env, "%u,%u", &first, &count) == 2) {
         seeds.clear();
