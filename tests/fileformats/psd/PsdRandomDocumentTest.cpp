@@ -10,7 +10,8 @@
 // default colour; opacity and fill finer than a byte; the effects-disabled
 // and mask-linked bits of a layer with nothing they apply to; the blend
 // modes without a key (the height modes); path names beyond the code page;
-// colourising of Hue/Saturation; more than one bevel or emboss on a layer;
+// colourising of Hue/Saturation; blend-if of groups (read without it); more
+// than one bevel or emboss on a layer;
 // effects of adjustment layers (read without them); a text run's size
 // finer than a whole point, and a resolution of its own (the document's is
 // read); a
@@ -270,7 +271,7 @@ struct Generator {
             flags |= Layer::Collapsed;
         l.SetFlags(flags);
         if (coin(rng, 30))
-            l.SetLocks(std::uint32_t(pick(rng, 0, 7)));
+            l.SetLocks(coin(rng, 20) ? std::uint32_t(Layer::LockAll) : std::uint32_t(pick(rng, 0, 7)));
         recipe << "  " << l.GetName().toStdString() << " mode " << mode << " opacity " << c->opacity << " fill "
                << c->fillOpacity << " flags 0x" << std::hex << flags << std::dec << " locks " << l.GetLocks()
                << "\n";
@@ -348,6 +349,9 @@ struct Generator {
         l->SetPixels(plane);
         l->SetBlendChannels(plane->getChannels(kAllChannelsMask));
         l->SetOffset({pick(rng, -size.width / 2, size.width / 2), pick(rng, -size.height / 2, size.height / 2)});
+        // Now and then wholly off the canvas.
+        if (coin(rng, 8))
+            l->SetOffset({coin(rng) ? size.width + pick(rng, 0, 5) : -s.width - pick(rng, 0, 5), 0});
         recipe << "  raster " << s.width << "x" << s.height << (empty == 0 ? " clear" : "") << " at "
                << l->GetOffset().x << "," << l->GetOffset().y << "\n";
         common(*l, false);
