@@ -14,7 +14,7 @@
 // than one bevel or emboss on a layer;
 // effects of adjustment layers (read without them); a text run's size
 // finer than a whole point, and a resolution of its own (the document's is
-// read); a
+// read); text with nothing drawn on the canvas (saved as its pixels); a
 // vector mask on a shapes layer (its paths are that mask); the effect
 // settings notInTheFile names.
 
@@ -428,13 +428,14 @@ struct Generator {
         d->SetDPI(resolution.x, resolution.y);
         QFont font(QStringLiteral("DejaVu Sans"));
         // A run's size goes down in whole points.
-        font.setPointSizeF(pick(rng, 4, 30));
+        font.setPointSizeF(std::max(1L, std::lround(pick(rng, 6, 30) * 72.0 / resolution.y)));
         font.setWeight(coin(rng) ? 50 : 75);
         font.setItalic(coin(rng));
         d->document->setDefaultFont(font);
         const QString words = randomName(rng, ++count);
         QTextCursor(d->document).insertText(words);
-        const DPoint at{double(pick(rng, -5, 20)), double(pick(rng, -5, 20))};
+        // On the canvas: text that draws nothing there is saved as its (no) pixels.
+        const DPoint at{double(pick(rng, -2, doc->GetWidth() / 2)), double(pick(rng, -2, doc->GetHeight() / 2))};
         d->position = at;
         d->pixels = PlanePtr::make(doc->GetChannels(), type, ISize{0, 0});
         QAbstractTextDocumentLayout::PaintContext context;
@@ -461,7 +462,7 @@ struct Generator {
                 fill(id, depth + 1);
             } else if (what < 4) {
                 ids.push_back(NativeTest::addLayer(*doc, adjustment(), parent));
-            } else if (what < 5 && editable) {
+            } else if (what < 6 && editable) {
                 ids.push_back(NativeTest::addLayer(*doc, coin(rng) ? shapes() : text(), parent));
             } else {
                 ids.push_back(NativeTest::addLayer(*doc, raster(), parent));
