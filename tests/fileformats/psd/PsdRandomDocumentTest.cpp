@@ -4,19 +4,18 @@
 // the selected layers and the merged image must come back; psd-tools reads
 // a few of the same files as we do.
 //
-// Not compared, as the format does not hold them: colour under fully clear
-// pixels and a layer's pixels outside its content (the record keeps the
-// content's box); mask samples beyond the stored box when they are the
-// default colour; opacity and fill finer than a byte; the effects-disabled
-// and mask-linked bits of a layer with nothing they apply to; the blend
-// modes without a key (the height modes); path names beyond the code page;
-// colourising of Hue/Saturation; blend-if of groups (read without it); more
-// than one bevel or emboss on a layer;
-// effects of adjustment layers (read without them); a text run's size
-// finer than a whole point, and a resolution of its own (the document's is
-// read); text with nothing drawn on the canvas (saved as its pixels); a
-// vector mask on a shapes layer (its paths are that mask); the effect
-// settings notInTheFile names.
+// Left out, as the file or our reading of it does not keep them: colour
+// under fully clear pixels and a layer's pixels outside its content (the
+// record keeps the content's box); mask samples beyond the stored box when
+// they are the default colour; opacity and fill finer than a byte; the
+// effects-disabled and mask-linked bits of a layer with nothing they apply
+// to; the blend modes without a key (the height modes); path names beyond
+// the code page; colourising of Hue/Saturation; blend-if of groups and
+// effects of adjustment layers (read without them); more than one bevel or
+// emboss on a layer; a text run's size finer than a whole point, and a text
+// resolution of its own (the document's is read); text with nothing drawn
+// on the canvas (saved as its pixels); a vector mask on a shapes layer (its
+// paths are that mask); the effect settings notInTheFile names.
 
 #include "PsdTestSupport.h"
 #include "../native/NativeDocumentSupport.h"
@@ -29,12 +28,7 @@
 #include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/effects/BaseEmboss.h"
-#include "document/effects/DropShadow.h"
 #include "document/effects/EffectFactory.h"
-#include "document/effects/InnerGlow.h"
-#include "document/effects/InnerShadow.h"
-#include "document/effects/OuterGlow.h"
-#include "document/effects/Satin.h"
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/TextLayer.h"
 #include "fileformats/BaseBehaviours.h"
