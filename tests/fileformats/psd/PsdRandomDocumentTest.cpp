@@ -431,13 +431,20 @@ struct Generator {
         // On the canvas: text that draws nothing there is saved as its (no) pixels.
         const DPoint at{double(pick(rng, -2, doc->GetWidth() / 2)), double(pick(rng, -2, doc->GetHeight() / 2))};
         d->position = at;
+        if (coin(rng, 30)) {
+            d->boxSize = DPoint{double(pick(rng, 20, 90)), double(pick(rng, 10, 40))};
+            d->document->setTextWidth(d->boxSize.x);
+        }
+        if (coin(rng, 30))
+            d->xform.angle = float(pick(rng, -90, 90));
         d->pixels = PlanePtr::make(doc->GetChannels(), type, ISize{0, 0});
         QAbstractTextDocumentLayout::PaintContext context;
         d->Render(nullptr, doc->GetSize(), context, nullptr);
         l->SetData(holder);
         l->SetOffset(at.x, at.y);
         l->SetBlendChannels(doc->GetChannels());
-        recipe << "  text " << words.toStdString() << " " << font.pointSizeF() << "\n";
+        recipe << "  text " << words.toStdString() << " " << font.pointSizeF() << " box " << d->boxSize.x << " angle "
+               << d->xform.angle << "\n";
         common(*l, false);
         return l;
     }
@@ -678,7 +685,8 @@ std::string textText(const TextLayer& l)
     std::ostringstream out;
     out << d.toPlainText().toStdString() << "\nfont " << def.family().toStdString() << " "
         << std::lround(def.pointSizeF() * dpi / 72.0 * 100) << " px/100 " << def.bold() << " " << def.italic() << " at "
-        << l.GetOffset().x << "," << l.GetOffset().y;
+        << l.GetOffset().x << "," << l.GetOffset().y << " box " << l.textData->boxSize.x << ","
+        << l.textData->boxSize.y << " angle " << std::lround(l.textData->xform.angle * 1000);
     return out.str();
 }
 
