@@ -46,11 +46,15 @@ QByteArray enumValue(const ContainerNode& parent, const char* key)
     return isPresent(d) ? d->valueAt(0).toByteArray() : QByteArray();
 }
 
-// The integer part, clamped to an unsigned 32-bit field; NaN is 0.
+// The integer part, clamped to an unsigned 32-bit field; NaN is 0. A value
+// a rounding step short of a whole number is that number: a width written
+// as points and read back at the same resolution comes back a hair under.
 std::uint32_t toField(double v)
 {
     if (std::isnan(v) || v <= 0)
         return 0;
+    if (const double whole = std::round(v); std::fabs(v - whole) <= 1e-9 * std::max(1.0, whole))
+        v = whole;
     return v >= 4294967295.0 ? 0xFFFFFFFFu : std::uint32_t(v);
 }
 

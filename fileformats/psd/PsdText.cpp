@@ -412,6 +412,15 @@ bool PsdFileStruct::importTextLayer(DocumentData& document, PsdLayerRecord& r, s
             }
         }
     }
+    // Point text is placed by its first line as laid out, which the writer
+    // measures too: glyphs from a fallback font can make that line taller
+    // than its own fonts say, and the text would move on every round trip.
+    if (!box) {
+        doc.documentLayout()->documentSize();
+        const QTextLayout* l = doc.begin().layout();
+        if (l && l->lineCount() > 0 && l->lineAt(0).ascent() + l->lineAt(0).leading() > 0)
+            d = l->lineAt(0).ascent() + l->lineAt(0).leading();
+    }
     d += firstShift;
 
     // Transform: the matrix's columns give rotation, scales and shear.

@@ -336,7 +336,9 @@ QByteArray TagsFileStruct::writeIptc(const MetaData::ptr_t& metadata)
         const std::uint8_t dataset = std::uint8_t(id % 256);
         const QVariant& value = entry.second;
         const char* type = value.typeName();
-        if (type && qstrcmp(type, "QVariantList") == 0) {
+        // A list of texts (as editors keep keywords) is repeated datasets too,
+        // not one empty one.
+        if (type && (qstrcmp(type, "QVariantList") == 0 || qstrcmp(type, "QStringList") == 0)) {
             // Repeated version numbers stay numbers: as text they would
             // read back as other numbers.
             for (const QVariant& element : value.toList()) {
