@@ -242,6 +242,8 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
         if (here)
             startIndex = int(i);
     }
+    if (!firstChild)
+        addUnderlyingChanges(parentDirty, contentBounds, changes);
     const int effects = CollectChanges(parentDirty, changes, parentVisible);
     const bool passes = !combiner || combiner->mode == LayerCombiner::kPassThrough;
     if (effects > 0 && passes) {

@@ -40,6 +40,7 @@ void cRasterLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool
     // A layer that no longer exists has no pixels: its cached area is reported and dropped.
     static const PixelPlane none;
     UpdateContent(l ? *l->GetPixels() : none, changes.base);
+    addUnderlyingChanges(parentDirty, contentBounds, changes);
     CollectChanges(parentDirty, changes, parentVisible);
 }
 

@@ -192,6 +192,10 @@ public:
 protected:
     // Reads the layer's combiner, filter and blend channels (the start of every Prepare).
     void readBlendState(Layer* layer);
+    // With blend-if ranges on what lies below, the node's alpha changes
+    // wherever that does: below (the changes under the node) inside bounds
+    // joins changes on every output channel.
+    void addUnderlyingChanges(const ChangeRecord& below, const IRect& bounds, ChangeRecord& changes) const;
     // Brings the masks that take part on level up to date over region and
     // writes alpha times them into target (nothing when either is null).
     void writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask,
