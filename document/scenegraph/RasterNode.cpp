@@ -99,8 +99,8 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         }
         if (combinerFilter) {
             if (DataChannel* na = n.getWritableChannel(kChAlpha))
-                combinerFilter->Apply(*na, p4.unitedRegion(DataStorage::kColorGroupMask), n,
-                                      destination.plane);
+                // Fades the alpha just derived, a mask's change alone included.
+                combinerFilter->Apply(*na, a13, n, destination.plane);
             if (IsCancelled(cancel))
                 return;
         }

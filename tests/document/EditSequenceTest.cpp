@@ -1475,6 +1475,12 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.blendIf(2, {0, 0, 255, 255, 30, 60, 255, 255}); },
           [](Sequence& s) { s.moveBy(3, 0, 50); }},
          groupedMiddle},
+        // A mask added later reaches only the layer's alpha: the ranges
+        // still fade it there.
+        {"mask added to a layer with blend-if ranges",
+         {[](Sequence& s) { s.blendIf(4, {17, 55, 213, 221, 39, 43, 150, 163}); },
+          [](Sequence& s) { s.maskAdd(4, {130, 26, 160, 39}, 153); }},
+         groupedMiddle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
