@@ -797,14 +797,16 @@ struct Sequence {
     }
 
     // What object saves, about a third of it changed: numbers, flags and
-    // modes, as a user sets them; text, list sizes and colour spaces stay.
+    // modes, as a user sets them; text, list sizes and colour spaces stay,
+    // and dithering, noise drawn afresh on every drawing, stays off.
     Settings perturbed(const Scriptable& object)
     {
         Settings out = saved(object);
         for (auto it = out.begin(); it != out.end(); ++it) {
             const QString& key = it.key();
             QVariant& v = it.value();
-            if (pick(3) != 0 || key.endsWith(QLatin1String("colorSpace")) || key.endsWith(QLatin1String("/size")))
+            if (pick(3) != 0 || key.endsWith(QLatin1String("colorSpace")) || key.endsWith(QLatin1String("/size")) ||
+                key.endsWith(QLatin1String("Dithering")))
                 continue;
             switch (v.userType()) {
             case QMetaType::QString:
