@@ -44,11 +44,15 @@ void cBaseNodeSG::readBlendState(Layer* l)
     blendChannels = c & ~((1u << kChMask) | (1u << kChVMask));
 }
 
-void cBaseNodeSG::addUnderlyingChanges(const ChangeRecord& below, const IRect& bounds, ChangeRecord& changes) const
+bool cBaseNodeSG::readsUnderlying(const LayerCombinerFilter* filter)
 {
     static const std::uint8_t neutral[4] = {0, 0, 255, 255};
-    if (!combinerFilter || std::memcmp(combinerFilter->underlying, neutral, 4) == 0 || below.isEmpty() ||
-        bounds.isEmpty())
+    return filter && std::memcmp(filter->underlying, neutral, 4) != 0;
+}
+
+void cBaseNodeSG::addUnderlyingChanges(const ChangeRecord& below, const IRect& bounds, ChangeRecord& changes) const
+{
+    if (!readsUnderlying(combinerFilter.get()) || below.isEmpty() || bounds.isEmpty())
         return;
     ChangeRecord y = below;
     y.clip(bounds);

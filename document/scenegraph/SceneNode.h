@@ -158,6 +158,8 @@ public:
                            const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
                            DataStorage::DataChannel* coverage, IRect* drawn = nullptr);
 
+    // Whether blend-if ranges fade by what lies below (their underlying side is not neutral).
+    static bool readsUnderlying(const LayerCombinerFilter* filter);
     // The live current layer, or null.
     Layer* layer() const { return currentLayer.data(); }
     // Level 0's rectangle of levels; empty without levels.

@@ -1483,6 +1483,11 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.blendIf(4, {17, 55, 213, 221, 39, 43, 150, 163}); },
           [](Sequence& s) { s.maskAdd(4, {130, 26, 160, 39}, 153); }},
          groupedMiddle},
+        // The layer below taken away again changes what the ranges fade by
+        // everywhere it was.
+        {"layer added below a layer blended by the underlying",
+         {[](Sequence& s) { s.blendIf(3, {0, 0, 255, 255, 88, 125, 130, 137}); },
+          [](Sequence& s) { s.addRaster(0, 3, LayerGroup::Below, {526, 7, 632, 63}, 120, 120, 120, 200); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
