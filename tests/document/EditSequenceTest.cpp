@@ -1488,6 +1488,18 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"layer added below a layer blended by the underlying",
          {[](Sequence& s) { s.blendIf(3, {0, 0, 255, 255, 88, 125, 130, 137}); },
           [](Sequence& s) { s.addRaster(0, 3, LayerGroup::Below, {526, 7, 632, 63}, 120, 120, 120, 200); }}},
+        // With an effect a pass-through group draws isolated: the
+        // adjustment in it adjusts nothing below, and once the effect is
+        // undone it adjusts the backdrop again.
+        {"effect added to a pass-through group holding an adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeLevels, 0, 2); },
+          [](Sequence& s) { s.groupLayer(4, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.effectAdd(5, greenOverlay()); }}},
+        {"effect added to a nested pass-through group holding an adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 2, 4); },
+          [](Sequence& s) { s.groupLayer(5, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.effectAdd(6, greenOverlay()); }},
+         groupedMiddle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
