@@ -798,7 +798,8 @@ struct Sequence {
 
     // What object saves, about a third of it changed: numbers, flags and
     // modes, as a user sets them; text, list sizes and colour spaces stay,
-    // and dithering, noise drawn afresh on every drawing, stays off.
+    // and dithering and contour noise, drawn in the order the pixels are
+    // visited, stay off.
     Settings perturbed(const Scriptable& object)
     {
         Settings out = saved(object);
@@ -806,7 +807,7 @@ struct Sequence {
             const QString& key = it.key();
             QVariant& v = it.value();
             if (pick(3) != 0 || key.endsWith(QLatin1String("colorSpace")) || key.endsWith(QLatin1String("/size")) ||
-                key.endsWith(QLatin1String("Dithering")))
+                key.endsWith(QLatin1String("Dithering")) || key.endsWith(QLatin1String("/Noise")))
                 continue;
             switch (v.userType()) {
             case QMetaType::QString:
