@@ -14,6 +14,7 @@
 #include "document/adjustments/AdjustmentFactory.h"
 #include "document/adjustments/Adjustment_Threshold.h"
 #include "document/blending/LayerCombiner.h"
+#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
@@ -196,7 +197,8 @@ void drawEveryLevel(Document::Detail::cSceneGraph& g, const DocumentData& doc, b
         g.SetViewport(nullptr);
 }
 
-// Whether a blur the drawing rounds at its outermost taps shows anywhere.
+// Whether a blur the drawing rounds at its outermost taps shows anywhere
+// (shadows, glows, satin and the emboss family's smoothing).
 bool hasBlur(const Layer* l)
 {
     if (!l->IsVisible() && !l->IsGroup())
@@ -204,7 +206,9 @@ bool hasBlur(const Layer* l)
     if (!(l->GetFlags() & Layer::EffectsDisabled))
         for (const LayerEffect::ptr_t& e : l->GetEffects())
             if (!e->disabled && (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get()) ||
-                                 qobject_cast<const InnerShadow*>(e.get())))
+                                 qobject_cast<const InnerShadow*>(e.get()) ||
+                                 qobject_cast<const InnerGlow*>(e.get()) || qobject_cast<const Satin*>(e.get()) ||
+                                 qobject_cast<const BaseEmboss*>(e.get())))
                 return true;
     if (l->IsGroup())
         for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
@@ -1519,6 +1523,25 @@ TEST(EditSequence, SeededEditsKeepTheCompositeFreshAndUndoWhole)
     };
     for (const auto& r : runs) {
         const std::string failure = runSequence(r.seed, r.type, 16);
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
+// Every effect and adjustment kind, their settings changed over time, and
+// blend-if ranges, among the other edits.
+TEST(EditSequence, SeededEffectAndAdjustmentEditsKeepTheCompositeFreshAndUndoWhole)
+{
+    const std::vector<int> kinds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                 20, 20, 21, 21, 21, 22, 22, 23, 23, 23, 24, 24};
+    const struct {
+        unsigned seed;
+        int type;
+    } runs[] = {
+        {108, DataStorage::kTypeUInt8}, {118, DataStorage::kTypeUInt8}, {129, DataStorage::kTypeUInt8},
+        {156, DataStorage::kTypeUInt8}, {174, DataStorage::kTypeUInt8}, {185, DataStorage::kTypeUInt8},
+    };
+    for (const auto& r : runs) {
+        const std::string failure = runSequence(r.seed, r.type, 30, kinds);
         EXPECT_TRUE(failure.empty()) << failure;
     }
 }
