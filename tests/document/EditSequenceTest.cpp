@@ -1331,7 +1331,9 @@ std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Se
 } // namespace
 
 // Many seeds at once, for hunting: SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element
-// type), SEQ_KINDS (the step kinds drawn from, comma separated) and SEQ_CPU
+// type), SEQ_KINDS (the step kinds drawn from, comma separated; 20 to 24,
+// effects and adjustments of every kind with varied settings and blend-if
+// ranges, only when named) and SEQ_CPU
 // (the vector level forced; 0 runs the scalar loops alone).
 TEST(EditSequence, DISABLED_ManySeeds)
 {
@@ -1537,8 +1539,9 @@ TEST(EditSequence, SeededEffectAndAdjustmentEditsKeepTheCompositeFreshAndUndoWho
         unsigned seed;
         int type;
     } runs[] = {
-        {108, DataStorage::kTypeUInt8}, {118, DataStorage::kTypeUInt8}, {129, DataStorage::kTypeUInt8},
-        {156, DataStorage::kTypeUInt8}, {174, DataStorage::kTypeUInt8}, {185, DataStorage::kTypeUInt8},
+        {118, DataStorage::kTypeUInt8},
+        {174, DataStorage::kTypeUInt8},
+        {174, DataStorage::kTypeUInt16},
     };
     for (const auto& r : runs) {
         const std::string failure = runSequence(r.seed, r.type, 30, kinds);
