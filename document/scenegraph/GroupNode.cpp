@@ -173,6 +173,12 @@ void cGroupLayerSG::CommitLayer()
         c.data()->CommitLayer();
 }
 
+void cGroupLayerSG::Swap(cBaseNodeSG& other)
+{
+    cBaseNodeSG::Swap(other);
+    levelBounds.swap(static_cast<cGroupLayerSG&>(other).levelBounds);
+}
+
 void cGroupLayerSG::Rebind(const DocumentData& document)
 {
     cBaseNodeSG::Rebind(document);
@@ -298,6 +304,9 @@ void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelReg
     contentBounds = fromLevelRect(r, z);
     if (!contentBounds.isEmpty())
         contentBounds = IRect::intersected(contentBounds, levelRect());
+    if (levelBounds.size() <= std::size_t(z))
+        levelBounds.resize(std::size_t(z) + 1);
+    levelBounds[std::size_t(z)] = r;
 }
 
 void cGroupLayerSG::renderPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, int s,
@@ -383,8 +392,11 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     DataChannel* childCoverage = pass ? &kc : nullptr;
 
     if (own.channels().isEmpty()) {
-        // The level plane is current over the request.
-        r = toLevelRect(contentBounds, z);
+        // The level plane is current over the request, as far as this
+        // level reached when it was drawn.
+        r = std::size_t(z) < levelBounds.size() && !levelBounds[std::size_t(z)].isEmpty()
+                ? levelBounds[std::size_t(z)]
+                : toLevelRect(contentBounds, z);
     } else {
         own.addRegion(OutputChannels(), own.totalRegion());
         own.clearChannel(kChExtra);

@@ -17,6 +17,7 @@ public:
     void AddChanges(ChannelSet channels, int kind) override;
     void CommitLayer() override;
     void Rebind(const DocumentData& document) override;
+    void Swap(cBaseNodeSG& other) override;
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
     void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;
@@ -39,6 +40,10 @@ private:
     void renderIsolated(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
                         IRect& r, IRect& drawn, const CancelWord& cancel, cSceneAuxStore& aux,
                         DataStorage::DataChannel* coverage);
+
+    // Each level's bounds when it was last drawn: effects reach further on
+    // a coarser level than level 0's bounds scaled down.
+    std::vector<IRect> levelBounds;
 };
 
 class cClippingMaskSG : public cBaseNodeSG {

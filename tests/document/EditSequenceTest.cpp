@@ -1399,6 +1399,17 @@ LayerEffect::ptr_t chokedInnerShadow()
     return LayerEffect::ptr_t(e);
 }
 
+LayerEffect::ptr_t smallShadow()
+{
+    auto* e = new DropShadow;
+    e->params.combiner = LayerCombiner::ptr_t(new LayerCombiner);
+    e->params.colour = DataStorage::ColorExchange(QColor(40, 90, 40));
+    e->params.angle = 222;
+    e->params.distance = 1;
+    e->params.size = 2;
+    return LayerEffect::ptr_t(e);
+}
+
 } // namespace
 
 // Sequences the seeded runs found, each at its shortest; every one ends
@@ -1506,6 +1517,12 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
          {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 2, 4); },
           [](Sequence& s) { s.groupLayer(5, LayerCombiner::kPassThrough); },
           [](Sequence& s) { s.effectAdd(6, greenOverlay()); }},
+         groupedMiddle},
+        // A group's level plane kept while the backdrop changes: a shadow
+        // in it reaches further on the coarser level than level 0's
+        // bounds scaled down.
+        {"backdrop changed below a group with a small shadow",
+         {[](Sequence& s) { s.effectAdd(4, smallShadow()); }, [](Sequence& s) { s.opacity(3, 0.75f); }},
          groupedMiddle},
     };
     for (const auto& c : cases) {
