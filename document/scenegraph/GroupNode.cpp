@@ -248,8 +248,10 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
         if (here)
             startIndex = int(i);
     }
+    // Not clipped to the bounds: the children's effects reach further on
+    // the coarser levels.
     if (!firstChild)
-        addUnderlyingChanges(parentDirty, contentBounds, changes);
+        addUnderlyingChanges(parentDirty, levelRect(), changes);
     const int effects = CollectChanges(parentDirty, changes, parentVisible);
     const bool passes = !combiner || combiner->mode == LayerCombiner::kPassThrough;
     if (effects > 0 && passes) {
