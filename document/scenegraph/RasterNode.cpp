@@ -180,6 +180,7 @@ void cAnchorBgrSG::Swap(cBaseNodeSG& other)
     std::swap(visible, o.visible);
     std::swap(contentBounds, o.contentBounds);
     std::swap(snapshotValid, o.snapshotValid);
+    levelBounds.swap(o.levelBounds);
 }
 
 void cAnchorBgrSG::Prepare(ChangeRecord& parentDirty, bool v, bool, bool& startHere)
@@ -225,13 +226,18 @@ void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegi
     // snapshot may still be dirty on this level: what lies below is then
     // already in the destination.
     if (snapshotValid && first && CanStartAt(i, dirty)) {
-        changedBounds = toLevelRect(contentBounds, i);
+        changedBounds = std::size_t(i) < levelBounds.size() && !levelBounds[std::size_t(i)].isEmpty()
+                            ? levelBounds[std::size_t(i)]
+                            : toLevelRect(contentBounds, i);
         DataStorage::updateChannels(destination.plane, dirty, lv.plane, {0, 0});
         return;
     }
     contentBounds = fromLevelRect(changedBounds, i);
     if (!contentBounds.isEmpty())
         contentBounds = IRect::intersected(contentBounds, levelRect());
+    if (levelBounds.size() <= std::size_t(i))
+        levelBounds.resize(std::size_t(i) + 1);
+    levelBounds[std::size_t(i)] = changedBounds;
     ChannelRegion r = lv.dirty;
     r.intersect(dirty);
     const Region area = r.totalRegion();

@@ -1524,6 +1524,13 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
         {"backdrop changed below a group with a small shadow",
          {[](Sequence& s) { s.effectAdd(4, smallShadow()); }, [](Sequence& s) { s.opacity(3, 0.75f); }},
          groupedMiddle},
+        // Drawn from the snapshot below the active layer, a coarser level
+        // keeps the shadow's reach there, beyond level 0's bounds scaled.
+        {"active layer painted over a small shadow",
+         {[](Sequence& s) { s.remove(3); },
+          [](Sequence& s) { s.addRaster(0, 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
+          [](Sequence& s) { s.effectAdd(2, smallShadow()); },
+          [](Sequence& s) { s.paint(s.ids().front(), {2, 2, 6, 6}, 90, 255); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
