@@ -235,12 +235,14 @@ int cSceneGraph::adoptNodes(SceneNodeList* previous)
                 n->Adopt(format, size, profile, match, shift);
             }
             // A reorder changes what lies over what everywhere; an anchor's
-            // snapshot, and what a pass-through group drew over its
-            // backdrop, hold what lay below them before.
+            // snapshot, what a pass-through group drew over its backdrop and
+            // a layer faded by the ranges of what lies below hold what lay
+            // below them before.
             if (moved) {
                 markWholeComposite();
                 for (SceneNodePtr& n : nodes_)
-                    if (n->kind == cBaseNodeSG::KindAnchor || passesThrough(*n))
+                    if (n->kind == cBaseNodeSG::KindAnchor || passesThrough(*n) ||
+                        (n->layer() && cBaseNodeSG::readsUnderlying(n->layer()->GetCombinerFilter().get())))
                         n.data()->MarkAllDirty();
             }
         }

@@ -173,6 +173,12 @@ void cGroupLayerSG::CommitLayer()
         c.data()->CommitLayer();
 }
 
+void cGroupLayerSG::Swap(cBaseNodeSG& other)
+{
+    cBaseNodeSG::Swap(other);
+    drawnAt.swap(static_cast<cGroupLayerSG&>(other).drawnAt);
+}
+
 void cGroupLayerSG::Rebind(const DocumentData& document)
 {
     cBaseNodeSG::Rebind(document);
@@ -209,7 +215,6 @@ void cGroupLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRe
         if (adoptList(children, &old->children, format, size, profile))
             changed = true;
         Swap(*previous);
-        drawnAt.swap(old->drawnAt);
     }
     if (CompareLayers(previous, changed) != 1 && changed)
         MarkAllDirty();
@@ -243,6 +248,10 @@ void cGroupLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool,
         if (here)
             startIndex = int(i);
     }
+    // Not clipped to the bounds: the children's effects reach further on
+    // the coarser levels.
+    if (!firstChild)
+        addUnderlyingChanges(parentDirty, levelRect(), changes);
     const int effects = CollectChanges(parentDirty, changes, parentVisible);
     if (effects > 0 && PassesThrough()) {
         // A pass-through group with shown effects renders isolated, still

@@ -17,6 +17,7 @@ public:
     void AddChanges(ChannelSet channels, int kind) override;
     void CommitLayer() override;
     void Rebind(const DocumentData& document) override;
+    void Swap(cBaseNodeSG& other) override;
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
     void Prepare(ChangeRecord& parentDirty, bool visible, bool first, bool& startHere) override;

@@ -6,6 +6,7 @@
 #include "storage/PixelFormat.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Orvik::Document::Detail {
 
@@ -41,6 +42,23 @@ void cBaseNodeSG::readBlendState(Layer* l)
     maskEnabled = c & (1u << kChMask);
     vectorMaskEnabled = c & (1u << kChVMask);
     blendChannels = c & ~((1u << kChMask) | (1u << kChVMask));
+}
+
+bool cBaseNodeSG::readsUnderlying(const LayerCombinerFilter* filter)
+{
+    static const std::uint8_t neutral[4] = {0, 0, 255, 255};
+    return filter && std::memcmp(filter->underlying, neutral, 4) != 0;
+}
+
+void cBaseNodeSG::addUnderlyingChanges(const ChangeRecord& below, const IRect& bounds, ChangeRecord& changes) const
+{
+    if (!readsUnderlying(combinerFilter.get()) || below.isEmpty() || bounds.isEmpty())
+        return;
+    ChangeRecord y = below;
+    y.clip(bounds);
+    const ChannelSet out = OutputChannels();
+    y.forEach([out](ChannelRegion& r) { r = ChannelRegion(r.totalRegion(), out); });
+    changes.unite(y);
 }
 
 bool cBaseNodeSG::IsShown() const

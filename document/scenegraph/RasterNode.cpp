@@ -40,6 +40,7 @@ void cRasterLayerSG::Prepare(ChangeRecord& parentDirty, bool parentVisible, bool
     // A layer that no longer exists has no pixels: its cached area is reported and dropped.
     static const PixelPlane none;
     UpdateContent(l ? *l->GetPixels() : none, changes.base);
+    addUnderlyingChanges(parentDirty, contentBounds, changes);
     CollectChanges(parentDirty, changes, parentVisible);
 }
 
@@ -98,8 +99,8 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         }
         if (combinerFilter) {
             if (DataChannel* na = n.getWritableChannel(kChAlpha))
-                combinerFilter->Apply(*na, p4.unitedRegion(DataStorage::kColorGroupMask), n,
-                                      destination.plane);
+                // Fades the alpha just derived, a mask's change alone included.
+                combinerFilter->Apply(*na, a13, n, destination.plane);
             if (IsCancelled(cancel))
                 return;
         }
@@ -179,6 +180,7 @@ void cAnchorBgrSG::Swap(cBaseNodeSG& other)
     std::swap(visible, o.visible);
     std::swap(contentBounds, o.contentBounds);
     std::swap(snapshotValid, o.snapshotValid);
+    levelBounds.swap(o.levelBounds);
 }
 
 void cAnchorBgrSG::Prepare(ChangeRecord& parentDirty, bool v, bool, bool& startHere)
@@ -224,13 +226,18 @@ void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegi
     // snapshot may still be dirty on this level: what lies below is then
     // already in the destination.
     if (snapshotValid && first && CanStartAt(i, dirty)) {
-        changedBounds = toLevelRect(contentBounds, i);
+        changedBounds = std::size_t(i) < levelBounds.size() && !levelBounds[std::size_t(i)].isEmpty()
+                            ? levelBounds[std::size_t(i)]
+                            : toLevelRect(contentBounds, i);
         DataStorage::updateChannels(destination.plane, dirty, lv.plane, {0, 0});
         return;
     }
     contentBounds = fromLevelRect(changedBounds, i);
     if (!contentBounds.isEmpty())
         contentBounds = IRect::intersected(contentBounds, levelRect());
+    if (levelBounds.size() <= std::size_t(i))
+        levelBounds.resize(std::size_t(i) + 1);
+    levelBounds[std::size_t(i)] = changedBounds;
     ChannelRegion r = lv.dirty;
     r.intersect(dirty);
     const Region area = r.totalRegion();

@@ -56,6 +56,11 @@ public:
     bool CanStartAt(int level, const ChannelRegion& area) const;
 
     bool snapshotValid = false;
+
+private:
+    // Each level's bounds of what lies below when it was last drawn: effects
+    // reach further on a coarser level than level 0's bounds scaled down.
+    std::vector<IRect> levelBounds;
 };
 
 } // namespace Orvik::Document::Detail

@@ -237,6 +237,16 @@ void setExactly(ChannelRegion& region, ChannelSet set, const IRect& r)
     region.set(set, r);
 }
 
+bool showsEffects(const Layer& layer)
+{
+    if (layer.GetFlags() & Layer::EffectsDisabled)
+        return false;
+    for (const LayerEffect::ptr_t& e : layer.GetEffects())
+        if (e && !e->disabled)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void cBaseNodeSG::ResetLevels(const PixelFormat& format, ISize size, const ProfileRef& profile)
@@ -360,8 +370,15 @@ int cBaseNodeSG::CompareLayers(cBaseNodeSG* previous, bool masksOnly)
         if (a != b && (!a || !b || a->disabled != b->disabled || !b->IsEqual(a)))
             effectsDiffer = true;
     }
-    if (effectsDiffer)
+    if (effectsDiffer) {
         fullChanges = out;
+        // A pass-through group draws isolated while it shows effects: its
+        // children drew over another backdrop before, as after a mode change.
+        const LayerCombiner* c = newL->GetCombiner().get();
+        if (kind == KindGroup && (!c || c->mode == LayerCombiner::kPassThrough) &&
+            showsEffects(*oldL) != showsEffects(*newL))
+            AddChanges(out, kFull);
+    }
     return 0;
 }
 

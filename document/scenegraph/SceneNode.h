@@ -160,6 +160,8 @@ public:
                            const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
                            DataStorage::DataChannel* coverage, IRect* drawn = nullptr);
 
+    // Whether blend-if ranges fade by what lies below (their underlying side is not neutral).
+    static bool readsUnderlying(const LayerCombinerFilter* filter);
     // The live current layer, or null.
     Layer* layer() const { return currentLayer.data(); }
     // Level 0's rectangle of levels; empty without levels.
@@ -194,6 +196,10 @@ public:
 protected:
     // Reads the layer's combiner, filter and blend channels (the start of every Prepare).
     void readBlendState(Layer* layer);
+    // With blend-if ranges on what lies below, the node's alpha changes
+    // wherever that does: below (the changes under the node) inside bounds
+    // joins changes on every output channel.
+    void addUnderlyingChanges(const ChangeRecord& below, const IRect& bounds, ChangeRecord& changes) const;
     // Brings the masks that take part on level up to date over region and
     // writes alpha times them into target (nothing when either is null).
     void writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask,

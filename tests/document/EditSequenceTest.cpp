@@ -14,12 +14,16 @@
 #include "document/adjustments/AdjustmentFactory.h"
 #include "document/adjustments/Adjustment_Threshold.h"
 #include "document/blending/LayerCombiner.h"
+#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/EffectFactory.h"
+#include "document/effects/EffectsContour.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 #include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
@@ -34,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +133,8 @@ void describeLayer(const Layer* l, const QString& at, QStringList& out)
                    .arg(l->GetBlendChannels().bits(), 0, 16);
     out << p + QStringLiteral(" combiner=") + TestSupport::savedSettings(l->GetCombiner().get());
     out << p + QStringLiteral(" mask=") + hashOf(l->GetMask().get());
+    if (const auto& f = l->GetCombinerFilter(); f && !f->IsNeutral())
+        out << p + QStringLiteral(" filter=") + TestSupport::savedSettings(f.get());
     for (std::size_t i = 0; i < l->GetEffects().size(); ++i)
         out << p + QStringLiteral(" effect%1=").arg(i) + TestSupport::savedSettings(l->GetEffects()[i].get());
     if (const auto* adjust = qobject_cast<const AdjustLayer*>(l))
@@ -189,7 +197,8 @@ void drawEveryLevel(Document::Detail::cSceneGraph& g, const DocumentData& doc, b
         g.SetViewport(nullptr);
 }
 
-// Whether a blur the drawing rounds at its outermost taps shows anywhere.
+// Whether a blur the drawing rounds at its outermost taps shows anywhere
+// (shadows, glows, satin and the emboss family's smoothing).
 bool hasBlur(const Layer* l)
 {
     if (!l->IsVisible() && !l->IsGroup())
@@ -197,7 +206,9 @@ bool hasBlur(const Layer* l)
     if (!(l->GetFlags() & Layer::EffectsDisabled))
         for (const LayerEffect::ptr_t& e : l->GetEffects())
             if (!e->disabled && (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get()) ||
-                                 qobject_cast<const InnerShadow*>(e.get())))
+                                 qobject_cast<const InnerShadow*>(e.get()) ||
+                                 qobject_cast<const InnerGlow*>(e.get()) || qobject_cast<const Satin*>(e.get()) ||
+                                 qobject_cast<const BaseEmboss*>(e.get())))
                 return true;
     if (l->IsGroup())
         for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
@@ -602,6 +613,82 @@ struct Sequence {
             ws.NotifyChanges(0x1);
         });
     }
+    // An object's settings as its own reader takes them.
+    using Settings = QMap<QString, QVariant>;
+    static void load(Scriptable& object, const Settings& settings)
+    {
+        SettingsMap store;
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            store.setValue(it.key(), it.value());
+        object.Load(SettingsGroupRO(&store, QString()));
+    }
+    static Settings saved(const Scriptable& object)
+    {
+        SettingsMap store;
+        SettingsGroupRW root(&store, QString());
+        object.Save(root);
+        return store.entries();
+    }
+    static std::string changedText(const Settings& settings, const Settings& from)
+    {
+        std::string out;
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            if (from.value(it.key()) != it.value())
+                out += " " + it.key().toStdString() + "=" + it.value().toString().toStdString();
+        return out;
+    }
+    // As the effect panels tell a change of the effect's parameters.
+    void effectSettings(std::uint32_t id, int index, const Settings& settings, const std::string& text)
+    {
+        commit("effect settings" + text + " " + std::to_string(index) + " " + std::to_string(id), [&] {
+            LayerEffect* e = ws.EditLayerEffect(id, index);
+            load(*e, settings);
+            ws.UpdateLayerNode(id, -1);
+            ws.NotifyChanges(0x400000);
+        });
+    }
+    // As the adjustment panels tell it: a copy of its own, the layer's
+    // channels invalidated.
+    void adjustmentSettings(std::uint32_t id, const Settings& settings, const std::string& text)
+    {
+        commit("adjustment settings" + text + " " + std::to_string(id), [&] {
+            auto* adjust = static_cast<AdjustLayer*>(ws.EditAdjustLayer(ws.EditDocument(), id, 2).data());
+            Adjustment::ptr_t copy = adjust->GetAdjustment();
+            load(*copy.detach(), settings);
+            adjust->SetAdjustment(copy);
+            ws.InvalidateLayer(id, DataStorage::ChannelSet(doc().GetChannels()), true);
+        });
+    }
+    void adjustmentAdd(const Adjustment::ptr_t& adjustment, std::uint32_t parent, std::uint32_t ref)
+    {
+        commit("adjustment " + TestSupport::savedSettings(adjustment.get()).toStdString() + " into " +
+                   std::to_string(parent) + " above " + std::to_string(ref),
+               [&] {
+                   auto* a = new AdjustLayer;
+                   a->SetAdjustment(adjustment);
+                   a->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
+                   a->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+                   Layer::ptr_t added(a);
+                   ws.AddLayer(added, true, parent, ref, LayerGroup::Above);
+               });
+    }
+    // Blend-if ranges, neutral ones taking the filter away, as the blending
+    // panel tells them.
+    void blendIf(std::uint32_t id, const std::array<std::uint8_t, 8>& ranges)
+    {
+        std::string text;
+        for (std::uint8_t v : ranges)
+            text += " " + std::to_string(v);
+        commit("blend-if" + text + " " + std::to_string(id), [&] {
+            Layer& e = *ws.EditLayer(ws.EditDocument(), id, 2).data();
+            LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
+            std::copy(ranges.begin(), ranges.begin() + 4, f.data()->thisLayer);
+            std::copy(ranges.begin() + 4, ranges.end(), f.data()->underlying);
+            e.SetCombinerFilter(f->IsNeutral() ? LayerCombinerFilter::ptr_t() : f);
+            ws.UpdateLayerNode(id, -3, e.GetBlendChannels());
+            ws.NotifyChanges(128);
+        });
+    }
     // Green and alpha painted over r, as a brush stroke tells it.
     void paint(std::uint32_t id, const IRect& r, int g, int a)
     {
@@ -711,6 +798,81 @@ struct Sequence {
             if (code > 0 && code != LayerCombiner::kDissolve && (forGroup || code != LayerCombiner::kPassThrough))
                 return code;
         }
+    }
+
+    // What object saves, about a third of it changed: numbers, flags and
+    // modes, as a user sets them; text, list sizes and colour spaces stay,
+    // and dithering and contour noise, drawn in the order the pixels are
+    // visited, stay off.
+    Settings perturbed(const Scriptable& object)
+    {
+        Settings out = saved(object);
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            const QString& key = it.key();
+            QVariant& v = it.value();
+            if (pick(3) != 0 || key.endsWith(QLatin1String("colorSpace")) || key.endsWith(QLatin1String("/size")) ||
+                key.endsWith(QLatin1String("Dithering")) || key.endsWith(QLatin1String("/Noise")))
+                continue;
+            switch (v.userType()) {
+            case QMetaType::QString:
+                if (key.endsWith(QLatin1String("/Mode")))
+                    for (;;) {
+                        const LayerCombiner::ModeRow& m = LayerCombiner::ModeTable[pick(30)];
+                        if (m.code > 0 && m.code != LayerCombiner::kDissolve && m.code != LayerCombiner::kPassThrough) {
+                            v = QString::fromLatin1(m.name);
+                            break;
+                        }
+                    }
+                break;
+            case QMetaType::Bool:
+                v = !v.toBool();
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong: {
+                const int x = v.toInt();
+                if (key.endsWith(QLatin1String("Angle")))
+                    v = pick(361) - 180;
+                else if (key.endsWith(QLatin1String("Position")))
+                    v = pick(3);
+                else
+                    v = coin() ? std::max(x < 0 ? -1000 : 0, x + pick(15) - 7) : pick(41);
+                break;
+            }
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double x = v.toDouble();
+                v = x >= 0 && x <= 1 ? double(pick(9)) / 8.0 : x + double(pick(81) - 40) / 4.0;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return out;
+    }
+    static EffectsContour* contourOf(LayerEffect& e)
+    {
+        if (auto* d = qobject_cast<DropShadow*>(&e))
+            return &d->params.contour;
+        if (auto* i = qobject_cast<InnerShadow*>(&e))
+            return &i->params.contour;
+        if (auto* t = qobject_cast<Satin*>(&e))
+            return &t->params.contour;
+        if (auto* g = qobject_cast<OuterGlow*>(&e))
+            return &g->params.contour;
+        if (auto* g = qobject_cast<InnerGlow*>(&e))
+            return &g->params.contour;
+        return nullptr;
+    }
+    // An effect of any kind, its settings varied.
+    LayerEffect::ptr_t anyEffect()
+    {
+        LayerEffect::ptr_t e = createLayerEffect(pick(10));
+        if (EffectsContour* c = contourOf(*e.data()); c && coin())
+            c->SetPreset(pick(EffectsContour::kPresetCount));
+        load(*e.data(), perturbed(*e));
+        return e;
     }
 
     bool exists(std::uint32_t id) const { return id && find(id); }
@@ -895,6 +1057,79 @@ struct Sequence {
             return [=](Sequence& s) {
                 if (s.exists(id))
                     s.moveBy(id, dx, dy);
+            };
+        }
+        case 20: {
+            if (!l)
+                return {};
+            const LayerEffect::ptr_t e = anyEffect();
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.effectAdd(id, e);
+            };
+        }
+        case 21: {
+            if (!l || l->GetEffects().empty())
+                return {};
+            const int index = pick(int(l->GetEffects().size()));
+            const LayerEffect& e = *l->GetEffects()[std::size_t(index)];
+            const char* kind = e.metaObject()->className();
+            const Settings settings = perturbed(e);
+            const std::string text = changedText(settings, saved(e));
+            return [=](Sequence& s) {
+                if (s.exists(id) && index < int(s.find(id)->GetEffects().size()) &&
+                    std::strcmp(s.find(id)->GetEffects()[std::size_t(index)]->metaObject()->className(), kind) == 0)
+                    s.effectSettings(id, index, settings, text);
+            };
+        }
+        case 22: {
+            if (all.size() > 12)
+                return {};
+            Adjustment::ptr_t a = createAdjustmentByType(pick(16));
+            if (!a)
+                return {};
+            load(*a.detach(), perturbed(*a));
+            const std::uint32_t parent = l && coin() ? parentOf(id) : 0;
+            const std::uint32_t ref = childOf(parent);
+            return [=](Sequence& s) {
+                if (s.isGroup(parent))
+                    s.adjustmentAdd(a, parent, ref);
+            };
+        }
+        case 23: {
+            std::vector<std::uint32_t> adjusts;
+            for (std::uint32_t a : all)
+                if (const auto* x = qobject_cast<const AdjustLayer*>(find(a)); x && x->GetAdjustment())
+                    adjusts.push_back(a);
+            if (adjusts.empty())
+                return {};
+            const std::uint32_t a = any(adjusts);
+            const Adjustment& before = *static_cast<const AdjustLayer*>(find(a))->GetAdjustment();
+            const int type = before.GetType();
+            const Settings settings = perturbed(before);
+            const std::string text = changedText(settings, saved(before));
+            return [=](Sequence& s) {
+                const auto* x = qobject_cast<const AdjustLayer*>(s.exists(a) ? s.find(a) : nullptr);
+                if (x && x->GetAdjustment() && x->GetAdjustment()->GetType() == type)
+                    s.adjustmentSettings(a, settings, text);
+            };
+        }
+        case 24: {
+            if (!l)
+                return {};
+            std::array<std::uint8_t, 8> r{0, 0, 255, 255, 0, 0, 255, 255};
+            if (pick(4) != 0)
+                for (int side = 0; side < 2; ++side)
+                    if (coin()) {
+                        const int lo = pick(120), hi = 130 + pick(126);
+                        r[std::size_t(4 * side)] = std::uint8_t(lo);
+                        r[std::size_t(4 * side + 1)] = std::uint8_t(std::min(lo + pick(40), 129));
+                        r[std::size_t(4 * side + 2)] = std::uint8_t(std::max(hi - pick(40), 130));
+                        r[std::size_t(4 * side + 3)] = std::uint8_t(hi);
+                    }
+            return [=](Sequence& s) {
+                if (s.exists(id))
+                    s.blendIf(id, r);
             };
         }
         case 18:
@@ -1097,8 +1332,9 @@ std::string runScript(int type, const std::function<std::vector<Layer::ptr_t>(Se
 
 // Many seeds at once, for hunting: SEQ_FIRST (the first seed, 100 unless
 // told), SEQ_SEEDS, SEQ_STEPS, SEQ_TYPE (element type), SEQ_KINDS (the step
-// kinds drawn from, comma separated) and SEQ_CPU (the vector level forced;
-// 0 runs the scalar loops alone).
+// kinds drawn from, comma separated; 20 to 24, effects and adjustments of
+// every kind with varied settings and blend-if ranges, only when named) and
+// SEQ_CPU (the vector level forced; 0 runs the scalar loops alone).
 TEST(EditSequence, DISABLED_ManySeeds)
 {
     std::vector<int> kinds;
@@ -1232,6 +1468,17 @@ LayerEffect::ptr_t colouredEffect(int which)
     }
 }
 
+LayerEffect::ptr_t smallShadow()
+{
+    auto* e = new DropShadow;
+    e->params.combiner = LayerCombiner::ptr_t(new LayerCombiner);
+    e->params.colour = DataStorage::ColorExchange(QColor(40, 90, 40));
+    e->params.angle = 222;
+    e->params.distance = 1;
+    e->params.size = 2;
+    return LayerEffect::ptr_t(e);
+}
+
 } // namespace
 
 // Sequences the seeded runs found, each at its shortest; every one ends
@@ -1331,6 +1578,51 @@ TEST(EditSequence, FoundSequencesKeepTheCompositeFreshAndUndoWhole)
           [](Sequence& s) { s.effectAdd(2, colouredEffect(1)); }, [](Sequence& s) { s.effectAdd(2, colouredEffect(2)); },
           [](Sequence& s) { s.effectAdd(2, colouredEffect(3)); }, [](Sequence& s) { s.toggleVisible(4); }},
          groupedMiddle},
+        // Blend-if ranges on what lies below fade the layer wherever that
+        // changes, though nothing of the layer's own does.
+        {"backdrop moved below a layer blended by the underlying",
+         {[](Sequence& s) { s.blendIf(1, {0, 0, 255, 255, 30, 60, 255, 255}); },
+          [](Sequence& s) { s.moveBy(3, 0, 12); }}},
+        {"backdrop moved below a group blended by the underlying",
+         {[](Sequence& s) { s.blendIf(2, {0, 0, 255, 255, 30, 60, 255, 255}); },
+          [](Sequence& s) { s.moveBy(3, 0, 50); }},
+         groupedMiddle},
+        // A mask added later reaches only the layer's alpha: the ranges
+        // still fade it there.
+        {"mask added to a layer with blend-if ranges",
+         {[](Sequence& s) { s.blendIf(4, {17, 55, 213, 221, 39, 43, 150, 163}); },
+          [](Sequence& s) { s.maskAdd(4, {130, 26, 160, 39}, 153); }},
+         groupedMiddle},
+        // The layer below taken away again changes what the ranges fade by
+        // everywhere it was.
+        {"layer added below a layer blended by the underlying",
+         {[](Sequence& s) { s.blendIf(3, {0, 0, 255, 255, 88, 125, 130, 137}); },
+          [](Sequence& s) { s.addRaster(0, 3, LayerGroup::Below, {526, 7, 632, 63}, 120, 120, 120, 200); }}},
+        // With an effect a pass-through group draws isolated: the
+        // adjustment in it adjusts nothing below, and once the effect is
+        // undone it adjusts the backdrop again.
+        {"effect added to a pass-through group holding an adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeLevels, 0, 2); },
+          [](Sequence& s) { s.groupLayer(4, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.effectAdd(5, greenOverlay()); }}},
+        {"effect added to a nested pass-through group holding an adjustment",
+         {[](Sequence& s) { s.adjustmentAdd(Adjustment::TypeInvert, 2, 4); },
+          [](Sequence& s) { s.groupLayer(5, LayerCombiner::kPassThrough); },
+          [](Sequence& s) { s.effectAdd(6, greenOverlay()); }},
+         groupedMiddle},
+        // A group's level plane kept while the backdrop changes: a shadow
+        // in it reaches further on the coarser level than level 0's
+        // bounds scaled down.
+        {"backdrop changed below a group with a small shadow",
+         {[](Sequence& s) { s.effectAdd(4, smallShadow()); }, [](Sequence& s) { s.opacity(3, 0.75f); }},
+         groupedMiddle},
+        // Drawn from the snapshot below the active layer, a coarser level
+        // keeps the shadow's reach there, beyond level 0's bounds scaled.
+        {"active layer painted over a small shadow",
+         {[](Sequence& s) { s.remove(3); },
+          [](Sequence& s) { s.addRaster(0, 1, LayerGroup::Above, {0, 0, 8, 8}, 10, 200, 10, 255); },
+          [](Sequence& s) { s.effectAdd(2, smallShadow()); },
+          [](Sequence& s) { s.paint(s.ids().front(), {2, 2, 6, 6}, 90, 255); }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1349,6 +1641,26 @@ TEST(EditSequence, SeededEditsKeepTheCompositeFreshAndUndoWhole)
     };
     for (const auto& r : runs) {
         const std::string failure = runSequence(r.seed, r.type, 16);
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
+// Every effect and adjustment kind, their settings changed over time, and
+// blend-if ranges, among the other edits.
+TEST(EditSequence, SeededEffectAndAdjustmentEditsKeepTheCompositeFreshAndUndoWhole)
+{
+    const std::vector<int> kinds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                 20, 20, 21, 21, 21, 22, 22, 23, 23, 23, 24, 24};
+    const struct {
+        unsigned seed;
+        int type;
+    } runs[] = {
+        {118, DataStorage::kTypeUInt8},
+        {174, DataStorage::kTypeUInt8},
+        {174, DataStorage::kTypeUInt16},
+    };
+    for (const auto& r : runs) {
+        const std::string failure = runSequence(r.seed, r.type, 30, kinds);
         EXPECT_TRUE(failure.empty()) << failure;
     }
 }
