@@ -1,16 +1,21 @@
 // One band of the blur's box pass (64 positions of 64 lanes, cache-resident
 // ring), SSE2 beside AVX2, plain and transposed, beside a memcpy of the
 // band's bytes; and the three passes of a band in one sweep, sixteen positions
-// a call through short windows, as the small-radius blur runs them. Bytes
-// are the band read once plus written once (per pass).
+// a call through short windows, as the small-radius blur runs them; and the
+// fused three passes of a small radius on one chunk, everything in cache,
+// the bound the 8-bit blur's two directions each approach. Bytes are the
+// band read once plus written once (per pass).
 
 #include "processing/simd/BoxPass.h"
+#include "processing/simd/BoxPassAvx2.h"
 #include "processing/simd/CpuLevel.h"
 
 #include "support/MemcpyBaseline.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 using namespace Orvik::DataStorage;
@@ -108,8 +113,52 @@ void BM_boxPassSweep(benchmark::State& state)
         double(state.iterations()) * 3 * count * 64, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The three passes at once over sixteen positions a call (the chunks of a
+// 64-position band in turn), windows and output in cache and on 64-byte
+// boundaries as the blur's are. Argument: 0 bytes in, floats out (the
+// vertical direction of an 8-bit blur); 1 floats in, bytes out (the
+// horizontal one). ns_per_px_pass is per element and pass.
+void BM_threePasses(benchmark::State& state)
+{
+    const bool bytesIn = state.range(0) == 0;
+    const ExtendedBoxKernel k(2.0f, 3);
+    constexpr int kSpan0 = 128, kSpan = 64;
+    struct Free {
+        void operator()(float* p) const { ::operator delete(p, std::align_val_t(64)); }
+    };
+    const std::size_t floats = std::size_t(kSpan0 + 2 * kSpan) * 64 + 2 * 32;
+    std::unique_ptr<float, Free> store(static_cast<float*>(::operator new(floats * sizeof(float), std::align_val_t(64))));
+    float* in0 = store.get();
+    float *w1 = in0 + kSpan0 * 64 + 32, *w2 = w1 + kSpan * 64 + 32;
+    alignas(64) static std::uint8_t bytes[kSpan0 * 64], narrowed[64 * 64];
+    alignas(64) static float tile[64 * 64], sums[3 * 64];
+    for (std::size_t i = 0; i < floats; ++i)
+        in0[i] = float(i % 251);
+    for (int i = 0; i < kSpan0 * 64; ++i)
+        bytes[i] = std::uint8_t(i % 251);
+    auto call = [&](int b) {
+        return bytesIn ? extendedBoxThreePasses(bytes, kSpan0 - 1, w1, w2, kSpan - 1, tile + (b & 63), 64, sums, k, b)
+                       : extendedBoxThreePasses(in0, kSpan0 - 1, w1, w2, kSpan - 1, narrowed + (b & 63), 64, sums,
+                                                k, b);
+    };
+    if (!call(64)) {
+        state.SkipWithError("no fused passes on this processor");
+        return;
+    }
+    for (auto _ : state) {
+        for (int b = 64; b < 128; b += 16)
+            call(b);
+        benchmark::ClobberMemory();
+    }
+    const double elementPasses = double(state.iterations()) * 3 * 64 * 64;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(3 * 2 * 64 * 64 * sizeof(float)));
+    state.counters["ns_per_px_pass"] =
+        benchmark::Counter(elementPasses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_boxPassMemcpy);
 BENCHMARK(BM_boxPass)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"transposed", "avx2"});
+BENCHMARK(BM_threePasses)->Arg(0)->Arg(1)->ArgName("floatsIn");
 BENCHMARK(BM_boxPassSweep)->ArgsProduct({{2, 5}, {0, 1}, {0, 1}})->ArgNames({"radius", "avx2", "offset16"});
