@@ -145,6 +145,7 @@ private:
     DataStorage::PixelPlane labPlane_;
     DataStorage::PixelPlane reducedLab_;
     bool labDone_ = false; // both Lab planes complete for the current image
+    bool coloursDirty_ = false; // resultColours_ desaturated since its last reset
     Cache radiusStr_, radiusMap_, radiusMix_, smooth_, feather_;
 
     std::atomic<int> stageRuns_[eStageCount] = {};
