@@ -238,6 +238,13 @@ void calcThread::run()
         resultReady = 1;
         break;
     }
+    if (resultReady == 0) {
+        // Nothing new was finished: the working record goes back to the
+        // finished one, so that asking again for a record a restart or a
+        // cancel dropped is not taken for work under way.
+        std::lock_guard<std::mutex> lock(mutex_);
+        working_ = finished_;
+    }
     runsEnded_.fetch_add(1, std::memory_order_release);
 }
 

@@ -64,6 +64,8 @@ public:
     // stopped (a new connection starts from a known state).
     void resetParams(const calcParams& p);
     calcParams finishedParams() const;
+    // The record the running pass computes; once a run ended without a new
+    // result, the finished one again.
     calcParams workingParams() const;
     // A running pass ends at the next stage boundary without a result. The
     // cancel holds until the next start, also when it comes before the run

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
@@ -198,15 +199,15 @@ Outcome outcomeOf(const SequenceDoc& doc)
     return o;
 }
 
-// Holds the calculation at the n-th stage it begins after arming, until
-// opened.
+// Holds the calculation at the n-th stage (of any kind or of one) it begins
+// after arming, until opened.
 class StageHold {
 public:
     std::function<void(int)> hook()
     {
-        return [this](int) {
+        return [this](int stage) {
             std::unique_lock<std::mutex> lock(m_);
-            if (countdown_ <= 0 || --countdown_ > 0)
+            if (countdown_ <= 0 || (stage_ >= 0 && stage != stage_) || --countdown_ > 0)
                 return;
             held_ = true;
             cv_.notify_all();
@@ -214,10 +215,12 @@ public:
             held_ = false;
         };
     }
-    void arm(int n)
+    // stage: only that stage counts; -1 any.
+    void arm(int n, int stage = -1)
     {
         std::lock_guard<std::mutex> lock(m_);
         countdown_ = n;
+        stage_ = stage;
         open_ = false;
     }
     bool held()
@@ -237,6 +240,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     int countdown_ = 0;
+    int stage_ = -1;
     bool held_ = false;
     bool open_ = true;
 };
@@ -266,7 +270,18 @@ public:
     {
         Ui_RefineEdgeUIClass& ui = panel_.form();
         std::ostringstream s;
-        switch (pick(0, 7)) {
+        seen_.push_back(panel_.readParams());
+        switch (pick(0, 8)) {
+        case 8: {
+            // Back to rows shown before, as one change.
+            calcParams p = seen_[std::size_t(pick(0, int(seen_.size()) - 1))];
+            p.maskMode = panel_.readParams().maskMode;
+            panel_.setParams(p);
+            panel_.paramChanged();
+            s << "back to t" << p.thresDrop << "/" << p.transDrop << " r" << p.edgeRadius << " s" << p.smooth
+              << " f" << p.feather << " c" << p.contrast << " sh" << p.shift << " d" << p.desaturate;
+            break;
+        }
         case 0: {
             const int thres = pick(-10, 95);
             const int trans = std::min(100, thres + pick(5, 60));
@@ -425,6 +440,7 @@ private:
     RefineEdgeUI& panel_;
     SequenceDoc& doc_;
     std::mt19937 rng_;
+    std::vector<calcParams> seen_;
 };
 
 struct SequenceRun {
@@ -488,6 +504,91 @@ SequenceRun runSequence(unsigned seed, int steps)
     panel.calculation().stageHook = nullptr;
     EXPECT_TRUE(outcomeOf(doc) == start) << "cancel; " << trace;
     return run;
+}
+
+// Named paths, each the shortest found for a fault it once showed.
+TEST(RefineEdgeSequence, NamedPaths)
+{
+    struct Case {
+        const char* name;
+        bool selection;
+        std::function<void(RefineEdgeUI&, StageHold&, std::function<void()> settle)> steps;
+    };
+    const auto edit = [](OrvikParam* row, int v) {
+        row->setIntValue(v);
+        emit row->valueChanged(v);
+    };
+    const auto held = [](RefineEdgeUI& panel, StageHold& hold, const std::function<void()>& start,
+                         const std::function<void()>& during, int stage = -1) {
+        hold.arm(1, stage);
+        const std::unique_ptr<StageHold, void (*)(StageHold*)> opener(&hold, [](StageHold* h) { h->open(); });
+        start();
+        ASSERT_TRUE(OrvikTest::waitUntil([&] { return hold.held(); })) << "the run never held";
+        during();
+        (void)panel;
+    };
+    const Case cases[] = {
+        // The row goes back to the finished value while its change computes:
+        // the run ends without a result, and the change made again must run.
+        {"back and forth while running", false,
+         [&](RefineEdgeUI& panel, StageHold& hold, std::function<void()> settle) {
+             edit(panel.form().vSmooth, 3);
+             settle();
+             held(panel, hold, [&] { edit(panel.form().vSmooth, 6); }, [&] { edit(panel.form().vSmooth, 3); });
+             settle();
+             edit(panel.form().vSmooth, 6);
+         }},
+        // Desaturation switched off while its stage runs, with another row:
+        // the colours it wrote must not stay in the next result.
+        {"desaturation off during its stage", false,
+         [&](RefineEdgeUI& panel, StageHold& hold, std::function<void()> settle) {
+             edit(panel.form().vSmooth, 3);
+             settle();
+             held(
+                 panel, hold, [&] { edit(panel.form().vDesaturate, 64); },
+                 [&] {
+                     edit(panel.form().vDesaturate, 0);
+                     edit(panel.form().vContrast, 10);
+                 },
+                 ns_RefineEdge::eStageDecontame);
+         }},
+        // A switch of the data right after a mark change, whose recalculation
+        // is still queued: the switch's waits and document edits must not
+        // start a run on half-switched input.
+        {"switch right after a mark change", true,
+         [&](RefineEdgeUI& panel, StageHold&, std::function<void()> settle) {
+             panel.form().btnUseMask->click();
+             edit(panel.form().vDesaturate, 57);
+             settle();
+             DataPyramid& blue = panel.brushTools().blueMarks();
+             blue.level(0).channelForWrite(blue.level(0).rect(), kChIndexed)->fillRectMax(IRect{20, 20, 90, 70});
+             panel.brushTools().pushHistory();
+             panel.form().btnUseSelect->click();
+             DataPyramid& red = panel.brushTools().redMarks();
+             red.level(0).channelForWrite(red.level(0).rect(), kChIndexed)->fillRectMax(IRect{100, 10, 150, 90});
+             panel.brushTools().pushHistory();
+             panel.form().btnUseMask->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SequenceDoc doc(c.selection);
+        const Outcome start = outcomeOf(doc);
+        RefineEdgeUI panel;
+        panel.setPollInterval(std::chrono::milliseconds(1));
+        StageHold hold;
+        panel.calculation().stageHook = hold.hook();
+        panel.OnConnect(&doc.data, nullptr);
+        panel.brushTools().attachToWindow(nullptr);
+        Sequence seq(panel, doc, 0);
+        c.steps(panel, hold, [&seq] { seq.settle(); });
+        seq.settle();
+        const Outcome wanted = quietOutcome(panel, doc, start);
+        const Outcome got = outcomeOf(doc);
+        EXPECT_TRUE(got == wanted) << got.diff(wanted);
+        panel.OnDisconnect(false);
+        panel.calculation().stageHook = nullptr;
+    }
 }
 
 unsigned seedsFromEnvironment(unsigned fallback)
