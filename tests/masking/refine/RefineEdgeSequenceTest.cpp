@@ -466,8 +466,18 @@ SequenceRun runSequence(unsigned seed, int steps)
     for (int i = 0; i < steps && !::testing::Test::HasFatalFailure(); ++i)
         seq.step(hold);
     run.log = seq.log;
-    seq.settle();
     const std::string trace = "seed " + std::to_string(seed) + ": " + seq.log;
+    if (seed % 3 == 1) {
+        // OK with a run or a recalculation possibly still going: what is
+        // committed is the result of the rows and marks shown.
+        const Outcome wanted = quietOutcome(panel, doc, start);
+        panel.OnDisconnect(true);
+        panel.calculation().stageHook = nullptr;
+        run.end = outcomeOf(doc);
+        EXPECT_TRUE(run.end == wanted) << "OK: " << run.end.diff(wanted) << "; " << trace;
+        return run;
+    }
+    seq.settle();
 
     run.end = outcomeOf(doc);
     const Outcome endWanted = quietOutcome(panel, doc, start);
@@ -601,7 +611,7 @@ TEST(RefineEdgeSequence, AnyPathEndsWithTheQuietResult)
 {
     const unsigned seeds = seedsFromEnvironment(0);
     const unsigned first = unsigned(qgetenv("REFINE_SEQUENCE_FIRST").toUInt());
-    for (unsigned seed : {3u, 8u, 21u, 42u}) {
+    for (unsigned seed : {3u, 8u, 22u, 42u}) {
         if (seeds)
             break;
         SCOPED_TRACE(seed);
