@@ -380,13 +380,14 @@ public:
     }
 
     // Row changes while a run is held at a stage: they only restart it.
+    // The run held is the one the first change starts (the panel is idle
+    // before), and the draws do not depend on whether it held, so that the
+    // same seed takes the same steps.
     void heldEdits(StageHold& hold)
     {
-        // A mark change waits for the run to stop: the held run would never
-        // stop, so the marks of a stroke or undo are handed over first.
-        ASSERT_TRUE(OrvikTest::waitUntil(
-            [this] { return panel_.calculation().markVersion() == panel_.brushTools().currentStateId(); }));
+        settle();
         const int n = pick(1, 4);
+        const int more = pick(1, 3);
         hold.arm(n);
         // Opens on every way out, so that a failure never leaves the run held.
         const std::unique_ptr<StageHold, void (*)(StageHold*)> opener(&hold, [](StageHold* h) { h->open(); });
@@ -398,13 +399,10 @@ public:
             held = hold.held();
             return held || (panel_.calculationIdle() && !panel_.calculation().isRunning());
         }));
-        if (held) {
-            for (int i = pick(1, 3); i > 0; --i)
-                rowEdit();
-            log += "] ";
-        } else {
-            log += "not held] ";
-        }
+        log += held ? "held: " : "not held: ";
+        for (int i = more; i > 0; --i)
+            rowEdit();
+        log += "] ";
     }
 
     void step(StageHold& hold)
