@@ -328,6 +328,8 @@ void RefineEdgeUI::channelChanged()
         const auto& doc = ws.GetDocument();
         const IRect all{0, 0, doc->GetWidth(), doc->GetHeight()};
         waitForCalc(true);
+        // The input below belongs to the thread until its run has ended.
+        thread->waitForEnd();
         if (mask) {
             thread->setSourceAlpha(savedMask);
             if (selectionId && savedSelection.width() > 0) {
