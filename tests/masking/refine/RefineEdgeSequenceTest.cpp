@@ -407,7 +407,7 @@ public:
 
     void step(StageHold& hold)
     {
-        switch (pick(0, 9)) {
+        switch (pick(0, 10)) {
         case 0:
         case 1:
         case 2:
@@ -427,9 +427,14 @@ public:
         case 8:
             switchData();
             break;
-        default:
+        case 9:
             QCoreApplication::processEvents();
             log += "events; ";
+            break;
+        default:
+            // Reset All: default rows, no marks, a new history.
+            panel_.form().btnDefault->click();
+            log += "reset all; ";
             break;
         }
     }
