@@ -320,6 +320,8 @@ Outcome runSequence(unsigned seed, int steps)
     return out;
 }
 
+// CHROMA_SEQUENCE_SEEDS=n (from CHROMA_SEQUENCE_FIRST) runs n seeds of 16
+// steps instead of the fixed ones, to hunt.
 TEST(ChromaKeySequence, AnyPathEndsWithTheQuietResult)
 {
     const unsigned seeds = unsigned(qgetenv("CHROMA_SEQUENCE_SEEDS").toUInt());

@@ -519,7 +519,7 @@ SequenceRun runSequence(unsigned seed, int steps)
     return run;
 }
 
-// Named paths, each the shortest found for a fault it once showed.
+// Short paths, each for a fault it once showed.
 TEST(RefineEdgeSequence, NamedPaths)
 {
     struct Case {
@@ -531,14 +531,14 @@ TEST(RefineEdgeSequence, NamedPaths)
         row->setIntValue(v);
         emit row->valueChanged(v);
     };
-    const auto held = [](RefineEdgeUI& panel, StageHold& hold, const std::function<void()>& start,
-                         const std::function<void()>& during, int stage = -1) {
+    // The run start() begins is held at its first stage (of the kind given) while during() runs.
+    const auto held = [](StageHold& hold, const std::function<void()>& start, const std::function<void()>& during,
+                         int stage = -1) {
         hold.arm(1, stage);
         const std::unique_ptr<StageHold, void (*)(StageHold*)> opener(&hold, [](StageHold* h) { h->open(); });
         start();
         ASSERT_TRUE(OrvikTest::waitUntil([&] { return hold.held(); })) << "the run never held";
         during();
-        (void)panel;
     };
     const Case cases[] = {
         // The row goes back to the finished value while its change computes:
@@ -547,7 +547,7 @@ TEST(RefineEdgeSequence, NamedPaths)
          [&](RefineEdgeUI& panel, StageHold& hold, std::function<void()> settle) {
              edit(panel.form().vSmooth, 3);
              settle();
-             held(panel, hold, [&] { edit(panel.form().vSmooth, 6); }, [&] { edit(panel.form().vSmooth, 3); });
+             held(hold, [&] { edit(panel.form().vSmooth, 6); }, [&] { edit(panel.form().vSmooth, 3); });
              settle();
              edit(panel.form().vSmooth, 6);
          }},
@@ -558,7 +558,7 @@ TEST(RefineEdgeSequence, NamedPaths)
              edit(panel.form().vSmooth, 3);
              settle();
              held(
-                 panel, hold, [&] { edit(panel.form().vDesaturate, 64); },
+                 hold, [&] { edit(panel.form().vDesaturate, 64); },
                  [&] {
                      edit(panel.form().vDesaturate, 0);
                      edit(panel.form().vContrast, 10);
@@ -604,15 +604,11 @@ TEST(RefineEdgeSequence, NamedPaths)
     }
 }
 
-unsigned seedsFromEnvironment(unsigned fallback)
-{
-    const QByteArray v = qgetenv("REFINE_SEQUENCE_SEEDS");
-    return v.isEmpty() ? fallback : unsigned(v.toUInt());
-}
-
+// REFINE_SEQUENCE_SEEDS=n (from REFINE_SEQUENCE_FIRST) runs n seeds of 20
+// steps instead of the fixed ones, to hunt.
 TEST(RefineEdgeSequence, AnyPathEndsWithTheQuietResult)
 {
-    const unsigned seeds = seedsFromEnvironment(0);
+    const unsigned seeds = unsigned(qgetenv("REFINE_SEQUENCE_SEEDS").toUInt());
     const unsigned first = unsigned(qgetenv("REFINE_SEQUENCE_FIRST").toUInt());
     for (unsigned seed : {3u, 8u, 22u, 42u}) {
         if (seeds)
