@@ -156,6 +156,7 @@ void calcThread::prepare()
     // converts back into it.
     colorPlane = PixelPlane(sourcePlane.getPixelFormat(kColorChannels), sourcePlane.size(), sourcePlane.profile());
     copyChannels(colorPlane, sourcePlane, kColorChannels, all, IPoint{0, 0});
+    colorsDirty = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         current = ChromaKeyParams();
@@ -194,8 +195,12 @@ void calcThread::runLoop()
         }
         resultReady = false;
         progress.reset();
-        if (current.needsColorWork() || computed.needsColorWork())
+        // Also when a pass cut short or followed by a newer request left
+        // recovered colours that the computed record does not know of.
+        if (current.needsColorWork() || computed.needsColorWork() || colorsDirty) {
             copyChannels(colorPlane, sourcePlane, kColorChannels, sourcePlane.rect(), IPoint{0, 0});
+            colorsDirty = false;
+        }
         // Keys that are all see-through key nothing either: the mask stays.
         if (current.hasNoKeys() || current.usedKeyCount() == 0) {
             alphaChannel = initialMask;
@@ -215,6 +220,12 @@ void calcThread::runLoop()
         // A change that came in during the pass is computed before the
         // result goes out (the loop returns once requested is computed).
     }
+}
+
+void calcThread::beginStage(int stage)
+{
+    if (stageHook)
+        stageHook(stage);
 }
 
 bool calcThread::computePass(bool& restart)
@@ -247,6 +258,7 @@ bool calcThread::computePass(bool& restart)
 
     const double alphaShare = weights.fraction(QStringLiteral("CalcAlpha"));
     bool ok = false;
+    beginStage(0);
     if (params.mode > 1) {
         ok = runAdaptiveAlpha(params, labPlane, alphaChannel, &progress, alphaShare,
                               colorWork ? &localKeys : nullptr);
@@ -261,6 +273,7 @@ bool calcThread::computePass(bool& restart)
 
     if (current.blurRadius > 0) {
         progress.beginPhase(weights.fraction(QStringLiteral("GaussBlur")));
+        beginStage(1);
         const float radius = float(current.blurRadius) / 10.0f;
         if (type == kTypeUInt8)
             gaussBlur<std::uint8_t>(alphaChannel, radius, &progress);
@@ -273,6 +286,7 @@ bool calcThread::computePass(bool& restart)
     }
     if (current.smartBlur > 0) {
         progress.beginPhase(weights.fraction(QStringLiteral("SmartBlur")));
+        beginStage(2);
         smartBlurAlpha(alphaChannel, *labPlane.getChannel(kChL), current.smartBlur, 0.01f, &progress);
         if (stopped())
             return false;
@@ -285,6 +299,8 @@ bool calcThread::computePass(bool& restart)
             params.pixelOut.assign(std::size_t(params.transform->outputFormat().pixelSize()), 0);
         }
         progress.beginPhase(weights.fraction(QStringLiteral("CalcColor")));
+        beginStage(3);
+        colorsDirty = true;
         ok = runColorRecovery(params, labPlane, alphaChannel, params.mode > 1 ? nullptr : &keyIndexChannel,
                               params.mode > 1 ? &localKeys : nullptr, colorPlane, &progress);
         if (stopped() || !ok)

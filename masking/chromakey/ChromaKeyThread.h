@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace Orvik::ns_ChromaKey {
@@ -73,6 +74,9 @@ public:
     std::atomic<bool> resultReady{false};
     std::atomic<int> state{0}; // 0 no source, 1 source set, 2 prepared
     std::atomic<int> runsEnded{0};
+    // Called on the worker as each stage of a pass begins (0 alpha, 1 Gauss
+    // blur, 2 smart blur, 3 colours); set only while stopped.
+    std::function<void(int stage)> stageHook;
 
 protected:
     void run() override;
@@ -83,6 +87,9 @@ private:
     // One pass for current; false when it ended without a result
     // (interrupted: *restart set; cancelled or unusable types: not).
     bool computePass(bool& restart);
+    void beginStage(int stage);
+
+    bool colorsDirty = false; // colorPlane recovered since its last reset
 };
 
 } // namespace Orvik::ns_ChromaKey

@@ -175,6 +175,7 @@ private:
     bool selectionPresent = false;
     std::atomic<bool> calcIdle{true};
     bool closing = false;
+    bool switchingData = false; // channelChanged is replacing the thread's input
     // runFinished is on the stack; a marks change reached meanwhile (its
     // document edits process events) is left to the handler's follow-up.
     bool inFinished = false;

@@ -172,7 +172,8 @@ void RefineEdgeUI::installFilters(bool on)
 
 void RefineEdgeUI::paramChanged()
 {
-    if (!hasDocument() || closing)
+    // A switch of the data asks for its own run once its input is in place.
+    if (!hasDocument() || closing || switchingData)
         return;
     if (inFinished) {
         // Waiting for the thread here would wait for the handler below us,
@@ -220,8 +221,10 @@ void RefineEdgeUI::paramChanged()
 
 void RefineEdgeUI::startCalc()
 {
+    if (switchingData)
+        return;
     waitUntilIdle();
-    if (!hasDocument() || closing)
+    if (!hasDocument() || closing || switchingData)
         return;
     thread->waitForEnd();
     if (!thread->needsRun())
@@ -301,7 +304,7 @@ void RefineEdgeUI::runFinished()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (closing || !hasDocument() || !calcIdle || thread->isRunning())
+            if (closing || switchingData || !hasDocument() || !calcIdle || thread->isRunning())
                 return;
             if (std::exchange(changeDeferred, false))
                 paramChanged();
@@ -317,10 +320,16 @@ void RefineEdgeUI::channelChanged()
     ui->vDecontame->setEnabled(mask);
     ui->vDesaturate->setEnabled(mask);
     if (hasDocument()) {
+        // The waits and the document edits below process events: a queued
+        // recalculation must not start a run while the thread's alpha, its
+        // records and the document are half switched.
+        const QScopedValueRollback<bool> switching(switchingData, true);
         WorkSpace& ws = *dataUtils->workSpace;
         const auto& doc = ws.GetDocument();
         const IRect all{0, 0, doc->GetWidth(), doc->GetHeight()};
         waitForCalc(true);
+        // The input below belongs to the thread until its run has ended.
+        thread->waitForEnd();
         if (mask) {
             thread->setSourceAlpha(savedMask);
             if (selectionId && savedSelection.width() > 0) {

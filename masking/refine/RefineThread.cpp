@@ -128,6 +128,7 @@ void calcThread::setSourceImage(const PixelPlane& image)
     reducedLab_ = PixelPlane();
     labDone_ = false;
     resultColours_ = PixelPlane();
+    coloursDirty_ = false;
 }
 
 void calcThread::setSourceAlpha(const DataChannel& alpha)
@@ -157,6 +158,7 @@ void calcThread::clearData()
     markVersion_ = -1;
     resultAlpha_ = DataChannel();
     resultColours_ = PixelPlane();
+    coloursDirty_ = false;
     labPlane_ = PixelPlane();
     reducedLab_ = PixelPlane();
     labDone_ = false;
@@ -236,6 +238,13 @@ void calcThread::run()
         resultReady = 1;
         break;
     }
+    if (resultReady == 0) {
+        // Nothing new was finished: the working record goes back to the
+        // finished one, so that asking again for a record a restart or a
+        // cancel dropped is not taken for work under way.
+        std::lock_guard<std::mutex> lock(mutex_);
+        working_ = finished_;
+    }
     runsEnded_.fetch_add(1, std::memory_order_release);
 }
 
@@ -253,6 +262,7 @@ void calcThread::resetColours()
                                     sourceImage_.profile());
     }
     copyChannels(resultColours_, sourceImage_, kResultColourIds, sourceImage_.rect(), IPoint{0, 0});
+    coloursDirty_ = false;
 }
 
 bool calcThread::fresh(const Cache& c, int stage) const
@@ -313,7 +323,9 @@ calcThread::PassEnd calcThread::pass()
     const calcParams last = finishedParams();
     const bool desatNow = p.decontamination != 0 || p.desaturate != 0;
     const bool desatBefore = last.decontamination != 0 || last.desaturate != 0;
-    if ((desatNow && (!calcParams::equals(p, last) || !desatBefore)) || (!desatNow && desatBefore)) {
+    // Also when a pass cut short or followed by a newer request left
+    // desaturated colours that the finished record does not know of.
+    if ((desatNow && (!calcParams::equals(p, last) || !desatBefore)) || (!desatNow && (desatBefore || coloursDirty_))) {
         resetColours();
         logRefineDebug("calcThread::run(): dc_dst = dc_src\n");
     }
@@ -506,6 +518,7 @@ calcThread::PassEnd calcThread::pass()
         params.lIndex = labFormat.indexOf(kChL);
         params.aIndex = labFormat.indexOf(kChA);
         params.bIndex = labFormat.indexOf(kChB);
+        coloursDirty_ = true;
         try {
             runDecontame(labPlane_, resultAlpha_, resultColours_, params, all, &progress);
         } catch (const std::invalid_argument&) {

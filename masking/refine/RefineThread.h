@@ -64,6 +64,8 @@ public:
     // stopped (a new connection starts from a known state).
     void resetParams(const calcParams& p);
     calcParams finishedParams() const;
+    // The record the running pass computes; once a run ended without a new
+    // result, the finished one again.
     calcParams workingParams() const;
     // A running pass ends at the next stage boundary without a result. The
     // cancel holds until the next start, also when it comes before the run
@@ -145,6 +147,7 @@ private:
     DataStorage::PixelPlane labPlane_;
     DataStorage::PixelPlane reducedLab_;
     bool labDone_ = false; // both Lab planes complete for the current image
+    bool coloursDirty_ = false; // resultColours_ desaturated since its last reset
     Cache radiusStr_, radiusMap_, radiusMix_, smooth_, feather_;
 
     std::atomic<int> stageRuns_[eStageCount] = {};
