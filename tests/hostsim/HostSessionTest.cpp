@@ -559,6 +559,10 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         {{{1, 0}, {0, 60}, {2, 30}}, 2, 60},
         {{{0, 200}, {0, 60}}, 2, 60},
         {{{1, 90}}, 0, 0},
+        // Nor does the next run start from them: applied without a put of
+        // its own, it returns the image as it was.
+        {{{1, 90}, {0, 0}}, 2, 10},
+        {{{0, 200}, {2, 90}, {0, 0}}, 3, 200},
     };
     QImage picture(4, 2, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 255));
