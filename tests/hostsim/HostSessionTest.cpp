@@ -551,6 +551,7 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         std::vector<FakeRun> runs;
         int appliedRun; // 0: nothing may be written
         int red;        // the red level written
+        int hostRuns = 0; // runs the host asks for (0: those the worker plays; more: it leaves during the next)
     };
     // A run that is not applied (1 cancelled, 2 failed) may have put pixels
     // before it ended: they are not its result.
@@ -563,6 +564,9 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         // its own, it returns the image as it was.
         {{{1, 90}, {0, 0}}, 2, 10},
         {{{0, 200}, {2, 90}, {0, 0}}, 3, 200},
+        // A worker that leaves during a later run takes nothing back.
+        {{{0, 200}}, 1, 200, 2},
+        {{{1, 90}}, 0, 0, 2},
     };
     QImage picture(4, 2, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 255));
@@ -580,11 +584,16 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         o.linkName = link.name;
         o.broker = quickLink();
         o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
-        o.runs = int(c.runs.size());
+        o.runs = c.hostRuns ? c.hostRuns : int(c.runs.size());
         o.outPath = out.toStdString();
         const HostSim::HostReport report =
             runWithWorker(o, [&] { fakeWorker(link.name, c.runs, picture.width(), picture.height()); });
-        ASSERT_TRUE(report.ok) << report.error;
+        if (c.hostRuns) {
+            EXPECT_FALSE(report.ok);
+            EXPECT_EQ(report.error, "the worker ended the link during the run");
+        } else {
+            ASSERT_TRUE(report.ok) << report.error;
+        }
         ASSERT_EQ(report.runs.size(), c.runs.size());
         EXPECT_EQ(report.appliedRun, c.appliedRun);
         const QImage written(out);
