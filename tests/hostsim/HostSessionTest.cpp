@@ -480,6 +480,9 @@ struct FakeRun {
     std::uint8_t red;
 };
 
+// A run the worker leaves after its put, without S2M_Done.
+constexpr std::uint32_t kLeaves = 0xffffffffu;
+
 OXB::BrokerOptions quickLink()
 {
     OXB::BrokerOptions o;
@@ -537,6 +540,8 @@ void fakeWorker(const std::string& link, const std::vector<FakeRun>& runs, int w
                 !broker.send_data_block(band.data(), band.size()))
                 return;
         }
+        if (run.result == kLeaves)
+            return;
         const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), run.result, "", "");
         if (!broker.send_final_message(OXB::S2M_Done, size))
             return;
@@ -551,7 +556,6 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         std::vector<FakeRun> runs;
         int appliedRun; // 0: nothing may be written
         int red;        // the red level written
-        int hostRuns = 0; // runs the host asks for (0: those the worker plays; more: it leaves during the next)
     };
     // A run that is not applied (1 cancelled, 2 failed) may have put pixels
     // before it ended: they are not its result.
@@ -564,14 +568,19 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         // its own, it returns the image as it was.
         {{{1, 90}, {0, 0}}, 2, 10},
         {{{0, 200}, {2, 90}, {0, 0}}, 3, 200},
-        // A worker that leaves during a later run takes nothing back.
-        {{{0, 200}}, 1, 200, 2},
-        {{{1, 90}}, 0, 0, 2},
+        // A worker that leaves during a run, whatever it put, changes nothing.
+        {{{0, 200}, {kLeaves, 0}}, 1, 200},
+        {{{0, 200}, {kLeaves, 90}}, 1, 200},
+        {{{kLeaves, 90}}, 0, 0},
     };
     QImage picture(4, 2, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 255));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.runs.size() * 10 + std::size_t(c.appliedRun));
+        std::string trace;
+        for (const FakeRun& r : c.runs)
+            trace += (r.result == kLeaves ? std::string("leaves") : std::to_string(r.result)) + "/" +
+                     std::to_string(r.red) + " ";
+        SCOPED_TRACE(trace);
         QTemporaryDir dir;
         const QString out = dir.filePath("out.png");
         // An earlier session's file stays as it is when nothing is applied.
@@ -584,18 +593,22 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         o.linkName = link.name;
         o.broker = quickLink();
         o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
-        o.runs = c.hostRuns ? c.hostRuns : int(c.runs.size());
+        o.runs = int(c.runs.size());
         o.outPath = out.toStdString();
         const HostSim::HostReport report =
             runWithWorker(o, [&] { fakeWorker(link.name, c.runs, picture.width(), picture.height()); });
-        if (c.hostRuns) {
+        const bool leaves = c.runs.back().result == kLeaves;
+        if (leaves) {
             EXPECT_FALSE(report.ok);
             EXPECT_EQ(report.error, "the worker ended the link during the run");
         } else {
             ASSERT_TRUE(report.ok) << report.error;
         }
-        ASSERT_EQ(report.runs.size(), c.runs.size());
+        ASSERT_EQ(report.runs.size(), c.runs.size() - leaves);
         EXPECT_EQ(report.appliedRun, c.appliedRun);
+        // The host's document itself: the image of the last applied run.
+        ASSERT_TRUE(report.image);
+        EXPECT_EQ(report.image->channels.at(HostSim::kHostRed)[7], c.appliedRun ? c.red : 10);
         const QImage written(out);
         ASSERT_FALSE(written.isNull());
         if (c.appliedRun == 0) {
