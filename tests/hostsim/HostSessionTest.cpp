@@ -884,3 +884,42 @@ TEST(HostSession, BandRequestsItCannotServeAndStrayMessagesEndTheRun)
         EXPECT_EQ(report.channelsSent + report.channelsReceived, 0);
     }
 }
+
+TEST(HostSession, AWorkerThatDiesDuringARunIsReportedAndTheDocumentStays)
+{
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 128));
+    // The worker reads red, green, blue and alpha: it dies before the first
+    // or the last of the four streams reaches it.
+    for (int streamsBeforeDeath : {0, 3}) {
+        SCOPED_TRACE(streamsBeforeDeath);
+        QTemporaryDir dir;
+        UniqueLink link;
+        HostSim::HostOptions o = hostOptions(link);
+        o.broker.livenessStep = std::chrono::milliseconds(50); // notice the dead worker soon
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        o.outPath = dir.filePath("out.png").toStdString();
+        std::int64_t worker = 0;
+        o.broker.startChild = [&](const std::string& path, const std::string& argument) {
+            return worker = Platform::startProcess(path, {argument});
+        };
+        int streams = 0;
+        o.broker.onSend = [&](std::uint32_t id, std::uint32_t, std::uint32_t) {
+            if (id == OXB::M2S_DataStream && streams++ == streamsBeforeDeath)
+                ::kill(pid_t(worker), SIGKILL);
+        };
+        const HostSim::HostReport report = HostSim::runHost(o);
+        EXPECT_FALSE(report.ok);
+        EXPECT_EQ(report.error, "the worker ended during a channel transfer");
+        EXPECT_TRUE(report.runs.empty());
+        EXPECT_EQ(report.channelsSent, streamsBeforeDeath + 1);
+        ASSERT_TRUE(report.workerExit);
+        EXPECT_TRUE(report.workerExit->signalled);
+        EXPECT_EQ(report.workerExit->code, SIGKILL);
+        ASSERT_TRUE(report.image);
+        EXPECT_TRUE(report.image->channels == o.image->channels);
+        EXPECT_EQ(report.appliedRun, 0);
+        EXPECT_EQ(report.written, "");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(o.outPath)));
+    }
+}
