@@ -10,7 +10,6 @@
 #include <QMessageBox>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -243,10 +242,19 @@ std::string firstDifference(const HostImage& want, const HostImage& got)
     return s.str();
 }
 
-// The bridge log's lines about channels and the runs' ends, in order.
-std::vector<std::string> exchangeLines()
+// The size of the bridge log now.
+std::streamoff logSize()
+{
+    std::ifstream in(OXB::rpcLogPath(), std::ios::ate);
+    return in ? std::streamoff(in.tellg()) : 0;
+}
+
+// The bridge log's lines about channels and the runs' ends written after
+// offset, in order.
+std::vector<std::string> exchangeLines(std::streamoff offset)
 {
     std::ifstream in(OXB::rpcLogPath());
+    in.seekg(offset);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         for (const char* start : {"[S]: getChannel( ", "[S]: putChannel( ", "[S]: processImage() return "})
@@ -281,7 +289,7 @@ void runCase(const SweepCase& c)
     o.runs = int(c.presses.size());
     User user(c.presses);
     int exitCode = -1;
-    std::remove(OXB::rpcLogPath().c_str());
+    const std::streamoff logStart = logSize();
     const bool logging = OXB::rpcLogEnabled();
     OXB::setRpcLogEnabled(true);
     const HostSim::HostReport report = run(o, MainWindow::pluginHooks(), &exitCode);
@@ -323,7 +331,7 @@ void runCase(const SweepCase& c)
         }
         wantLines.push_back(std::string("processImage() return ") + (c.presses[run] == Press::Apply ? "0" : "1"));
     }
-    EXPECT_EQ(exchangeLines(), wantLines);
+    EXPECT_EQ(exchangeLines(logStart), wantLines);
     EXPECT_TRUE(report.ok) << report.error;
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(user.pressed(), int(c.presses.size()));
