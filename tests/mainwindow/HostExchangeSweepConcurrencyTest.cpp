@@ -142,8 +142,7 @@ HostImage makeImage(const SweepCase& c)
     image.sampleSize = c.sampleSize;
     for (int id : HostSim::colorChannels(c.mode))
         image.channels[id] = colourPlane(c, random);
-    image.channels[HostSim::kHostAlpha] =
-        plane(c, c.alpha, random);
+    image.channels[HostSim::kHostAlpha] = plane(c, c.alpha, random);
     if (c.selection != Selection::None) {
         const Fill fill = c.selection == Selection::Empty  ? Fill::Clear
                           : c.selection == Selection::Full ? Fill::Opaque
@@ -301,8 +300,7 @@ void runCase(const SweepCase& c)
     int appliedRun = 0, wantQuestions = 0, wantReceived = 0;
     std::vector<int> wantBands;
     std::vector<std::string> wantLines;
-    const std::string rect = "[0," + std::to_string(0) + "," + std::to_string(c.width) + "," +
-                             std::to_string(c.height) + "] )";
+    const std::string rect = "[0,0," + std::to_string(c.width) + "," + std::to_string(c.height) + "] )";
     // Worker channel ids of the mode's colours, then alpha (13); the selection is 15.
     static const std::map<HostMode, std::vector<int>> kIds = {
         {HostMode::RGB, {2, 3, 4}}, {HostMode::Lab, {9, 10, 11}}, {HostMode::Gray, {1}}, {HostMode::CMYK, {5, 6, 7, 8}}};
