@@ -3,6 +3,7 @@
 #include "app/oxb/RunRecord.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace Orvik::HostSim {
@@ -118,22 +119,30 @@ void serveImageRuns(OXB::Broker& broker, const HostOptions& options, HostImage& 
             throw std::runtime_error("the run request does not fit the data area");
         if (!broker.send_message(OXB::M2S_Run, payload.data(), std::uint32_t(payload.size())))
             throw std::runtime_error("the worker ended during the run");
+        // The run writes into a copy, made at its first put: a run that is
+        // cancelled, fails or breaks off leaves the document as it was,
+        // whatever it put first.
+        std::optional<HostImage> working;
         for (;;) {
             const std::uint32_t id = broker.msg_id();
             if (id == OXB::S2M_Done) {
                 report.runs.push_back(parseDone(broker.data(), broker.msg_size()));
                 report.done = report.runs.back();
                 if (report.done->resultCode == 0) {
+                    if (working)
+                        image = std::move(*working);
                     report.appliedRun = run + 1;
                     report.appliedImage = image;
                 }
                 break;
             }
             if (id == OXB::S2M_GetChannel) {
-                serveGet(broker, image, report, breakNext);
+                serveGet(broker, working ? *working : image, report, breakNext);
                 breakNext = false;
             } else if (id == OXB::S2M_PutChannel) {
-                servePut(broker, image, report);
+                if (!working)
+                    working = image;
+                servePut(broker, *working, report);
             } else if (id == OXB::S2M_Quit) {
                 throw std::runtime_error("the worker ended the link during the run");
             } else {

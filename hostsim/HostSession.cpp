@@ -130,17 +130,21 @@ HostReport runHost(const HostOptions& options)
     }
 
     // The image of the last applied run, not whatever a later cancelled or
-    // failed run left in the host's copy.
-    if (report.error.empty() && !options.outPath.empty() && report.appliedImage) {
+    // failed run left in the host's copy; a later run that broke off does
+    // not undo it.
+    if (!options.outPath.empty() && report.appliedImage) {
+        std::string failure;
         try {
             QImageWriter writer(QString::fromStdString(options.outPath));
             if (writer.write(hostImageToQImage(*report.appliedImage)))
                 report.written = options.outPath;
             else
-                report.error = "cannot write " + options.outPath + ": " + writer.errorString().toStdString();
+                failure = "cannot write " + options.outPath + ": " + writer.errorString().toStdString();
         } catch (const std::exception& e) {
-            report.error = "cannot write " + options.outPath + ": " + e.what();
+            failure = "cannot write " + options.outPath + ": " + e.what();
         }
+        if (!failure.empty())
+            report.error = report.error.empty() ? failure : report.error + "; " + failure;
     }
 
     // A worker on a thread of this process (tests) is not ours to reap.

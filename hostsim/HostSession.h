@@ -56,7 +56,7 @@ struct HostReport {
     std::optional<std::uint32_t> answerId; // the worker's answer to the sent id
     std::optional<DoneMessage> done; // the last one
     std::vector<DoneMessage> runs;   // every run's S2M_Done, in order
-    std::optional<HostImage> image;  // the host's image after the runs
+    std::optional<HostImage> image;  // the host's image after the runs (only applied runs change it)
     // The last run answered with result 0 (1-based, 0: none) and the image as
     // it stood right after that run; a later run that is not applied leaves both.
     int appliedRun = 0;

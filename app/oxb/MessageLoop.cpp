@@ -134,7 +134,15 @@ void serveRun(Broker& broker, const WorkerHooks& hooks)
         }
     }
     const std::uint32_t capacity = std::min(Broker::capacity(), broker.pad()->max_data_size_);
-    const std::uint32_t size = writeDone(broker.data(), capacity, result, errorText, parameters);
+    std::uint32_t size = 0;
+    try {
+        size = writeDone(broker.data(), capacity, result, errorText, parameters);
+    } catch (const std::runtime_error& e) {
+        // Written back, the parameters can outgrow the text the host sent
+        // (four blanks a level): the run fails, the worker stays.
+        rpc_error("%s\n", e.what());
+        size = writeDone(broker.data(), capacity, 2, e.what(), std::string());
+    }
     // The host may take its time before the next request; only its death ends the wait.
     if (!broker.send_final_message(S2M_Done, size))
         throw std::runtime_error("Failed to send S2M_Done");

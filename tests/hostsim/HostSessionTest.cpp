@@ -480,6 +480,9 @@ struct FakeRun {
     std::uint8_t red;
 };
 
+// A run the worker leaves after its put, without S2M_Done.
+constexpr std::uint32_t kLeaves = 0xffffffffu;
+
 OXB::BrokerOptions quickLink()
 {
     OXB::BrokerOptions o;
@@ -537,6 +540,8 @@ void fakeWorker(const std::string& link, const std::vector<FakeRun>& runs, int w
                 !broker.send_data_block(band.data(), band.size()))
                 return;
         }
+        if (run.result == kLeaves)
+            return;
         const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), run.result, "", "");
         if (!broker.send_final_message(OXB::S2M_Done, size))
             return;
@@ -559,11 +564,23 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         {{{1, 0}, {0, 60}, {2, 30}}, 2, 60},
         {{{0, 200}, {0, 60}}, 2, 60},
         {{{1, 90}}, 0, 0},
+        // Nor does the next run start from them: applied without a put of
+        // its own, it returns the image as it was.
+        {{{1, 90}, {0, 0}}, 2, 10},
+        {{{0, 200}, {2, 90}, {0, 0}}, 3, 200},
+        // A worker that leaves during a run, whatever it put, changes nothing.
+        {{{0, 200}, {kLeaves, 0}}, 1, 200},
+        {{{0, 200}, {kLeaves, 90}}, 1, 200},
+        {{{kLeaves, 90}}, 0, 0},
     };
     QImage picture(4, 2, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 255));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.runs.size() * 10 + std::size_t(c.appliedRun));
+        std::string trace;
+        for (const FakeRun& r : c.runs)
+            trace += (r.result == kLeaves ? std::string("leaves") : std::to_string(r.result)) + "/" +
+                     std::to_string(r.red) + " ";
+        SCOPED_TRACE(trace);
         QTemporaryDir dir;
         const QString out = dir.filePath("out.png");
         // An earlier session's file stays as it is when nothing is applied.
@@ -580,9 +597,18 @@ TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
         o.outPath = out.toStdString();
         const HostSim::HostReport report =
             runWithWorker(o, [&] { fakeWorker(link.name, c.runs, picture.width(), picture.height()); });
-        ASSERT_TRUE(report.ok) << report.error;
-        ASSERT_EQ(report.runs.size(), c.runs.size());
+        const bool leaves = c.runs.back().result == kLeaves;
+        if (leaves) {
+            EXPECT_FALSE(report.ok);
+            EXPECT_EQ(report.error, "the worker ended the link during the run");
+        } else {
+            ASSERT_TRUE(report.ok) << report.error;
+        }
+        ASSERT_EQ(report.runs.size(), c.runs.size() - leaves);
         EXPECT_EQ(report.appliedRun, c.appliedRun);
+        // The host's document itself: the image of the last applied run.
+        ASSERT_TRUE(report.image);
+        EXPECT_EQ(report.image->channels.at(HostSim::kHostRed)[7], c.appliedRun ? c.red : 10);
         const QImage written(out);
         ASSERT_FALSE(written.isNull());
         if (c.appliedRun == 0) {
@@ -856,5 +882,44 @@ TEST(HostSession, BandRequestsItCannotServeAndStrayMessagesEndTheRun)
         EXPECT_FALSE(report.ok);
         EXPECT_EQ(report.error, c.error);
         EXPECT_EQ(report.channelsSent + report.channelsReceived, 0);
+    }
+}
+
+TEST(HostSession, AWorkerThatDiesDuringARunIsReportedAndTheDocumentStays)
+{
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 128));
+    // The worker reads red, green, blue and alpha: it dies before the first
+    // or the last of the four streams reaches it.
+    for (int streamsBeforeDeath : {0, 3}) {
+        SCOPED_TRACE(streamsBeforeDeath);
+        QTemporaryDir dir;
+        UniqueLink link;
+        HostSim::HostOptions o = hostOptions(link);
+        o.broker.livenessStep = std::chrono::milliseconds(50); // notice the dead worker soon
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        o.outPath = dir.filePath("out.png").toStdString();
+        std::int64_t worker = 0;
+        o.broker.startChild = [&](const std::string& path, const std::string& argument) {
+            return worker = Platform::startProcess(path, {argument});
+        };
+        int streams = 0;
+        o.broker.onSend = [&](std::uint32_t id, std::uint32_t, std::uint32_t) {
+            if (id == OXB::M2S_DataStream && streams++ == streamsBeforeDeath)
+                ::kill(pid_t(worker), SIGKILL);
+        };
+        const HostSim::HostReport report = HostSim::runHost(o);
+        EXPECT_FALSE(report.ok);
+        EXPECT_EQ(report.error, "the worker ended during a channel transfer");
+        EXPECT_TRUE(report.runs.empty());
+        EXPECT_EQ(report.channelsSent, streamsBeforeDeath + 1);
+        ASSERT_TRUE(report.workerExit);
+        EXPECT_TRUE(report.workerExit->signalled);
+        EXPECT_EQ(report.workerExit->code, SIGKILL);
+        ASSERT_TRUE(report.image);
+        EXPECT_TRUE(report.image->channels == o.image->channels);
+        EXPECT_EQ(report.appliedRun, 0);
+        EXPECT_EQ(report.written, "");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(o.outPath)));
     }
 }

@@ -260,11 +260,12 @@ TEST(RunLoop, ABadRecordEndsOnlyThatRun)
 
 TEST(RunLoop, ImagesAndParametersBeyondTheLimitsEndOnlyThatRun)
 {
-    const auto nested = [](int depth) {
+    const auto nested = [](int depth, int leaves = 1, const std::string& leaf = "leaf 1\n") {
         std::string text;
         for (int i = 0; i < depth; ++i)
             text += "k\n{\n";
-        text += "leaf 1\n";
+        for (int i = 0; i < leaves; ++i)
+            text += leaf;
         for (int i = 0; i < depth; ++i)
             text += "}\n";
         return text;
@@ -288,6 +289,9 @@ TEST(RunLoop, ImagesAndParametersBeyondTheLimitsEndOnlyThatRun)
         {record(4, 3, 1, 2, true), nested(kMaxParameterDepth), 0, ""},
         // Braces in quotes and comments open no block.
         {record(4, 3, 1, 2, true), "k \"" + std::string(100, '{') + "\" ; " + std::string(100, '{') + "\n", 0, ""},
+        // Within the limits, but indented four blanks a level it outgrows the data area.
+        {record(4, 3, 1, 2, true), nested(kMaxParameterDepth, 270000, "a\n"), 2,
+         "The parameter text is too large for the reply"},
     };
     WorkerHooks hooks = hooksFor(Action::Apply);
     hooks.physicalMemory = [] { return std::uint64_t(64) << 20; };
