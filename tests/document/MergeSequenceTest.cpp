@@ -638,6 +638,18 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
                 return fail("the merged layer blends as " + blending + ", not " + expected);
         }
     }
+    if (kind == kAll) {
+        // The lowest visible layer that is no clipped one names the merged layer.
+        std::uint32_t named = 0;
+        for (auto it = top.rbegin(); it != top.rend() && !named; ++it) {
+            const Layer* l = original->FindLayer(*it).get();
+            if (!(l->GetFlags() & Layer::Clipped) && l->IsVisible())
+                named = *it;
+        }
+        const std::vector<std::uint32_t> now = rootIds(b.doc());
+        if (now.size() != 1 || (named && now.front() != named))
+            return fail("merge all left more than one layer or took another id than " + std::to_string(named));
+    }
     if (kind == kVisible) {
         Helpers::CollectHiddenLayers hidden;
         const_cast<Layer*>(original->Root().get())->Accept(hidden);
