@@ -771,6 +771,7 @@ TEST(MergeSequence, FoundDocumentsMergeAsPromised)
         Kind kind;
         std::vector<std::uint32_t> ids;
         std::function<DocumentData::ptr_t(int)> doc;
+        std::vector<std::uint32_t> rootAfter; // top first; empty when any
     } rows[] = {
         // Merge Visible takes the chain out of the group; unclipped, the
         // visible layer would show.
@@ -788,12 +789,65 @@ TEST(MergeSequence, FoundDocumentsMergeAsPromised)
                                       0.613f, 0.5f),
                               solid(3, t, {0, 0, 96, 64}, 40, 180, 90, 160)});
          }},
+        {"merge all over a hidden base under a visible clipped layer", kAll, {1, 2, 3},
+         [=](int t) {
+             return docOf(t, {solid(1, t, {10, 8, 60, 40}, 220, 40, 40, 200),
+                              clipped(solid(2, t, {20, 16, 70, 50}, 30, 30, 200, 255)),
+                              hidden(solid(3, t, {0, 0, 96, 64}, 40, 180, 90, 160))});
+         }},
+        // The merged layer goes where the lowest merged one was, under the
+        // hidden layer that stays above it.
+        {"merge visible under a hidden layer that stays", kVisible, {1, 2, 3},
+         [=](int t) {
+             return docOf(t, {solid(1, t, {10, 8, 60, 40}, 220, 40, 40, 200),
+                              hidden(solid(2, t, {20, 16, 70, 50}, 30, 30, 200, 255)),
+                              solid(3, t, {0, 0, 96, 64}, 40, 180, 90, 160)});
+         },
+         {2, 3}},
     };
     for (const auto& row : rows)
-        for (int type : kTypes)
-            if (std::string e = check(row.doc(type), row.kind, row.ids, row.name + (" type " + std::to_string(type)));
-                !e.empty())
+        for (int type : kTypes) {
+            const DocumentData::ptr_t d = row.doc(type);
+            const std::string name = row.name + (" type " + std::to_string(type));
+            if (std::string e = check(d, row.kind, row.ids, name); !e.empty())
                 ADD_FAILURE() << e;
+            if (!row.rootAfter.empty()) {
+                Bench b(d);
+                b.merge(row.ids, row.kind == kRun || row.kind == kSet, row.kind == kVisible);
+                EXPECT_EQ(rootIds(b.doc()), row.rootAfter) << name;
+            }
+        }
+}
+
+// Copied without its base, a clipped layer is drawn unclipped: the merged
+// pixels are its own colour at its alpha times opacity and fill, whatever
+// its mode does to a transparent backdrop.
+TEST(MergeSequence, ClippedLayerMergedWithoutItsBaseIsDrawnUnclipped)
+{
+    for (int t : kTypes) {
+        // Copied along with a layer of another group, it would clip to that.
+        DocumentData::ptr_t d = docOf(
+            t, {groupOf(1, LayerCombiner::kNormal, 1.0f, 1.0f,
+                        {clipped(blended(solid(2, t, {10, 8, 60, 40}, 200, 100, 50, 180), 11 /* multiply */, 0.613f,
+                                         0.5f)),
+                         solid(3, t, {0, 0, 96, 64}, 30, 30, 200, 255)}),
+                solid(4, t, {70, 44, 90, 60}, 90, 90, 90, 255)});
+        Bench b(d);
+        b.merge({2, 4}, true, false);
+        const Layer* m = b.doc().FindLayer(4).get();
+        ASSERT_TRUE(m);
+        const PlanePtr& px = m->GetPixels();
+        ASSERT_TRUE(px && px->width() > 0);
+        const int x = 30 - int(m->GetOffset().x), y = 20 - int(m->GetOffset().y);
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < px->width() && y < px->height());
+        const double expected[] = {200 / 255.0, 100 / 255.0, 50 / 255.0, 180 / 255.0 * 0.613 * 0.5};
+        const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
+                                DataStorage::kChAlpha};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(unit(bytesOf(*px->getChannel(channels[i])), t, std::size_t(y * px->width() + x)),
+                        expected[i], 1.0 / 255)
+                << "type " << t << " channel " << channels[i];
+    }
 }
 
 } // namespace
