@@ -254,6 +254,9 @@ struct Generator {
     std::mt19937 rng;
     int type;
     std::uint32_t nextId = 1;
+    // Mostly normal blending, so that runs of layers that keep their look
+    // come up often.
+    bool plainer = false;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     bool chance(int inN) { return pick(inN) == 0; }
@@ -263,7 +266,7 @@ struct Generator {
     {
         if (group)
             return chance(2) ? LayerCombiner::kPassThrough : LayerCombiner::kNormal;
-        if (chance(2))
+        if (chance(2) || (plainer && !chance(6)))
             return LayerCombiner::kNormal;
         for (;;) {
             const int code = LayerCombiner::ModeTable[pick(30)].code;
@@ -276,7 +279,7 @@ struct Generator {
         const QColor colour(pick(256), pick(256), pick(256));
         LayerCombiner::ptr_t c(new LayerCombiner);
         c.data()->SetOpacity(odd());
-        if (chance(2))
+        if (plainer || chance(2))
             c.data()->SetMode(LayerCombiner::kNormal);
         switch (pick(4)) {
         case 0: {
@@ -326,7 +329,7 @@ struct Generator {
         l.SetCombiner(c);
         if (chance(6))
             l.SetVisible(false);
-        if (chance(5)) {
+        if (chance(plainer ? 12 : 5)) {
             LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
             const std::uint8_t lo = std::uint8_t(pick(100)), hi = std::uint8_t(150 + pick(100));
             std::uint8_t* range = chance(2) ? f.data()->thisLayer : f.data()->underlying;
@@ -452,7 +455,10 @@ std::vector<std::uint32_t> rootIds(const DocumentData& d)
 double slackFor(int type, bool blur, bool part)
 {
     // A part merge rounds the merged layers once more before they are
-    // blended, and a pass-through group's opacity is applied at 8 bits.
+    // blended (at 8 bits alpha and colour apart, a step each), and a
+    // pass-through group's opacity is applied at 8 bits.
+    if (part && type == DataStorage::kTypeUInt8)
+        return 3.0 / 255;
     if (blur || part)
         return 2.0 / 255;
     return type == DataStorage::kTypeUInt8 ? 1.0 / 255 : type == DataStorage::kTypeUInt16 ? 1.0 / 65535 : 1e-5;
@@ -472,7 +478,11 @@ bool plain(const Layer* l)
     for (const LayerEffect::ptr_t& e : l->GetEffects())
         if (e->GetCombiner()->mode != LayerCombiner::kNormal)
             return false;
-    if (l->IsGroup())
+    // A normal group blends its layers apart from what lies below; the
+    // fill of a pass-through group is left out.
+    if (l->IsGroup() && mode == LayerCombiner::kPassThrough && l->GetCombiner()->fillOpacity != 1.0f)
+        return false;
+    if (l->IsGroup() && mode == LayerCombiner::kPassThrough)
         for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
             if (!plain(c.get()))
                 return false;
@@ -541,6 +551,14 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
         }
         keepsLook = keepsLook && !(c[std::size_t(last)]->GetFlags() & Layer::Clipped) &&
                     !(first > 0 && (c[std::size_t(first - 1)]->GetFlags() & Layer::Clipped));
+        // A blend-if range on what lies beneath reads colour under zero
+        // alpha too, which the merged pixels need not keep.
+        walk(b.doc().Root().get(), "", [&](const Layer* l, const std::string&) {
+            const LayerCombinerFilter* f = l->GetCombinerFilter().get();
+            if (f && (f->underlying[0] != 0 || f->underlying[1] != 0 || f->underlying[2] != 255 ||
+                      f->underlying[3] != 255))
+                keepsLook = false;
+        });
     }
     // The listed layers and what they hold or sit in change; the rest stays.
     ActiveLayers normalised;
@@ -674,6 +692,7 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
 std::string checkSeed(unsigned seed, int type, Kind kind)
 {
     Generator gen(seed, type);
+    gen.plainer = kind == kRun;
     const DocumentData::ptr_t doc = gen.document();
     const std::vector<std::uint32_t> ids = drawList(gen, *doc, kind);
     return check(doc, kind, ids, label(seed, type, kind));
