@@ -96,7 +96,9 @@ QString hashOf(const DataStorage::DataChannel* ch)
         .arg(ch->width())
         .arg(ch->height())
         .arg(QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray(b.data(), int(b.size())), QCryptographicHash::Md5).toHex().left(12)));
+            QCryptographicHash::hash(QByteArray(b.data(), int(b.size())), QCryptographicHash::Md5)
+                .toHex()
+                .left(12)));
 }
 
 // ---- the document as a user sees it
@@ -130,7 +132,8 @@ std::string ownState(const Layer* l)
     return out.join(QLatin1Char(' ')).toStdString();
 }
 
-void walk(const Layer* l, const std::string& at, const std::function<void(const Layer*, const std::string&)>& fn)
+void walk(const Layer* l, const std::string& at,
+          const std::function<void(const Layer*, const std::string&)>& fn)
 {
     for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children()) {
         fn(c.get(), at);
@@ -188,7 +191,8 @@ bool hasBlur(const Layer* l)
 {
     if (!(l->GetFlags() & Layer::EffectsDisabled))
         for (const LayerEffect::ptr_t& e : l->GetEffects())
-            if (!e->disabled && (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get())))
+            if (!e->disabled &&
+                (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get())))
                 return true;
     if (l->IsGroup())
         for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
@@ -205,7 +209,8 @@ std::string comparePictures(const DataStorage::PixelPlane& p, const DataStorage:
         return "the pictures differ in format";
     const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
     const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
-    const std::vector<char> xa = pa ? bytesOf(*pa) : std::vector<char>(), ya = qa ? bytesOf(*qa) : std::vector<char>();
+    const std::vector<char> xa = pa ? bytesOf(*pa) : std::vector<char>(),
+                            ya = qa ? bytesOf(*qa) : std::vector<char>();
     for (int id : p.getChannels()) {
         const std::vector<char> x = bytesOf(*p.getChannel(id)), y = bytesOf(*q.getChannel(id));
         if (x == y)
@@ -214,12 +219,13 @@ std::string comparePictures(const DataStorage::PixelPlane& p, const DataStorage:
         const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
         const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
         for (std::size_t k = 0; k < n; ++k) {
-            const double a = weighted ? unit(xa, pa->type(), k) : 1.0, b = weighted ? unit(ya, qa->type(), k) : 1.0;
+            const double a = weighted ? unit(xa, pa->type(), k) : 1.0,
+                         b = weighted ? unit(ya, qa->type(), k) : 1.0;
             const double d = std::abs(unit(x, type, k) * a - unit(y, type, k) * b);
             if (d > slack + 1e-6) {
                 std::ostringstream s;
-                s << "channel " << id << " differs by " << d * 255 << "/255 at " << k % std::size_t(p.width()) << ","
-                  << k / std::size_t(p.width()) << " (" << unit(x, type, k) * 255 << " before, "
+                s << "channel " << id << " differs by " << d * 255 << "/255 at " << k % std::size_t(p.width())
+                  << "," << k / std::size_t(p.width()) << " (" << unit(x, type, k) * 255 << " before, "
                   << unit(y, type, k) * 255 << " after, alpha " << a * 255 << " and " << b * 255 << ")";
                 return s.str();
             }
@@ -242,7 +248,9 @@ std::string pictureHash(const DocumentData& doc)
             for (std::size_t k = 0; k * size < b.size(); ++k)
                 if (unit(alpha, a->type(), k) == 0.0)
                     std::memset(b.data() + k * size, 0, size);
-        out += QCryptographicHash::hash(QByteArray(b.data(), int(b.size())), QCryptographicHash::Md5).toHex().toStdString();
+        out += QCryptographicHash::hash(QByteArray(b.data(), int(b.size())), QCryptographicHash::Md5)
+                   .toHex()
+                   .toStdString();
     }
     return out;
 }
@@ -373,7 +381,8 @@ struct Generator {
     Layer::ptr_t adjustment()
     {
         auto* a = new AdjustLayer;
-        a->SetAdjustment(createAdjustmentByType(chance(2) ? Adjustment::TypeInvert : Adjustment::TypeThreshold));
+        a->SetAdjustment(
+            createAdjustmentByType(chance(2) ? Adjustment::TypeInvert : Adjustment::TypeThreshold));
         Layer::ptr_t slot(a);
         dress(*a, false);
         a->EffectsForEdit().clear();
@@ -461,7 +470,9 @@ double slackFor(int type, bool blur, bool part)
         return 3.0 / 255;
     if (blur || part)
         return 2.0 / 255;
-    return type == DataStorage::kTypeUInt8 ? 1.0 / 255 : type == DataStorage::kTypeUInt16 ? 1.0 / 65535 : 1e-5;
+    return type == DataStorage::kTypeUInt8    ? 1.0 / 255
+           : type == DataStorage::kTypeUInt16 ? 1.0 / 65535
+                                              : 1e-5;
 }
 
 // Whether a layer blends alone as it does over what lies below: normal
@@ -581,8 +592,8 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
         std::vector<std::uint32_t> chain;
         if (l->GetFlags() & Layer::Clipped)
             b.doc().GetClipChain(l->GetId(), chain);
-        if (!chain.empty() && std::find(normalised.ids.begin(), normalised.ids.end(), chain.back()) !=
-                                  normalised.ids.end())
+        if (!chain.empty() &&
+            std::find(normalised.ids.begin(), normalised.ids.end(), chain.back()) != normalised.ids.end())
             unclipped.push_back(l->GetId());
     });
     // All of one clipping group: the merged layer blends as its base did,
@@ -591,7 +602,8 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
     {
         std::vector<std::uint32_t> chain;
         b.doc().GetClipChain(normalised.ids.front(), chain);
-        if (!chain.empty() && std::all_of(normalised.ids.begin(), normalised.ids.end(), [&](std::uint32_t id) {
+        if (!chain.empty() &&
+            std::all_of(normalised.ids.begin(), normalised.ids.end(), [&](std::uint32_t id) {
                 return std::find(chain.begin(), chain.end(), id) != chain.end();
             }))
             base = original->FindLayer(chain.back()).get();
@@ -610,8 +622,9 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
             }
         }
     }
-    const bool whole = kind == kAll || kind == kVisible || (normalised.ids.size() == top.size() && part &&
-                                                             std::is_permutation(top.begin(), top.end(), normalised.ids.begin()));
+    const bool whole = kind == kAll || kind == kVisible ||
+                       (normalised.ids.size() == top.size() && part &&
+                        std::is_permutation(top.begin(), top.end(), normalised.ids.begin()));
     std::unique_ptr<Drawing> was(new Drawing(b.doc()));
     const std::string wasHash = pictureHash(b.doc());
 
@@ -620,7 +633,9 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
     {
         Drawing now(b.doc());
         if (keepsLook)
-            if (std::string d = comparePictures(was->plane(), now.plane(), slackFor(type, blur, part && !whole)); !d.empty())
+            if (std::string d =
+                    comparePictures(was->plane(), now.plane(), slackFor(type, blur, part && !whole));
+                !d.empty())
                 return fail("the picture changed: " + d);
     }
     const std::map<std::uint32_t, std::string> statesAfter = statesById(b.doc());
@@ -633,22 +648,26 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
                 std::string expected = state;
                 if (std::find(unclipped.begin(), unclipped.end(), id) != unclipped.end()) {
                     const Layer* l = original->FindLayer(id).get();
-                    const std::string flags = QStringLiteral("flags=%1 ").arg(l->GetFlags() & ~kCacheFlags, 0, 16).toStdString();
-                    const std::string cleared = QStringLiteral("flags=%1 ")
-                                                    .arg(l->GetFlags() & ~kCacheFlags & ~std::uint32_t(Layer::Clipped), 0, 16)
-                                                    .toStdString();
+                    const std::string flags =
+                        QStringLiteral("flags=%1 ").arg(l->GetFlags() & ~kCacheFlags, 0, 16).toStdString();
+                    const std::string cleared =
+                        QStringLiteral("flags=%1 ")
+                            .arg(l->GetFlags() & ~kCacheFlags & ~std::uint32_t(Layer::Clipped), 0, 16)
+                            .toStdString();
                     expected.replace(expected.find(flags), flags.size(), cleared);
                 }
                 if (it->second != expected)
-                    return fail("layer " + std::to_string(id) + " changed:\n  " + state + "\n  " + it->second);
+                    return fail("layer " + std::to_string(id) + " changed:\n  " + state + "\n  " +
+                                it->second);
             }
         if (!whole) {
             const Layer* merged = b.doc().FindLayer(expectedId).get();
             if (!merged || merged->GetKind() != Layer::KindRaster)
                 return fail("no merged layer under id " + std::to_string(expectedId));
             const LayerCombiner neutral;
-            const std::string blending = TestSupport::savedSettings(merged->GetCombiner().get()).toStdString() +
-                                         TestSupport::savedSettings(merged->GetCombinerFilter().get()).toStdString();
+            const std::string blending =
+                TestSupport::savedSettings(merged->GetCombiner().get()).toStdString() +
+                TestSupport::savedSettings(merged->GetCombinerFilter().get()).toStdString();
             const std::string expected =
                 TestSupport::savedSettings(base ? base->GetCombiner().get() : &neutral).toStdString() +
                 TestSupport::savedSettings(base ? base->GetCombinerFilter().get() : nullptr).toStdString();
@@ -666,7 +685,8 @@ std::string check(const DocumentData::ptr_t& original, Kind kind, const std::vec
         }
         const std::vector<std::uint32_t> now = rootIds(b.doc());
         if (now.size() != 1 || (named && now.front() != named))
-            return fail("merge all left more than one layer or took another id than " + std::to_string(named));
+            return fail("merge all left more than one layer or took another id than " +
+                        std::to_string(named));
     }
     if (kind == kVisible) {
         Helpers::CollectHiddenLayers hidden;
@@ -732,12 +752,15 @@ namespace {
 
 Layer::ptr_t solid(std::uint32_t id, int type, const IRect& r, int red, int green, int blue, int alpha)
 {
-    PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(TestSupport::kRgba), type, ISize{r.width(), r.height()});
+    PlanePtr p =
+        PlanePtr::make(DataStorage::ChannelSet(TestSupport::kRgba), type, ISize{r.width(), r.height()});
     const int values[] = {red, green, blue, alpha};
-    const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue, DataStorage::kChAlpha};
+    const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
+                            DataStorage::kChAlpha};
     for (int i = 0; i < 4; ++i)
-        p.data()->getWritableChannel(channels[i])->fillRect(IRect{0, 0, r.width(), r.height()},
-                                                           sampleOf(type, values[i]).data());
+        p.data()
+            ->getWritableChannel(channels[i])
+            ->fillRect(IRect{0, 0, r.width(), r.height()}, sampleOf(type, values[i]).data());
     Layer::ptr_t l(TestSupport::newRaster(id, p, r.left, r.top));
     l.data()->SetName(QStringLiteral("L%1").arg(id));
     return l;
@@ -753,7 +776,8 @@ Layer::ptr_t blended(Layer::ptr_t l, int mode, float opacity, float fill = 1.0f)
     return l;
 }
 
-Layer::ptr_t groupOf(std::uint32_t id, int mode, float opacity, float fill, std::vector<Layer::ptr_t> topFirst)
+Layer::ptr_t groupOf(std::uint32_t id, int mode, float opacity, float fill,
+                     std::vector<Layer::ptr_t> topFirst)
 {
     Layer::ptr_t g = TestSupport::groupOf(id, mode, {});
     static_cast<LayerGroup*>(g.data())->ChildrenForEdit() = topFirst;
@@ -794,29 +818,40 @@ TEST(MergeSequence, FoundDocumentsMergeAsPromised)
     } rows[] = {
         // Merge Visible takes the chain out of the group; unclipped, the
         // visible layer would show.
-        {"visible clipped layer over a hidden base in a group", kVisible, {1, 4},
+        {"visible clipped layer over a hidden base in a group",
+         kVisible,
+         {1, 4},
          [=](int t) {
              return docOf(t, {groupOf(1, N, 1.0f, 1.0f,
                                       {clipped(solid(2, t, {10, 8, 60, 40}, 220, 40, 40, 255)),
                                        hidden(solid(3, t, {20, 16, 70, 50}, 30, 30, 200, 255))}),
                               solid(4, t, {0, 0, 96, 64}, 40, 180, 90, 160)});
-         }},
-        {"clipping group whose base blends at part strength", kRun, {1, 2},
+         },
+         {}},
+        {"clipping group whose base blends at part strength",
+         kRun,
+         {1, 2},
          [=](int t) {
              return docOf(t, {clipped(solid(1, t, {10, 8, 60, 40}, 220, 40, 40, 255)),
                               blended(solid(2, t, {20, 16, 70, 50}, 30, 30, 200, 255), 11 /* multiply */,
                                       0.613f, 0.5f),
                               solid(3, t, {0, 0, 96, 64}, 40, 180, 90, 160)});
-         }},
-        {"merge all over a hidden base under a visible clipped layer", kAll, {1, 2, 3},
+         },
+         {}},
+        {"merge all over a hidden base under a visible clipped layer",
+         kAll,
+         {1, 2, 3},
          [=](int t) {
              return docOf(t, {solid(1, t, {10, 8, 60, 40}, 220, 40, 40, 200),
                               clipped(solid(2, t, {20, 16, 70, 50}, 30, 30, 200, 255)),
                               hidden(solid(3, t, {0, 0, 96, 64}, 40, 180, 90, 160))});
-         }},
+         },
+         {}},
         // The merged layer goes where the lowest merged one was, under the
         // hidden layer that stays above it.
-        {"merge visible under a hidden layer that stays", kVisible, {1, 2, 3},
+        {"merge visible under a hidden layer that stays",
+         kVisible,
+         {1, 2, 3},
          [=](int t) {
              return docOf(t, {solid(1, t, {10, 8, 60, 40}, 220, 40, 40, 200),
                               hidden(solid(2, t, {20, 16, 70, 50}, 30, 30, 200, 255)),
@@ -845,12 +880,12 @@ TEST(MergeSequence, ClippedLayerMergedWithoutItsBaseIsDrawnUnclipped)
 {
     for (int t : kTypes) {
         // Copied along with a layer of another group, it would clip to that.
-        DocumentData::ptr_t d = docOf(
-            t, {groupOf(1, LayerCombiner::kNormal, 1.0f, 1.0f,
-                        {clipped(blended(solid(2, t, {10, 8, 60, 40}, 200, 100, 50, 180), 11 /* multiply */, 0.613f,
-                                         0.5f)),
-                         solid(3, t, {0, 0, 96, 64}, 30, 30, 200, 255)}),
-                solid(4, t, {70, 44, 90, 60}, 90, 90, 90, 255)});
+        DocumentData::ptr_t d =
+            docOf(t, {groupOf(1, LayerCombiner::kNormal, 1.0f, 1.0f,
+                              {clipped(blended(solid(2, t, {10, 8, 60, 40}, 200, 100, 50, 180),
+                                               11 /* multiply */, 0.613f, 0.5f)),
+                               solid(3, t, {0, 0, 96, 64}, 30, 30, 200, 255)}),
+                      solid(4, t, {70, 44, 90, 60}, 90, 90, 90, 255)});
         Bench b(d);
         b.merge({2, 4}, true, false);
         const Layer* m = b.doc().FindLayer(4).get();
