@@ -370,7 +370,10 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
                 if (!taken)
                     continue;
                 Layer* l = taken.detach();
-                l->SetFlags(l->GetFlags() & ~std::uint32_t(Layer::Clipped));
+                // A visible layer is here only for its hidden base, which
+                // follows it directly below: unclipped, it would show.
+                if (!l->IsVisible())
+                    l->SetFlags(l->GetFlags() & ~std::uint32_t(Layer::Clipped));
                 rootGroup->InsertLayer(taken, below, LayerGroup::Below);
                 below = id;
             }
