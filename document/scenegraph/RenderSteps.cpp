@@ -26,14 +26,14 @@ namespace {
 // The name of the all-maximum channel in the aux store.
 const char* const kConstAux = "Const";
 
-// An 8-bit all-maximum channel covering area's bounding rectangle (placed
-// at its top left): the weight where none is given.
+// An all-maximum channel covering area's bounding rectangle (placed at its
+// top left): the weight where none is given. 8-bit unless type says else.
 struct FullWeight {
-    explicit FullWeight(const Region& area) : at(area.boundingRect())
+    explicit FullWeight(const Region& area, int type = DataStorage::kTypeUInt8) : at(area.boundingRect())
     {
         if (at.isEmpty())
             return;
-        channel = DataChannel(ISize{at.width(), at.height()}, DataStorage::kTypeUInt8);
+        channel = DataChannel(ISize{at.width(), at.height()}, type);
         channel.fillRectMax(channel.rect());
     }
     SrcArg arg() const { return SrcArg{&channel, at.left, at.top}; }
@@ -142,16 +142,20 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
     if (!(coefficient > 0.0f) || area.isEmpty() || channels.isEmpty())
         return;
     const float t = std::min(1.0f, coefficient);
-    std::unique_ptr<FullWeight> full;
-    SrcArg w{weight, 0, 0};
-    if (!weight) {
-        full = std::make_unique<FullWeight>(area);
-        w = full->arg();
-    }
     const DataChannel* aAlpha = a.getChannel(kChAlpha);
     const DataChannel* bAlpha = b.getChannel(kChAlpha);
     if (!aAlpha || !bAlpha)
         return;
+    // The alpha mix holds the strength in the narrowest of its argument
+    // types: with float alphas an 8-bit weight would round it to 1/255.
+    const bool floatAlphas =
+        aAlpha->type() == DataStorage::kTypeFloat && bAlpha->type() == DataStorage::kTypeFloat;
+    std::unique_ptr<FullWeight> full;
+    SrcArg w{weight, 0, 0};
+    if (!weight) {
+        full = std::make_unique<FullWeight>(area, floatAlphas ? DataStorage::kTypeFloat : DataStorage::kTypeUInt8);
+        w = full->arg();
+    }
     // When a is the destination, its alpha is written only after every
     // colour step has read it (a shared channel is cloned on writing, the
     // one read stays with its other holder).
