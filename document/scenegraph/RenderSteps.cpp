@@ -148,12 +148,14 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
         return;
     // The alpha mix holds the strength in the narrowest of its argument
     // types: with float alphas an 8-bit weight would round it to 1/255.
-    const bool floatAlphas =
-        aAlpha->type() == DataStorage::kTypeFloat && bAlpha->type() == DataStorage::kTypeFloat;
+    const int fullType =
+        aAlpha->type() == DataStorage::kTypeFloat && bAlpha->type() == DataStorage::kTypeFloat
+            ? DataStorage::kTypeFloat
+            : DataStorage::kTypeUInt8;
     std::unique_ptr<FullWeight> full;
     SrcArg w{weight, 0, 0};
     if (!weight) {
-        full = std::make_unique<FullWeight>(area, floatAlphas ? DataStorage::kTypeFloat : DataStorage::kTypeUInt8);
+        full = std::make_unique<FullWeight>(area, fullType);
         w = full->arg();
     }
     // When a is the destination, its alpha is written only after every

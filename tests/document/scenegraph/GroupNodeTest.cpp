@@ -655,7 +655,8 @@ TEST(GroupNode, PassThroughOpacityHoldsInEveryDepth)
             EXPECT_NEAR(got, want[i] * c.scale, tolerance)
                 << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop;
             if (c.type != DataStorage::kTypeFloat)
-                EXPECT_EQ(got, c.pinned[i]) << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop;
+                EXPECT_EQ(got, c.pinned[i])
+                    << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop;
         }
     }
 }
