@@ -26,15 +26,33 @@ namespace {
 // The name of the all-maximum channel in the aux store.
 const char* const kConstAux = "Const";
 
-// An all-maximum channel covering area's bounding rectangle (placed at its
-// top left): the weight where none is given. 8-bit unless type says else.
+// An 8-bit all-maximum channel covering area's bounding rectangle (placed
+// at its top left): the weight where none is given.
 struct FullWeight {
-    explicit FullWeight(const Region& area, int type = DataStorage::kTypeUInt8) : at(area.boundingRect())
+    explicit FullWeight(const Region& area) : at(area.boundingRect())
     {
         if (at.isEmpty())
             return;
-        channel = DataChannel(ISize{at.width(), at.height()}, type);
+        channel = DataChannel(ISize{at.width(), at.height()}, DataStorage::kTypeUInt8);
         channel.fillRectMax(channel.rect());
+    }
+    SrcArg arg() const { return SrcArg{&channel, at.left, at.top}; }
+
+    IRect at;
+    DataChannel channel;
+};
+
+// A float copy of a weight argument over area's bounding rectangle (placed
+// at its top left), for the interpolation of float alphas.
+struct FloatWeight {
+    FloatWeight(const SrcArg& weight, const Region& area) : at(area.boundingRect())
+    {
+        if (at.isEmpty())
+            return;
+        channel = DataChannel(ISize{at.width(), at.height()}, DataStorage::kTypeFloat);
+        channel.copyRect(*weight.channel,
+                         {at.left - weight.x, at.top - weight.y, at.right - weight.x, at.bottom - weight.y},
+                         {0, 0});
     }
     SrcArg arg() const { return SrcArg{&channel, at.left, at.top}; }
 
@@ -146,16 +164,10 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
     const DataChannel* bAlpha = b.getChannel(kChAlpha);
     if (!aAlpha || !bAlpha)
         return;
-    // The alpha mix holds the strength in the narrowest of its argument
-    // types: with float alphas an 8-bit weight would round it to 1/255.
-    const int fullType =
-        aAlpha->type() == DataStorage::kTypeFloat && bAlpha->type() == DataStorage::kTypeFloat
-            ? DataStorage::kTypeFloat
-            : DataStorage::kTypeUInt8;
     std::unique_ptr<FullWeight> full;
     SrcArg w{weight, 0, 0};
     if (!weight) {
-        full = std::make_unique<FullWeight>(area, fullType);
+        full = std::make_unique<FullWeight>(area);
         w = full->arg();
     }
     // When a is the destination, its alpha is written only after every
@@ -186,6 +198,14 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
     DataChannel* dAlpha = destination.getWritableChannel(kChAlpha);
     if (!dAlpha)
         return;
+    // The alpha mix holds the strength in the narrowest of its argument
+    // types: with float alphas an integer weight would round it to 1/255.
+    std::unique_ptr<FloatWeight> exact;
+    if (aAlpha->type() == DataStorage::kTypeFloat && bAlpha->type() == DataStorage::kTypeFloat &&
+        w.channel->type() != DataStorage::kTypeFloat) {
+        exact = std::make_unique<FloatWeight>(w, area);
+        w = exact->arg();
+    }
     ProcessingPtr blend = DataStorage::createProcessing_ipol3(dAlpha->type(), aAlpha->type(), bAlpha->type(),
                                                               w.channel->type());
     if (!blend)

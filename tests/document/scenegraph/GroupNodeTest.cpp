@@ -610,21 +610,32 @@ TEST(GroupNode, PassThroughOpacityHoldsInEveryDepth)
     const struct {
         int type;
         bool backdrop;
+        bool masked; // a full mask, so the masked path runs with the same result
         double scale;
         double pinned[4]; // the 8- and 16-bit results at full scale, as rendered before
     } cases[] = {
-        {DataStorage::kTypeUInt8, true, 255, {121, 140, 70, 198}},
-        {DataStorage::kTypeUInt8, false, 255, {200, 100, 50, 100}},
-        {DataStorage::kTypeUInt16, true, 65535, {31126, 35837, 17918, 50695}},
-        {DataStorage::kTypeUInt16, false, 65535, {51400, 25700, 12850, 25700}},
+        {DataStorage::kTypeUInt8, true, false, 255, {121, 140, 70, 198}},
+        {DataStorage::kTypeUInt8, false, false, 255, {200, 100, 50, 100}},
+        {DataStorage::kTypeUInt16, true, false, 65535, {31126, 35837, 17918, 50695}},
+        {DataStorage::kTypeUInt16, false, false, 65535, {51400, 25700, 12850, 25700}},
         // The colour mix works on the 16-bit scale.
-        {DataStorage::kTypeFloat, true, 1, {}},
-        {DataStorage::kTypeFloat, false, 1, {}},
+        {DataStorage::kTypeFloat, true, false, 1, {}},
+        {DataStorage::kTypeFloat, false, false, 1, {}},
+        {DataStorage::kTypeUInt8, true, true, 255, {121, 140, 70, 198}},
+        {DataStorage::kTypeUInt8, false, true, 255, {200, 100, 50, 100}},
+        {DataStorage::kTypeUInt16, true, true, 65535, {31126, 35837, 17918, 50695}},
+        {DataStorage::kTypeUInt16, false, true, 65535, {51400, 25700, 12850, 25700}},
+        {DataStorage::kTypeFloat, true, true, 1, {}},
+        {DataStorage::kTypeFloat, false, true, 1, {}},
     };
     for (const auto& c : cases) {
         Layer::ptr_t group =
             groupOf(9, LayerCombiner::kPassThrough, {solidLayer(2, {10, 10, 50, 40}, 200, 100, 50, 200)});
         setOpacity(*group.data(), 0.5f);
+        if (c.masked) {
+            group.data()->SetMask(documentChannel([](int, int) { return 255; }));
+            group.data()->SetMaskOffset(IPoint{0, 0});
+        }
         DocumentData::ptr_t doc =
             c.backdrop ? documentOf(kDoc, {group, solidLayer(1, {0, 0, 128, 96}, 40, 180, 90, 160)})
                        : documentOf(kDoc, {group});
@@ -653,10 +664,11 @@ TEST(GroupNode, PassThroughOpacityHoldsInEveryDepth)
             }
             const double tolerance = c.type == DataStorage::kTypeFloat ? 4.0 / 65535 : 1.0;
             EXPECT_NEAR(got, want[i] * c.scale, tolerance)
-                << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop;
+                << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop << " masked "
+                << c.masked;
             if (c.type != DataStorage::kTypeFloat)
-                EXPECT_EQ(got, c.pinned[i])
-                    << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop;
+                EXPECT_EQ(got, c.pinned[i]) << "type " << c.type << " channel " << ids[i] << " backdrop "
+                                            << c.backdrop << " masked " << c.masked;
         }
     }
 }
