@@ -621,12 +621,12 @@ TEST(GroupNode, PassThroughOpacityHoldsInEveryDepth)
         // The colour mix works on the 16-bit scale.
         {DataStorage::kTypeFloat, true, 0, 1, {}},
         {DataStorage::kTypeFloat, false, 0, 1, {}},
-        {DataStorage::kTypeUInt8, true, 128, 255, {85, 157, 78, 179}},
-        {DataStorage::kTypeUInt8, false, 128, 255, {200, 100, 50, 50}},
-        {DataStorage::kTypeUInt16, true, 128, 65535, {21829, 40484, 20242, 45926}},
-        {DataStorage::kTypeUInt16, false, 128, 65535, {51400, 25700, 12850, 12900}},
-        {DataStorage::kTypeFloat, true, 128, 1, {}},
-        {DataStorage::kTypeFloat, false, 128, 1, {}},
+        {DataStorage::kTypeUInt8, true, 77, 255, {68, 166, 83, 171}},
+        {DataStorage::kTypeUInt8, false, 77, 255, {200, 100, 50, 31}},
+        {DataStorage::kTypeUInt16, true, 77, 65535, {17530, 42634, 21317, 44011}},
+        {DataStorage::kTypeUInt16, false, 77, 65535, {51400, 25700, 12850, 7761}},
+        {DataStorage::kTypeFloat, true, 77, 1, {}},
+        {DataStorage::kTypeFloat, false, 77, 1, {}},
     };
     for (const auto& c : cases) {
         Layer::ptr_t group =
