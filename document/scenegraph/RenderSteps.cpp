@@ -42,6 +42,24 @@ struct FullWeight {
     DataChannel channel;
 };
 
+// A float copy of a weight argument over area's bounding rectangle (placed
+// at its top left), for the interpolation of float alphas.
+struct FloatWeight {
+    FloatWeight(const SrcArg& weight, const Region& area) : at(area.boundingRect())
+    {
+        if (at.isEmpty())
+            return;
+        channel = DataChannel(ISize{at.width(), at.height()}, DataStorage::kTypeFloat);
+        channel.copyRect(*weight.channel,
+                         {at.left - weight.x, at.top - weight.y, at.right - weight.x, at.bottom - weight.y},
+                         {0, 0});
+    }
+    SrcArg arg() const { return SrcArg{&channel, at.left, at.top}; }
+
+    IRect at;
+    DataChannel channel;
+};
+
 // The colour ids of a plane's colour model in order, or none for a mix the
 // second-colour swap does not know.
 std::vector<int> colourGroupOf(const PixelPlane& p)
@@ -142,16 +160,16 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
     if (!(coefficient > 0.0f) || area.isEmpty() || channels.isEmpty())
         return;
     const float t = std::min(1.0f, coefficient);
+    const DataChannel* aAlpha = a.getChannel(kChAlpha);
+    const DataChannel* bAlpha = b.getChannel(kChAlpha);
+    if (!aAlpha || !bAlpha)
+        return;
     std::unique_ptr<FullWeight> full;
     SrcArg w{weight, 0, 0};
     if (!weight) {
         full = std::make_unique<FullWeight>(area);
         w = full->arg();
     }
-    const DataChannel* aAlpha = a.getChannel(kChAlpha);
-    const DataChannel* bAlpha = b.getChannel(kChAlpha);
-    if (!aAlpha || !bAlpha)
-        return;
     // When a is the destination, its alpha is written only after every
     // colour step has read it (a shared channel is cloned on writing, the
     // one read stays with its other holder).
@@ -180,6 +198,14 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
     DataChannel* dAlpha = destination.getWritableChannel(kChAlpha);
     if (!dAlpha)
         return;
+    // The alpha mix holds the strength in the narrowest of its argument
+    // types: with float alphas an integer weight would round it to 1/255.
+    std::unique_ptr<FloatWeight> exact;
+    if (aAlpha->type() == DataStorage::kTypeFloat && bAlpha->type() == DataStorage::kTypeFloat &&
+        w.channel->type() != DataStorage::kTypeFloat) {
+        exact = std::make_unique<FloatWeight>(w, area);
+        w = exact->arg();
+    }
     ProcessingPtr blend = DataStorage::createProcessing_ipol3(dAlpha->type(), aAlpha->type(), bAlpha->type(),
                                                               w.channel->type());
     if (!blend)

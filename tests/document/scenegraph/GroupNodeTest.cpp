@@ -587,3 +587,88 @@ TEST(GroupNode, AGroupLosingItsLastLayerClearsItOnEveryLevel)
         }
     }
 }
+
+// A pass-through group at opacity 0.5 over a backdrop and alone, plain and
+// through a half mask: the result lies that weight of the way (premultiplied)
+// from what lies below to the children composited there, in the document's
+// own depth. 8- and 16-bit documents keep the rounding they have always had.
+TEST(GroupNode, PassThroughOpacityHoldsInEveryDepth)
+{
+    const double s[4] = {200 / 255.0, 100 / 255.0, 50 / 255.0, 200 / 255.0};
+    const double k[4] = {40 / 255.0, 180 / 255.0, 90 / 255.0, 160 / 255.0};
+    // Normal over in straight alpha, then halfway from the backdrop.
+    const auto expected = [&](bool backdrop, double w, double out[4]) {
+        const double kb = backdrop ? k[3] : 0.0;
+        const double over = s[3] + kb * (1 - s[3]);
+        const double a = (1 - w) * kb + w * over;
+        out[3] = a;
+        for (int c = 0; c < 3; ++c) {
+            const double overPremul = s[c] * s[3] + k[c] * kb * (1 - s[3]);
+            out[c] = ((1 - w) * k[c] * kb + w * overPremul) / a;
+        }
+    };
+    const struct {
+        int type;
+        bool backdrop;
+        int mask; // the value of a mask over the whole document, 0 for none
+        double scale;
+        double pinned[4]; // the 8- and 16-bit results at full scale, as rendered before
+    } cases[] = {
+        {DataStorage::kTypeUInt8, true, 0, 255, {121, 140, 70, 198}},
+        {DataStorage::kTypeUInt8, false, 0, 255, {200, 100, 50, 100}},
+        {DataStorage::kTypeUInt16, true, 0, 65535, {31126, 35837, 17918, 50695}},
+        {DataStorage::kTypeUInt16, false, 0, 65535, {51400, 25700, 12850, 25700}},
+        // The colour mix works on the 16-bit scale.
+        {DataStorage::kTypeFloat, true, 0, 1, {}},
+        {DataStorage::kTypeFloat, false, 0, 1, {}},
+        {DataStorage::kTypeUInt8, true, 77, 255, {68, 166, 83, 171}},
+        {DataStorage::kTypeUInt8, false, 77, 255, {200, 100, 50, 31}},
+        {DataStorage::kTypeUInt16, true, 77, 65535, {17530, 42634, 21317, 44011}},
+        {DataStorage::kTypeUInt16, false, 77, 65535, {51400, 25700, 12850, 7761}},
+        {DataStorage::kTypeFloat, true, 77, 1, {}},
+        {DataStorage::kTypeFloat, false, 77, 1, {}},
+    };
+    for (const auto& c : cases) {
+        Layer::ptr_t group =
+            groupOf(9, LayerCombiner::kPassThrough, {solidLayer(2, {10, 10, 50, 40}, 200, 100, 50, 200)});
+        setOpacity(*group.data(), 0.5f);
+        if (c.mask) {
+            group.data()->SetMask(documentChannel([&](int, int) { return c.mask; }));
+            group.data()->SetMaskOffset(IPoint{0, 0});
+        }
+        DocumentData::ptr_t doc =
+            c.backdrop ? documentOf(kDoc, {group, solidLayer(1, {0, 0, 128, 96}, 40, 180, 90, 160)})
+                       : documentOf(kDoc, {group});
+        doc.data()->SetElementType(c.type);
+        const PixelPlane out = rendered(doc);
+        ASSERT_EQ(out.defaultType(), c.type);
+        double want[4];
+        expected(c.backdrop, 0.5 * (c.mask ? c.mask / 255.0 : 1.0), want);
+        const int ids[4] = {2, 3, 4, 13};
+        for (int i = 0; i < 4; ++i) {
+            const DataChannel& ch = *out.getChannel(ids[i]);
+            const IRect at{10, 10, 11, 11};
+            double got = -1;
+            if (c.type == DataStorage::kTypeFloat) {
+                float v = -1;
+                ch.isUniform(at, &v);
+                got = v;
+            } else if (c.type == DataStorage::kTypeUInt16) {
+                std::uint16_t v = 0;
+                ch.isUniform(at, &v);
+                got = v;
+            } else {
+                std::uint8_t v = 0;
+                ch.isUniform(at, &v);
+                got = v;
+            }
+            const double tolerance = c.type == DataStorage::kTypeFloat ? 4.0 / 65535 : 2.0;
+            EXPECT_NEAR(got, want[i] * c.scale, tolerance)
+                << "type " << c.type << " channel " << ids[i] << " backdrop " << c.backdrop << " mask "
+                << c.mask;
+            if (c.type != DataStorage::kTypeFloat)
+                EXPECT_EQ(got, c.pinned[i]) << "type " << c.type << " channel " << ids[i] << " backdrop "
+                                            << c.backdrop << " mask " << c.mask;
+        }
+    }
+}
