@@ -10,6 +10,7 @@
 #include "color/Profile.h"
 #include "document/LayerKinds.h"
 #include "document/adjustments/Adjustment_LUT3D.h"
+#include "document/layers/ShapesLayer.h"
 #include "fileformats/BaseBehaviours.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
@@ -72,6 +73,18 @@ inline std::string settingsText(const Scriptable& object)
     for (auto it = store.entries().begin(); it != store.entries().end(); ++it)
         out += it.key().toStdString() + "=" + it.value().toString().toStdString() + "\n";
     return out;
+}
+
+// A stroke's cap, join, width, opacity and colour.
+inline void randomPen(std::mt19937& rng, ShapeStroke& k)
+{
+    static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+    static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+    k.cap = caps[pick(rng, 0, 2)];
+    k.join = joins[pick(rng, 0, 2)];
+    k.width = std::uint32_t(pick(rng, 1, 20));
+    k.opacity = std::uint32_t(pick(rng, 0, 100));
+    k.color = randomColour(rng);
 }
 
 // Changes the keys an object saves (numbers, flags, blend modes), then

@@ -242,13 +242,7 @@ struct Generator {
     void randomStroke(ShapeStroke& k)
     {
         k.mode = std::uint8_t(pick(rng, 0, 2));
-        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
-        k.cap = caps[pick(rng, 0, 2)];
-        k.join = joins[pick(rng, 0, 2)];
-        k.width = std::uint32_t(pick(rng, 1, 20));
-        k.opacity = std::uint32_t(pick(rng, 0, 100));
-        k.color = randomColour(rng);
+        randomPen(rng, k);
         k.style = Qt::PenStyle(pick(rng, 1, 5));
         if (k.style == Qt::CustomDashLine)
             k.dashes = {float(pick(rng, 1, 4)), float(pick(rng, 1, 4))};

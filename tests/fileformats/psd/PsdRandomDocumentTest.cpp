@@ -290,13 +290,7 @@ struct Generator {
         }
         ShapeStroke& k = d->stroke;
         k.mode = std::uint8_t(pick(rng, 0, 1));
-        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
-        k.cap = caps[pick(rng, 0, 2)];
-        k.join = joins[pick(rng, 0, 2)];
-        k.width = std::uint32_t(pick(rng, 1, 20));
-        k.opacity = std::uint32_t(pick(rng, 0, 100));
-        k.color = randomColour(rng);
+        randomPen(rng, k);
         d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
         l->shapeData = data;
         recipe << "  shapes fill " << int(f.mode) << " stroke " << int(k.mode) << " width " << k.width << "\n";
