@@ -3,6 +3,7 @@
 // pixels, metadata, profile and the composite must come back, and saving
 // what was read must give the same bytes again.
 
+#include "../RandomDocumentSupport.h"
 #include "NativeDocumentSupport.h"
 
 #include "app/SettingsGroup.h"
@@ -38,28 +39,12 @@
 #include <string>
 
 using namespace NativeTest;
+using namespace RandomDocs;
 
 namespace {
 
 // What the generator chose, printed when a comparison fails.
-struct Recipe {
-    std::ostringstream text;
-    template <class T> Recipe& operator<<(const T& v)
-    {
-        text << v;
-        return *this;
-    }
-};
-
-int pick(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-bool coin(std::mt19937& rng, int percent = 50)
-{
-    return pick(rng, 0, 99) < percent;
-}
+using Recipe = std::ostringstream;
 
 // Opacities a user reaches with the slider and by typing, the edges first.
 float oddFraction(std::mt19937& rng)
@@ -68,16 +53,6 @@ float oddFraction(std::mt19937& rng)
     if (coin(rng, 40))
         return edges[pick(rng, 0, 4)];
     return float(pick(rng, 0, 255)) / 255.f;
-}
-
-QString randomName(std::mt19937& rng, int n)
-{
-    static const char16_t* parts[] = {u"Layer", u"\u00e9t\u00e9", u"\u65b0\u3057\u3044", u"\u0421\u043b\u043e\u0439",
-                                      u" ", u"#", u"\U0001F3A8", u"copy", u"\u00df"};
-    QString s = QString::number(n) + QLatin1Char(' ');
-    for (int k = pick(rng, 1, 3); k > 0; --k)
-        s += QString::fromUtf16(parts[pick(rng, 0, 8)]);
-    return s;
 }
 
 // Settings the file's layouts do not carry: an effect's fill opacity, the
@@ -95,72 +70,16 @@ bool notInTheFile(const Scriptable& object, const QString& key, bool effect)
 // stay (names, point lists).
 void perturb(Scriptable& object, std::mt19937& rng, Recipe& recipe, bool effect)
 {
-    SettingsMap store;
-    SettingsGroupRW root(&store, QString());
-    object.Save(root);
-    const QMap<QString, QVariant> saved = store.entries();
-    for (auto it = saved.begin(); it != saved.end(); ++it) {
-        if (coin(rng, 25))
-            continue;
-        const QVariant& v = it.value();
-        QVariant changed;
-        // A colour's space stays what its values mean; array sizes stay, as an
-        // editor adds and removes whole entries; modes are names.
-        if (notInTheFile(object, it.key(), effect) || it.key().endsWith(QLatin1String("colorSpace")) ||
-            it.key().endsWith(QLatin1String("/size")))
-            continue;
-        if (it.key().endsWith(QLatin1String("/Mode")) && v.userType() == QMetaType::QString) {
-            changed = QString::fromLatin1(LayerCombiner::ModeTable[pick(rng, 1, 29)].name);
-            store.setValue(it.key(), changed);
-            recipe << " " << it.key().toStdString() << "=" << changed.toString().toStdString();
-            continue;
-        }
-        switch (v.userType()) {
-        case QMetaType::Bool:
-            changed = !v.toBool();
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong: {
-            const int x = v.toInt();
-            if (it.key().endsWith(QLatin1String("Position")))
-                changed = pick(rng, 0, 2);
-            else if (it.key().endsWith(QLatin1String("Angle")))
-                changed = pick(rng, -180, 180);
-            else if (coin(rng))
-                changed = x < 0 ? x + pick(rng, -7, 7) : std::max(0, x + pick(rng, -7, 7));
-            else
-                changed = pick(rng, 0, 100);
-            break;
-        }
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double x = v.toDouble();
-            if (x >= 0 && x <= 1)
-                changed = double(pick(rng, 0, 255)) / 255.0;
-            else
-                changed = x + double(pick(rng, -40, 40)) / 4.0;
-            break;
-        }
-        default:
-            continue;
-        }
-        store.setValue(it.key(), changed);
-        recipe << " " << it.key().toStdString() << "=" << changed.toString().toStdString();
-    }
-    object.Load(SettingsGroupRO(&store, QString()));
-}
-
-// The keys an object saves, one per line: every parameter its own settings know.
-std::string settingsText(const Scriptable& object)
-{
-    SettingsMap store;
-    SettingsGroupRW root(&store, QString());
-    object.Save(root);
-    std::string out;
-    for (auto it = store.entries().begin(); it != store.entries().end(); ++it)
-        out += it.key().toStdString() + "=" + it.value().toString().toStdString() + "\n";
-    return out;
+    perturbSettings(
+        object, rng, recipe, [&](const QString& key) { return notInTheFile(object, key, effect); },
+        [&](const QString&, int x) {
+            return coin(rng) ? (x < 0 ? x + pick(rng, -7, 7) : std::max(0, x + pick(rng, -7, 7)))
+                             : pick(rng, 0, 100);
+        },
+        [&](double x) {
+            return x >= 0 && x <= 1 ? double(pick(rng, 0, 255)) / 255.0
+                                    : x + double(pick(rng, -40, 40)) / 4.0;
+        });
 }
 
 EffectsContour* contourOf(LayerEffect& e)
@@ -176,27 +95,6 @@ EffectsContour* contourOf(LayerEffect& e)
     if (auto* g = qobject_cast<InnerGlow*>(&e))
         return &g->params.contour;
     return nullptr;
-}
-
-DocPath::ptr_t randomPath(std::mt19937& rng, ISize size)
-{
-    DocPath::ptr_t path(new DocPath);
-    DocPath* p = path.detach();
-    p->name = QStringLiteral("Vector mask");
-    p->data = DocPath::DataPtr::make();
-    p->data.data()->paths = SharedPtr<VPaths>::make();
-    for (int k = pick(rng, 1, 2); k > 0; --k) {
-        auto v = SharedPtr<VPath>::make();
-        VPath* vp = v.data();
-        vp->moveTo(pick(rng, -5, size.width), pick(rng, -5, size.height) + 0.25);
-        vp->lineTo(pick(rng, 0, size.width + 5) + 0.5, pick(rng, 0, size.height));
-        vp->cubicTo({double(pick(rng, 0, 9)), 3.125}, {7.0, double(pick(rng, 0, 9))},
-                    {double(pick(rng, 0, size.width)), double(size.height)});
-        vp->setMode(pick(rng, 0, 2));
-        vp->setWindingFill(coin(rng));
-        p->data.data()->paths.data()->paths().push_back(v);
-    }
-    return path;
 }
 
 struct Generator {
@@ -218,21 +116,13 @@ struct Generator {
     void common(Layer& l, bool group)
     {
         l.SetName(randomName(rng, ++count));
-        LayerCombiner::ptr_t c(new LayerCombiner);
-        int mode = LayerCombiner::ModeTable[pick(rng, 0, 29)].code;
-        if (mode == LayerCombiner::kPassThrough && !group)
-            mode = LayerCombiner::kNormal;
-        c.detach()->SetMode(mode);
-        c.detach()->SetOpacity(oddFraction(rng));
-        c.detach()->SetFillOpacity(coin(rng) ? 1.f : oddFraction(rng));
+        const LayerCombiner::ptr_t c = randomCombiner(rng, 29, group, &oddFraction);
+        const int mode = c->mode;
         l.SetCombiner(c);
-        std::uint32_t flags = l.GetFlags();
-        for (const std::uint32_t bit : {Layer::Visible, Layer::MaskLinked, Layer::EffectsDisabled, Layer::Clipped,
-                                        Layer::VectorMaskLinked})
-            if (coin(rng, 25))
-                flags ^= bit;
-        if (group && coin(rng))
-            flags |= Layer::Collapsed;
+        const std::uint32_t flags = randomFlags(rng, l.GetFlags(),
+                                                {Layer::Visible, Layer::MaskLinked, Layer::EffectsDisabled,
+                                                 Layer::Clipped, Layer::VectorMaskLinked},
+                                                group);
         l.SetFlags(flags);
         if (coin(rng, 30))
             l.SetLocks(std::uint32_t(pick(rng, 0, 7)));
@@ -240,15 +130,7 @@ struct Generator {
                << c->opacity << " fill " << c->fillOpacity << " flags 0x" << std::hex << flags << std::dec
                << " locks " << l.GetLocks() << "\n";
         if (coin(rng, 30)) {
-            LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
-            std::uint8_t* ranges[2] = {f.detach()->thisLayer, f.detach()->underlying};
-            for (std::uint8_t* r : ranges) {
-                int lo = pick(rng, 0, 120), hi = pick(rng, 130, 255);
-                r[0] = std::uint8_t(lo);
-                r[1] = std::uint8_t(std::min(lo + pick(rng, 0, 9), 129));
-                r[2] = std::uint8_t(std::max(hi - pick(rng, 0, 9), 130));
-                r[3] = std::uint8_t(hi);
-            }
+            const LayerCombinerFilter::ptr_t f = randomBlendIf(rng);
             l.SetCombinerFilter(f);
             recipe << "    blend-if " << int(f->thisLayer[0]) << "," << int(f->thisLayer[1]) << ","
                    << int(f->thisLayer[2]) << "," << int(f->thisLayer[3]) << " / " << int(f->underlying[0])
@@ -267,7 +149,7 @@ struct Generator {
                    << l.GetMaskOffset().y << "\n";
         }
         if (coin(rng, 25)) {
-            l.SetVectorMask(randomPath(rng, size));
+            l.SetVectorMask(randomPath(rng, size, true));
             recipe << "    vector mask\n";
         }
         if (coin(rng, 40)) {
@@ -289,17 +171,10 @@ struct Generator {
 
     Layer* raster()
     {
-        auto* l = new RasterLayer;
-        const ISize size = doc->GetSize();
-        const ChannelSet set(colour.bits() | (1u << kChAlpha));
-        ISize s{pick(rng, 1, size.width + 10), pick(rng, 1, size.height + 10)};
-        const int empty = pick(rng, 0, 9);
-        PlanePtr plane = empty == 0 ? PlanePtr(new PixelPlane(set, type, s))
-                                    : patternPlane(set, type, s, rng() % 5000);
-        l->SetPixels(plane);
-        l->SetBlendChannels(plane->getChannels(kAllChannelsMask));
-        l->SetOffset({pick(rng, -size.width / 2, size.width / 2), pick(rng, -size.height / 2, size.height / 2)});
-        recipe << "  raster " << s.width << "x" << s.height << (empty == 0 ? " uniform" : "") << " at "
+        ISize s;
+        bool uniform = false;
+        RasterLayer* l = randomRaster(rng, doc->GetSize(), colour, type, s, uniform);
+        recipe << "  raster " << s.width << "x" << s.height << (uniform ? " uniform" : "") << " at "
                << l->GetOffset().x << "," << l->GetOffset().y << "\n";
         common(*l, false);
         return l;
@@ -343,20 +218,15 @@ struct Generator {
         return l;
     }
 
-    ColorExchange colour3()
-    {
-        return ColorExchange(QColor(pick(rng, 0, 255), pick(rng, 0, 255), pick(rng, 0, 255)));
-    }
-
     void randomFill(ShapeFill& f)
     {
         f.mode = std::uint8_t(pick(rng, 0, 2));
         f.opacity = pick(rng, 0, 100);
-        f.color = colour3();
+        f.color = randomColour(rng);
         f.alignWithLayer = coin(rng);
         if (f.mode == ShapeFill::Gradient) {
             f.gradient.smoothness = pick(rng, 0, 100);
-            f.gradient.stops[1].color = colour3();
+            f.gradient.stops[1].color = randomColour(rng);
             f.gradient.stops[0].opacity = pick(rng, 0, 100);
             f.layout.shape = std::uint8_t(pick(rng, 0, 4));
             f.layout.angle = pick(rng, -180, 180);
@@ -372,13 +242,7 @@ struct Generator {
     void randomStroke(ShapeStroke& k)
     {
         k.mode = std::uint8_t(pick(rng, 0, 2));
-        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
-        k.cap = caps[pick(rng, 0, 2)];
-        k.join = joins[pick(rng, 0, 2)];
-        k.width = std::uint32_t(pick(rng, 1, 20));
-        k.opacity = std::uint32_t(pick(rng, 0, 100));
-        k.color = colour3();
+        randomPen(rng, k);
         k.style = Qt::PenStyle(pick(rng, 1, 5));
         if (k.style == Qt::CustomDashLine)
             k.dashes = {float(pick(rng, 1, 4)), float(pick(rng, 1, 4))};
@@ -389,7 +253,7 @@ struct Generator {
         auto* l = new ShapesLayer;
         auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
         ShapesLayer::sDataHolder* d = data.data();
-        d->paths = randomPath(rng, doc->GetSize())->data->paths;
+        d->paths = randomPath(rng, doc->GetSize(), true)->data->paths;
         d->position = DPoint{pick(rng, -8, 30) + 0.25 * pick(rng, 0, 3), double(pick(rng, -8, 30))};
         d->params = {float(pick(rng, -180, 180)), 1.0 + pick(rng, -4, 4) / 8.0, 1.0 + pick(rng, -4, 4) / 8.0,
                      pick(rng, -4, 4) / 16.0, 0, 0, 0};
@@ -467,33 +331,29 @@ struct Generator {
         randomStroke(d->stroke);
         d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
         l->textData = data;
-        l->path = randomPath(rng, doc->GetSize());
+        l->path = randomPath(rng, doc->GetSize(), true);
         l->SetOffset(pick(rng, -10, 20), pick(rng, -10, 20));
         recipe << "  text on path " << d->text.toStdString() << "\n";
         common(*l, false);
         return l;
     }
 
-    void fill(std::uint32_t parent, int depth)
+    Layer* group()
     {
-        for (int k = pick(rng, 1, depth == 0 ? 4 : 3); k > 0; --k) {
-            const int what = pick(rng, 0, 9);
-            if (what < 2 && depth < 2) {
-                auto* g = new LayerGroup;
-                recipe << "  group (depth " << depth << ")\n";
-                common(*g, true);
-                const std::uint32_t id = addLayer(*doc, g, parent);
-                ids.push_back(id);
-                fill(id, depth + 1);
-            } else if (what < 4) {
-                ids.push_back(addLayer(*doc, adjustment(), parent));
-            } else if (what < 5) {
-                const int k = pick(rng, 0, 2);
-                ids.push_back(addLayer(*doc, k == 0 ? shapes() : k == 1 ? text() : textOnPath(), parent));
-            } else {
-                ids.push_back(addLayer(*doc, raster(), parent));
-            }
+        auto* g = new LayerGroup;
+        common(*g, true);
+        return g;
+    }
+
+    Layer* leaf(int what)
+    {
+        if (what < 4)
+            return adjustment();
+        if (what < 5) {
+            const int k = pick(rng, 0, 2);
+            return k == 0 ? shapes() : k == 1 ? text() : textOnPath();
         }
+        return raster();
     }
 
     void metadata()
@@ -507,10 +367,7 @@ struct Generator {
         // Reading settles the size here, so a document that was ever read has it.
         std->SetValue("Width", unsigned(doc->GetWidth()));
         std->SetValue("Height", unsigned(doc->GetHeight()));
-        QString guides;
-        for (int k = pick(rng, 0, 3); k > 0; --k)
-            guides += QStringLiteral("%1:%2:%3;").arg(pick(rng, 0, 99)).arg(pick(rng, 0, 99) + 0.5).arg(
-                coin(rng) ? 0 : 90);
+        const QString guides = randomGuides(rng);
         if (!guides.isEmpty())
             meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("Guidelines", guides);
         if (coin(rng, 60)) {
@@ -531,32 +388,14 @@ struct Generator {
 
     DocumentData* make()
     {
-        static const std::pair<unsigned, const char*> models[] = {
-            {0x1Cu, "RGB"}, {0x2u, "grey"}, {0x1E0u, "CMYK"}, {0xE00u, "Lab"}};
-        static const std::pair<int, const char*> types[] = {
-            {kTypeUInt8, "8-bit"}, {kTypeUInt16, "16-bit"}, {kTypeFloat, "float"}};
-        const auto& model = models[pick(rng, 0, 3)];
-        const auto& t = types[pick(rng, 0, 2)];
-        colour = ChannelSet(model.first);
-        type = t.first;
-        doc = new DocumentData;
-        doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
-        doc->SetElementType(type);
-        // Now and then past one tile (64) each way.
-        const bool large = coin(rng, 12);
-        const ISize size{pick(rng, 1, large ? 150 : 48), pick(rng, 1, large ? 140 : 40)};
-        doc->SetSize(size.width, size.height);
-        recipe << model.second << " " << t.second << " " << size.width << "x" << size.height << "\n";
-        // A document always has a profile: a file without one gets the model's own on reading.
-        DataStorage::ProfileRef profile;
-        if (model.first == 0x1Cu && coin(rng, 70)) {
-            profile = CMM::toProfileRef(CMM::BuildSRGBProfile());
-            recipe << "  sRGB profile\n";
-        }
-        FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(colour));
-        doc->SetProfile(profile);
+        const int model = pick(rng, 0, 3);
+        const int depth = pick(rng, 0, 2);
+        doc = startDocument(rng, recipe, model, depth, 12, {48, 40}, colour, type);
+        const ISize size = doc->GetSize();
         metadata();
-        fill(0, 0);
+        randomTree(
+            rng, recipe, *doc, ids, 0, 0, [this] { return group(); },
+            [this](int what) { return leaf(what); });
         for (int k = 0; k < 2; ++k)
             addLayer(*doc, adjustment(), 0);
         ActiveLayers active = doc->GetActiveLayers();
@@ -581,7 +420,7 @@ struct Generator {
             recipe << "  selection " << sel->GetName().toStdString() << "\n";
         }
         for (int k = pick(rng, 0, 2); k > 0; --k) {
-            DocPath::ptr_t path = randomPath(rng, size);
+            DocPath::ptr_t path = randomPath(rng, size, true);
             path.detach()->name = randomName(rng, ++count);
             // Reading numbers the paths from 1 (the special one) and 2 up, so these are their ids already.
             path.detach()->id = k;
@@ -591,19 +430,6 @@ struct Generator {
         return doc;
     }
 };
-
-QByteArray iccBytes(const DataStorage::ProfileRef& p)
-{
-    if (!p)
-        return {};
-    auto* profile = const_cast<CMM::cProfile*>(static_cast<const CMM::cProfile*>(p.data()));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    QDataStream s(&buffer);
-    profile->saveToStream(s);
-    return bytes;
-}
 
 // Every value of every section but the reader's own hints.
 void sectionText(const MetaDataSection& s, std::string& out)
@@ -732,37 +558,9 @@ void expectKindsEqual(const Layer& a, const Layer& b)
     EXPECT_EQ(a.GetMaskOffset().x, b.GetMaskOffset().x);
     EXPECT_EQ(a.GetMaskOffset().y, b.GetMaskOffset().y);
     EXPECT_EQ(pathText(a.GetVectorMask()), pathText(b.GetVectorMask()));
-    ASSERT_EQ(a.GetEffects().size(), b.GetEffects().size());
-    for (std::size_t i = 0; i < a.GetEffects().size(); ++i) {
-        const LayerEffect& x = *a.GetEffects()[i];
-        const LayerEffect& y = *b.GetEffects()[i];
-        EXPECT_EQ(x.GetType(), y.GetType()) << "effect " << i;
-        EXPECT_TRUE(x.IsEqual(&y)) << "effect " << i;
-        EXPECT_EQ(x.disabled, y.disabled) << "effect " << i;
-        EXPECT_EQ(settingsText(x), settingsText(y)) << "effect " << i;
-    }
-    if (a.GetKind() == Layer::KindAdjust) {
-        const auto& x = static_cast<const AdjustLayer&>(a).GetAdjustment();
-        const auto& y = static_cast<const AdjustLayer&>(b).GetAdjustment();
-        ASSERT_EQ(bool(x), bool(y));
-        if (x) {
-            EXPECT_EQ(x->GetType(), y->GetType());
-            EXPECT_TRUE(x->IsEqual(*y));
-            EXPECT_EQ(settingsText(*x), settingsText(*y));
-            if (x->GetType() == Adjustment::TypeLUT3D) {
-                const auto& p = static_cast<const Adjustment_LUT3D&>(*x).params;
-                const auto& q = static_cast<const Adjustment_LUT3D&>(*y).params;
-                ASSERT_EQ(bool(p.lut), bool(q.lut));
-                if (p.lut) {
-                    EXPECT_EQ(p.lut->has1D, q.lut->has1D);
-                    EXPECT_EQ(p.lut->has3D, q.lut->has3D);
-                    for (int c = 0; c < 3; ++c)
-                        EXPECT_EQ(p.lut->curves[c], q.lut->curves[c]);
-                    EXPECT_EQ(p.lut->lattice.nodes, q.lut->lattice.nodes);
-                }
-            }
-        }
-    }
+    expectEffectsEqual(a, b, true);
+    if (a.GetKind() == Layer::KindAdjust)
+        expectAdjustmentsEqual(static_cast<const AdjustLayer&>(a), static_cast<const AdjustLayer&>(b), true);
     if (a.GetKind() == Layer::KindText)
         EXPECT_EQ(textText(static_cast<const TextLayer&>(a)), textText(static_cast<const TextLayer&>(b)));
     if (a.GetKind() == Layer::KindTextOnPath)
@@ -868,29 +666,14 @@ void roundTripSeed(unsigned seed)
 {
     Generator g(seed);
     DocumentData* doc = g.make();
-    SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << g.recipe.text.str());
+    SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << g.recipe.str());
     expectRoundTrip(doc, seed);
 }
 
+// As reading settles it.
 DocumentData* emptyDocument(ChannelSet colour, int type, ISize size)
 {
-    auto* doc = new DocumentData;
-    doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
-    doc->SetElementType(type);
-    doc->SetSize(size.width, size.height);
-    DataStorage::ProfileRef profile;
-    FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(colour));
-    doc->SetProfile(profile);
-    // As reading settles it.
-    MetaData::ptr_t meta(new MetaData);
-    MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
-    std->SetValue("XResolution", 72.0);
-    std->SetValue("YResolution", 72.0);
-    std->SetValue("ResolutionUnit", 2);
-    std->SetValue("Width", unsigned(size.width));
-    std->SetValue("Height", unsigned(size.height));
-    doc->SetMetaData(meta);
-    return doc;
+    return RandomDocs::emptyDocument(colour, type, size, 72.0, true);
 }
 
 // A LUT layer whose first block after its code begins with 16 (a mask 16

@@ -17,8 +17,8 @@
 // on the canvas (saved as its pixels); a vector mask on a shapes layer (its
 // paths are that mask); the effect settings notInTheFile names.
 
+#include "../RandomDocumentSupport.h"
 #include "PsdTestSupport.h"
-#include "../native/NativeDocumentSupport.h"
 
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
@@ -56,19 +56,10 @@ namespace PsdRandom {
 namespace {
 
 using namespace NativeTest;
+using namespace RandomDocs;
 using PsdTest::Doc;
 using PsdTest::loadDoc;
 using PsdTest::runPeer;
-
-int pick(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-bool coin(std::mt19937& rng, int percent = 50)
-{
-    return pick(rng, 0, 99) < percent;
-}
 
 float oddFraction(std::mt19937& rng)
 {
@@ -76,27 +67,6 @@ float oddFraction(std::mt19937& rng)
     if (coin(rng, 40))
         return edges[pick(rng, 0, 5)];
     return coin(rng) ? float(pick(rng, 0, 255)) / 255.f : float(pick(rng, 0, 1000)) / 1000.f;
-}
-
-QString randomName(std::mt19937& rng, int n)
-{
-    static const char16_t* parts[] = {u"Layer", u"\u00e9t\u00e9", u"\u65b0\u3057\u3044", u"\u0421\u043b\u043e\u0439",
-                                      u" ", u"#", u"\U0001F3A8", u"copy", u"\u00df"};
-    QString s = QString::number(n) + QLatin1Char(' ');
-    for (int k = pick(rng, 1, 3); k > 0; --k)
-        s += QString::fromUtf16(parts[pick(rng, 0, 8)]);
-    return s;
-}
-
-std::string settingsText(const Scriptable& object)
-{
-    SettingsMap store;
-    SettingsGroupRW root(&store, QString());
-    object.Save(root);
-    std::string out;
-    for (auto it = store.entries().begin(); it != store.entries().end(); ++it)
-        out += it.key().toStdString() + "=" + it.value().toString().toStdString() + "\n";
-    return out;
 }
 
 // Settings the effect descriptors do not carry: an effect's fill opacity,
@@ -118,68 +88,17 @@ bool notInTheFile(const Scriptable& object, const QString& key)
 // loaded back: what its own reader accepts, a user can set.
 void perturb(Scriptable& object, std::mt19937& rng, std::ostringstream& recipe)
 {
-    SettingsMap store;
-    SettingsGroupRW root(&store, QString());
-    object.Save(root);
-    const QMap<QString, QVariant> saved = store.entries();
-    for (auto it = saved.begin(); it != saved.end(); ++it) {
-        if (coin(rng, 25) || notInTheFile(object, it.key()) || it.key().endsWith(QLatin1String("colorSpace")) ||
-            it.key().endsWith(QLatin1String("/size")))
-            continue;
-        const QVariant& v = it.value();
-        QVariant changed;
-        if (it.key().endsWith(QLatin1String("/Mode")) && v.userType() == QMetaType::QString) {
-            changed = QString::fromLatin1(LayerCombiner::ModeTable[pick(rng, 1, 29)].name);
-        } else {
-            switch (v.userType()) {
-            case QMetaType::Bool:
-                changed = !v.toBool();
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-                if (it.key().endsWith(QLatin1String("Position")))
-                    changed = pick(rng, 0, 2);
-                else if (it.key().endsWith(QLatin1String("Angle")))
-                    changed = pick(rng, -180, 180);
-                else if (it.key().endsWith(QLatin1String("/Size")) || it.key().endsWith(QLatin1String("/Depth")))
-                    changed = pick(rng, 1, 100); // the descriptor's range starts at 1
-                else
-                    changed = pick(rng, 0, 100);
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                changed = v.toDouble() >= 0 && v.toDouble() <= 1 ? double(pick(rng, 0, 100)) / 100.0
-                                                                 : double(pick(rng, 0, 100));
-                break;
-            default:
-                continue;
-            }
-        }
-        store.setValue(it.key(), changed);
-        recipe << " " << it.key().toStdString() << "=" << changed.toString().toStdString();
-    }
-    object.Load(SettingsGroupRO(&store, QString()));
-}
-
-DocPath::ptr_t randomPath(std::mt19937& rng, ISize size)
-{
-    DocPath::ptr_t path(new DocPath);
-    DocPath* p = path.detach();
-    p->name = QStringLiteral("Vector mask");
-    p->data = DocPath::DataPtr::make();
-    p->data.data()->paths = SharedPtr<VPaths>::make();
-    for (int k = pick(rng, 1, 2); k > 0; --k) {
-        auto v = SharedPtr<VPath>::make();
-        VPath* vp = v.data();
-        vp->moveTo(pick(rng, -5, size.width), pick(rng, -5, size.height) + 0.25);
-        vp->lineTo(pick(rng, 0, size.width + 5) + 0.5, pick(rng, 0, size.height));
-        vp->cubicTo({double(pick(rng, 0, 9)), 3.125}, {7.0, double(pick(rng, 0, 9))},
-                    {double(pick(rng, 0, size.width)), double(size.height)});
-        vp->setMode(pick(rng, 0, 2));
-        p->data.data()->paths.data()->paths().push_back(v);
-    }
-    return path;
+    perturbSettings(
+        object, rng, recipe, [&](const QString& key) { return notInTheFile(object, key); },
+        [&](const QString& key, int) {
+            // The descriptor's range of a size or depth starts at 1.
+            return key.endsWith(QLatin1String("/Size")) || key.endsWith(QLatin1String("/Depth"))
+                       ? pick(rng, 1, 100)
+                       : pick(rng, 0, 100);
+        },
+        [&](double x) {
+            return x >= 0 && x <= 1 ? double(pick(rng, 0, 100)) / 100.0 : double(pick(rng, 0, 100));
+        });
 }
 
 // Each subpath placed in the document as cubic segments (a line's control
@@ -243,26 +162,18 @@ struct Generator {
     void common(Layer& l, bool group)
     {
         l.SetName(randomName(rng, ++count));
-        LayerCombiner::ptr_t c(new LayerCombiner);
         // The last two (the height modes) have no key in the format.
-        int mode = LayerCombiner::ModeTable[pick(rng, 0, 27)].code;
-        if (mode == LayerCombiner::kPassThrough && !group)
-            mode = LayerCombiner::kNormal;
-        c.detach()->SetMode(mode);
-        c.detach()->SetOpacity(oddFraction(rng));
-        c.detach()->SetFillOpacity(coin(rng) ? 1.f : oddFraction(rng));
+        const LayerCombiner::ptr_t c = randomCombiner(rng, 27, group, &oddFraction);
+        const int mode = c->mode;
         l.SetCombiner(c);
-        std::uint32_t flags = l.GetFlags();
-        for (const std::uint32_t bit : {Layer::Visible, Layer::MaskLinked, Layer::EffectsDisabled, Layer::Clipped,
-                                        Layer::VectorMaskLinked, Layer::ClipAsGroup})
-            if (coin(rng, 25))
-                flags ^= bit;
+        std::uint32_t flags = randomFlags(rng, l.GetFlags(),
+                                          {Layer::Visible, Layer::MaskLinked, Layer::EffectsDisabled,
+                                           Layer::Clipped, Layer::VectorMaskLinked, Layer::ClipAsGroup},
+                                          group);
         // The reader wraps a blend-clipped adjustment with the layer below in
         // a group of its own (tested apart).
         if (l.GetKind() == Layer::KindAdjust)
             flags &= ~std::uint32_t(Layer::ClipAsGroup);
-        if (group && coin(rng))
-            flags |= Layer::Collapsed;
         l.SetFlags(flags);
         if (coin(rng, 30))
             l.SetLocks(coin(rng, 20) ? std::uint32_t(Layer::LockAll) : std::uint32_t(pick(rng, 0, 7)));
@@ -270,16 +181,7 @@ struct Generator {
                << c->fillOpacity << " flags 0x" << std::hex << flags << std::dec << " locks " << l.GetLocks()
                << "\n";
         if (coin(rng, 30)) {
-            LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
-            std::uint8_t* ranges[2] = {f.detach()->thisLayer, f.detach()->underlying};
-            for (std::uint8_t* r : ranges) {
-                const int lo = pick(rng, 0, 120), hi = pick(rng, 130, 255);
-                r[0] = std::uint8_t(lo);
-                r[1] = std::uint8_t(std::min(lo + pick(rng, 0, 9), 129));
-                r[2] = std::uint8_t(std::max(hi - pick(rng, 0, 9), 130));
-                r[3] = std::uint8_t(hi);
-            }
-            l.SetCombinerFilter(f);
+            l.SetCombinerFilter(randomBlendIf(rng));
             recipe << "    blend-if\n";
         }
         ChannelSet blend = l.GetBlendChannels();
@@ -303,7 +205,7 @@ struct Generator {
         }
         // A shape's own paths are its vector mask in the file.
         if (l.GetKind() != Layer::KindShapes && coin(rng, 25)) {
-            l.SetVectorMask(randomPath(rng, size));
+            l.SetVectorMask(randomPath(rng, size, false));
             blend = ChannelSet(coin(rng, 80) ? blend.bits() | (1u << kChVMask) : blend.bits() & ~(1u << kChVMask));
             recipe << "    vector mask on " << blend.contains(kChVMask) << "\n";
         }
@@ -334,19 +236,14 @@ struct Generator {
 
     Layer* raster()
     {
-        auto* l = new RasterLayer;
         const ISize size = doc->GetSize();
-        const ChannelSet set(colour.bits() | (1u << kChAlpha));
-        const ISize s{pick(rng, 1, size.width + 10), pick(rng, 1, size.height + 10)};
-        const int empty = pick(rng, 0, 9);
-        PlanePtr plane = empty == 0 ? PlanePtr(new PixelPlane(set, type, s)) : NativeTest::patternPlane(set, type, s, rng() % 5000);
-        l->SetPixels(plane);
-        l->SetBlendChannels(plane->getChannels(kAllChannelsMask));
-        l->SetOffset({pick(rng, -size.width / 2, size.width / 2), pick(rng, -size.height / 2, size.height / 2)});
+        ISize s;
+        bool clear = false;
+        RasterLayer* l = randomRaster(rng, size, colour, type, s, clear);
         // Now and then wholly off the canvas.
         if (coin(rng, 8))
             l->SetOffset({coin(rng) ? size.width + pick(rng, 0, 5) : -s.width - pick(rng, 0, 5), 0});
-        recipe << "  raster " << s.width << "x" << s.height << (empty == 0 ? " clear" : "") << " at "
+        recipe << "  raster " << s.width << "x" << s.height << (clear ? " clear" : "") << " at "
                << l->GetOffset().x << "," << l->GetOffset().y << "\n";
         common(*l, false);
         return l;
@@ -375,36 +272,25 @@ struct Generator {
         return l;
     }
 
-    ColorExchange colour3()
-    {
-        return ColorExchange(QColor(pick(rng, 0, 255), pick(rng, 0, 255), pick(rng, 0, 255)));
-    }
-
     Layer* shapes()
     {
         auto* l = new ShapesLayer;
         auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
         ShapesLayer::sDataHolder* d = data.data();
-        d->paths = randomPath(rng, doc->GetSize())->data->paths;
+        d->paths = randomPath(rng, doc->GetSize(), false)->data->paths;
         d->position = DPoint{double(pick(rng, -8, 30)), double(pick(rng, -8, 30))};
         ShapeFill& f = d->fill;
         f.mode = std::uint8_t(pick(rng, 0, 2));
-        f.color = colour3();
+        f.color = randomColour(rng);
         if (f.mode == ShapeFill::Gradient) {
-            f.gradient.stops[1].color = colour3();
+            f.gradient.stops[1].color = randomColour(rng);
             f.layout.angle = pick(rng, -180, 180);
             f.layout.reverse = coin(rng);
             f.layout.scale = pick(rng, 10, 150) / 100.0;
         }
         ShapeStroke& k = d->stroke;
         k.mode = std::uint8_t(pick(rng, 0, 1));
-        static const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
-        k.cap = caps[pick(rng, 0, 2)];
-        k.join = joins[pick(rng, 0, 2)];
-        k.width = std::uint32_t(pick(rng, 1, 20));
-        k.opacity = std::uint32_t(pick(rng, 0, 100));
-        k.color = colour3();
+        randomPen(rng, k);
         d->plane = PlanePtr(new PixelPlane(doc->GetChannels(), type, ISize{0, 0}));
         l->shapeData = data;
         recipe << "  shapes fill " << int(f.mode) << " stroke " << int(k.mode) << " width " << k.width << "\n";
@@ -449,26 +335,21 @@ struct Generator {
         return l;
     }
 
-    void fill(std::uint32_t parent, int depth)
+    Layer* group()
     {
-        for (int k = pick(rng, 1, depth == 0 ? 4 : 3); k > 0; --k) {
-            const int what = pick(rng, 0, 9);
-            if (what < 2 && depth < 2) {
-                auto* g = new LayerGroup;
-                recipe << "  group (depth " << depth << ")\n";
-                g->SetBlendChannels(doc->GetChannels());
-                common(*g, true);
-                const std::uint32_t id = NativeTest::addLayer(*doc, g, parent);
-                ids.push_back(id);
-                fill(id, depth + 1);
-            } else if (what < 4) {
-                ids.push_back(NativeTest::addLayer(*doc, adjustment(), parent));
-            } else if (what < 6 && editable) {
-                ids.push_back(NativeTest::addLayer(*doc, coin(rng) ? shapes() : text(), parent));
-            } else {
-                ids.push_back(NativeTest::addLayer(*doc, raster(), parent));
-            }
-        }
+        auto* g = new LayerGroup;
+        g->SetBlendChannels(doc->GetChannels());
+        common(*g, true);
+        return g;
+    }
+
+    Layer* leaf(int what)
+    {
+        if (what < 4)
+            return adjustment();
+        if (what < 6 && editable)
+            return coin(rng) ? shapes() : text();
+        return raster();
     }
 
     void metadata()
@@ -482,9 +363,7 @@ struct Generator {
         std->SetValue("YResolution", ydpi);
         resolution = DPoint{dpi, ydpi};
         std->SetValue("ResolutionUnit", 2);
-        QString guides;
-        for (int k = pick(rng, 0, 3); k > 0; --k)
-            guides += QStringLiteral("%1:%2:%3;").arg(pick(rng, 0, 99)).arg(pick(rng, 0, 99) + 0.5).arg(coin(rng) ? 0 : 90);
+        const QString guides = randomGuides(rng);
         if (!guides.isEmpty())
             meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("Guidelines", guides);
         if (coin(rng, 60)) {
@@ -504,32 +383,13 @@ struct Generator {
 
     DocumentData* make()
     {
-        static const std::pair<unsigned, const char*> models[] = {
-            {0x1Cu, "RGB"}, {0x2u, "grey"}, {0x1E0u, "CMYK"}, {0xE00u, "Lab"}};
-        static const std::pair<int, const char*> types[] = {
-            {kTypeUInt8, "8-bit"}, {kTypeUInt16, "16-bit"}, {kTypeFloat, "float"}};
         // Models and depths in turn, so a few seeds meet them all.
-        const auto& model = models[seed % 4];
-        const auto& t = types[(seed / 4) % 3];
-        colour = ChannelSet(model.first);
-        type = t.first;
-        doc = new DocumentData;
-        doc->SetChannels(ChannelSet(colour.bits() | (1u << kChAlpha)));
-        doc->SetElementType(type);
-        // Now and then past one tile (64) each way.
-        const bool large = coin(rng, 10);
-        const ISize size{pick(rng, 1, large ? 150 : 40), pick(rng, 1, large ? 140 : 32)};
-        doc->SetSize(size.width, size.height);
-        recipe << model.second << " " << t.second << " " << size.width << "x" << size.height << "\n";
-        DataStorage::ProfileRef profile;
-        if (model.first == 0x1Cu && coin(rng, 70)) {
-            profile = CMM::toProfileRef(CMM::BuildSRGBProfile());
-            recipe << "  sRGB profile\n";
-        }
-        FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(colour));
-        doc->SetProfile(profile);
+        doc = startDocument(rng, recipe, int(seed % 4), int((seed / 4) % 3), 10, {40, 32}, colour, type);
+        const ISize size = doc->GetSize();
         metadata();
-        fill(0, 0);
+        randomTree(
+            rng, recipe, *doc, ids, 0, 0, [this] { return group(); },
+            [this](int what) { return leaf(what); });
         // Pixels in every document.
         ids.push_back(NativeTest::addLayer(*doc, raster(), 0));
         ActiveLayers active = doc->GetActiveLayers();
@@ -541,7 +401,7 @@ struct Generator {
             active.ids.push_back(ids[std::size_t(pick(rng, 0, int(ids.size()) - 1))]);
         doc->SetActiveLayers(active);
         for (int k = pick(rng, 0, 2); k > 0; --k) {
-            DocPath::ptr_t path = randomPath(rng, size);
+            DocPath::ptr_t path = randomPath(rng, size, false);
             // A path's name is a Pascal string in the code page.
             path.detach()->name = QStringLiteral("%1 \u00e9t\u00e9").arg(++count);
             doc->AddPath(path, true, 0, 2);
@@ -720,19 +580,11 @@ void expectLayersEqual(Layer& a, Layer& b, ISize size)
     EXPECT_EQ(a.GetBlendChannels().bits(), b.GetBlendChannels().bits());
     expectMaskEqual(a, b);
     EXPECT_EQ(pathText(a.GetVectorMask(), size), pathText(b.GetVectorMask(), size));
-    ASSERT_EQ(a.GetEffects().size(), b.GetEffects().size());
-    for (std::size_t i = 0; i < a.GetEffects().size(); ++i) {
-        const LayerEffect& x = *a.GetEffects()[i];
-        const LayerEffect& y = *b.GetEffects()[i];
-        EXPECT_EQ(x.GetType(), y.GetType()) << "effect " << i;
-        EXPECT_EQ(settingsText(x), settingsText(y)) << "effect " << i;
-    }
+    expectEffectsEqual(a, b, false);
     if (a.GetKind() == Layer::KindAdjust) {
-        const auto& x = static_cast<const AdjustLayer&>(a).GetAdjustment();
-        const auto& y = static_cast<const AdjustLayer&>(b).GetAdjustment();
-        ASSERT_TRUE(x && y);
-        EXPECT_EQ(x->GetType(), y->GetType());
-        EXPECT_EQ(settingsText(*x), settingsText(*y));
+        ASSERT_TRUE(static_cast<const AdjustLayer&>(a).GetAdjustment() &&
+                    static_cast<const AdjustLayer&>(b).GetAdjustment());
+        expectAdjustmentsEqual(static_cast<const AdjustLayer&>(a), static_cast<const AdjustLayer&>(b), false);
     }
     if (a.GetKind() == Layer::KindRaster)
         expectPixelsEqual(a, b);
@@ -747,19 +599,6 @@ void expectLayersEqual(Layer& a, Layer& b, ISize size)
         for (std::size_t i = 0; i < ca.size(); ++i)
             expectLayersEqual(*ca[i].data(), *cb[i].data(), size);
     }
-}
-
-QByteArray iccBytes(const DataStorage::ProfileRef& p)
-{
-    if (!p)
-        return {};
-    auto* profile = const_cast<CMM::cProfile*>(static_cast<const CMM::cProfile*>(p.data()));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    QDataStream s(&buffer);
-    profile->saveToStream(s);
-    return bytes;
 }
 
 QVariant metaValue(const DocumentData& d, const char* section, const char* name)
@@ -981,20 +820,7 @@ void roundTripSeed(unsigned seed, bool peer)
 // An RGB 8-bit document with the model's profile and the resolution given.
 DocumentData* emptyDocument(ISize size, double dpi)
 {
-    auto* doc = new DocumentData;
-    doc->SetChannels(ChannelSet(0x201C));
-    doc->SetElementType(kTypeUInt8);
-    doc->SetSize(size.width, size.height);
-    DataStorage::ProfileRef profile;
-    FileFormat::adoptBuiltInProfile(&profile, FileFormat::colorModelOfSet(ChannelSet(0x1C)));
-    doc->SetProfile(profile);
-    MetaData::ptr_t meta(new MetaData);
-    MetaDataSection* std = meta.detach()->SectionForEdit("/STD").detach();
-    std->SetValue("XResolution", dpi);
-    std->SetValue("YResolution", dpi);
-    std->SetValue("ResolutionUnit", 2);
-    doc->SetMetaData(meta);
-    return doc;
+    return RandomDocs::emptyDocument(ChannelSet(0x1C), kTypeUInt8, size, dpi, false);
 }
 
 // A stroke 11 pixels wide at 151.75 pixels per inch: in points and back it
@@ -1005,7 +831,7 @@ DocumentData* strokeWidthAtAnOddResolution()
     std::mt19937 rng(3);
     auto* l = new ShapesLayer;
     auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
-    data.data()->paths = randomPath(rng, doc->GetSize())->data->paths;
+    data.data()->paths = randomPath(rng, doc->GetSize(), false)->data->paths;
     data.data()->stroke.mode = 1;
     data.data()->stroke.width = 11;
     data.data()->plane = PlanePtr(new PixelPlane(doc->GetChannels(), kTypeUInt8, ISize{0, 0}));
