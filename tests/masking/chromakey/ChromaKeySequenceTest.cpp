@@ -5,6 +5,7 @@
 // the panel would have applied end with what one quiet run of the final
 // record gives, and the same steps give the same bytes again.
 
+#include "../StageHoldSupport.h"
 #include "ChromaThreadSupport.h"
 
 #include <QThread>
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -95,55 +94,7 @@ void applyLikeThePanel(calcThread& t, Applied& a)
     }
 }
 
-// Holds the thread at the n-th stage it begins after arming, until opened.
-class Hold {
-public:
-    std::function<void(int)> hook()
-    {
-        return [this](int) {
-            std::unique_lock<std::mutex> lock(m_);
-            if (countdown_ <= 0 || --countdown_ > 0)
-                return;
-            held_ = true;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return open_; });
-            held_ = false;
-        };
-    }
-    void ended()
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        ++ends_;
-        cv_.notify_all();
-    }
-    void arm(int n)
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        countdown_ = n;
-        open_ = false;
-        endsAtArm_ = ends_;
-    }
-    // True when the run holds, false when it ended first.
-    bool waitHeldOrEnded()
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [this] { return held_ || ends_ != endsAtArm_; });
-        return held_;
-    }
-    void open()
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        countdown_ = 0;
-        open_ = true;
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    int countdown_ = 0, ends_ = 0, endsAtArm_ = 0;
-    bool held_ = false, open_ = true;
-};
+using MaskingTest::StageHold;
 
 std::string describe(const ChromaKeyParams& p)
 {
@@ -188,7 +139,7 @@ public:
         return p;
     }
 
-    void step(calcThread& t, Hold& hold, Applied& applied)
+    void step(calcThread& t, StageHold& hold, Applied& applied)
     {
         const int kind = pick(0, 3);
         if (kind == 0) {
@@ -203,7 +154,7 @@ public:
         const ChromaKeyParams first = record();
         log += "[hold " + std::to_string(n) + " " + describe(first) + ": ";
         hold.arm(n);
-        const std::unique_ptr<Hold, void (*)(Hold*)> opener(&hold, [](Hold* h) { h->open(); });
+        const auto opener = hold.openOnExit();
         t.request(first);
         t.start();
         if (!hold.waitHeldOrEnded()) {
@@ -269,6 +220,25 @@ Quiet quietRun(const PixelPlane& source, const DataChannel& mask, const ChromaKe
     return q;
 }
 
+// The thread on the sequence layer, held when armed, and what the panel
+// holds in the layer before the first result.
+struct Rig {
+    const PixelPlane source = sequenceLayer();
+    const DataChannel mask = initialMaskOf(kW, kH, 255);
+    calcThread t;
+    StageHold hold;
+    Applied applied;
+
+    Rig()
+    {
+        t.stageHook = hold.hook();
+        QObject::connect(&t, &QThread::finished, &t, [this] { hold.ended(); }, Qt::DirectConnection);
+        t.setSource(source, mask);
+        applied.alpha = readAll<std::uint8_t>(mask);
+        applied.colours = colourBytes(source);
+    }
+};
+
 struct Outcome {
     std::vector<std::uint8_t> alpha, colours;
     Applied applied;
@@ -277,24 +247,16 @@ struct Outcome {
 
 Outcome runSequence(unsigned seed, int steps)
 {
-    const PixelPlane source = sequenceLayer();
-    const DataChannel mask = initialMaskOf(kW, kH, 255);
-    calcThread t;
-    Hold hold;
-    t.stageHook = hold.hook();
-    QObject::connect(&t, &QThread::finished, &t, [&hold] { hold.ended(); }, Qt::DirectConnection);
-    t.setSource(source, mask);
-    Applied applied;
-    applied.alpha = readAll<std::uint8_t>(mask);
-    applied.colours = colourBytes(source);
+    Rig rig;
+    calcThread& t = rig.t;
     Sequence seq(seed);
     for (int i = 0; i < steps; ++i)
-        seq.step(t, hold, applied);
+        seq.step(t, rig.hold, rig.applied);
     t.stageHook = nullptr;
 
     Outcome out;
     out.log = seq.log;
-    out.applied = applied;
+    out.applied = rig.applied;
     out.alpha = readAll<std::uint8_t>(t.alphaChannel);
     out.colours = colourBytes(t.colorPlane);
     ChromaKeyParams last;
@@ -303,7 +265,7 @@ Outcome runSequence(unsigned seed, int steps)
         last = t.requested;
         EXPECT_EQ(t.computed, t.requested) << "seed " << seed << ": " << seq.log;
     }
-    const Quiet quiet = quietRun(source, mask, last);
+    const Quiet quiet = quietRun(rig.source, rig.mask, last);
     const std::string trace = "seed " + std::to_string(seed) + ": " + seq.log;
     if (!quiet.alpha.empty()) {
         // The thread's fields count only while they are usable: a run that
@@ -342,16 +304,9 @@ TEST(ChromaKeySequence, AnyPathEndsWithTheQuietResult)
 // colour work, the thread's last computed one (taken too late) had none.
 TEST(ChromaKeySequence, CutColourPassLeavesNoColours)
 {
-    const PixelPlane source = sequenceLayer();
-    const DataChannel mask = initialMaskOf(kW, kH, 255);
-    calcThread t;
-    Hold hold;
-    t.stageHook = hold.hook();
-    QObject::connect(&t, &QThread::finished, &t, [&hold] { hold.ended(); }, Qt::DirectConnection);
-    t.setSource(source, mask);
-    Applied applied;
-    applied.alpha = readAll<std::uint8_t>(mask);
-    applied.colours = colourBytes(source);
+    Rig rig;
+    calcThread& t = rig.t;
+    Applied& applied = rig.applied;
 
     ChromaKeyParams colour = greenKey(10, 40);
     colour.key[0] = QColor(20, 200, 40);
@@ -374,22 +329,22 @@ TEST(ChromaKeySequence, CutColourPassLeavesNoColours)
     ASSERT_EQ(applied.colourRecord, colour);
 
     // The newer one is cut short in its colour stage by a record without colour work.
-    hold.arm(2);
+    rig.hold.arm(2);
     t.start();
-    ASSERT_TRUE(hold.waitHeldOrEnded());
+    ASSERT_TRUE(rig.hold.waitHeldOrEnded());
     ChromaKeyParams last = plain;
     last.threshold = 5;
     t.request(last);
     t.interrupt();
-    hold.open();
+    rig.hold.open();
     t.waitForEnd();
     applyLikeThePanel(t, applied);
     finishLikeThePanel(t);
     t.stageHook = nullptr;
     ASSERT_EQ(applied.colourRecord, last);
-    const Quiet quiet = quietRun(source, mask, last);
+    const Quiet quiet = quietRun(rig.source, rig.mask, last);
     EXPECT_EQ(applied.alpha, quiet.alpha);
-    EXPECT_TRUE(applied.colours == colourBytes(source)) << "recovered colours reached the layer";
+    EXPECT_TRUE(applied.colours == colourBytes(rig.source)) << "recovered colours reached the layer";
 }
 
 TEST(ChromaKeySequence, TheSameStepsGiveTheSameBytes)

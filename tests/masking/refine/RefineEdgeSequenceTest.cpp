@@ -5,11 +5,8 @@
 // gives the start marks and their result, redo all the tip's again; the same
 // steps give the same bytes again.
 
+#include "../StageHoldSupport.h"
 #include "color/ColorXForm.h"
-#include "document/DocumentData.h"
-#include "document/RasterLayer.h"
-#include "document/Selection.h"
-#include "document/WorkSpace.h"
 #include "gui/widgets/OrvikDualParam.h"
 #include "gui/widgets/OrvikParam.h"
 #include "gui/widgets/ParamDbl.h"
@@ -17,11 +14,9 @@
 #include "masking/refine/RefineEdgeForm.h"
 #include "masking/refine/RefineEdgeUI.h"
 #include "masking/refine/RefineThread.h"
+#include "RefineDocSupport.h"
 #include "RefineThreadSupport.h"
-#include "storage/PixelFormat.h"
-#include "storage/PixelTransfer.h"
 #include "support/WaitUntil.h"
-#include "tools/base/DataUtils.h"
 
 #include <QCoreApplication>
 #include <QRadioButton>
@@ -32,9 +27,7 @@
 #include <chrono>
 #include <functional>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,9 +39,7 @@ using namespace Orvik;
 using namespace Orvik::DataStorage;
 using ns_RefineEdge::calcParams;
 
-constexpr std::uint32_t kOriginal = 1;
-constexpr std::uint32_t kForeground = 2;
-constexpr std::uint32_t kBackground = 3;
+using RefineDocTest::kForeground;
 constexpr ISize kSize{160, 96};
 
 double ramp(double d) { return std::min(1.0, std::max(0.0, d)); }
@@ -56,19 +47,13 @@ double ramp(double d) { return std::min(1.0, std::max(0.0, d)); }
 // A warm disc with a soft rim and a cool bar on a grey gradient; the mask
 // cuts the disc a little inside its rim and keeps the bar, the selection
 // keeps the top rows.
-struct SequenceDoc {
-    std::unique_ptr<Document::WorkSpace> ws;
-    DataUtils data;
-    std::uint32_t selectionId = 0;
-
+struct SequenceDoc : RefineDocTest::RefineDoc {
     explicit SequenceDoc(bool withSelection)
     {
         registerColorServices();
         ws = std::make_unique<Document::WorkSpace>(3, false);
         Document::DocumentData::ptr_t doc(new Document::DocumentData);
         doc.data()->SetSize(kSize.width, kSize.height);
-        const int ids[] = {kChRed, kChGreen, kChBlue, -1};
-        const PixelFormat format(ids, kTypeUInt8);
         std::vector<std::uint8_t> px(std::size_t(kSize.width * kSize.height * 3));
         std::vector<std::uint8_t> mask(std::size_t(kSize.width * kSize.height));
         for (int y = 0; y < kSize.height; ++y)
@@ -85,22 +70,11 @@ struct SequenceDoc {
                                                                                    y < 82);
                 mask[std::size_t(y * kSize.width + x)] = in ? 255 : 0;
             }
-        for (std::uint32_t id : {kOriginal, kForeground, kBackground}) {
-            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), kTypeUInt8, kSize);
-            tSetData(*plane.data(), plane->rect(), px.data(), 0, format);
-            auto* layer = new Document::RasterLayer;
-            layer->SetId(id);
-            layer->SetPixels(plane);
-            if (id == kForeground) {
-                Document::ChannelPtr m = Document::ChannelPtr::make(kSize, kTypeUInt8);
-                setData(*m.data(), m->rect(), mask.data(), 0);
-                layer->SetMask(m);
-            }
-            if (id == kBackground)
-                layer->SetVisible(false);
-            Document::Layer::ptr_t ptr(layer);
-            doc.data()->AddLayer(ptr, 0, 0, 1);
-        }
+        addLayers(*doc.data(), kSize, px, [&](Document::RasterLayer& layer) {
+            Document::ChannelPtr m = Document::ChannelPtr::make(kSize, kTypeUInt8);
+            setData(*m.data(), m->rect(), mask.data(), 0);
+            layer.SetMask(m);
+        });
         if (withSelection) {
             Document::Selection::ptr_t selection(new Document::Selection);
             DataChannel channel(kSize, kTypeUInt8);
@@ -108,30 +82,11 @@ struct SequenceDoc {
             selection.data()->SetChannel(Document::ChannelPtr::make(channel));
             selectionId = doc.data()->AddSelection(selection, 0, 0);
         }
-        ws->SetDocument(doc);
-        Document::ActiveLayers active;
-        active.ids = {kForeground};
-        ws->SetActiveLayers(active);
-        if (withSelection)
-            ws->SetActiveSelection(selectionId);
-        data.workSpace = ws.get();
-        data.foregroundTag = kForeground;
-        data.backgroundTag = kBackground;
-        data.originalTag = kOriginal;
+        show(doc);
     }
-
-    const DataChannel& mask() const { return *ws->GetDocument()->FindLayer(kForeground)->GetMask(); }
-    const DataChannel& selection() const { return *ws->GetDocument()->FindSelection(selectionId, false)->Channel(); }
-    const PixelPlane& pixels() const { return *ws->GetLayerPixels(kForeground); }
-    const PixelPlane& original() const { return *ws->GetLayerPixels(kOriginal); }
 };
 
-std::vector<std::uint8_t> bytesOf(const DataChannel& c)
-{
-    std::vector<std::uint8_t> v(std::size_t(c.width() * c.height()));
-    getData(c, c.rect(), v.data(), 0);
-    return v;
-}
+std::vector<std::uint8_t> bytesOf(const DataChannel& c) { return RefineDocTest::channelBytes(c); }
 
 std::vector<std::uint8_t> bytesOf(const PixelPlane& p)
 {
@@ -199,51 +154,7 @@ Outcome outcomeOf(const SequenceDoc& doc)
     return o;
 }
 
-// Holds the calculation at the n-th stage (of any kind or of one) it begins
-// after arming, until opened.
-class StageHold {
-public:
-    std::function<void(int)> hook()
-    {
-        return [this](int stage) {
-            std::unique_lock<std::mutex> lock(m_);
-            if (countdown_ <= 0 || (stage_ >= 0 && stage != stage_) || --countdown_ > 0)
-                return;
-            held_ = true;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return open_; });
-            held_ = false;
-        };
-    }
-    // stage: only that stage counts; -1 any.
-    void arm(int n, int stage = -1)
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        countdown_ = n;
-        stage_ = stage;
-        open_ = false;
-    }
-    bool held()
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        return held_;
-    }
-    void open()
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        countdown_ = 0;
-        open_ = true;
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    int countdown_ = 0;
-    int stage_ = -1;
-    bool held_ = false;
-    bool open_ = true;
-};
+using MaskingTest::StageHold;
 
 class Sequence {
 public:
@@ -389,8 +300,7 @@ public:
         const int n = pick(1, 4);
         const int more = pick(1, 3);
         hold.arm(n);
-        // Opens on every way out, so that a failure never leaves the run held.
-        const std::unique_ptr<StageHold, void (*)(StageHold*)> opener(&hold, [](StageHold* h) { h->open(); });
+        const auto opener = hold.openOnExit();
         log += "[hold at stage " + std::to_string(n) + ": ";
         rowEdit();
         // The run's end is handled by events (its finished call blocks it).
@@ -451,6 +361,22 @@ struct SequenceRun {
     std::string log;
 };
 
+// Connects the panel to doc, its calculation held by hold when armed.
+void connectPanel(RefineEdgeUI& panel, SequenceDoc& doc, StageHold& hold)
+{
+    panel.setPollInterval(std::chrono::milliseconds(1));
+    panel.calculation().stageHook = hold.hook();
+    panel.OnConnect(&doc.data, nullptr);
+    // No window: the stroke thread starts as a window would start it.
+    panel.brushTools().attachToWindow(nullptr);
+}
+
+void disconnectPanel(RefineEdgeUI& panel, bool ok)
+{
+    panel.OnDisconnect(ok);
+    panel.calculation().stageHook = nullptr;
+}
+
 // Runs the seed's steps on a fresh document and panel, checking the
 // invariants as it goes; returns what the document held at each check.
 SequenceRun runSequence(unsigned seed, int steps)
@@ -459,12 +385,8 @@ SequenceRun runSequence(unsigned seed, int steps)
     SequenceDoc doc(seed % 2 == 0);
     const Outcome start = outcomeOf(doc);
     RefineEdgeUI panel;
-    panel.setPollInterval(std::chrono::milliseconds(1));
     StageHold hold;
-    panel.calculation().stageHook = hold.hook();
-    panel.OnConnect(&doc.data, nullptr);
-    // No window: the stroke thread starts as a window would start it.
-    panel.brushTools().attachToWindow(nullptr);
+    connectPanel(panel, doc, hold);
     Sequence seq(panel, doc, seed);
     for (int i = 0; i < steps && !::testing::Test::HasFatalFailure(); ++i)
         seq.step(hold);
@@ -474,35 +396,31 @@ SequenceRun runSequence(unsigned seed, int steps)
         // OK with a run or a recalculation possibly still going: what is
         // committed is the result of the rows and marks shown.
         const Outcome wanted = quietOutcome(panel, doc, start);
-        panel.OnDisconnect(true);
-        panel.calculation().stageHook = nullptr;
+        disconnectPanel(panel, true);
         run.end = outcomeOf(doc);
         EXPECT_TRUE(run.end == wanted) << "OK: " << run.end.diff(wanted) << "; " << trace;
         return run;
     }
-    seq.settle();
-
-    run.end = outcomeOf(doc);
-    const Outcome endWanted = quietOutcome(panel, doc, start);
-    EXPECT_TRUE(run.end == endWanted) << "at the end: " << run.end.diff(endWanted) << "; " << trace;
+    // Settled, the document holds what one quiet run of the rows and marks shown gives.
+    const auto settledIsQuiet = [&](Outcome& got, const char* where) {
+        seq.settle();
+        got = outcomeOf(doc);
+        const Outcome wanted = quietOutcome(panel, doc, start);
+        EXPECT_TRUE(got == wanted) << where << ": " << got.diff(wanted) << "; " << trace;
+    };
+    settledIsQuiet(run.end, "at the end");
 
     while (panel.canRedo())
         panel.doRedo();
-    seq.settle();
-    run.tip = outcomeOf(doc);
-    const Outcome tipWanted = quietOutcome(panel, doc, start);
-    EXPECT_TRUE(run.tip == tipWanted) << "at the tip: " << run.tip.diff(tipWanted) << "; " << trace;
+    settledIsQuiet(run.tip, "at the tip");
     const MarkSnapshot tip = panel.brushTools().currentMarks();
 
     while (panel.canUndo())
         panel.doUndo();
-    seq.settle();
-    run.undone = outcomeOf(doc);
+    settledIsQuiet(run.undone, "undo all");
     EXPECT_TRUE(emptyMarks(panel.brushTools().currentMarks().red) &&
                 emptyMarks(panel.brushTools().currentMarks().blue))
         << "undo all; " << trace;
-    const Outcome undoneWanted = quietOutcome(panel, doc, start);
-    EXPECT_TRUE(run.undone == undoneWanted) << "undo all: " << run.undone.diff(undoneWanted) << "; " << trace;
 
     while (panel.canRedo())
         panel.doRedo();
@@ -513,8 +431,7 @@ SequenceRun runSequence(unsigned seed, int steps)
     EXPECT_EQ(bytesOf(back.blue), bytesOf(tip.blue)) << "redo all; " << trace;
     EXPECT_TRUE(run.redone == run.tip) << "redo all; " << trace;
 
-    panel.OnDisconnect(false);
-    panel.calculation().stageHook = nullptr;
+    disconnectPanel(panel, false);
     EXPECT_TRUE(outcomeOf(doc) == start) << "cancel; " << trace;
     return run;
 }
@@ -535,7 +452,7 @@ TEST(RefineEdgeSequence, NamedPaths)
     const auto held = [](StageHold& hold, const std::function<void()>& start, const std::function<void()>& during,
                          int stage = -1) {
         hold.arm(1, stage);
-        const std::unique_ptr<StageHold, void (*)(StageHold*)> opener(&hold, [](StageHold* h) { h->open(); });
+        const auto opener = hold.openOnExit();
         start();
         ASSERT_TRUE(OrvikTest::waitUntil([&] { return hold.held(); })) << "the run never held";
         during();
@@ -588,19 +505,15 @@ TEST(RefineEdgeSequence, NamedPaths)
         SequenceDoc doc(c.selection);
         const Outcome start = outcomeOf(doc);
         RefineEdgeUI panel;
-        panel.setPollInterval(std::chrono::milliseconds(1));
         StageHold hold;
-        panel.calculation().stageHook = hold.hook();
-        panel.OnConnect(&doc.data, nullptr);
-        panel.brushTools().attachToWindow(nullptr);
+        connectPanel(panel, doc, hold);
         Sequence seq(panel, doc, 0);
         c.steps(panel, hold, [&seq] { seq.settle(); });
         seq.settle();
         const Outcome wanted = quietOutcome(panel, doc, start);
         const Outcome got = outcomeOf(doc);
         EXPECT_TRUE(got == wanted) << got.diff(wanted);
-        panel.OnDisconnect(false);
-        panel.calculation().stageHook = nullptr;
+        disconnectPanel(panel, false);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "masking/refine/RefineEdgeForm.h"
 #include "masking/refine/RefineEdgeUI.h"
 #include "masking/refine/RefineThread.h"
+#include "RefineDocSupport.h"
 #include "RefineThreadSupport.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
@@ -48,18 +49,14 @@ using namespace Orvik::DataStorage;
 using Document::Detail::cSceneGraph;
 using ns_RefineEdge::calcParams;
 
-constexpr std::uint32_t kOriginal = 1;
-constexpr std::uint32_t kForeground = 2;
-constexpr std::uint32_t kBackground = 3;
+using RefineDocTest::kBackground;
+using RefineDocTest::kForeground;
+using RefineDocTest::kOriginal;
 constexpr ISize kSize{64, 48};
 
 // Red left, blue right; the mask keeps the left half, the selection the
 // top half.
-struct EdgeDoc {
-    std::unique_ptr<Document::WorkSpace> ws;
-    DataUtils data;
-    std::uint32_t selectionId = 0;
-
+struct EdgeDoc : RefineDocTest::RefineDoc {
     // maskOffset places the mask and the selection so that their edges stay
     // at the document's middle column and row; both are clear above
     // uncovered.y and left of uncovered.x.
@@ -70,8 +67,6 @@ struct EdgeDoc {
         ws = std::make_unique<Document::WorkSpace>(3, false);
         Document::DocumentData::ptr_t doc(new Document::DocumentData);
         doc.data()->SetSize(kSize.width, kSize.height);
-        const int ids[] = {kChRed, kChGreen, kChBlue, -1};
-        const PixelFormat format(ids, kTypeUInt8);
         std::vector<std::uint8_t> px(std::size_t(kSize.width * kSize.height * 3));
         for (int y = 0; y < kSize.height; ++y)
             for (int x = 0; x < kSize.width; ++x) {
@@ -80,24 +75,13 @@ struct EdgeDoc {
                 q[1] = std::uint8_t(y * 3);
                 q[2] = x < kSize.width / 2 ? 30 : 200;
             }
-        for (std::uint32_t id : {kOriginal, kForeground, kBackground}) {
-            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), kTypeUInt8, kSize);
-            tSetData(*plane.data(), plane->rect(), px.data(), 0, format);
-            auto* layer = new Document::RasterLayer;
-            layer->SetId(id);
-            layer->SetPixels(plane);
-            if (id == kForeground) {
-                Document::ChannelPtr mask = Document::ChannelPtr::make(kSize, kTypeUInt8);
-                mask.data()->fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width / 2 - maskOffset.x, kSize.height});
-                layer->SetMask(mask);
-                layer->SetMaskOffset(maskOffset);
-                layer->SetOffset(layerOffset);
-            }
-            if (id == kBackground)
-                layer->SetVisible(false);
-            Document::Layer::ptr_t ptr(layer);
-            doc.data()->AddLayer(ptr, 0, 0, 1);
-        }
+        addLayers(*doc.data(), kSize, px, [&](Document::RasterLayer& layer) {
+            Document::ChannelPtr mask = Document::ChannelPtr::make(kSize, kTypeUInt8);
+            mask.data()->fillRectMax(IRect{uncovered.x, uncovered.y, kSize.width / 2 - maskOffset.x, kSize.height});
+            layer.SetMask(mask);
+            layer.SetMaskOffset(maskOffset);
+            layer.SetOffset(layerOffset);
+        });
         if (withSelection) {
             Document::Selection::ptr_t selection(new Document::Selection);
             DataChannel channel(kSize, kTypeUInt8);
@@ -106,29 +90,11 @@ struct EdgeDoc {
             selection.data()->SetOffset(maskOffset);
             selectionId = doc.data()->AddSelection(selection, 0, 0);
         }
-        ws->SetDocument(doc);
-        Document::ActiveLayers active;
-        active.ids = {kForeground};
-        ws->SetActiveLayers(active);
-        if (withSelection)
-            ws->SetActiveSelection(selectionId);
-        data.workSpace = ws.get();
-        data.foregroundTag = kForeground;
-        data.backgroundTag = kBackground;
-        data.originalTag = kOriginal;
+        show(doc);
     }
-
-    const DataChannel& mask() const { return *ws->GetDocument()->FindLayer(kForeground)->GetMask(); }
-    const DataChannel& selection() const { return *ws->GetDocument()->FindSelection(selectionId, false)->Channel(); }
-    const PixelPlane& pixels() const { return *ws->GetLayerPixels(kForeground); }
 };
 
-std::vector<std::uint8_t> channelBytes(const DataChannel& c)
-{
-    std::vector<std::uint8_t> v(std::size_t(c.width() * c.height()));
-    getData(c, c.rect(), v.data(), 0);
-    return v;
-}
+using RefineDocTest::channelBytes;
 
 std::vector<std::vector<std::uint8_t>> colourBytes(const PixelPlane& p)
 {
