@@ -203,6 +203,7 @@ void cGroupLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRe
         adoptList(children, nullptr, format, size, profile);
         ResetLevels(format, size, profile);
         contentBounds = levelRect();
+        drawnAt.clear();
         return;
     }
     bool changed = false;
