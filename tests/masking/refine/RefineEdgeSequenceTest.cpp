@@ -482,6 +482,15 @@ TEST(RefineEdgeSequence, NamedPaths)
                  },
                  ns_RefineEdge::eStageDecontame);
          }},
+        // The soft rim desaturated, then made hard again with desaturation
+        // still on: the rim pixels no longer treated must get their colours back.
+        {"desaturated rim made hard", false,
+         [&](RefineEdgeUI& panel, StageHold&, std::function<void()> settle) {
+             edit(panel.form().vSmooth, 3);
+             edit(panel.form().vDesaturate, 64);
+             settle();
+             edit(panel.form().vSmooth, 0);
+         }},
         // A switch of the data right after a mark change, whose recalculation
         // is still queued: the switch's waits and document edits must not
         // start a run on half-switched input.
