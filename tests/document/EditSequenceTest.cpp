@@ -29,6 +29,7 @@
 #include "storage/PixelTransfer.h"
 
 #include "DocumentTestSupport.h"
+#include "support/EffectContours.h"
 #include "scenegraph/GraphHarness.h"
 
 #include <QColor>
@@ -851,25 +852,11 @@ struct Sequence {
         }
         return out;
     }
-    static EffectsContour* contourOf(LayerEffect& e)
-    {
-        if (auto* d = qobject_cast<DropShadow*>(&e))
-            return &d->params.contour;
-        if (auto* i = qobject_cast<InnerShadow*>(&e))
-            return &i->params.contour;
-        if (auto* t = qobject_cast<Satin*>(&e))
-            return &t->params.contour;
-        if (auto* g = qobject_cast<OuterGlow*>(&e))
-            return &g->params.contour;
-        if (auto* g = qobject_cast<InnerGlow*>(&e))
-            return &g->params.contour;
-        return nullptr;
-    }
     // An effect of any kind, its settings varied.
     LayerEffect::ptr_t anyEffect()
     {
         LayerEffect::ptr_t e = createLayerEffect(pick(10));
-        if (EffectsContour* c = contourOf(*e.data()); c && coin())
+        if (EffectsContour* c = EffectTest::contourOf(*e.data()); c && coin())
             c->SetPreset(pick(EffectsContour::kPresetCount));
         load(*e.data(), perturbed(*e));
         return e;

@@ -3,6 +3,7 @@
 // library does with a stored 3D LUT.
 
 #include "NativeDocumentSupport.h"
+#include "support/EffectContours.h"
 #include "NativeTestSupport.h"
 
 #include "document/LayerKinds.h"
@@ -182,21 +183,6 @@ ColorExchange* colourOf(LayerEffect& e)
     return &qobject_cast<InnerGlow*>(&e)->params.colour;
 }
 
-EffectsContour* storedContourOf(LayerEffect& e)
-{
-    if (auto* d = qobject_cast<DropShadow*>(&e))
-        return &d->params.contour;
-    if (auto* i = qobject_cast<InnerShadow*>(&e))
-        return &i->params.contour;
-    if (auto* t = qobject_cast<Satin*>(&e))
-        return &t->params.contour;
-    if (auto* g = qobject_cast<OuterGlow*>(&e))
-        return &g->params.contour;
-    if (auto* g = qobject_cast<InnerGlow*>(&e))
-        return &g->params.contour;
-    return nullptr;
-}
-
 TEST(NativeEffectRecords, NonFiniteNumbersReadAsTheKindsDefaults)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -214,12 +200,12 @@ TEST(NativeEffectRecords, NonFiniteNumbersReadAsTheKindsDefaults)
         {"colour alpha nan", [&](LayerEffect& e) { return colourOf(e)->values[3] = nan, true; }},
         {"contour nan",
          [&](LayerEffect& e) {
-             EffectsContour* c = storedContourOf(e);
+             EffectsContour* c = EffectTest::contourOf(e);
              return c && (c->Points.back().second = nan, true);
          }},
         {"contour -inf",
          [&](LayerEffect& e) {
-             EffectsContour* c = storedContourOf(e);
+             EffectsContour* c = EffectTest::contourOf(e);
              return c && (c->Points.back().second = -inf, true);
          }},
         {"shadow opacity nan",

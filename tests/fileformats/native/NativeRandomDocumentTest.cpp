@@ -5,6 +5,7 @@
 
 #include "../RandomDocumentSupport.h"
 #include "NativeDocumentSupport.h"
+#include "support/EffectContours.h"
 
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
@@ -82,21 +83,6 @@ void perturb(Scriptable& object, std::mt19937& rng, Recipe& recipe, bool effect)
         });
 }
 
-EffectsContour* contourOf(LayerEffect& e)
-{
-    if (auto* d = qobject_cast<DropShadow*>(&e))
-        return &d->params.contour;
-    if (auto* i = qobject_cast<InnerShadow*>(&e))
-        return &i->params.contour;
-    if (auto* t = qobject_cast<Satin*>(&e))
-        return &t->params.contour;
-    if (auto* g = qobject_cast<OuterGlow*>(&e))
-        return &g->params.contour;
-    if (auto* g = qobject_cast<InnerGlow*>(&e))
-        return &g->params.contour;
-    return nullptr;
-}
-
 struct Generator {
     std::mt19937 rng;
     Recipe recipe;
@@ -157,7 +143,7 @@ struct Generator {
                 const int kind = (kindStart + effects++) % 10;
                 LayerEffect::ptr_t e = createLayerEffect(kind);
                 recipe << "    effect " << kind << ":";
-                if (EffectsContour* c = contourOf(*e.detach()); c && coin(rng)) {
+                if (EffectsContour* c = EffectTest::contourOf(*e.detach()); c && coin(rng)) {
                     const int preset = pick(rng, 0, EffectsContour::kPresetCount - 1);
                     c->SetPreset(preset);
                     recipe << " contour preset " << preset;
