@@ -136,10 +136,7 @@ void DropShadow::Render(const DataStorage::ChannelRegion& dirty, const DataStora
         if (Steps::cancelled(cancel))
             return;
     }
-    // Every colour channel, whatever the dirty mask names: a change of
-    // the alpha alone stores alpha where no colour was filled yet.
-    Steps::fillColour(target, DataStorage::ChannelRegion(W, DataStorage::ChannelSet(DataStorage::kColorGroupMask)),
-                      W, p.colour);
+    Steps::fillColour(target, W, p.colour);
     if (Steps::cancelled(cancel))
         return;
     Steps::storeAlpha(target, S, Wk, IPoint{B.left + d.x, B.top + d.y});

@@ -85,6 +85,11 @@ void fillColour(PixelPlane& target, const ChannelRegion& dirty, const Region& re
     target.fillRegion(ChannelRegion(region, dirty.channels()), pixel.data(), F);
 }
 
+void fillColour(PixelPlane& target, const Region& region, const DataStorage::ColorExchange& colour)
+{
+    fillColour(target, ChannelRegion(region, ChannelSet(DataStorage::kColorGroupMask)), region, colour);
+}
+
 void storeAlpha(PixelPlane& target, const DataChannel& scratch, const Region& region, const IPoint& offset)
 {
     DataChannel* a = target.getWritableChannel(DataStorage::kChAlpha);

@@ -43,6 +43,11 @@ DataStorage::DataChannel& loadScratch(DataStorage::tBufferMgr<DataStorage::Pixel
 // The colour channels of target filled with colour over region for the channels of dirty.
 void fillColour(DataStorage::PixelPlane& target, const DataStorage::ChannelRegion& dirty,
                 const DataStorage::Region& region, const DataStorage::ColorExchange& colour);
+// Every colour channel of target filled with colour over region, whatever a
+// dirty record names: a change of the alpha alone stores alpha where no
+// colour was filled yet.
+void fillColour(DataStorage::PixelPlane& target, const DataStorage::Region& region,
+                const DataStorage::ColorExchange& colour);
 
 // target's alpha over region + offset receives scratch over region.
 void storeAlpha(DataStorage::PixelPlane& target, const DataStorage::DataChannel& scratch,

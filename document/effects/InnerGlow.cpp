@@ -129,10 +129,7 @@ void InnerGlow::Render(const DataStorage::ChannelRegion& dirty, const DataStorag
         if (Steps::cancelled(cancel))
             return;
     }
-    // Every colour channel, whatever the dirty mask names: a change of
-    // the alpha alone stores alpha where no colour was filled yet.
-    Steps::fillColour(target, DataStorage::ChannelRegion(E, DataStorage::ChannelSet(DataStorage::kColorGroupMask)),
-                      E, p.colour);
+    Steps::fillColour(target, E, p.colour);
     if (Steps::cancelled(cancel))
         return;
     Steps::storeAlpha(target, S, Ek, IPoint{B.left, B.top});

@@ -132,10 +132,7 @@ void OuterGlow::Render(const DataStorage::ChannelRegion& dirty, const DataStorag
         if (Steps::cancelled(cancel))
             return;
     }
-    // Every colour channel, whatever the dirty mask names: a change of
-    // the alpha alone stores alpha where no colour was filled yet.
-    Steps::fillColour(target, DataStorage::ChannelRegion(H, DataStorage::ChannelSet(DataStorage::kColorGroupMask)),
-                      H, p.colour);
+    Steps::fillColour(target, H, p.colour);
     if (Steps::cancelled(cancel))
         return;
     Steps::storeAlpha(target, S, Hk, IPoint{B.left, B.top});

@@ -232,8 +232,7 @@ void Satin::Render(const DataStorage::ChannelRegion& dirty, const DataStorage::D
     }
     if (Steps::cancelled(cancel))
         return;
-    // Every colour channel, whatever the dirty mask names.
-    Steps::fillColour(target, DataStorage::ChannelRegion(W, ChannelSet(DataStorage::kColorGroupMask)), W, p.colour);
+    Steps::fillColour(target, W, p.colour);
     if (Steps::cancelled(cancel))
         return;
     Steps::storeAlpha(target, *S.getChannel(kChA), W, IPoint{0, 0});

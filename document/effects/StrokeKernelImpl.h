@@ -306,8 +306,7 @@ void renderStroke(const DataStorage::Region& U, IRect& area, const DataStorage::
         if (Steps::cancelled(cancel))
             return;
     }
-    Steps::fillColour(target, DataStorage::ChannelRegion(B, DataStorage::ChannelSet(DataStorage::kColorGroupMask)), B,
-                      params.colour);
+    Steps::fillColour(target, B, params.colour);
     if (Steps::cancelled(cancel))
         return;
     Steps::storeAlpha(target, A, B, IPoint{0, 0});
