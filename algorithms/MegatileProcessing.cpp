@@ -69,7 +69,9 @@ bool MegatileProcessing<TSrc, TDst>::run(const IRect& rectIn, ProgressData* prog
     const PixelFormat srcFormat(m_channels, m_source->defaultType());
     const PixelFormat dstFormat(m_channels, m_destination->defaultType());
     const std::size_t n = std::size_t(m_channelCount);
-    std::vector<TSrc> srcBuf(n * kMegatileBufferSide * kMegatileBufferSide);
+    // The largest outer block: an inner block and both margins (clipped at
+    // the source's edges), not the fixed maximum, which small images pay for.
+    std::vector<TSrc> srcBuf(n * std::size_t(bw + 2 * kMegatileMargin) * std::size_t(bh + 2 * kMegatileMargin));
     std::vector<TDst> dstBuf(std::size_t(bw) * bh * n);
     const double total = double(rectArea(rect));
 

@@ -29,9 +29,18 @@ template <class T, int Threshold>
 Transcate_PP<T, Threshold>::Transcate_PP(const PixelPlane* source, PixelPlane* destination, ChannelSet channels,
                                          int channelCount)
     : MegatileProcessing<T, T>(source, destination, channels, channelCount),
-      m_radius(kMegatileMargin),
-      m_work(std::size_t(std::max(channelCount, 0)) * kMegatileBufferSide * kMegatileBufferSide, 0)
+      m_radius(kMegatileMargin)
 {
+}
+
+// The work buffer grows to the blocks met (each is written whole before it
+// is read), up to the largest block; small images never pay for that one.
+template <class T, int Threshold> void Transcate_PP<T, Threshold>::reserveWork(std::size_t elements)
+{
+    if (elements > std::size_t(this->m_channelCount) * kMegatileBufferSide * kMegatileBufferSide)
+        throw std::logic_error("Transcate_PP: block larger than its work buffer");
+    if (m_work.size() < elements)
+        m_work.resize(elements);
 }
 
 template <class T, int Threshold>
@@ -48,8 +57,9 @@ bool Transcate_PP<T, Threshold>::processMegatile(const IRect& outer, const T* sr
     const int wo = outer.width(), ho = outer.height();
     const int wi = inner.width(), hi = inner.height();
     const int dx = inner.left - outer.left, dy = inner.top - outer.top;
-    if (n < 1 || n > 32 || std::size_t(wo) * ho * n > m_work.size())
+    if (n < 1 || n > 32)
         throw std::logic_error("Transcate_PP: block larger than its work buffer");
+    reserveWork(std::size_t(wo) * ho * n);
 
     const auto stage = ProgressData::scopedStage(progress);
     if (progress)
@@ -127,8 +137,7 @@ bool Transcate_PP<T, Threshold>::processThree(const IRect& outer, const T* src, 
     const int wo = outer.width(), ho = outer.height();
     const int wi = inner.width(), hi = inner.height();
     const int dx = inner.left - outer.left, dy = inner.top - outer.top;
-    if (std::size_t(wo) * ho * n > m_work.size())
-        throw std::logic_error("Transcate_PP: block larger than its work buffer");
+    reserveWork(std::size_t(wo) * ho * n);
     const std::size_t area = std::size_t(wo) * ho;
     m_planes.resize(area * n);
     std::int16_t* plane[n] = {m_planes.data(), m_planes.data() + area, m_planes.data() + 2 * area};

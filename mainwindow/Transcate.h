@@ -28,6 +28,7 @@ private:
     // planar rows, one window offset at a time, so the loops vectorise.
     bool processThree(const Detail::RectT<int>& outer, const T* src, const Detail::RectT<int>& inner, T* dst,
                       DataStorage::ProgressData* progress);
+    void reserveWork(std::size_t elements);
 
     int m_radius;
     std::vector<std::int32_t> m_work; // the row-filtered block
