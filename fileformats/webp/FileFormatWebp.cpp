@@ -94,6 +94,25 @@ WebPData riffData(const QByteArray& bytes)
     return WebPData{p, size};
 }
 
+// The mux of a file. The mux refuses an extended header that leaves out the
+// alpha flag of a lossless picture with alpha, as metadata editors write it
+// when they add the header to a simple file; decoders read such a file, so
+// it is read with the flag set. The mux keeps copies of what it reads.
+MuxPtr createMux(const QByteArray& bytes)
+{
+    WebPData data = riffData(bytes);
+    MuxPtr mux(WebPMuxCreate(&data, 1));
+    constexpr int kFlagsAt = 20;
+    constexpr char kAlphaFlag = 0x10;
+    if (mux || data.size < 30 || bytes.mid(12, 4) != "VP8X" || (bytes[kFlagsAt] & kAlphaFlag))
+        return mux;
+    QByteArray flagged = bytes.left(int(data.size));
+    flagged[kFlagsAt] = char(flagged[kFlagsAt] | kAlphaFlag);
+    data = WebPData{reinterpret_cast<const std::uint8_t*>(flagged.constData()), data.size};
+    mux.reset(WebPMuxCreate(&data, 1));
+    return mux;
+}
+
 QByteArray readAll(QIODevice* device, bool inPlace)
 {
     if (auto* buffer = qobject_cast<QBuffer*>(device); buffer && inPlace)
@@ -105,8 +124,7 @@ QByteArray readAll(QIODevice* device, bool inPlace)
 // False when the container or the bitstream does not decode.
 bool decodeFirstFrame(const QByteArray& bytes, DecodedFrame& frame, ProgressData* progress)
 {
-    const WebPData data = riffData(bytes);
-    frame.mux.reset(WebPMuxCreate(&data, 1));
+    frame.mux = createMux(bytes);
     if (!frame.mux)
         return false;
     WebPMuxFrameInfo& info = frame.info;
@@ -204,8 +222,7 @@ void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha, i
         return;
     const QByteArray bytes = readAll(device, false);
     device->seek(0);
-    const WebPData data = riffData(bytes);
-    MuxPtr mux(WebPMuxCreate(&data, 1));
+    MuxPtr mux = createMux(bytes);
     if (!mux)
         return;
     WebPMuxFrameInfo info{};
@@ -263,8 +280,7 @@ bool FileFormatWebp::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
         return false;
     runGuarded("FileFormatWebp::LoadMetaInfo()", false, [&] {
         const QByteArray bytes = readAll(device, true);
-        const WebPData data = riffData(bytes);
-        MuxPtr mux(WebPMuxCreate(&data, 1));
+        MuxPtr mux = createMux(bytes);
         if (mux)
             readMetadata(mux.get(), metadata);
         return true;

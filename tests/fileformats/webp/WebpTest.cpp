@@ -308,6 +308,39 @@ TEST(WebpRead, CwebpVariantsMatchDwebp)
     }
 }
 
+// exiftool, adding metadata to a simple lossless file with alpha, writes an
+// extended header without the alpha flag; the mux refuses it, decoders and
+// ImageMagick read it with its alpha.
+TEST(WebpRead, MetadataAddedToLosslessAlphaKeepsTheFileReadable)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.pam"), path = dir.filePath("x.webp");
+    QByteArray pam("P7\nWIDTH 7\nHEIGHT 5\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n");
+    for (int i = 0; i < 7 * 5 * 4; ++i)
+        pam.append(char(i * 37 % 251));
+    ASSERT_TRUE(writeFile(src, pam));
+    ASSERT_TRUE(runTool("cwebp", {"-quiet", "-lossless", src, "-o", path}));
+    ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Title=t", "-Artist=a", path}));
+    const QByteArray file = readFile(path);
+    ASSERT_EQ(file.mid(12, 4), "VP8X");
+    ASSERT_EQ(file[20] & 0x10, 0) << "the header now says alpha";
+    const Loaded l = loadWith<FileFormatWebp>(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(l.plane), dwebpDecode(path, dir)), "");
+    EXPECT_EQ(metaValue(l, "/STD", "Author").toString(), "a");
+    FileFormatWebp format;
+    QBuffer buffer;
+    buffer.setData(file);
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+    EXPECT_EQ(info.channelCount, 4u);
+    EXPECT_EQ(info.width, 7u);
+    MetaData::ptr_t meta(new MetaData);
+    buffer.setData(file);
+    ASSERT_TRUE(format.LoadMetaInfo(&buffer, &meta));
+    EXPECT_TRUE(meta->HasSection("/XMP"));
+}
+
 // Our lossless file with alpha goes through dwebp unchanged; a webpmux
 // animation loads its first frame only.
 TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
