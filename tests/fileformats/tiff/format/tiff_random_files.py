@@ -74,8 +74,10 @@ def draw(rng):
     if "tile" in r and r["planar"] == "separate":
         r["post"] = None  # tiffcp copies no tiles of separate planes
     if r["post"] == "jpeg" and "tile" in r:
-        # libtiff's JPEG tiles need sides of whole MCUs: 16 for 2 x 2 chroma.
-        r["tile"] = [16 * (t // 16) for t in r["tile"]]
+        # Whole tiles only: libtiff pads edge tiles with zeros, which libjpeg's
+        # chroma interpolation carries into the edge pixels.
+        r["tile"] = [16, 16]
+        r["w"], r["h"] = 16 * max(1, r["w"] // 16), 16 * max(1, r["h"] // 16)
     r["orientation"] = int(rng.choice([1, 1, 1, 2, 3, 4, 5, 6, 7, 8]))
     r["pages"] = int(rng.choice([1, 1, 1, 2, 3]))
     r["bigtiff"] = bool(rng.random() < 0.05)
@@ -301,14 +303,114 @@ def make(name, r):
     return case
 
 
+def draw_im(rng):
+    """ImageMagick's packed depths: 1 to 16 bits, gray, RGB, CMYK or palette."""
+    model = str(rng.choice(["gray", "gray", "rgb", "rgb", "cmyk", "palette"]))
+    # ImageMagick writes 1-bit colour as gray.
+    depth = int(rng.integers(1 if model == "gray" else 2, 17)) if model != "palette" else int(rng.choice([1, 2, 4, 8]))
+    r = dict(writer="im", model=model, depth=depth, w=int(rng.integers(1, 41)), h=int(rng.integers(1, 31)),
+             alpha=bool(model != "palette" and rng.random() < 0.35))
+    if model == "gray" and depth in (1, 10, 12):
+        # ImageMagick decodes their alpha inverted (10, 12: the files, unpacked
+        # by hand, are right) or writes wrong gray (1).
+        r["alpha"] = False
+    r["alpha_kind"] = str(rng.choice(["unassociated", "unspecified"]))
+    r["compression"] = str(rng.choice(["none", "lzw", "zip", "rle"]))
+    r["interlace"] = str(rng.choice(["none", "plane"]))
+    if model == "gray" and r["alpha"]:
+        r["interlace"] = "none"  # ImageMagick misreads gray and alpha in separate planes, tifffile's too
+    if rng.random() < 0.35:
+        r["tile"] = [int(rng.choice([16, 32])), int(rng.choice([16, 32]))]
+    else:
+        r["rows"] = int(rng.integers(1, r["h"] + 1))
+    r["endian"] = str(rng.choice(["LSB", "MSB"]))
+    r["seed"] = int(rng.integers(0, 2 ** 31))
+    return r
+
+
+def make_im(name, r):
+    rng = np.random.default_rng(r["seed"])
+    h, w, model = r["h"], r["w"], r["model"]
+    channels = {"gray": "gray", "rgb": "rgb", "cmyk": "cmyk", "palette": "rgb"}[model]
+    if r["alpha"]:
+        channels += "a"
+    n = {"gray": 1, "rgb": 3, "cmyk": 4, "palette": 3}[model] + (1 if r["alpha"] else 0)
+    source = os.path.join(out, name + ".in")
+    levels = rng.integers(0, 65536, (h, w, n), dtype="<u2")
+    if model == "palette":
+        # Few colours, so that ImageMagick keeps them in a map.
+        colours = rng.integers(0, 65536, (2 ** r["depth"], n), dtype="<u2")
+        levels = colours[rng.integers(0, len(colours), (h, w))]
+    levels.tofile(source)
+    final = os.path.join(out, name + ".tif")
+    args = ["convert", "-size", "%dx%d" % (w, h), "-depth", "16", "-endian", "LSB", channels + ":" + source]
+    if model == "palette":
+        args += ["-type", "Palette"]
+    elif model == "gray":
+        args += ["-type", "GrayscaleAlpha" if r["alpha"] else "Grayscale"]
+    args += ["-depth", str(r["depth"]), "-compress", {"rle": "RLE"}.get(r["compression"], r["compression"]),
+             "-interlace", r["interlace"], "-endian", r["endian"]]
+    if r["alpha"]:
+        args += ["-define", "tiff:alpha=" + r["alpha_kind"]]
+    if "tile" in r:
+        args += ["-define", "tiff:tile-geometry=%dx%d" % tuple(r["tile"])]
+    else:
+        args += ["-define", "tiff:rows-per-strip=%d" % r["rows"]]
+    made = subprocess.run(args + [final], capture_output=True)
+    if made.returncode != 0:
+        raise ValueError(made.stderr.decode(errors="replace")[:200])
+    with tifffile.TiffFile(final) as t:
+        page = t.pages[0]
+        bits, photometric = int(page.bitspersample), int(page.photometric)
+        extras = len(page.extrasamples)
+        spp = int(page.samplesperpixel)
+    decoded = subprocess.run(["convert", final, "-depth", "16", "-endian", "LSB", channels + ":-"], check=True,
+                             capture_output=True).stdout
+    v16 = np.frombuffer(decoded, dtype="<u2").astype(np.int64).reshape(h, w, n)
+    colours = {"gray": 1, "rgb": 3, "cmyk": 4, "palette": 3}[model]
+    top = 255 if bits <= 8 else 65535
+    if photometric == 3:
+        plane = v16 if bits > 8 else v16 >> 8  # map entries as ImageMagick stored them
+    else:
+        most = 2 ** bits - 1
+        # The N-bit values behind ImageMagick's 16-bit ones: it scales them by
+        # 65535 / (2^N - 1) on some paths and shifts them on others.
+        scaled = (v16 * most + 32767) // 65535
+        shifted = v16 >> (16 - bits)
+        stored = np.where((scaled * 65535 + most // 2) // most == v16, scaled, shifted)
+        assert np.all(((stored * 65535 + most // 2) // most == v16) | (stored << (16 - bits) == v16)), name
+        if photometric == 0:
+            stored[..., 0] = most - stored[..., 0]
+        if bits in (8, 16):
+            plane = stored
+        elif bits == 1:
+            plane = stored * top
+        else:
+            plane = stored * top // most
+        if photometric == 0:
+            plane[..., 0] = top - plane[..., 0]
+    alpha = bool(extras)
+    if spp < (1 if photometric == 3 else colours) + extras or (photometric == 3) != (model == "palette"):
+        raise ValueError("ImageMagick wrote %d samples, photometric %d: %s" % (spp, photometric, json.dumps(r)))
+    np.asarray(plane[..., :colours + (1 if alpha else 0)], dtype="<u2").tofile(os.path.join(out, name + ".raw"))
+    with tifffile.TiffFile(final) as t:
+        tags = t.pages[0].tags
+        xr, yr, unit_tag = tags.get("XResolution"), tags.get("YResolution"), tags.get("ResolutionUnit")
+        res = [xr.value[0] / xr.value[1], yr.value[0] / yr.value[1]] if xr is not None and yr is not None else [72.0, 72.0]
+        res_unit = int(unit_tag.value) if unit_tag is not None else 2
+    return dict(name=name, recipe=json.dumps(r, sort_keys=True), type=-1 if bits <= 8 else -2, colours=colours,
+                alpha=alpha, tolerance=0, width=w, height=h, xres=res[0], yres=res[1],
+                unit=res_unit if res_unit in (1, 2, 3) else 2, icc="")
+
+
 with open(os.path.join(out, "cases.jsonl"), "w") as manifest:
     for seed in sys.argv[2:]:
         rng = np.random.default_rng(int(seed))
-        for i in range(4):
+        for i in range(5):
             name = "s%s_%d" % (seed, i)
-            recipe = draw(rng)
+            recipe = draw(rng) if i < 4 else draw_im(rng)
             try:
-                case = make(name, recipe)
+                case = make(name, recipe) if i < 4 else make_im(name, recipe)
             except (ValueError, NotImplementedError, KeyError, subprocess.CalledProcessError) as e:
                 if os.environ.get("TIFF_RANDOM_STRICT", "1") == "1":
                     raise
