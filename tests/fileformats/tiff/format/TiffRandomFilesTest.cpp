@@ -221,7 +221,7 @@ SaveCase drawSave(std::mt19937& rng, const QString& name)
     s.tileWidth = std::uint32_t(16 * (1 + pick(3)));
     s.tileHeight = std::uint32_t(16 * (1 + pick(3)));
     s.quality = std::uint32_t(60 + pick(41));
-    s.features = (pick(3) ? FeatureAlpha : 0u) | FeatureProfile | (pick(3) ? FeatureExif : 0u);
+    s.features = (pick(3) ? FeatureAlpha : 0u) | (pick(4) ? FeatureProfile : 0u) | (pick(3) ? FeatureExif : 0u);
     const bool alphaWritten = hasAlpha && (s.features & FeatureAlpha);
     const bool jpeg = s.compression == 7 && type == -1 && !alphaWritten;
     const bool exif = s.features & FeatureExif;
@@ -255,36 +255,60 @@ SaveCase drawSave(std::mt19937& rng, const QString& name)
         Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, format);
     }
 
-    using Orvik::Document::MetaData;
     QJsonObject tags;
+    static const char* const profiles[] = {"/usr/share/color/icc/colord/AdobeRGB1998.icc",
+                                           "/usr/share/color/icc/sRGB.icc", "/usr/share/color/icc/Gray.icc"};
+    if ((model == 0 || model == 1) && pick(2)) {
+        auto* profile = new Orvik::CMM::cProfile;
+        const QString file = QString::fromLatin1(profiles[model == 0 ? 2 : pick(2)]);
+        if (profile->loadFromFile(file)) {
+            // exiftool's description of the profile file itself.
+            if (s.features & FeatureProfile)
+                tags[QStringLiteral("ICC_Profile:ProfileDescription")] = QStringLiteral("@") + file;
+            plane.setProfile(Orvik::DataStorage::ProfileRef(profile));
+        } else {
+            delete profile;
+        }
+    }
+
+    using Orvik::Document::MetaData;
     const bool withMeta = pick(3) != 0;
     if (withMeta) {
         MetaData::ptr_t meta(new MetaData);
         MetaData& m = *meta.detach();
-        const int unitCode = 2 + pick(2);
+        const int unitCode = 1 + pick(3);
         const double xres = 1 + pick(1200) + pick(1000) / 1000.0, yres = 1 + pick(1200) + pick(8) / 8.0;
         m.SectionForEdit("/STD").detach()->SetValue("XResolution", xres);
         m.SectionForEdit("/STD").detach()->SetValue("YResolution", yres);
         m.SectionForEdit("/STD").detach()->SetValue("ResolutionUnit", unitCode);
-        tags[QStringLiteral("IFD0:XResolution")] = xres;
-        tags[QStringLiteral("IFD0:YResolution")] = yres;
-        tags[QStringLiteral("IFD0:ResolutionUnit")] = unitCode;
-        const QString id = QString::number(rng() % 100000);
+        // A unit other than inch or centimetre leaves the default resolution.
+        if (unitCode != 1) {
+            tags[QStringLiteral("IFD0:XResolution")] = xres;
+            tags[QStringLiteral("IFD0:YResolution")] = yres;
+        }
+        tags[QStringLiteral("IFD0:ResolutionUnit")] = unitCode == 1 ? 2 : unitCode;
+        static const char* const accents[] = {"", " Zo\xC3\xAB", " \xE2\x82\xAC", " \xD0\x96"};
+        const QString id = QString::number(rng() % 100000) + QString::fromUtf8(accents[pick(4)]);
         if (pick(2)) {
             m.SectionForEdit("/STD").detach()->SetValue("Make", QStringLiteral("Maker ") + id);
             m.SectionForEdit("/STD").detach()->SetValue("Model", QStringLiteral("Model ") + id);
             m.SectionForEdit("/STD").detach()->SetValue("Author", QStringLiteral("Author ") + id);
             m.SectionForEdit("/STD").detach()->SetValue("Copyright", QStringLiteral("(c) ") + id);
+            m.SectionForEdit("/TMP/IFD0").detach()->SetValue("ImageDescription", QStringLiteral("Description ") + id);
             if (exif) {
                 tags[QStringLiteral("IFD0:Make")] = QStringLiteral("Maker ") + id;
                 tags[QStringLiteral("IFD0:Model")] = QStringLiteral("Model ") + id;
                 tags[QStringLiteral("IFD0:Artist")] = QStringLiteral("Author ") + id;
                 tags[QStringLiteral("IFD0:Copyright")] = QStringLiteral("(c) ") + id;
+                tags[QStringLiteral("IFD0:ImageDescription")] = QStringLiteral("Description ") + id;
             }
         }
         if (pick(2)) {
             m.SectionForEdit("/EXIF").detach()->SetValue("ExposureTime", 0.01);
             m.SectionForEdit("/IPTC").detach()->SetValue("Caption", QStringLiteral("Caption ") + id);
+            // Texts beyond the code page go as UTF-8, which the section must say.
+            if (id.contains(QChar(0x416)) || pick(2))
+                m.SectionForEdit("/IPTC").detach()->SetValue("CodeCharacterSet", QByteArray("\x1b%G", 3));
             m.SectionForEdit("/XMP").detach()->SetValue(
                 "XMLPacket",
                 (QStringLiteral("<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "

@@ -54,6 +54,10 @@ def compare(case, what, got, want, tolerance):
         fault(case, "%s: shape %s, expected %s" % (what, got.shape, want.shape))
         return
     diff = np.abs(got - want)
+    if case["model"] == "lab" and case["compression"] == 7:
+        # Signed a and b: a coding error of one across -128 | 127 wraps.
+        top = 256 if case["type"] == -1 else 65536
+        diff[..., 1:3] = np.minimum(diff[..., 1:3], top - diff[..., 1:3])
     if diff.max() > tolerance:
         at = np.unravel_index(int(np.argmax(diff)), diff.shape)
         fault(case, "%s: sample %s is %r, expected %r" % (what, at, float(got[at]), float(want[at])))
@@ -70,7 +74,9 @@ def check(case):
     want = np.fromfile(os.path.join(folder, case["name"] + ".raw"), dtype=dtype).astype(np.float64).reshape(h, w, n)
     tolerance = case["tolerance"]
 
-    info = run(["tiffinfo", "-D", path])
+    # libtiff's scanlines of 2 x 2 chroma need two rows (its own files too).
+    one_row_chroma = case["compression"] == 7 and case["model"] == "rgb" and h == 1
+    info = run(["tiffinfo"] + ([] if one_row_chroma else ["-D"]) + [path])
     text = (info.stdout + info.stderr).decode(errors="replace")
     if info.returncode != 0 or "Warning" in text or "Error" in text or "error" in text:
         bad = [l.strip() for l in text.splitlines() if "arning" in l or "rror" in l]
@@ -150,6 +156,8 @@ def check(case):
     tags = exif_tags[os.path.abspath(path)]
     for key, value in case.get("exif", {}).items():
         got = tags.get(key)
+        if isinstance(value, str) and value.startswith("@"):  # as exiftool reads that file
+            value = exif_tags[os.path.abspath(value[1:])].get(key)
         if isinstance(value, float) and isinstance(got, (int, float)):
             ok = abs(got - value) <= 1e-6 * max(1.0, abs(value))
         else:
@@ -168,7 +176,8 @@ vips_runs = {c["name"]: subprocess.Popen(["vips", "rawsave", f, os.path.join(fol
                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
              for c, f in zip(cases, files)}
 exif_tags = {}
-for tags in json.loads(run(["exiftool", "-j", "-n", "-G1"] + files).stdout):
+profiles = sorted({v[1:] for c in cases for v in c.get("exif", {}).values() if isinstance(v, str) and v.startswith("@")})
+for tags in json.loads(run(["exiftool", "-j", "-n", "-G1"] + files + profiles).stdout):
     exif_tags[os.path.abspath(tags["SourceFile"])] = tags
 for case in cases:
     check(case)
