@@ -21,15 +21,16 @@ namespace {
 
 using namespace TiffFormatTest;
 
-// A few seeds of four cases each; ORVIK_TIFF_RANDOM_SEEDS (blank-separated)
-// hunts with others.
+// A few seeds of five cases each (four of tifffile, one of ImageMagick),
+// chosen to cover every kind of draw; ORVIK_TIFF_RANDOM_SEEDS
+// (blank-separated) hunts with others.
 QStringList seeds()
 {
     const QByteArray env = qgetenv("ORVIK_TIFF_RANDOM_SEEDS");
     if (!env.isEmpty())
         return QString::fromLatin1(env).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return {QStringLiteral("3"), QStringLiteral("11"), QStringLiteral("29"), QStringLiteral("41"),
-            QStringLiteral("58")};
+    return {QStringLiteral("201"), QStringLiteral("126"), QStringLiteral("8"), QStringLiteral("9"),
+            QStringLiteral("3")};
 }
 
 // Every element of the plane's colour channels and Alpha as doubles (8 and
@@ -181,8 +182,8 @@ TEST(TiffRandomFiles, JpegStripsHoldWholeMcuRows)
     }
 }
 
-// Our files: a few seeds of several documents each; ORVIK_TIFF_SAVE_SEEDS
-// hunts with others.
+// Our files: a few seeds of six documents each, chosen to cover every kind
+// of draw; ORVIK_TIFF_SAVE_SEEDS hunts with others.
 std::vector<unsigned> saveSeeds()
 {
     const QByteArray env = qgetenv("ORVIK_TIFF_SAVE_SEEDS");
@@ -190,7 +191,7 @@ std::vector<unsigned> saveSeeds()
     for (const QString& s : QString::fromLatin1(env).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out.push_back(s.toUInt());
     if (out.empty())
-        out = {5, 17};
+        out = {50, 16, 5, 8};
     return out;
 }
 

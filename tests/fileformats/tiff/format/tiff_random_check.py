@@ -120,9 +120,9 @@ def check(case):
             compare(case, "libtiff", plane_form(case, d.reshape(h, w, n)), stored_form(case, want), tolerance)
 
     # vips and ImageMagick read no gray and alpha in separate planes (nor
-    # tifffile's), vips no tiles of separate planes.
+    # tifffile's).
     gray_planes = case["model"] == "gray" and planar == 2 and n == 2
-    if case["model"] != "lab" and not gray_planes and not (case["tiled"] and planar == 2):
+    if case["name"] in vips_runs and not gray_planes:
         raw = os.path.join(folder, case["name"] + ".vips")
         vips = vips_runs[case["name"]]
         vips.stderr = vips.communicate()[1]
@@ -172,9 +172,17 @@ def check(case):
 cases = [json.loads(line) for line in open(os.path.join(folder, "cases.jsonl")) if line.strip()]
 files = [os.path.abspath(os.path.join(folder, c["name"] + ".tif")) for c in cases]
 # The slow starters once, or all at the same time.
+def by_vips(case):
+    """vips, slow to start, where ImageMagick does not read the file: floats
+    and CMYK JPEG tiles (vips reads no Lab here, nor tiles of separate planes)."""
+    if case["model"] == "lab" or (case["tiled"] and case["planar"] == 2 and case["compression"] != 7):
+        return False
+    return case["type"] == -3 or (case["model"] == "cmyk" and case["compression"] == 7 and case["tiled"])
+
+
 vips_runs = {c["name"]: subprocess.Popen(["vips", "rawsave", f, os.path.join(folder, c["name"] + ".vips")],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-             for c, f in zip(cases, files)}
+             for c, f in zip(cases, files) if by_vips(c)}
 exif_tags = {}
 profiles = sorted({v[1:] for c in cases for v in c.get("exif", {}).values() if isinstance(v, str) and v.startswith("@")})
 for tags in json.loads(run(["exiftool", "-j", "-n", "-G1"] + files + profiles).stdout):
