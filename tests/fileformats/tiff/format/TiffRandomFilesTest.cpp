@@ -191,7 +191,7 @@ std::vector<unsigned> saveSeeds()
     for (const QString& s : QString::fromLatin1(env).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out.push_back(s.toUInt());
     if (out.empty())
-        out = {50, 16, 5, 8};
+        out = {163, 144, 5, 126};
     return out;
 }
 
