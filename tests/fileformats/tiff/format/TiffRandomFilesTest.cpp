@@ -29,8 +29,8 @@ QStringList seeds()
     const QByteArray env = qgetenv("ORVIK_TIFF_RANDOM_SEEDS");
     if (!env.isEmpty())
         return QString::fromLatin1(env).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return {QStringLiteral("201"), QStringLiteral("126"), QStringLiteral("8"), QStringLiteral("9"),
-            QStringLiteral("3")};
+    return {QStringLiteral("144"), QStringLiteral("122"), QStringLiteral("137"), QStringLiteral("18"),
+            QStringLiteral("16")};
 }
 
 // Every element of the plane's colour channels and Alpha as doubles (8 and
