@@ -164,7 +164,12 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     tileWidth = options.m_TileWidth ? options.m_TileWidth : 64;
     tileLength = options.m_TileHeight ? options.m_TileHeight : 64;
     tiled = options.m_Division == 2;
-    rowsPerStrip = options.m_Division == 1 && options.m_RowsPerStrip ? std::min(options.m_RowsPerStrip, h) : h;
+    rowsPerStrip = options.m_Division == 1 && options.m_RowsPerStrip ? options.m_RowsPerStrip : h;
+    // JPEG strips hold whole MCU rows (16 with 2 x 2 chroma), as libtiff
+    // needs to decode them; rounded as the options round a JPEG choice.
+    if ((compression == 6 || compression == 7) && rowsPerStrip < h)
+        rowsPerStrip = std::max<std::uint32_t>(16, (rowsPerStrip + 8) & ~0xFu);
+    rowsPerStrip = std::min(rowsPerStrip, h);
     colorModelCode = model;
     yCbCrSubSamplingH = yCbCrSubSamplingV = 1;
     photometric = model == 1 ? 1 : model == 2 ? 2 : model == 3 ? 5 : 8;

@@ -84,6 +84,7 @@ struct SaveSetup {
     std::uint16_t order = 0x4949;
     int division = -1; // -1: as the options chose
     std::uint32_t rowsPerStrip = 20;
+    std::uint32_t tileWidth = 0, tileHeight = 0; // 0: as the options chose
     std::uint32_t features = FeatureAlpha | FeatureProfile | FeatureExif;
     Orvik::Document::MetaData::ptr_t metadata;
     std::uint32_t quality = 100;
@@ -110,6 +111,10 @@ inline Saved saveTiff(const PixelPlane& plane, const SaveSetup& s = {})
     if (s.division >= 0)
         options->m_Division = s.division;
     options->m_RowsPerStrip = s.rowsPerStrip;
+    if (s.tileWidth)
+        options->m_TileWidth = s.tileWidth;
+    if (s.tileHeight)
+        options->m_TileHeight = s.tileHeight;
     options->m_Plane = plane;
     options->m_MetaData = s.metadata;
     Saved out;
