@@ -440,17 +440,18 @@ void SvgFileStruct::readDashes(const SvgNodeData& node, double factor, double em
         stroke.dashes.push_back(float(v / pen));
 }
 
-QColor SvgFileStruct::currentColour(const SvgNodeData& node) const
+QColor SvgFileStruct::currentColour(const SvgNodeData& node, const SvgNodeData* above) const
 {
-    for (const SvgNodeData* n = &node; n; n = n->parent)
-        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
-            const auto it = values->find("color");
-            if (it == values->end() || !it->second.isValid())
-                continue;
-            const QColor c = svgParseColor(valueBytes(it->second).trimmed());
-            if (c.isValid())
-                return c;
-        }
+    for (const SvgNodeData* start : {&node, above})
+        for (const SvgNodeData* n = start; n; n = n->parent)
+            for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
+                const auto it = values->find("color");
+                if (it == values->end() || !it->second.isValid())
+                    continue;
+                const QColor c = svgParseColor(valueBytes(it->second).trimmed());
+                if (c.isValid())
+                    return c;
+            }
     return QColor(Qt::black);
 }
 
@@ -704,10 +705,24 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         return {};
     const QByteArray id = v.toByteArray().mid(1);
     SvgNodeData::Ptr G = node->findNearById(id);
-    if (G)
+    // Where the gradient stands in the document: its stops inherit from
+    // there, not from the filled element.
+    const SvgNodeData* place = nullptr;
+    SvgNodeData::Ptr owner;
+    if (G) {
+        for (const SvgNodeData* n = node.get(); n && !place; n = n->parent)
+            for (const SvgNodeData::Ptr& c : n->children)
+                if (c && !c->name.isEmpty() && c->id == id) {
+                    place = n;
+                    break;
+                }
         completeFromReference(G, id);
-    else
+    } else {
         G = resolveReference(id);
+        if (const auto it = m_DefinitionOwners.find(id); it != m_DefinitionOwners.end())
+            owner = it->second.lock();
+        place = owner.get();
+    }
     if (!G || (G->name != "linearGradient" && G->name != "radialGradient"))
         return {};
 
@@ -723,7 +738,7 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         reached = std::max(reached, std::isfinite(at) ? float(std::clamp(at, 0.0, 1.0)) : 0.0f);
         stop.position = reached;
         const QByteArray stopColour = c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray();
-        const QColor colour = stopColour == "currentColor" ? currentColour(*c) : svgParseColor(stopColour);
+        const QColor colour = stopColour == "currentColor" ? currentColour(*c, place) : svgParseColor(stopColour);
         stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
         stop.colorEnabled = true;
         stop.opacity = percent(toDouble(c->styleProperty(QByteArrayLiteral("stop-opacity"))));
