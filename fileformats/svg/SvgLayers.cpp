@@ -867,18 +867,23 @@ namespace {
 void gradientGeometry(SVG::Gradient& g, const Matrix3x3& M, DPoint A, DPoint E, const ::Orvik::Detail::RectT<int>& bounds,
                       bool radial)
 {
-    const DPoint a = M.map(A), e = M.map(E);
-    const DPoint turned{A.x - (E.y - A.y), A.y + (E.x - A.x)};
-    const DPoint n = M.map(turned);
-    const double sx = M(0, 0) < 0 ? -1 : 1, sy = M(1, 1) < 0 ? -1 : 1;
-    const double k = (std::hypot(e.x - a.x, e.y - a.y) * sx) / (std::hypot(n.x - a.x, n.y - a.y) * sy);
-    const DPoint p{a.x + k * (n.y - a.y), a.y - k * (n.x - a.x)};
-    const DPoint d{p.x - a.x, p.y - a.y};
-    double phi = std::atan2(d.y, d.x);
-    const double r = std::hypot(d.x, d.y), s = std::hypot(p.x - e.x, p.y - e.y);
-    const double L = r * sx * (1 - s * s / (2 * r * r));
-    if (L < 0)
+    // The gradient rises from 0 at the mapped start point a along the
+    // normal of its mapped isolines, g = J^-T (E - A) / |E - A|^2 with J
+    // the linear part of M, and reaches 1 at the distance L = 1 / |g|.
+    // A mirror (a negative determinant, whatever the signs of the
+    // diagonal) is written as the opposite direction with a negative
+    // scale, which the fill draws reversed.
+    const DPoint a = M.map(A);
+    const double vx = E.x - A.x, vy = E.y - A.y, vv = vx * vx + vy * vy;
+    const double det = M(0, 0) * M(1, 1) - M(1, 0) * M(0, 1);
+    const double gx = (M(1, 1) * vx - M(0, 1) * vy) / (det * vv);
+    const double gy = (M(0, 0) * vy - M(1, 0) * vx) / (det * vv);
+    double phi = std::atan2(gy, gx);
+    double L = 1 / std::hypot(gx, gy);
+    if (det < 0) {
         phi += M_PI;
+        L = -L;
+    }
     g.angle = phi * -57.29577951308232;
     const double W = double(bounds.right) - bounds.left, H = double(bounds.bottom) - bounds.top;
     const double D = W / std::max(std::abs(std::cos(phi)), std::abs(std::sin(phi)) * W / H);

@@ -868,6 +868,11 @@ TEST(SvgRandomRead, FoundRowsAsLibrsvgDoes)
         {"a smooth curve after one of the other kind reflects no control point",
          "<path fill='#204080' d='M4 28 Q14 4 24 28 S44 4 44 28 Z'/>"
          "<path fill='#802040' d='M4 52 C4 36 24 36 24 52 T60 52 Z'/>"},
+        {"a gradient under a turn past a right angle that mirrors nothing",
+         "<defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='10' y1='20' x2='50' y2='30'>"
+         "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/></linearGradient></defs>"
+         "<g transform='matrix(0.2 1 -1 -0.3 64 6)'><rect x='10' y='10' width='44' height='44' fill='url(#g)'/>"
+         "</g>"},
     };
     std::vector<Case> cases;
     for (const auto& row : rows)
