@@ -33,6 +33,8 @@
 
 namespace SvgRandomRead {
 
+using Orvik::Document::FileFormat::FileFormatSVG;
+
 namespace {
 
 // x' = a x + c y + e, y' = b x + d y + f.
@@ -106,6 +108,19 @@ public:
         if (chance(0.3)) {
             rootColor = true;
             root += " color='" + colour(false) + "'";
+        }
+        // Rules by element name or for every element, of properties that
+        // are safe wherever they land.
+        const int typeRules = chance(0.4) ? uni(1, 2) : 0;
+        for (int i = 0; i < typeRules; ++i) {
+            const std::string name = pick<std::string>({"rect", "circle", "ellipse", "path", "polygon", "g", "*"});
+            // The outermost svg's own opacity is not read: "*" gives none.
+            const std::string prop = name == "*" ? pick<std::string>({"fill", "fill-opacity", "fill-rule"})
+                                                 : pick<std::string>({"fill", "fill-opacity", "fill-rule", "opacity"});
+            const std::string value = prop == "fill"        ? colour(true)
+                                      : prop == "fill-rule" ? pick<std::string>({"evenodd", "nonzero"})
+                                                            : fmt(real(0.4, 1));
+            rules.push_back({0, 0, name == "*" ? 0 : 1, name + " { " + prop + ": " + value + " }"});
         }
         Ctx ctx;
         std::string body;
@@ -353,7 +368,7 @@ private:
         }
     }
 
-    std::string newGradient(bool radial, bool squareBox, bool similar, double cx, double cy, double size)
+    std::string newGradient(bool radial, double cx, double cy, double size)
     {
         const std::string id = "g" + std::to_string(ids++);
         const bool user = chance(0.4);
@@ -366,15 +381,16 @@ private:
             return user ? num(userValue) : chance(0.3) ? fmt(boxValue * 100) + "%" : num(boxValue);
         };
         if (!radial) {
-            if (chance(0.8)) {
+            // Without coordinates a user-space gradient spans the view.
+            if (chance(0.8) || (user && nestedView)) {
                 const double x1 = real(-0.2, 0.6), y1 = real(-0.2, 0.6), x2 = real(0.5, 1.2), y2 = real(-0.2, 1.2);
                 attrs += " x1='" + coord(x1, cx + (x1 - 0.5) * size) + "' y1='" + coord(y1, cy + (y1 - 0.5) * size) +
                          "' x2='" + coord(x2, cx + (x2 - 0.5) * size) + "' y2='" + coord(y2, cy + (y2 - 0.5) * size) +
                          "'";
             }
         } else {
-            (void)squareBox;
-            if (chance(0.8)) {
+            // Without coordinates a user-space gradient spans the view.
+            if (chance(0.8) || (user && nestedView)) {
                 const double gx = real(0.3, 0.7), gy = real(0.3, 0.7), r = real(0.3, 0.8);
                 attrs += " cx='" + coord(gx, cx + (gx - 0.5) * size) + "' cy='" + coord(gy, cy + (gy - 0.5) * size) +
                          "' r='" + coord(r, r * size) + "'";
@@ -432,7 +448,7 @@ private:
             else if (k <= 3 && !group) {
                 const bool radial = chance(0.4) && ctx.sim && squareBox;
                 radialUsed = radialUsed || radial;
-                fill = "url(#" + newGradient(radial, squareBox, ctx.sim, cx, cy, size) + ")";
+                fill = "url(#" + newGradient(radial, cx, cy, size) + ")";
             } else {
                 fill = colour(false);
             }
@@ -641,9 +657,6 @@ private:
         }
         bool stroked = false, radial = false;
         paint(ctx, false, kind >= 4, square, cx, cy, size, attrs, style, cls, id, stroked, radial);
-        if (name == "path" || name == "polyline") {
-            // Nothing: a fill of their own or the inherited one.
-        }
         if (chance(0.05))
             attrs.push_back(chance(0.5) ? "display='none'" : "visibility='hidden'");
         if (!id.empty())
@@ -660,6 +673,8 @@ private:
             return use(ctx);
         if (k == 4 && depth < 2 && chance(0.4))
             return nested(ctx, depth);
+        if (k == 5 && depth < 2 && chance(0.3))
+            return symbol(ctx, depth);
         return shape(ctx, depth);
     }
 
@@ -719,6 +734,49 @@ private:
         if (chance(0.2))
             attrs.push_back("opacity='" + fmt(real(0.4, 1)) + "'");
         return tag("use", attrs, "", "", "");
+    }
+
+    // A symbol of its own in the definitions, shown by a use whose box its
+    // view box fits. Ours clips no symbol; librsvg clips one whose overflow
+    // is visible and none that says nothing, so nothing is said.
+    std::string symbol(const Ctx& parent, int depth)
+    {
+        Ctx ctx = parent;
+        const double bw = real(0.3, 0.9) * vw, bh = real(0.3, 0.9) * vh;
+        const double x = minx + real(0, 0.3) * vw, y = miny + real(0, 0.3) * vh;
+        const double nvw = real(10, 60), nvh = chance(0.5) ? nvw * bh / bw : real(10, 60);
+        const double nx = real(-5, 5), ny = real(-5, 5);
+        const bool none = !ctx.strokeIn && chance(0.3);
+        double sx = bw / nvw, sy = bh / nvh, ax = 0.5, ay = 0.5;
+        std::string aspect;
+        if (none) {
+            aspect = " preserveAspectRatio='none'";
+            ax = ay = 0;
+        } else {
+            sx = sy = std::min(sx, sy);
+            if (chance(0.5)) {
+                ax = 1;
+                ay = 0;
+                aspect = " preserveAspectRatio='xMaxYMin'";
+            }
+        }
+        const Affine fit{sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
+        ctx.m = ctx.m * fit;
+        ctx.sim = ctx.sim && !none;
+        std::string content;
+        const int n = uni(1, 2);
+        const bool outer = std::exchange(nestedView, true);
+        const std::size_t before = targets.size();
+        for (int i = 0; i < n; ++i)
+            content += element(ctx, depth + 1);
+        nestedView = outer;
+        // What the symbol holds shows only through this use.
+        targets.resize(before);
+        const std::string id = "s" + std::to_string(ids++);
+        defs += "<symbol id='" + id + "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " + fmt(nvh) +
+                "'" + aspect + ">" + content + "</symbol>";
+        return "<use xlink:href='#" + id + "' x='" + fmt(x) + "' y='" + fmt(y) + "' width='" + fmt(bw) +
+               "' height='" + fmt(bh) + "'/>";
     }
 
     // A nested svg whose view box fits its box, drawn beyond it.
@@ -817,6 +875,26 @@ void writePng(const SvgTest::Rgba& r, const QString& path)
     img.save(path);
 }
 
+// The largest difference of mean coverage-weighted channel values over
+// blocks of 6 by 6 pixels: edges that sit a fraction of a pixel apart move
+// a block's mean a little, a stroke or shape drawn elsewhere a lot.
+int worstBlock(const SvgTest::Rgba& a, const SvgTest::Rgba& b)
+{
+    int worst = 0;
+    if (a.w != b.w || a.h != b.h)
+        return 255;
+    for (int by = 0; by + 6 <= a.h; by += 3)
+        for (int bx = 0; bx + 6 <= a.w; bx += 3)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int y = by; y < by + 6; ++y)
+                    for (int x = bx; x < bx + 6; ++x)
+                        sum += SvgTest::coverageWeighted(a.at(x, y), c) - SvgTest::coverageWeighted(b.at(x, y), c);
+                worst = std::max(worst, std::abs(sum) / 36);
+            }
+    return worst;
+}
+
 void expectCasesAsLibrsvg(const std::vector<Case>& cases,
                           const std::function<std::string(std::size_t)>& nameOf = {})
 {
@@ -826,10 +904,25 @@ void expectCasesAsLibrsvg(const std::vector<Case>& cases,
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const std::string label = (nameOf ? nameOf(i) : "seed " + std::to_string(c.seed)) + ":\n" + c.svg;
-        const SvgTest::Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(QByteArray(c.svg.c_str())));
-        const bool gradient = c.svg.find("Gradient") != std::string::npos;
         const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        QBuffer device;
+        device.setData(c.svg.c_str());
+        FileFormatSVG format;
+        Orvik::DataStorage::PixelPlane plane;
+        if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr)) {
+            // A drawing that places nothing fails cleanly, and only then.
+            EXPECT_EQ(format.m_LastError, "Read error!") << label;
+            const bool empty = std::all_of(theirs[i].px.begin(), theirs[i].px.end(), [](int v) { return v == 0; });
+            EXPECT_TRUE(empty) << label << "\n: ours failed, librsvg drew";
+            continue;
+        }
+        const SvgTest::Rgba ours = SvgTest::rgbaOf(plane);
+        const bool gradient = c.svg.find("Gradient") != std::string::npos;
         SvgTest::expectRendersAlike(ours, theirs[i], gradient ? 8 : 3, label);
+        // Strokes have no pixels away from their edges: their coverage is
+        // compared by blocks.
+        const int block = worstBlock(ours, theirs[i]);
+        EXPECT_LE(block, 64) << label;
         if (!keep.isEmpty() &&
             ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures) {
             const QString base = QString("%1/%2").arg(keep).arg(c.seed);
@@ -882,6 +975,17 @@ TEST(SvgRandomRead, FoundRowsAsLibrsvgDoes)
                              row.body + "</svg>",
                          64, 56});
     expectCasesAsLibrsvg(cases, [&](std::size_t i) { return std::string(rows[i].name); });
+}
+
+// Seeds that draw most of what the generator knows: uses, symbols and
+// nested views, every kind of transform, sheets, gradients of both kinds
+// with references and spreads, arcs and smooth curves, em and percentages.
+TEST(SvgRandomRead, SeededDrawingsAsLibrsvgDoes)
+{
+    std::vector<Case> cases;
+    for (unsigned seed : {7u, 16u, 62u, 68u, 81u, 95u, 282u})
+        cases.push_back(makeCase(seed));
+    expectCasesAsLibrsvg(cases);
 }
 
 // Local hunts: SVG_SEED_FROM, SVG_SEEDS and, for the failing files and
