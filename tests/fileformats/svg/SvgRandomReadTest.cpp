@@ -2,13 +2,15 @@
 // transform lists, view boxes, every shape and path command, units, the
 // cascade of presentation attributes, style attributes and a style sheet,
 // colour forms, opacities, strokes, uses, symbols, nested views and
-// gradients. Our composite against rsvg-convert's render of the same file;
-// one rsvg-convert run draws every case, each as a picture of a page that
-// names the case's file. The generator keeps to what both renderers draw
-// alike: strokes and radial gradients only under similarities (our strokes
-// scale by one factor, our radial gradients stay round), no descendant
-// selectors, no percentages inside the style sheet, rules in the order of
-// their standard specificity, and font sizes given where em is used.
+// gradients. Our composite against rsvg-convert's render of the same file,
+// one shell running rsvg-convert on every case's file per test. The
+// generator keeps to what both renderers draw alike: strokes and radial
+// gradients only under similarities (our strokes scale by one factor, our
+// radial gradients stay round), no sharp miter joins (ours are cut at the
+// limit), no percentages inside nested views (ours count against the
+// page), no descendant selectors, no percentages inside the style sheet,
+// rules in the order of their standard specificity, no opacity on the
+// outermost svg, and font sizes given where em is used.
 
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
