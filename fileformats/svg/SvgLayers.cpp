@@ -738,7 +738,8 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         reached = std::max(reached, std::isfinite(at) ? float(std::clamp(at, 0.0, 1.0)) : 0.0f);
         stop.position = reached;
         const QByteArray stopColour = c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray();
-        const QColor colour = stopColour == "currentColor" ? currentColour(*c, place) : svgParseColor(stopColour);
+        const QColor colour =
+            stopColour == "currentColor" ? currentColour(*c, place) : svgParseColor(stopColour);
         stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
         stop.colorEnabled = true;
         stop.opacity = percent(toDouble(c->styleProperty(QByteArrayLiteral("stop-opacity"))));

@@ -44,8 +44,8 @@ struct Affine {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
     Affine operator*(const Affine& o) const // this after o
     {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.e + c * o.f + e,
-                b * o.e + d * o.f + f};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     double det() const { return a * d - b * c; }
     Affine inverse() const
@@ -97,14 +97,15 @@ public:
         rootFont = chance(0.4);
         if (rootFont)
             fontSize = pick<double>({8, 10, 12.5, 16});
-        std::string root = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'";
+        std::string root =
+            "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'";
         root += " width='" + side(w) + "' height='" + side(h) + "'";
         if (s != 1 || minx != 0 || miny != 0 || chance(0.5))
-            root += " viewBox='" + fmt(minx) + pick<std::string>({" ", ",", ", "}) + fmt(miny) + " " + fmt(vw) +
-                    " " + fmt(vh) + "'";
+            root += " viewBox='" + fmt(minx) + pick<std::string>({" ", ",", ", "}) + fmt(miny) + " " +
+                    fmt(vw) + " " + fmt(vh) + "'";
         if (chance(0.3))
-            root += " preserveAspectRatio='" + pick<std::string>({"xMinYMin", "xMidYMid meet", "xMaxYMax slice"}) +
-                    "'";
+            root += " preserveAspectRatio='" +
+                    pick<std::string>({"xMinYMin", "xMidYMid meet", "xMaxYMax slice"}) + "'";
         if (rootFont)
             root += " font-size='" + fmt(fontSize) + "px'";
         if (chance(0.3)) {
@@ -115,10 +116,12 @@ public:
         // are safe wherever they land.
         const int typeRules = chance(0.4) ? uni(1, 2) : 0;
         for (int i = 0; i < typeRules; ++i) {
-            const std::string name = pick<std::string>({"rect", "circle", "ellipse", "path", "polygon", "g", "*"});
+            const std::string name =
+                pick<std::string>({"rect", "circle", "ellipse", "path", "polygon", "g", "*"});
             // The outermost svg's own opacity is not read: "*" gives none.
-            const std::string prop = name == "*" ? pick<std::string>({"fill", "fill-opacity", "fill-rule"})
-                                                 : pick<std::string>({"fill", "fill-opacity", "fill-rule", "opacity"});
+            const std::string prop =
+                name == "*" ? pick<std::string>({"fill", "fill-opacity", "fill-rule"})
+                            : pick<std::string>({"fill", "fill-opacity", "fill-rule", "opacity"});
             const std::string value = prop == "fill"        ? colour(true)
                                       : prop == "fill-rule" ? pick<std::string>({"evenodd", "nonzero"})
                                                             : fmt(real(0.4, 1));
@@ -164,7 +167,10 @@ private:
     int uni(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); }
     double real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
-    template <class T> T pick(std::initializer_list<T> list) { return *(list.begin() + uni(0, int(list.size()) - 1)); }
+    template <class T> T pick(std::initializer_list<T> list)
+    {
+        return *(list.begin() + uni(0, int(list.size()) - 1));
+    }
 
     static std::string fmt(double v)
     {
@@ -235,11 +241,11 @@ private:
         static const struct {
             const char* name;
             int r, g, b;
-        } named[] = {{"red", 255, 0, 0},        {"blue", 0, 0, 255},       {"green", 0, 128, 0},
-                     {"navy", 0, 0, 128},       {"teal", 0, 128, 128},     {"olive", 128, 128, 0},
-                     {"purple", 128, 0, 128},   {"orange", 255, 165, 0},   {"gold", 255, 215, 0},
-                     {"crimson", 220, 20, 60},  {"steelblue", 70, 130, 180}, {"seagreen", 46, 139, 87},
-                     {"sienna", 160, 82, 45},   {"orchid", 218, 112, 214}, {"darkslategrey", 47, 79, 79},
+        } named[] = {{"red", 255, 0, 0},           {"blue", 0, 0, 255},         {"green", 0, 128, 0},
+                     {"navy", 0, 0, 128},          {"teal", 0, 128, 128},       {"olive", 128, 128, 0},
+                     {"purple", 128, 0, 128},      {"orange", 255, 165, 0},     {"gold", 255, 215, 0},
+                     {"crimson", 220, 20, 60},     {"steelblue", 70, 130, 180}, {"seagreen", 46, 139, 87},
+                     {"sienna", 160, 82, 45},      {"orchid", 218, 112, 214},   {"darkslategrey", 47, 79, 79},
                      {"yellowgreen", 154, 205, 50}};
         const auto& c = named[uni(0, int(std::size(named)) - 1)];
         char buf[64];
@@ -309,10 +315,10 @@ private:
             case 3: {
                 // A similarity, mirrored or not, as a matrix.
                 const double r = real(-M_PI, M_PI), k = real(0.6, 1.4), mirror = chance(0.3) ? -1 : 1;
-                step = {k * std::cos(r), k * std::sin(r), -k * std::sin(r) * mirror, k * std::cos(r) * mirror,
-                        real(-10, 10), real(-10, 10)};
-                part = "matrix(" + num(step.a) + sep() + num(step.b) + sep() + num(step.c) + sep() + num(step.d) +
-                       sep() + num(step.e) + sep() + num(step.f) + ")";
+                step = {k * std::cos(r),          k * std::sin(r), -k * std::sin(r) * mirror,
+                        k * std::cos(r) * mirror, real(-10, 10),   real(-10, 10)};
+                part = "matrix(" + num(step.a) + sep() + num(step.b) + sep() + num(step.c) + sep() +
+                       num(step.d) + sep() + num(step.e) + sep() + num(step.f) + ")";
                 // The matrix read back is the one written.
                 step = {std::stod(fmt(step.a)), std::stod(fmt(step.b)), std::stod(fmt(step.c)),
                         std::stod(fmt(step.d)), std::stod(fmt(step.e)), std::stod(fmt(step.f))};
@@ -351,8 +357,8 @@ private:
     }
 
     // Sets a property on an element one of four ways.
-    void property(std::vector<std::string>& attrs, std::string& style, std::string& cls, const std::string& id,
-                  const std::string& name, const std::string& value, bool sheetOk)
+    void property(std::vector<std::string>& attrs, std::string& style, std::string& cls,
+                  const std::string& id, const std::string& name, const std::string& value, bool sheetOk)
     {
         const int way = uni(0, 9);
         const bool sheetValue = value.find('%') == std::string::npos;
@@ -385,17 +391,18 @@ private:
         if (!radial) {
             // Without coordinates a user-space gradient spans the view.
             if (chance(0.8) || (user && nestedView)) {
-                const double x1 = real(-0.2, 0.6), y1 = real(-0.2, 0.6), x2 = real(0.5, 1.2), y2 = real(-0.2, 1.2);
-                attrs += " x1='" + coord(x1, cx + (x1 - 0.5) * size) + "' y1='" + coord(y1, cy + (y1 - 0.5) * size) +
-                         "' x2='" + coord(x2, cx + (x2 - 0.5) * size) + "' y2='" + coord(y2, cy + (y2 - 0.5) * size) +
-                         "'";
+                const double x1 = real(-0.2, 0.6), y1 = real(-0.2, 0.6), x2 = real(0.5, 1.2),
+                             y2 = real(-0.2, 1.2);
+                attrs += " x1='" + coord(x1, cx + (x1 - 0.5) * size) + "' y1='" +
+                         coord(y1, cy + (y1 - 0.5) * size) + "' x2='" + coord(x2, cx + (x2 - 0.5) * size) +
+                         "' y2='" + coord(y2, cy + (y2 - 0.5) * size) + "'";
             }
         } else {
             // Without coordinates a user-space gradient spans the view.
             if (chance(0.8) || (user && nestedView)) {
                 const double gx = real(0.3, 0.7), gy = real(0.3, 0.7), r = real(0.3, 0.8);
-                attrs += " cx='" + coord(gx, cx + (gx - 0.5) * size) + "' cy='" + coord(gy, cy + (gy - 0.5) * size) +
-                         "' r='" + coord(r, r * size) + "'";
+                attrs += " cx='" + coord(gx, cx + (gx - 0.5) * size) + "' cy='" +
+                         coord(gy, cy + (gy - 0.5) * size) + "' r='" + coord(r, r * size) + "'";
             }
         }
         if (chance(0.3)) {
@@ -480,15 +487,15 @@ private:
                                : pick<std::string>({"miter", "round", "bevel"}),
                          true);
             if (chance(0.4))
-                property(attrs, style, cls, id, "stroke-linecap", pick<std::string>({"butt", "round", "square"}),
-                         true);
+                property(attrs, style, cls, id, "stroke-linecap",
+                         pick<std::string>({"butt", "round", "square"}), true);
             if (chance(0.1))
                 attrs.push_back("stroke-dasharray='" + fmt(real(3, 9)) + " " + fmt(real(2, 6)) + "'");
         }
     }
 
-    static std::string tag(const std::string& name, const std::vector<std::string>& attrs, const std::string& style,
-                           const std::string& cls, const std::string& content)
+    static std::string tag(const std::string& name, const std::vector<std::string>& attrs,
+                           const std::string& style, const std::string& cls, const std::string& content)
     {
         std::string t = "<" + name;
         for (const std::string& a : attrs)
@@ -557,9 +564,10 @@ private:
                     const int kind = uni(0, 5);
                     const double rx = kind == 0 ? 0 : kind == 1 ? size * 0.02 : size * real(0.15, 0.7);
                     const double ry = kind == 1 ? size * 0.03 : size * real(0.15, 0.7);
-                    const std::string flags = std::to_string(uni(0, 1)) + (chance(0.3) ? "" : " ") +
-                                              std::to_string(uni(0, 1));
-                    args = num(rx) + sep() + num(ry) + " " + fmt(real(-90, 90)) + " " + flags + " " + pair(px, py, rel);
+                    const std::string flags =
+                        std::to_string(uni(0, 1)) + (chance(0.3) ? "" : " ") + std::to_string(uni(0, 1));
+                    args = num(rx) + sep() + num(ry) + " " + fmt(real(-90, 90)) + " " + flags + " " +
+                           pair(px, py, rel);
                 }
                 static const char letters[] = "LHVCQSTAA";
                 const char letter = char(rel ? std::tolower(letters[k]) : letters[k]);
@@ -647,8 +655,8 @@ private:
             std::string points;
             const int n = uni(3, 6);
             for (int i = 0; i < n; ++i)
-                points += (i ? pick<std::string>({" ", "  ", "\n"}) : "") +
-                          num(cx + real(-0.5, 0.5) * size) + sep() + num(cy + real(-0.5, 0.5) * size);
+                points += (i ? pick<std::string>({" ", "  ", "\n"}) : "") + num(cx + real(-0.5, 0.5) * size) +
+                          sep() + num(cy + real(-0.5, 0.5) * size);
             attrs.push_back("points='" + points + "'");
             break;
         }
@@ -762,7 +770,8 @@ private:
                 aspect = " preserveAspectRatio='xMaxYMin'";
             }
         }
-        const Affine fit{sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
+        const Affine fit{
+            sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
         ctx.m = ctx.m * fit;
         ctx.sim = ctx.sim && !none;
         std::string content;
@@ -775,8 +784,8 @@ private:
         // What the symbol holds shows only through this use.
         targets.resize(before);
         const std::string id = "s" + std::to_string(ids++);
-        defs += "<symbol id='" + id + "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " + fmt(nvh) +
-                "'" + aspect + ">" + content + "</symbol>";
+        defs += "<symbol id='" + id + "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " +
+                fmt(nvh) + "'" + aspect + ">" + content + "</symbol>";
         return "<use xlink:href='#" + id + "' x='" + fmt(x) + "' y='" + fmt(y) + "' width='" + fmt(bw) +
                "' height='" + fmt(bh) + "'/>";
     }
@@ -803,7 +812,8 @@ private:
                 aspect = " preserveAspectRatio='xMinYMax'";
             }
         }
-        const Affine fit{sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
+        const Affine fit{
+            sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
         ctx.m = ctx.m * fit;
         ctx.sim = ctx.sim && !none;
         std::string content;
@@ -813,8 +823,8 @@ private:
             content += element(ctx, depth + 1);
         nestedView = outer;
         return "<svg x='" + fmt(x) + "' y='" + fmt(y) + "' width='" + fmt(bw) + "' height='" + fmt(bh) +
-               "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " + fmt(nvh) + "' overflow='visible'" +
-               aspect + ">" + content + "</svg>";
+               "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " + fmt(nvh) +
+               "' overflow='visible'" + aspect + ">" + content + "</svg>";
     }
 };
 
@@ -846,7 +856,9 @@ std::vector<SvgTest::Rgba> librsvgAll(const std::vector<Case>& cases, const QTem
         f.write(cases[i].svg.c_str());
     }
     QProcess p;
-    p.start("sh", QStringList{"-c", "for f in \"$@\"; do rsvg-convert -o \"$f.png\" \"$f\" || exit 1; done", "sh"} + files);
+    p.start("sh",
+            QStringList{"-c", "for f in \"$@\"; do rsvg-convert -o \"$f.png\" \"$f\" || exit 1; done", "sh"} +
+                files);
     std::vector<SvgTest::Rgba> out(cases.size());
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         ADD_FAILURE() << "rsvg-convert failed";
@@ -891,7 +903,8 @@ int worstBlock(const SvgTest::Rgba& a, const SvgTest::Rgba& b)
                 int sum = 0;
                 for (int y = by; y < by + 6; ++y)
                     for (int x = bx; x < bx + 6; ++x)
-                        sum += SvgTest::coverageWeighted(a.at(x, y), c) - SvgTest::coverageWeighted(b.at(x, y), c);
+                        sum += SvgTest::coverageWeighted(a.at(x, y), c) -
+                               SvgTest::coverageWeighted(b.at(x, y), c);
                 worst = std::max(worst, std::abs(sum) / 36);
             }
     return worst;
@@ -906,7 +919,8 @@ void expectCasesAsLibrsvg(const std::vector<Case>& cases,
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const std::string label = (nameOf ? nameOf(i) : "seed " + std::to_string(c.seed)) + ":\n" + c.svg;
-        const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        const int failures =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         QBuffer device;
         device.setData(c.svg.c_str());
         FileFormatSVG format;
@@ -914,7 +928,8 @@ void expectCasesAsLibrsvg(const std::vector<Case>& cases,
         if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr)) {
             // A drawing that places nothing fails cleanly, and only then.
             EXPECT_EQ(format.m_LastError, "Read error!") << label;
-            const bool empty = std::all_of(theirs[i].px.begin(), theirs[i].px.end(), [](int v) { return v == 0; });
+            const bool empty =
+                std::all_of(theirs[i].px.begin(), theirs[i].px.end(), [](int v) { return v == 0; });
             EXPECT_TRUE(empty) << label << "\n: ours failed, librsvg drew";
             continue;
         }
@@ -926,7 +941,8 @@ void expectCasesAsLibrsvg(const std::vector<Case>& cases,
         const int block = worstBlock(ours, theirs[i]);
         EXPECT_LE(block, 64) << label;
         if (!keep.isEmpty() &&
-            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures) {
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
+                failures) {
             const QString base = QString("%1/%2").arg(keep).arg(c.seed);
             QFile f(base + ".svg");
             f.open(QIODevice::WriteOnly);
@@ -949,7 +965,8 @@ TEST(SvgRandomRead, FoundRowsAsLibrsvgDoes)
     } rows[] = {
         {"a currentColor stop takes the color where its gradient stands",
          "<defs><linearGradient id='d'><stop offset='0' stop-color='#800080'/><stop offset='1'"
-         " stop-color='currentColor'/></linearGradient></defs><g style='color:#00a0a0'><linearGradient id='n'>"
+         " stop-color='currentColor'/></linearGradient></defs><g style='color:#00a0a0'><linearGradient "
+         "id='n'>"
          "<stop offset='0' stop-color='currentColor'/><stop offset='1' stop-color='#f00'/></linearGradient>"
          "<g color='#00f'><rect width='64' height='24' fill='url(#d)'/><rect y='32' width='64' height='24'"
          " fill='url(#n)'/></g></g>"},
@@ -966,16 +983,18 @@ TEST(SvgRandomRead, FoundRowsAsLibrsvgDoes)
         {"a gradient under a turn past a right angle that mirrors nothing",
          "<defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='10' y1='20' x2='50' y2='30'>"
          "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/></linearGradient></defs>"
-         "<g transform='matrix(0.2 1 -1 -0.3 64 6)'><rect x='10' y='10' width='44' height='44' fill='url(#g)'/>"
+         "<g transform='matrix(0.2 1 -1 -0.3 64 6)'><rect x='10' y='10' width='44' height='44' "
+         "fill='url(#g)'/>"
          "</g>"},
     };
     std::vector<Case> cases;
     for (const auto& row : rows)
-        cases.push_back({0,
-                         std::string("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
-                                     " width='64' height='56' color='#808000'>") +
-                             row.body + "</svg>",
-                         64, 56});
+        cases.push_back(
+            {0,
+             std::string("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                         " width='64' height='56' color='#808000'>") +
+                 row.body + "</svg>",
+             64, 56});
     expectCasesAsLibrsvg(cases, [&](std::size_t i) { return std::string(rows[i].name); });
 }
 
