@@ -670,6 +670,7 @@ void SvgFileStruct::readDefinitions(const std::shared_ptr<XmlNodeData>& defs, Sv
         const SvgNodeData::Ptr node = readElement(element, rules);
         if (node && !node->id.isEmpty()) {
             definitions[node->id] = node;
+            m_DefinitionOwners[node->id] = m_DefsOwner;
             // Built once so that its paths are registered by id; only what
             // carries an id is kept, so nothing else is built.
             registerDefinitionPaths(node, true);
@@ -757,6 +758,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     if (style)
         readStyleElement(sheet, style);
     // Every defs element counts, not only the first.
+    const std::weak_ptr<SvgNodeData> outerOwner = std::exchange(m_DefsOwner, node);
     for (const auto& child : element->children())
         if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(child);
             defs && defs->nameRef() == kNameDefs) {
@@ -769,6 +771,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             readDefinitions(defs, scoped);
             rules += scoped.mid(before);
         }
+    m_DefsOwner = outerOwner;
     SvgStyleRules own = rules;
     own += sheet;
 
@@ -882,7 +885,7 @@ SvgNodeData::Ptr SvgFileStruct::resolveReference(const QByteArray& id)
         return {};
     // The copy is counted before it is made: nested references multiply.
     countNodes(it->second->subtreeSize());
-    auto copy = std::make_shared<SvgNodeData>(*it->second);
+    auto copy = SvgNodeData::referencedCopy(*it->second);
     completeFromReference(copy, id);
     return copy;
 }

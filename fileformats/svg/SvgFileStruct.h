@@ -166,8 +166,9 @@ public:
     LayerPtr newShapeLayerStruct(const SvgNodeData::Ptr& node);
     QVariant strokeColor(const SvgNodeData::Ptr& node);
     // What "currentColor" paints on the node: the nearest "color" up its
-    // chain, black without one.
-    QColor currentColour(const SvgNodeData& node) const;
+    // chain, then up from above (where a copied gradient stands in the
+    // document), black without one.
+    QColor currentColour(const SvgNodeData& node, const SvgNodeData* above = nullptr) const;
     // The element's dash pattern and offset (lengths times factor) into
     // the stroke; a solid stroke stays solid.
     void readDashes(const SvgNodeData& node, double factor, double em, ShapeStroke& stroke) const;
@@ -278,6 +279,10 @@ private:
     // Ids of the elements being read and of the references being resolved:
     // one that comes back is a cycle and counts as unresolved.
     std::vector<QByteArray> m_Resolving;
+    // The element whose defs gave each definition, while it lives: a
+    // definition's copy has no parents, but its stops inherit from there.
+    std::map<QByteArray, std::weak_ptr<SvgNodeData>> m_DefinitionOwners;
+    std::weak_ptr<SvgNodeData> m_DefsOwner;
     // The page in user units while the tree is read, for percentages.
     double m_PageWidth = 0;
     double m_PageHeight = 0;

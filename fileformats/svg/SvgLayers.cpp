@@ -440,17 +440,18 @@ void SvgFileStruct::readDashes(const SvgNodeData& node, double factor, double em
         stroke.dashes.push_back(float(v / pen));
 }
 
-QColor SvgFileStruct::currentColour(const SvgNodeData& node) const
+QColor SvgFileStruct::currentColour(const SvgNodeData& node, const SvgNodeData* above) const
 {
-    for (const SvgNodeData* n = &node; n; n = n->parent)
-        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
-            const auto it = values->find("color");
-            if (it == values->end() || !it->second.isValid())
-                continue;
-            const QColor c = svgParseColor(valueBytes(it->second).trimmed());
-            if (c.isValid())
-                return c;
-        }
+    for (const SvgNodeData* start : {&node, above})
+        for (const SvgNodeData* n = start; n; n = n->parent)
+            for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
+                const auto it = values->find("color");
+                if (it == values->end() || !it->second.isValid())
+                    continue;
+                const QColor c = svgParseColor(valueBytes(it->second).trimmed());
+                if (c.isValid())
+                    return c;
+            }
     return QColor(Qt::black);
 }
 
@@ -704,10 +705,24 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         return {};
     const QByteArray id = v.toByteArray().mid(1);
     SvgNodeData::Ptr G = node->findNearById(id);
-    if (G)
+    // Where the gradient stands in the document: its stops inherit from
+    // there, not from the filled element.
+    const SvgNodeData* place = nullptr;
+    SvgNodeData::Ptr owner;
+    if (G) {
+        for (const SvgNodeData* n = node.get(); n && !place; n = n->parent)
+            for (const SvgNodeData::Ptr& c : n->children)
+                if (c && !c->name.isEmpty() && c->id == id) {
+                    place = n;
+                    break;
+                }
         completeFromReference(G, id);
-    else
+    } else {
         G = resolveReference(id);
+        if (const auto it = m_DefinitionOwners.find(id); it != m_DefinitionOwners.end())
+            owner = it->second.lock();
+        place = owner.get();
+    }
     if (!G || (G->name != "linearGradient" && G->name != "radialGradient"))
         return {};
 
@@ -723,7 +738,8 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         reached = std::max(reached, std::isfinite(at) ? float(std::clamp(at, 0.0, 1.0)) : 0.0f);
         stop.position = reached;
         const QByteArray stopColour = c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray();
-        const QColor colour = stopColour == "currentColor" ? currentColour(*c) : svgParseColor(stopColour);
+        const QColor colour =
+            stopColour == "currentColor" ? currentColour(*c, place) : svgParseColor(stopColour);
         stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
         stop.colorEnabled = true;
         stop.opacity = percent(toDouble(c->styleProperty(QByteArrayLiteral("stop-opacity"))));
@@ -852,18 +868,23 @@ namespace {
 void gradientGeometry(SVG::Gradient& g, const Matrix3x3& M, DPoint A, DPoint E, const ::Orvik::Detail::RectT<int>& bounds,
                       bool radial)
 {
-    const DPoint a = M.map(A), e = M.map(E);
-    const DPoint turned{A.x - (E.y - A.y), A.y + (E.x - A.x)};
-    const DPoint n = M.map(turned);
-    const double sx = M(0, 0) < 0 ? -1 : 1, sy = M(1, 1) < 0 ? -1 : 1;
-    const double k = (std::hypot(e.x - a.x, e.y - a.y) * sx) / (std::hypot(n.x - a.x, n.y - a.y) * sy);
-    const DPoint p{a.x + k * (n.y - a.y), a.y - k * (n.x - a.x)};
-    const DPoint d{p.x - a.x, p.y - a.y};
-    double phi = std::atan2(d.y, d.x);
-    const double r = std::hypot(d.x, d.y), s = std::hypot(p.x - e.x, p.y - e.y);
-    const double L = r * sx * (1 - s * s / (2 * r * r));
-    if (L < 0)
+    // The gradient rises from 0 at the mapped start point a along the
+    // normal of its mapped isolines, g = J^-T (E - A) / |E - A|^2 with J
+    // the linear part of M, and reaches 1 at the distance L = 1 / |g|.
+    // A mirror (a negative determinant, whatever the signs of the
+    // diagonal) is written as the opposite direction with a negative
+    // scale, which the fill draws reversed.
+    const DPoint a = M.map(A);
+    const double vx = E.x - A.x, vy = E.y - A.y, vv = vx * vx + vy * vy;
+    const double det = M(0, 0) * M(1, 1) - M(1, 0) * M(0, 1);
+    const double gx = (M(1, 1) * vx - M(0, 1) * vy) / (det * vv);
+    const double gy = (M(0, 0) * vy - M(1, 0) * vx) / (det * vv);
+    double phi = std::atan2(gy, gx);
+    double L = 1 / std::hypot(gx, gy);
+    if (det < 0) {
         phi += M_PI;
+        L = -L;
+    }
     g.angle = phi * -57.29577951308232;
     const double W = double(bounds.right) - bounds.left, H = double(bounds.bottom) - bounds.top;
     const double D = W / std::max(std::abs(std::cos(phi)), std::abs(std::sin(phi)) * W / H);

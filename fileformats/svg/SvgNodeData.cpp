@@ -15,6 +15,24 @@ SvgNodeData::SvgNodeData(const SvgNodeData& other)
         appendChild(std::make_shared<SvgNodeData>(*c));
 }
 
+namespace {
+
+void copyDeclared(SvgNodeData& copy, const SvgNodeData& original)
+{
+    copy.declaredAttributes = original.declaredAttributes;
+    for (std::size_t i = 0; i < copy.children.size() && i < original.children.size(); ++i)
+        copyDeclared(*copy.children[i], *original.children[i]);
+}
+
+} // namespace
+
+SvgNodeData::Ptr SvgNodeData::referencedCopy(const SvgNodeData& original)
+{
+    auto copy = std::make_shared<SvgNodeData>(original);
+    copyDeclared(*copy, original);
+    return copy;
+}
+
 SvgNodeData::Ptr SvgNodeData::findNearById(const QByteArray& wanted) const
 {
     if (wanted.isEmpty())
@@ -22,7 +40,7 @@ SvgNodeData::Ptr SvgNodeData::findNearById(const QByteArray& wanted) const
     for (const SvgNodeData* n = this; n; n = n->parent)
         for (const Ptr& c : n->children)
             if (c && !c->name.isEmpty() && c->id == wanted)
-                return std::make_shared<SvgNodeData>(*c);
+                return referencedCopy(*c);
     return {};
 }
 

@@ -24,6 +24,10 @@ public:
     explicit SvgNodeData(QByteArray name) : name(std::move(name)) {}
     // Deep: without parent, declaredAttributes and classes.
     SvgNodeData(const SvgNodeData& other);
+    // The deep copy a reference shows: it keeps what the element and its
+    // descendants declared besides style properties (a color, dashes,
+    // visibility given in a style attribute or sheet).
+    static Ptr referencedCopy(const SvgNodeData& original);
     SvgNodeData& operator=(const SvgNodeData&) = delete;
 
     void appendChild(const Ptr& child);

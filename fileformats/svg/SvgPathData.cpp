@@ -154,7 +154,14 @@ QVariantList readPathCommands(DataSource* source)
             px = cx;
             py = cy;
         }
-        const double rx0 = 2 * cx - px, ry0 = 2 * cy - py;
+        // A smooth curve reflects the control point only of a curve of its
+        // own kind right before it; after anything else its control point
+        // is the current point.
+        const bool smoothCubic = command == 'S' || command == 's',
+                   smoothQuad = command == 'T' || command == 't';
+        const bool reflects = (smoothCubic && previous != 0 && std::strchr("CcSs", previous)) ||
+                              (smoothQuad && previous != 0 && std::strchr("QqTt", previous));
+        const double rx0 = reflects ? 2 * cx - px : cx, ry0 = reflects ? 2 * cy - py : cy;
         const bool relative = command >= 'a';
         const double ox = relative ? cx : 0, oy = relative ? cy : 0;
         double v[7] = {};

@@ -77,7 +77,11 @@ TEST(SvgPathData, CommandTable)
         {"M1 1 H4 h1 V3 v1", "M1,1 L4,1 L5,1 L5,3 L5,4"},
         {"M1 1 l1 1 c1 0 1 1 0 1 s-1 1 -1 0 q1 1 2 0 t1 0",
          "M1,1 L2,2 C3,2 3,3 2,3 C1,3 1,4 1,3 Q2,4 3,3 Q4,2 4,3"},
-        {"M0 0 Q5 10 10 0 S20 0 20 10", "M0,0 Q5,10 10,0 C15,-10 20,0 20,10"},
+        // A smooth curve after one of the other kind starts at the current
+        // point: it reflects no control point.
+        {"M0 0 Q5 10 10 0 S20 0 20 10", "M0,0 Q5,10 10,0 C10,0 20,0 20,10"},
+        {"M0 0 C0 10 10 10 10 0 T20 0", "M0,0 C0,10 10,10 10,0 Q10,0 20,0"},
+        {"M0 0 L5 5 S20 0 20 10 M0 0 T5 5 t5 5", "M0,0 L5,5 C5,5 20,0 20,10 M0,0 Q0,0 5,5 Q10,10 10,10"},
         {"Zm1 1", "Z0,0 M1,1"},
         {"", ""},
         {" , ", ""},
