@@ -185,8 +185,8 @@ DataChannel* prepareGradient(const ShapeFill& fill, const ShapeStroke& stroke, F
     return sp.getWritableChannel(kChAlpha);
 }
 
-void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, DataChannel* S,
-                   PixelPlane& plane, DataChannel* A, DataStorage::BufferMgr& buffers)
+// The gradient's colours where the fill covers, its alpha into the coverage.
+void gradientIntoFill(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, PixelPlane& plane, DataChannel* A)
 {
     if (!A)
         return;
@@ -244,6 +244,14 @@ void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, D
             DataStorage::applyProcessing(*op, dst, {A, 0, 0}, {ga, c.x, c.y});
         }
     }
+}
+
+// A fill that covers nothing still leaves the stroke to draw.
+void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, DataChannel* S,
+                   PixelPlane& plane, DataChannel* A, DataStorage::BufferMgr& buffers)
+{
+    gradientIntoFill(D, O, fill, cache, plane, A);
+    const ChannelSet colors = colorChannels(plane);
     if (S && cache.strokePlane) {
         const PixelPlane& sp = *cache.strokePlane;
         LayerCombiner::CmbFn_Normal(plane, Region(sp.rect()), ChannelSet(std::uint32_t(colors) | kAlphaBit),

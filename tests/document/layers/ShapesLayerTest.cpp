@@ -394,7 +394,7 @@ double sampleAt(const DataStorage::PixelPlane& plane, int id, int x, int y)
 // stroke of width 12 alone, 2 a two-stop gradient fill with that stroke,
 // 3 a raster of sRGB pixels of the colour over the whole canvas.
 Document::DocumentData::ptr_t paintedDocument(std::uint32_t colour, int type, const char* profile, int paint,
-                                              QColor c)
+                                              QColor c, DRect shape = DRect{20, 20, 80, 60})
 {
     Document::DocumentData::ptr_t doc(new Document::DocumentData);
     Document::DocumentData& d = *doc.data();
@@ -420,7 +420,7 @@ Document::DocumentData::ptr_t paintedDocument(std::uint32_t colour, int type, co
         ShapesLayer::sDataHolder* h = s.data()->shapeData.detach();
         auto paths = SharedPtr<DataStorage::VPaths>::make();
         PathPtr rect = PathPtr::make();
-        rect.data()->setRect(DRect{20, 20, 80, 60});
+        rect.data()->setRect(shape);
         paths.data()->paths().push_back(rect);
         h->paths = paths;
         // As a reader leaves it: a plane of the document's format.
@@ -500,6 +500,24 @@ TEST(ShapesLayer, PaintCompositesToItsColourInEveryModelAndDepth)
                 }
             }
         }
+}
+
+// A gradient fill over a shape with no area covers nothing; the stroke
+// still draws, as it does with no fill at all.
+TEST(ShapesLayer, GradientFillWithoutAreaKeepsTheStroke)
+{
+    DataStorage::registerColorServices();
+    const QColor colour(200, 40, 40);
+    const DRect line{20, 40, 80, 40.001};
+    const DataStorage::PixelPlane strokeOnly = Orvik::TestSupport::renderAsWorkspace(
+        paintedDocument(0x1C, DataStorage::kTypeUInt8, "*sRGB", 1, colour, line).data());
+    const DataStorage::PixelPlane withGradient = Orvik::TestSupport::renderAsWorkspace(
+        paintedDocument(0x1C, DataStorage::kTypeUInt8, "*sRGB", 2, colour, line).data());
+    ASSERT_NEAR(sampleAt(strokeOnly, DataStorage::kChAlpha, 50, 40), 255, 0.01);
+    for (int id : {int(DataStorage::kChAlpha), 2, 3, 4})
+        for (int y : {34, 40, 45})
+            EXPECT_EQ(sampleAt(withGradient, id, 50, y), sampleAt(strokeOnly, id, 50, y))
+                << "channel " << id << " at y " << y;
 }
 
 // A quarter turn stores its angle and renders the rectangle standing: 50
