@@ -746,85 +746,81 @@ private:
         return tag("use", attrs, "", "", "");
     }
 
+    // A box in the parent's view and a view box fitted into it, either
+    // stretched or kept in proportion (centred, or at the corner given);
+    // ctx takes the fitting transform.
+    struct View {
+        double x, y, bw, bh, nx, ny, nvw, nvh;
+        std::string aspect;
+        std::string viewBox() const { return fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " + fmt(nvh); }
+    };
+    View fittedView(Ctx& ctx, double cornerX, double cornerY, const char* corner)
+    {
+        View v;
+        v.bw = real(0.3, 0.9) * vw;
+        v.bh = real(0.3, 0.9) * vh;
+        v.x = minx + real(0, 0.3) * vw;
+        v.y = miny + real(0, 0.3) * vh;
+        v.nvw = real(10, 60);
+        v.nvh = chance(0.5) ? v.nvw * v.bh / v.bw : real(10, 60);
+        v.nx = real(-5, 5);
+        v.ny = real(-5, 5);
+        const bool none = !ctx.strokeIn && chance(0.3);
+        double sx = v.bw / v.nvw, sy = v.bh / v.nvh, ax = 0.5, ay = 0.5;
+        if (none) {
+            v.aspect = " preserveAspectRatio='none'";
+            ax = ay = 0;
+        } else {
+            sx = sy = std::min(sx, sy);
+            if (chance(0.5)) {
+                ax = cornerX;
+                ay = cornerY;
+                v.aspect = std::string(" preserveAspectRatio='") + corner + "'";
+            }
+        }
+        const Affine fit{sx, 0, 0, sy, v.x + (v.bw - v.nvw * sx) * ax - v.nx * sx,
+                         v.y + (v.bh - v.nvh * sy) * ay - v.ny * sy};
+        ctx.m = ctx.m * fit;
+        ctx.sim = ctx.sim && !none;
+        return v;
+    }
+
+    std::string viewContent(const Ctx& ctx, int depth)
+    {
+        std::string content;
+        const int n = uni(1, 2);
+        const bool outer = std::exchange(nestedView, true);
+        for (int i = 0; i < n; ++i)
+            content += element(ctx, depth + 1);
+        nestedView = outer;
+        return content;
+    }
+
     // A symbol of its own in the definitions, shown by a use whose box its
     // view box fits. Ours clips no symbol; librsvg clips one whose overflow
     // is visible and none that says nothing, so nothing is said.
     std::string symbol(const Ctx& parent, int depth)
     {
         Ctx ctx = parent;
-        const double bw = real(0.3, 0.9) * vw, bh = real(0.3, 0.9) * vh;
-        const double x = minx + real(0, 0.3) * vw, y = miny + real(0, 0.3) * vh;
-        const double nvw = real(10, 60), nvh = chance(0.5) ? nvw * bh / bw : real(10, 60);
-        const double nx = real(-5, 5), ny = real(-5, 5);
-        const bool none = !ctx.strokeIn && chance(0.3);
-        double sx = bw / nvw, sy = bh / nvh, ax = 0.5, ay = 0.5;
-        std::string aspect;
-        if (none) {
-            aspect = " preserveAspectRatio='none'";
-            ax = ay = 0;
-        } else {
-            sx = sy = std::min(sx, sy);
-            if (chance(0.5)) {
-                ax = 1;
-                ay = 0;
-                aspect = " preserveAspectRatio='xMaxYMin'";
-            }
-        }
-        const Affine fit{
-            sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
-        ctx.m = ctx.m * fit;
-        ctx.sim = ctx.sim && !none;
-        std::string content;
-        const int n = uni(1, 2);
-        const bool outer = std::exchange(nestedView, true);
+        const View v = fittedView(ctx, 1, 0, "xMaxYMin");
         const std::size_t before = targets.size();
-        for (int i = 0; i < n; ++i)
-            content += element(ctx, depth + 1);
-        nestedView = outer;
+        const std::string content = viewContent(ctx, depth);
         // What the symbol holds shows only through this use.
         targets.resize(before);
         const std::string id = "s" + std::to_string(ids++);
-        defs += "<symbol id='" + id + "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " +
-                fmt(nvh) + "'" + aspect + ">" + content + "</symbol>";
-        return "<use xlink:href='#" + id + "' x='" + fmt(x) + "' y='" + fmt(y) + "' width='" + fmt(bw) +
-               "' height='" + fmt(bh) + "'/>";
+        defs += "<symbol id='" + id + "' viewBox='" + v.viewBox() + "'" + v.aspect + ">" + content + "</symbol>";
+        return "<use xlink:href='#" + id + "' x='" + fmt(v.x) + "' y='" + fmt(v.y) + "' width='" + fmt(v.bw) +
+               "' height='" + fmt(v.bh) + "'/>";
     }
 
     // A nested svg whose view box fits its box, drawn beyond it.
     std::string nested(const Ctx& parent, int depth)
     {
         Ctx ctx = parent;
-        const double bw = real(0.3, 0.9) * vw, bh = real(0.3, 0.9) * vh;
-        const double x = minx + real(0, 0.3) * vw, y = miny + real(0, 0.3) * vh;
-        const double nvw = real(10, 60), nvh = chance(0.5) ? nvw * bh / bw : real(10, 60);
-        const double nx = real(-5, 5), ny = real(-5, 5);
-        const bool none = !ctx.strokeIn && chance(0.3);
-        double sx = bw / nvw, sy = bh / nvh, ax = 0.5, ay = 0.5;
-        std::string aspect;
-        if (none) {
-            aspect = " preserveAspectRatio='none'";
-            ax = ay = 0;
-        } else {
-            sx = sy = std::min(sx, sy);
-            if (chance(0.5)) {
-                ax = 0;
-                ay = 1;
-                aspect = " preserveAspectRatio='xMinYMax'";
-            }
-        }
-        const Affine fit{
-            sx, 0, 0, sy, x + (bw - nvw * sx) * ax - nx * sx, y + (bh - nvh * sy) * ay - ny * sy};
-        ctx.m = ctx.m * fit;
-        ctx.sim = ctx.sim && !none;
-        std::string content;
-        const int n = uni(1, 2);
-        const bool outer = std::exchange(nestedView, true);
-        for (int i = 0; i < n; ++i)
-            content += element(ctx, depth + 1);
-        nestedView = outer;
-        return "<svg x='" + fmt(x) + "' y='" + fmt(y) + "' width='" + fmt(bw) + "' height='" + fmt(bh) +
-               "' viewBox='" + fmt(nx) + " " + fmt(ny) + " " + fmt(nvw) + " " + fmt(nvh) +
-               "' overflow='visible'" + aspect + ">" + content + "</svg>";
+        const View v = fittedView(ctx, 0, 1, "xMinYMax");
+        const std::string content = viewContent(ctx, depth);
+        return "<svg x='" + fmt(v.x) + "' y='" + fmt(v.y) + "' width='" + fmt(v.bw) + "' height='" + fmt(v.bh) +
+               "' viewBox='" + v.viewBox() + "' overflow='visible'" + v.aspect + ">" + content + "</svg>";
     }
 };
 
