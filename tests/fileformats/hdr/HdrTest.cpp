@@ -1001,3 +1001,60 @@ TEST(Hdr, SeededFilesReadAsTheirBytesSay)
                 << "stored " << pairs[i - 1].first << " and " << pairs[i].first << " out of order upright";
     }
 }
+
+// Seeded planes of random sizes (below and at the run-length width, and
+// rows longer than one packet)
+// and samples (zero, negative, NaN, tiny, above 1) saved and read back by
+// ImageMagick in one run: each sample within RGBE's step of the pixel's
+// largest, as ImageMagick's 16 bits clipped to 0..1 show it.
+TEST(Hdr, SeededPlanesReachImageMagickAsSaved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        std::string recipe;
+        int w, h;
+        std::vector<float> values;
+    };
+    std::vector<Case> cases;
+    QStringList args;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        Case c;
+        const int shape = int(rng() % 5);
+        c.w = shape == 0 ? 1 + int(rng() % 7) : shape == 1 ? 8 : shape == 2 && seed % 6 == 0 ? 300 : 1 + int(rng() % 40);
+        c.h = c.w > 40 ? 1 : 1 + int(rng() % 30);
+        c.recipe = "seed " + std::to_string(seed) + ": " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        const float palette[] = {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1e-33f, 1.0f, 0.5f, 3.0f, 1e-3f};
+        for (int i = 0; i < c.w * c.h * 3; ++i)
+            c.values.push_back(rng() % 4 == 0 ? palette[rng() % 8] : float(rng() % 10000) / 9000.0f);
+        const QByteArray file = save(floatPlane(c.w, c.h, c.values));
+        ASSERT_FALSE(file.isEmpty()) << c.recipe;
+        const QString path = dir.filePath(QStringLiteral("p%1.hdr").arg(seed));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        args << path;
+        cases.push_back(std::move(c));
+    }
+    args << "-set" << "colorspace" << "sRGB" << "-depth" << "32" << "-define" << "quantum:format=floating-point"
+         << "+adjoin" << "rgb:" + dir.filePath("im-%d.raw");
+    ASSERT_TRUE(run("convert", args));
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.recipe);
+        const std::vector<float> im = floatsOf(dir.filePath(QStringLiteral("im-%1.raw").arg(n)));
+        ASSERT_EQ(im.size(), c.values.size());
+        for (std::size_t p = 0; p < c.values.size(); p += 3) {
+            float kept[3];
+            for (int k = 0; k < 3; ++k)
+                kept[k] = c.values[p + std::size_t(k)] > 0.0f ? c.values[p + std::size_t(k)] : 0.0f;
+            float largest = std::max({kept[0], kept[1], kept[2]});
+            if (largest <= 1e-32f)
+                largest = kept[0] = kept[1] = kept[2] = 0.0f;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(im[p + std::size_t(k)], std::min(kept[k], 1.0f), largest / 128 + 2.0f / 65535)
+                    << "pixel " << p / 3 << " channel " << k;
+        }
+    }
+}
