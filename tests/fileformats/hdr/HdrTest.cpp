@@ -882,6 +882,8 @@ RandomHdr randomHdr(unsigned seed)
     r.lines = yFirst ? r.height : r.width;
     r.length = yFirst ? r.width : r.height;
     const bool rle = r.length >= 8 && r.length <= 32767 && rng() % 3 != 0;
+    // Flat pixels where 1, 1, 1, count repeats the pixel before.
+    const bool oldRuns = !rle && rng() % 2;
     // Pixels of few values so that runs occur, exponent 0 among them.
     const int palette = 1 + int(rng() % 12);
     std::vector<Px> colours;
@@ -903,6 +905,11 @@ RandomHdr randomHdr(unsigned seed)
     // one by every reader; not a flat file.
     if (!rle && r.stored[0].r == 2)
         r.stored[0].r = 3;
+    // A pixel 1, 1, 1 in data with runs would be a marker.
+    if (oldRuns)
+        for (Px& p : r.stored)
+            if (p.r == 1 && p.g == 1 && p.b == 1)
+                p.r = 4;
 
     QByteArray header = rng() % 4 ? "#?RADIANCE\n" : "#?RGBE\n";
     static const char* kLines[] = {"# made by hand", "SOFTWARE=seeded", "COLORCORR= 1 1 1", "COLORCORR=0.9 1.0 1.1",
@@ -938,13 +945,24 @@ RandomHdr randomHdr(unsigned seed)
                 appendComponentRuns(r.file, comp, rng);
             }
         } else {
-            for (int q = 0; q < r.length; ++q)
+            const auto same = [](const Px& a, const Px& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.e == b.e; };
+            for (int q = 0; q < r.length; ++q) {
+                int run = 0;
+                while (oldRuns && q > 0 && q + run < r.length && run < 255 && same(line[q + run], line[q - 1]))
+                    ++run;
+                // Runs of one keep the flat size, and data of the flat size is flat.
+                if (run >= 2) {
+                    r.file.append("\x01\x01\x01", 3).append(char(run));
+                    q += run - 1;
+                    continue;
+                }
                 r.file.append(char(line[q].r)).append(char(line[q].g)).append(char(line[q].b)).append(char(line[q].e));
+            }
         }
     }
     std::ostringstream recipe;
     recipe << "seed " << seed << ": " << kAxes[axes][0] << " " << r.lines << " " << kAxes[axes][1] << " " << r.length
-           << (rle ? " run-length" : " flat") << ", " << lineCount << " header lines";
+           << (rle ? " run-length" : oldRuns ? " old runs" : " flat") << ", " << lineCount << " header lines";
     r.recipe = recipe.str();
     return r;
 }
@@ -956,8 +974,8 @@ float rgbeSample(std::uint8_t m, std::uint8_t e)
 
 } // namespace
 
-// Seeded combinations of orientation, flat and run-length scanlines with
-// random packet splits, header keys and widths about the run-length limits:
+// Seeded combinations of orientation, flat, old-run and run-length
+// scanlines with random packet splits, header keys and widths about the run-length limits:
 // the stored samples as the bytes say, the loaded picture upright (the
 // correction keeps the order of samples, so a pixel moved to the wrong
 // place shows as two samples out of order), sizes and exposure as written.
