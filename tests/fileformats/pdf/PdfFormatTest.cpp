@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -562,9 +563,22 @@ SeededPdf seededPdf(unsigned seed, const QString& dir)
     recipe << " " << m.name << (m.set.contains(13) ? "+alpha" : "") << " " << s.bits << " bits " << s.width << "x"
            << s.height;
     const int stored = m.channels + (m.set.contains(13) ? 1 : 0);
+    // Random ramps (a renderer resamples noise even at the image's own
+    // resolution) with random low bytes at 16 bits.
     std::vector<std::uint16_t> values(std::size_t(s.width * s.height * stored));
-    for (std::uint16_t& v : values)
-        v = std::uint16_t(s.bits == 8 ? rng() % 256 : rng() % 65536);
+    int base[5], dx[5], dy[5];
+    for (int c = 0; c < stored; ++c) {
+        base[c] = int(rng() % 256);
+        dx[c] = int(rng() % 13) - 6;
+        dy[c] = int(rng() % 13) - 6;
+    }
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            for (int c = 0; c < stored; ++c) {
+                const int high = std::clamp(base[c] + dx[c] * x + dy[c] * y, 0, 255);
+                values[std::size_t((y * s.width + x) * stored + c)] =
+                    std::uint16_t(s.bits == 8 ? high : high * 256 + int(rng() % 256));
+            }
     for (int i = 0; i < s.width * s.height; ++i)
         for (int c = 0; c < m.channels; ++c) {
             const std::uint16_t v = values[std::size_t(i * stored + c)];
@@ -636,13 +650,17 @@ TEST_F(PdfInterop, SeededSavesReadBackAsSaved)
     std::vector<SeededPdf> cases;
     for (unsigned seed = 1; seed <= 10; ++seed)
         cases.push_back(seededPdf(seed, dir.path()));
+    // Each file with the size it is rendered at: poppler rounds the size of
+    // a page rendered at a resolution up, so a page of exactly 7 pixels at
+    // 300 dpi (1.68 points) comes out 8 pixels wide.
     const QByteArray script =
-        "for f in \"$@\"; do qpdf --check \"$f\" > \"$f.check\" 2>&1; echo \"exit $?\" >> \"$f.check\"; "
-        "qpdf --show-object=5 --filtered-stream-data \"$f\" > \"$f.raw\"; pdfimages -list \"$f\" > \"$f.list\"; "
-        "pdfinfo -isodates \"$f\" > \"$f.info\" 2>&1; done";
+        "while [ $# -gt 0 ]; do f=$1; w=$2; h=$3; shift 3; qpdf --check \"$f\" > \"$f.check\" 2>&1; "
+        "echo \"exit $?\" >> \"$f.check\"; qpdf --show-object=5 --filtered-stream-data \"$f\" > \"$f.raw\"; "
+        "pdfimages -list \"$f\" > \"$f.list\"; pdfinfo -isodates \"$f\" > \"$f.info\" 2>&1; "
+        "pdftoppm -scale-to-x \"$w\" -scale-to-y \"$h\" -singlefile -png \"$f\" \"$f.page\"; done";
     QStringList args{"-c", QString::fromLatin1(script), "sh"};
     for (const SeededPdf& s : cases)
-        args << s.file;
+        args << s.file << QString::number(s.width) << QString::number(s.height);
     runTool("sh", args);
     for (const SeededPdf& s : cases) {
         SCOPED_TRACE(s.recipe);
@@ -666,6 +684,23 @@ TEST_F(PdfInterop, SeededSavesReadBackAsSaved)
         const double w = 72 * s.width / s.dpi, h = 72 * s.height / s.dpi;
         EXPECT_NEAR(size.captured(1).toDouble(), w, 1e-3 + w * 1e-5);
         EXPECT_NEAR(size.captured(2).toDouble(), h, 1e-3 + h * 1e-5);
+        // Rendered at the image's size the page is the image; CMYK left out
+        // as poppler's conversion is its own, 16-bit samples seen by their
+        // high byte.
+        if (s.channels != 4) {
+            QImage page(s.file + ".page.png");
+            ASSERT_FALSE(page.isNull());
+            ASSERT_EQ(page.size(), QSize(s.width, s.height));
+            page = page.convertToFormat(s.channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+            const int step = s.bits / 8;
+            int worst = 0;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width * s.channels; ++x)
+                    worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) -
+                                                     int(std::uint8_t(s.samples[(y * s.width * s.channels + x) * step]))));
+            // Two steps of the steepest ramp.
+            EXPECT_LE(worst, 12);
+        }
         for (const auto& [key, value] : s.info) {
             const QRegularExpression line(key + QStringLiteral(": +") + QRegularExpression::escape(value) +
                                           (key == QLatin1String("CreationDate") ? QString() : QStringLiteral("\n")));
