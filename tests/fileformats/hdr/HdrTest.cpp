@@ -1076,3 +1076,45 @@ TEST(Hdr, SeededPlanesReachImageMagickAsSaved)
         }
     }
 }
+
+// In a run-length file each scanline says its form, as vips and ImageMagick
+// take it: one without the run-length start is flat (old runs allowed), one
+// whose start names another length is damaged.
+TEST(Hdr, EachScanlineOfARunLengthFileSaysItsForm)
+{
+    const int w = 10;
+    std::vector<Px> px;
+    for (int i = 0; i < w; ++i)
+        px.push_back({std::uint8_t(i * 10 + 5), std::uint8_t(i * 5 + 7), 100, 129});
+    const auto coded = [&](int named) {
+        QByteArray out("\x02\x02", 2);
+        out.append(char(named >> 8)).append(char(named & 0xFF));
+        for (int c = 0; c < 4; ++c) {
+            out.append(char(w));
+            for (const Px& p : px)
+                out.append(char(c == 0 ? p.r : c == 1 ? p.g : c == 2 ? p.b : p.e));
+        }
+        return out;
+    };
+    QByteArray flat;
+    for (const Px& p : px)
+        flat.append(char(p.r)).append(char(p.g)).append(char(p.b)).append(char(p.e));
+    QByteArray withRun = flat.left(4 * 6) + QByteArray("\x01\x01\x01\x04", 4);
+    const QByteArray head = hdrFile("-Y 3 +X 10", {});
+    std::vector<float> one;
+    for (const Px& p : px)
+        for (std::uint8_t m : {p.r, p.g, p.b})
+            one.push_back(rgbeSample(m, p.e));
+    std::vector<float> repeated = one;
+    for (int i = 6; i < w; ++i)
+        std::copy(one.begin() + 15, one.begin() + 18, repeated.begin() + 3 * i);
+    std::vector<float> expected = one;
+    expected.insert(expected.end(), one.begin(), one.end());
+    expected.insert(expected.end(), repeated.begin(), repeated.end());
+    std::vector<float> got;
+    EXPECT_NO_THROW(got = decoded(head + coded(w) + flat + withRun + "\n"));
+    EXPECT_EQ(got, expected);
+    const Loaded damaged = load(head + coded(w) + coded(w + 2) + coded(w));
+    EXPECT_FALSE(damaged.ok);
+    EXPECT_EQ(damaged.error, "Read error!");
+}
