@@ -903,8 +903,11 @@ RandomHdr randomHdr(unsigned seed)
     }
     // A flat file whose first bytes look like a run-length start is read as
     // one by every reader; not a flat file.
-    if (!rle && r.stored[0].r == 2)
-        r.stored[0].r = 3;
+    for (int start = 0; start < (rle ? r.lines : 1); ++start)
+        if (r.stored[std::size_t(start) * std::size_t(r.length)].r == 2)
+            r.stored[std::size_t(start) * std::size_t(r.length)].r = 3;
+    // Now and then a flat scanline among run-length ones.
+    const bool mixed = rle && rng() % 3 == 0;
     // A pixel 1, 1, 1 in data with runs would be a marker.
     if (oldRuns)
         for (Px& p : r.stored)
@@ -936,7 +939,7 @@ RandomHdr randomHdr(unsigned seed)
     r.file = header;
     for (int s = 0; s < r.lines; ++s) {
         const Px* line = r.stored.data() + std::size_t(s) * std::size_t(r.length);
-        if (rle) {
+        if (rle && !(mixed && s > 0 && rng() % 2)) {
             r.file.append('\x02').append('\x02').append(char(r.length >> 8)).append(char(r.length & 0xFF));
             for (int c = 0; c < 4; ++c) {
                 std::vector<std::uint8_t> comp(std::size_t(r.length));
@@ -962,7 +965,7 @@ RandomHdr randomHdr(unsigned seed)
     }
     std::ostringstream recipe;
     recipe << "seed " << seed << ": " << kAxes[axes][0] << " " << r.lines << " " << kAxes[axes][1] << " " << r.length
-           << (rle ? " run-length" : oldRuns ? " old runs" : " flat") << ", " << lineCount << " header lines";
+           << (mixed ? " mixed" : rle ? " run-length" : oldRuns ? " old runs" : " flat") << ", " << lineCount << " header lines";
     r.recipe = recipe.str();
     return r;
 }
@@ -975,7 +978,7 @@ float rgbeSample(std::uint8_t m, std::uint8_t e)
 } // namespace
 
 // Seeded combinations of orientation, flat, old-run and run-length
-// scanlines with random packet splits, header keys and widths about the run-length limits:
+// scanlines (mixed too) with random packet splits, header keys and widths about the run-length limits:
 // the stored samples as the bytes say, the loaded picture upright (the
 // correction keeps the order of samples, so a pixel moved to the wrong
 // place shows as two samples out of order), sizes and exposure as written.
