@@ -399,17 +399,32 @@ void HdrFileStruct::selectCodec()
                              ((std::uint32_t(std::uint8_t(head[2])) << 8) | std::uint8_t(head[3])) == length;
     m_Flat = !rleScanline &&
              left == 4ull * std::uint64_t(std::uint32_t(width)) * std::uint64_t(std::uint32_t(height));
-    if (m_Flat)
+    m_RunLength = {};
+    m_Plain = {};
+    if (m_Flat) {
         setCodec(std::make_shared<Codecs::BaseCodec>(this));
-    else if (rleMark)
-        setCodec(std::make_shared<Codecs::NewRleCodec>(this));
-    else
+    } else if (rleMark) {
+        m_RunLength = std::make_shared<Codecs::NewRleCodec>(this);
+        m_Plain = std::make_shared<Codecs::OldRleCodec>(this);
+        setCodec(m_RunLength);
+    } else {
         setCodec(std::make_shared<Codecs::OldRleCodec>(this));
+    }
 }
 
 void HdrFileStruct::readScanline(std::uint8_t* rgbe, std::uint32_t length)
 {
     const int bytes = int(4 * length);
+    if (m_RunLength) {
+        // Each scanline says its own form, as other readers take it: one
+        // without the run-length start is flat, one whose start names
+        // another length is damaged.
+        const QByteArray head = device()->peek(4);
+        const bool start = head.size() == 4 && head[0] == 2 && head[1] == 2 && !(std::uint8_t(head[2]) & 0x80);
+        if (start && ((std::uint32_t(std::uint8_t(head[2])) << 8) | std::uint8_t(head[3])) != length)
+            throwFileFormatError("Read error!");
+        setCodec(start ? m_RunLength : m_Plain);
+    }
     if (codecReadBytes(rgbe, bytes) != bytes)
         throwFileFormatError("Read error!");
     if (xyze)

@@ -79,6 +79,10 @@ private:
     void xyzeToRgbe(std::uint8_t* pixels, std::uint32_t length);
 
     bool m_Flat = false;
+    // Run-length files: the codecs of scanlines with and without the
+    // run-length start.
+    CodecPtr m_RunLength;
+    CodecPtr m_Plain;
     // XYZ to the RGB of the primaries, made at the header's end for XYZE
     // pixels; empty when the primaries give no matrix.
     std::optional<std::array<float, 9>> m_XyzToRgb;

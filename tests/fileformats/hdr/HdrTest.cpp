@@ -21,9 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -827,4 +830,294 @@ TEST(Hdr, RunsAndNarrowRowsReachVipsAsSaved)
                 ASSERT_NEAR(got[k], values[k], largest / 128) << "pixel " << p / 3;
         }
     }
+}
+
+namespace {
+
+// One random picture in the file's own scanline order, its file, and where
+// each stored pixel lands upright.
+struct RandomHdr {
+    std::string recipe;
+    QByteArray file;
+    int width = 0, height = 0;      // upright
+    int lines = 0, length = 0;      // scanlines, pixels per scanline
+    std::vector<Px> stored;         // lines x length
+    std::vector<std::pair<int, int>> upright; // (x, y) of each stored pixel
+    double exposure = std::nan("");
+};
+
+// Runs of repeated bytes as run packets, the rest as literals split at
+// random lengths: the new form's packets written apart from our codec.
+void appendComponentRuns(QByteArray& out, const std::vector<std::uint8_t>& bytes, std::mt19937& rng)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t run = 1;
+        while (i + run < bytes.size() && bytes[i + run] == bytes[i] && run < 127)
+            ++run;
+        if (run >= 2 && rng() % 4 != 0) {
+            out.append(char(128 + run)).append(char(bytes[i]));
+            i += run;
+            continue;
+        }
+        const std::size_t lit = std::min<std::size_t>({bytes.size() - i, 1 + rng() % 128});
+        out.append(char(lit));
+        for (std::size_t k = 0; k < lit; ++k)
+            out.append(char(bytes[i + k]));
+        i += lit;
+    }
+}
+
+RandomHdr randomHdr(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    RandomHdr r;
+    const int shape = int(rng() % 6);
+    r.width = shape == 0 ? 1 + int(rng() % 7) : shape == 1 && rng() % 3 == 0 ? 32768 + int(rng() % 3) : 1 + int(rng() % 40);
+    r.height = r.width > 32767 ? 1 : 1 + int(rng() % 30);
+    static const char* kAxes[8][2] = {{"-Y", "+X"}, {"-Y", "-X"}, {"+Y", "-X"}, {"+Y", "+X"},
+                                      {"+X", "-Y"}, {"+X", "+Y"}, {"-X", "+Y"}, {"-X", "-Y"}};
+    const int axes = int(rng() % 8);
+    const bool yFirst = kAxes[axes][0][1] == 'Y';
+    r.lines = yFirst ? r.height : r.width;
+    r.length = yFirst ? r.width : r.height;
+    const bool rle = r.length >= 8 && r.length <= 32767 && rng() % 3 != 0;
+    // Flat pixels where 1, 1, 1, count repeats the pixel before.
+    const bool oldRuns = !rle && rng() % 2;
+    // Pixels of few values so that runs occur, exponent 0 among them.
+    const int palette = 1 + int(rng() % 12);
+    std::vector<Px> colours;
+    for (int i = 0; i < palette; ++i)
+        colours.push_back({std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()),
+                           std::uint8_t(rng() % 5 == 0 ? 0 : 100 + rng() % 60)});
+    for (int i = 0; i < r.lines * r.length; ++i) {
+        Px p = rng() % 3 ? colours[rng() % colours.size()]
+                         : Px{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(110 + rng() % 40)};
+        r.stored.push_back(p);
+        const int s = i / r.length, q = i % r.length;
+        const bool firstUp = kAxes[axes][0][0] == '+', secondUp = kAxes[axes][1][0] == '+';
+        // Radiance's Y points up: "-Y" runs from the top row down.
+        const int a = yFirst ? (firstUp ? r.height - 1 - s : s) : (firstUp ? s : r.width - 1 - s);
+        const int b = yFirst ? (secondUp ? q : r.width - 1 - q) : (secondUp ? r.height - 1 - q : q);
+        r.upright.push_back(yFirst ? std::make_pair(b, a) : std::make_pair(a, b));
+    }
+    // A flat file whose first bytes look like a run-length start is read as
+    // one by every reader; not a flat file.
+    for (int start = 0; start < (rle ? r.lines : 1); ++start)
+        if (r.stored[std::size_t(start) * std::size_t(r.length)].r == 2)
+            r.stored[std::size_t(start) * std::size_t(r.length)].r = 3;
+    // Now and then a flat scanline among run-length ones.
+    const bool mixed = rle && rng() % 3 == 0;
+    // A pixel 1, 1, 1 in data with runs would be a marker.
+    if (oldRuns)
+        for (Px& p : r.stored)
+            if (p.r == 1 && p.g == 1 && p.b == 1)
+                p.r = 4;
+
+    QByteArray header = rng() % 4 ? "#?RADIANCE\n" : "#?RGBE\n";
+    static const char* kLines[] = {"# made by hand", "SOFTWARE=seeded", "COLORCORR= 1 1 1", "COLORCORR=0.9 1.0 1.1",
+                                   "PRIMARIES= 0.640 0.330 0.290 0.600 0.150 0.060 0.333 0.333",
+                                   "PRIMARIES=0.7347 0.2653 0.1596 0.8404 0.0366 0.0001 0.3457 0.3585",
+                                   "GAMMA=2.2", "PIXASPECT=1", "VIEW= -vtv -vp 0 0 0", "comment without key"};
+    const int lineCount = int(rng() % 6);
+    bool format = false;
+    for (int i = 0; i < lineCount; ++i) {
+        const int pick = int(rng() % 12);
+        if (pick == 10) {
+            const std::string e = std::to_string(rng() % 400) + "e-2";
+            header += "EXPOSURE=" + QByteArray(rng() % 2 ? " " : "") + QByteArray(e.c_str()) + "\n";
+            r.exposure = std::strtod(e.c_str(), nullptr);
+        } else if (pick == 11 && !format) {
+            header += "FORMAT=32-bit_rle_rgbe\n";
+            format = true;
+        } else {
+            header += QByteArray(kLines[pick]) + "\n";
+        }
+    }
+    header += "\n" + QByteArray(kAxes[axes][0]) + " " + QByteArray::number(r.lines) + " " + kAxes[axes][1] + " " +
+              QByteArray::number(r.length) + (rng() % 5 == 0 ? " " : "") + "\n";
+    r.file = header;
+    for (int s = 0; s < r.lines; ++s) {
+        const Px* line = r.stored.data() + std::size_t(s) * std::size_t(r.length);
+        if (rle && !(mixed && s > 0 && rng() % 2)) {
+            r.file.append('\x02').append('\x02').append(char(r.length >> 8)).append(char(r.length & 0xFF));
+            for (int c = 0; c < 4; ++c) {
+                std::vector<std::uint8_t> comp(std::size_t(r.length));
+                for (int q = 0; q < r.length; ++q)
+                    comp[std::size_t(q)] = c == 0 ? line[q].r : c == 1 ? line[q].g : c == 2 ? line[q].b : line[q].e;
+                appendComponentRuns(r.file, comp, rng);
+            }
+        } else {
+            const auto same = [](const Px& a, const Px& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.e == b.e; };
+            for (int q = 0; q < r.length; ++q) {
+                int run = 0;
+                while (oldRuns && q > 0 && q + run < r.length && run < 255 && same(line[q + run], line[q - 1]))
+                    ++run;
+                // Runs of one keep the flat size, and data of the flat size is flat.
+                if (run >= 2) {
+                    r.file.append("\x01\x01\x01", 3).append(char(run));
+                    q += run - 1;
+                    continue;
+                }
+                r.file.append(char(line[q].r)).append(char(line[q].g)).append(char(line[q].b)).append(char(line[q].e));
+            }
+        }
+    }
+    std::ostringstream recipe;
+    recipe << "seed " << seed << ": " << kAxes[axes][0] << " " << r.lines << " " << kAxes[axes][1] << " " << r.length
+           << (mixed ? " mixed" : rle ? " run-length" : oldRuns ? " old runs" : " flat") << ", " << lineCount << " header lines";
+    r.recipe = recipe.str();
+    return r;
+}
+
+float rgbeSample(std::uint8_t m, std::uint8_t e)
+{
+    return e == 0 ? 0.0f : float(std::ldexp(double(m) + 0.5, int(e) - 136));
+}
+
+} // namespace
+
+// Seeded combinations of orientation, flat, old-run and run-length
+// scanlines (mixed too) with random packet splits, header keys and widths about the run-length limits:
+// the stored samples as the bytes say, the loaded picture upright (the
+// correction keeps the order of samples, so a pixel moved to the wrong
+// place shows as two samples out of order), sizes and exposure as written.
+TEST(Hdr, SeededFilesReadAsTheirBytesSay)
+{
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        const RandomHdr r = randomHdr(seed);
+        SCOPED_TRACE(r.recipe);
+        ISize size;
+        std::vector<float> got;
+        ASSERT_NO_THROW(got = decoded(r.file, &size));
+        ASSERT_EQ(size, (ISize{r.length, r.lines}));
+        for (std::size_t i = 0; i < r.stored.size(); ++i) {
+            const Px& p = r.stored[i];
+            ASSERT_EQ(got[3 * i], rgbeSample(p.r, p.e)) << "pixel " << i;
+            ASSERT_EQ(got[3 * i + 1], rgbeSample(p.g, p.e)) << "pixel " << i;
+            ASSERT_EQ(got[3 * i + 2], rgbeSample(p.b, p.e)) << "pixel " << i;
+        }
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(r.file);
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+        EXPECT_EQ(int(info.width), r.width);
+        EXPECT_EQ(int(info.height), r.height);
+        const Loaded l = load(r.file, seed % 2 == 0);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        ASSERT_EQ(l.plane.size(), (ISize{r.width, r.height}));
+        if (!std::isnan(r.exposure))
+            EXPECT_EQ(l.meta->GetSection("/IFD0")->GetValue("Exposure").toDouble(), r.exposure);
+        const std::vector<float> up = rgbOf(l.plane);
+        std::vector<std::pair<float, float>> pairs;
+        for (std::size_t i = 0; i < r.stored.size(); ++i) {
+            const std::size_t at = (std::size_t(r.upright[i].second) * std::size_t(r.width) + std::size_t(r.upright[i].first)) * 3;
+            for (int c = 0; c < 3; ++c)
+                pairs.emplace_back(got[3 * i + std::size_t(c)], up[at + std::size_t(c)]);
+        }
+        std::sort(pairs.begin(), pairs.end());
+        for (std::size_t i = 1; i < pairs.size(); ++i)
+            ASSERT_LE(pairs[i - 1].second, pairs[i].second)
+                << "stored " << pairs[i - 1].first << " and " << pairs[i].first << " out of order upright";
+    }
+}
+
+// Seeded planes of random sizes (below and at the run-length width, and
+// rows longer than one packet)
+// and samples (zero, negative, NaN, tiny, above 1) saved and read back by
+// ImageMagick in one run: each sample within RGBE's step of the pixel's
+// largest, as ImageMagick's 16 bits clipped to 0..1 show it.
+TEST(Hdr, SeededPlanesReachImageMagickAsSaved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        std::string recipe;
+        int w, h;
+        std::vector<float> values;
+    };
+    std::vector<Case> cases;
+    QStringList args;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        Case c;
+        const int shape = int(rng() % 5);
+        c.w = shape == 0 ? 1 + int(rng() % 7) : shape == 1 ? 8 : shape == 2 && seed % 6 == 0 ? 300 : 1 + int(rng() % 40);
+        c.h = c.w > 40 ? 1 : 1 + int(rng() % 30);
+        c.recipe = "seed " + std::to_string(seed) + ": " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        const float palette[] = {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1e-33f, 1.0f, 0.5f, 3.0f, 1e-3f};
+        for (int i = 0; i < c.w * c.h * 3; ++i)
+            c.values.push_back(rng() % 4 == 0 ? palette[rng() % 8] : float(rng() % 10000) / 9000.0f);
+        const QByteArray file = save(floatPlane(c.w, c.h, c.values));
+        ASSERT_FALSE(file.isEmpty()) << c.recipe;
+        const QString path = dir.filePath(QStringLiteral("p%1.hdr").arg(seed));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        args << path;
+        cases.push_back(std::move(c));
+    }
+    args << "-set" << "colorspace" << "sRGB" << "-depth" << "32" << "-define" << "quantum:format=floating-point"
+         << "+adjoin" << "rgb:" + dir.filePath("im-%d.raw");
+    ASSERT_TRUE(run("convert", args));
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.recipe);
+        const std::vector<float> im = floatsOf(dir.filePath(QStringLiteral("im-%1.raw").arg(n)));
+        ASSERT_EQ(im.size(), c.values.size());
+        for (std::size_t p = 0; p < c.values.size(); p += 3) {
+            float kept[3];
+            for (int k = 0; k < 3; ++k)
+                kept[k] = c.values[p + std::size_t(k)] > 0.0f ? c.values[p + std::size_t(k)] : 0.0f;
+            float largest = std::max({kept[0], kept[1], kept[2]});
+            if (largest <= 1e-32f)
+                largest = kept[0] = kept[1] = kept[2] = 0.0f;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(im[p + std::size_t(k)], std::min(kept[k], 1.0f), largest / 128 + 2.0f / 65535)
+                    << "pixel " << p / 3 << " channel " << k;
+        }
+    }
+}
+
+// In a run-length file each scanline says its form, as vips and ImageMagick
+// take it: one without the run-length start is flat (old runs allowed), one
+// whose start names another length is damaged.
+TEST(Hdr, EachScanlineOfARunLengthFileSaysItsForm)
+{
+    const int w = 10;
+    std::vector<Px> px;
+    for (int i = 0; i < w; ++i)
+        px.push_back({std::uint8_t(i * 10 + 5), std::uint8_t(i * 5 + 7), 100, 129});
+    const auto coded = [&](int named) {
+        QByteArray out("\x02\x02", 2);
+        out.append(char(named >> 8)).append(char(named & 0xFF));
+        for (int c = 0; c < 4; ++c) {
+            out.append(char(w));
+            for (const Px& p : px)
+                out.append(char(c == 0 ? p.r : c == 1 ? p.g : c == 2 ? p.b : p.e));
+        }
+        return out;
+    };
+    QByteArray flat;
+    for (const Px& p : px)
+        flat.append(char(p.r)).append(char(p.g)).append(char(p.b)).append(char(p.e));
+    QByteArray withRun = flat.left(4 * 6) + QByteArray("\x01\x01\x01\x04", 4);
+    const QByteArray head = hdrFile("-Y 3 +X 10", {});
+    std::vector<float> one;
+    for (const Px& p : px)
+        for (std::uint8_t m : {p.r, p.g, p.b})
+            one.push_back(rgbeSample(m, p.e));
+    std::vector<float> repeated = one;
+    for (int i = 6; i < w; ++i)
+        std::copy(one.begin() + 15, one.begin() + 18, repeated.begin() + 3 * i);
+    std::vector<float> expected = one;
+    expected.insert(expected.end(), one.begin(), one.end());
+    expected.insert(expected.end(), repeated.begin(), repeated.end());
+    std::vector<float> got;
+    EXPECT_NO_THROW(got = decoded(head + coded(w) + flat + withRun + "\n"));
+    EXPECT_EQ(got, expected);
+    const Loaded damaged = load(head + coded(w) + coded(w + 2) + coded(w));
+    EXPECT_FALSE(damaged.ok);
+    EXPECT_EQ(damaged.error, "Read error!");
 }

@@ -19,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -521,3 +525,186 @@ TEST_F(PdfInterop, RegistryConvertsFloatBeforeSaving)
 }
 
 } // namespace
+
+namespace {
+
+struct SeededPdf {
+    std::string recipe;
+    QString file;
+    int width = 0, height = 0, channels = 0, bits = 0;
+    const char* color = "";
+    QByteArray samples; // colour samples in file order
+    double dpi = 72;    // the page's resolution
+    std::map<QString, QString> info; // pdfinfo's field and value
+};
+
+SeededPdf seededPdf(unsigned seed, const QString& dir)
+{
+    std::mt19937 rng(seed);
+    SeededPdf s;
+    std::ostringstream recipe;
+    recipe << "seed " << seed << ":";
+    // The setting in force when the file says nothing usable.
+    static const int kSettings[] = {72, 96, 300, 0, -5, 1};
+    const int setting = kSettings[rng() % 6];
+    const UnitsSetting units(setting);
+    s.dpi = setting > 0 ? setting : 72;
+    recipe << " setting " << setting;
+    static const Model kModels[] = {{"gray", 0x2002, 1, "gray"}, {"gray", 0x2, 1, "gray"}, {"rgb", 0x201C, 3, "rgb"},
+                                    {"rgb", 0x1C, 3, "rgb"},     {"cmyk", 0x1E0, 4, "cmyk"}};
+    const Model& m = kModels[rng() % 5];
+    s.channels = m.channels;
+    s.color = m.color;
+    s.bits = rng() % 2 ? 8 : 16;
+    // Now and then past one tile row and column.
+    const bool large = rng() % 8 == 0;
+    s.width = 1 + int(rng() % (large ? 150 : 40));
+    s.height = 1 + int(rng() % (large ? 150 : 30));
+    recipe << " " << m.name << (m.set.contains(13) ? "+alpha" : "") << " " << s.bits << " bits " << s.width << "x"
+           << s.height;
+    const int stored = m.channels + (m.set.contains(13) ? 1 : 0);
+    // Random ramps (a renderer resamples noise even at the image's own
+    // resolution) with random low bytes at 16 bits.
+    std::vector<std::uint16_t> values(std::size_t(s.width * s.height * stored));
+    int base[5], dx[5], dy[5];
+    for (int c = 0; c < stored; ++c) {
+        base[c] = int(rng() % 256);
+        dx[c] = int(rng() % 13) - 6;
+        dy[c] = int(rng() % 13) - 6;
+    }
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            for (int c = 0; c < stored; ++c) {
+                const int high = std::clamp(base[c] + dx[c] * x + dy[c] * y, 0, 255);
+                values[std::size_t((y * s.width + x) * stored + c)] =
+                    std::uint16_t(s.bits == 8 ? high : high * 256 + int(rng() % 256));
+            }
+    for (int i = 0; i < s.width * s.height; ++i)
+        for (int c = 0; c < m.channels; ++c) {
+            const std::uint16_t v = values[std::size_t(i * stored + c)];
+            if (s.bits == 16)
+                s.samples += char(v >> 8);
+            s.samples += char(v & 0xFF);
+        }
+    const auto bytes = toBytes(values);
+    const PixelPlane plane = makePlane(m.set, s.bits == 8 ? -1 : -2, s.width, s.height,
+                                       s.bits == 8 ? static_cast<const void*>(bytes.data()) : values.data());
+
+    MetaData::ptr_t metadata;
+    if (rng() % 5) {
+        metadata = MetaData::ptr_t(new MetaData);
+        MetaDataSection* section = standardSection(metadata);
+        // Resolutions odd, tiny, huge and without a unit.
+        static const struct {
+            double value;
+            int unit; // 0: none stored
+        } kResolutions[] = {{0.005, 2}, {0.02, 2}, {1, 2},    {72, 2},  {96.5, 1},  {118.11, 3},
+                            {300, 3},   {2400, 2}, {7.3, 3},  {150, 0}, {1e6, 2},   {33.333333, 2}};
+        const auto& res = kResolutions[rng() % (sizeof kResolutions / sizeof kResolutions[0])];
+        section->SetValue("XResolution", res.value);
+        if (res.unit)
+            section->SetValue("ResolutionUnit", unsigned(res.unit));
+        recipe << " resolution " << res.value << " unit " << res.unit;
+        if (res.unit) {
+            const double dpi = res.unit == 3 ? res.value * 2.54 : res.value;
+            s.dpi = dpi > 0.01 ? dpi : 72;
+        }
+        static const char* kTexts[] = {"Ann", "Mačka (\\) sofa", "日本語のタイトル", "a\tb  c", "))((", "x 😀 y"};
+        for (const char* key : {"Title", "Author", "Creator", "Keywords"})
+            if (rng() % 2) {
+                const QString text = QString::fromUtf8(kTexts[rng() % 6]);
+                section->SetValue(key, text);
+                s.info[QString::fromLatin1(key)] = text;
+                recipe << " " << key;
+            }
+        if (rng() % 2) {
+            const QDateTime date(QDate(1990 + int(rng() % 60), 1 + int(rng() % 12), 1 + int(rng() % 28)),
+                                 QTime(int(rng() % 24), int(rng() % 60), int(rng() % 60)), Qt::UTC);
+            section->SetValue("CreationDate", date);
+            s.info[QStringLiteral("CreationDate")] = date.toString(Qt::ISODate);
+            recipe << " dated";
+        }
+    }
+    s.recipe = recipe.str();
+    const SaveResult r = saveThroughFormat(plane, metadata);
+    EXPECT_TRUE(r.ok) << s.recipe << ": " << r.error.toStdString();
+    s.file = dir + QStringLiteral("/s%1.pdf").arg(seed);
+    EXPECT_TRUE(writeFile(s.file, r.bytes)) << s.recipe;
+    return s;
+}
+
+QByteArray readAllOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// Seeded combinations of colour model, alpha, depth, size, resolution and
+// information entries, each file checked by qpdf and read by poppler (one
+// shell run for all): no warning, the samples exactly, the page size in
+// points at the file's resolution, and the information as set.
+TEST_F(PdfInterop, SeededSavesReadBackAsSaved)
+{
+    std::vector<SeededPdf> cases;
+    for (unsigned seed = 1; seed <= 10; ++seed)
+        cases.push_back(seededPdf(seed, dir.path()));
+    // Each file with the size it is rendered at: poppler rounds the size of
+    // a page rendered at a resolution up, so a page of exactly 7 pixels at
+    // 300 dpi (1.68 points) comes out 8 pixels wide.
+    const QByteArray script =
+        "while [ $# -gt 0 ]; do f=$1; w=$2; h=$3; shift 3; qpdf --check \"$f\" > \"$f.check\" 2>&1; "
+        "echo \"exit $?\" >> \"$f.check\"; qpdf --show-object=5 --filtered-stream-data \"$f\" > \"$f.raw\"; "
+        "pdfimages -list \"$f\" > \"$f.list\"; pdfinfo -isodates \"$f\" > \"$f.info\" 2>&1; "
+        "pdftoppm -scale-to-x \"$w\" -scale-to-y \"$h\" -singlefile -png \"$f\" \"$f.page\"; done";
+    QStringList args{"-c", QString::fromLatin1(script), "sh"};
+    for (const SeededPdf& s : cases)
+        args << s.file << QString::number(s.width) << QString::number(s.height);
+    runTool("sh", args);
+    for (const SeededPdf& s : cases) {
+        SCOPED_TRACE(s.recipe);
+        const QByteArray check = readAllOf(s.file + ".check");
+        EXPECT_TRUE(check.contains("exit 0") && !check.contains("WARNING")) << check.constData();
+        EXPECT_TRUE(readAllOf(s.file + ".raw") == s.samples);
+        const QList<QByteArray> lines = readAllOf(s.file + ".list").split('\n');
+        ASSERT_GE(lines.size(), 3);
+        const QList<QByteArray> row = lines[2].simplified().split(' ');
+        ASSERT_GE(row.size(), 8) << lines[2].constData();
+        EXPECT_EQ(row[3].toInt(), s.width);
+        EXPECT_EQ(row[4].toInt(), s.height);
+        EXPECT_EQ(row[5], QByteArray(s.color));
+        EXPECT_EQ(row[6].toInt(), s.channels);
+        EXPECT_EQ(row[7].toInt(), s.bits);
+        const QString info = QString::fromUtf8(readAllOf(s.file + ".info"));
+        EXPECT_FALSE(info.contains(QStringLiteral("Syntax"))) << info.toStdString();
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size: +([0-9.e+-]+) x ([0-9.e+-]+) pts")).match(info);
+        ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+        const double w = 72 * s.width / s.dpi, h = 72 * s.height / s.dpi;
+        EXPECT_NEAR(size.captured(1).toDouble(), w, 1e-3 + w * 1e-5);
+        EXPECT_NEAR(size.captured(2).toDouble(), h, 1e-3 + h * 1e-5);
+        // Rendered at the image's size the page is the image; CMYK left out
+        // as poppler's conversion is its own, 16-bit samples seen by their
+        // high byte.
+        if (s.channels != 4) {
+            QImage page(s.file + ".page.png");
+            ASSERT_FALSE(page.isNull());
+            ASSERT_EQ(page.size(), QSize(s.width, s.height));
+            page = page.convertToFormat(s.channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+            const int step = s.bits / 8;
+            int worst = 0;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width * s.channels; ++x)
+                    worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) -
+                                                     int(std::uint8_t(s.samples[(y * s.width * s.channels + x) * step]))));
+            // Two steps of the steepest ramp.
+            EXPECT_LE(worst, 12);
+        }
+        for (const auto& [key, value] : s.info) {
+            const QRegularExpression line(key + QStringLiteral(": +") + QRegularExpression::escape(value) +
+                                          (key == QLatin1String("CreationDate") ? QString() : QStringLiteral("\n")));
+            EXPECT_TRUE(info.contains(line)) << key.toStdString() << " " << info.toStdString();
+        }
+    }
+}
