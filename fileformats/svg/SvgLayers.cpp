@@ -704,18 +704,12 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     if (v.type() != QVariant::ByteArray || !v.toByteArray().startsWith('#'))
         return {};
     const QByteArray id = v.toByteArray().mid(1);
-    SvgNodeData::Ptr G = node->findNearById(id);
     // Where the gradient stands in the document: its stops inherit from
     // there, not from the filled element.
     const SvgNodeData* place = nullptr;
+    SvgNodeData::Ptr G = node->findNearById(id, &place);
     SvgNodeData::Ptr owner;
     if (G) {
-        for (const SvgNodeData* n = node.get(); n && !place; n = n->parent)
-            for (const SvgNodeData::Ptr& c : n->children)
-                if (c && !c->name.isEmpty() && c->id == id) {
-                    place = n;
-                    break;
-                }
         completeFromReference(G, id);
     } else {
         G = resolveReference(id);

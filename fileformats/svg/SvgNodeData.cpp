@@ -33,14 +33,17 @@ SvgNodeData::Ptr SvgNodeData::referencedCopy(const SvgNodeData& original)
     return copy;
 }
 
-SvgNodeData::Ptr SvgNodeData::findNearById(const QByteArray& wanted) const
+SvgNodeData::Ptr SvgNodeData::findNearById(const QByteArray& wanted, const SvgNodeData** under) const
 {
     if (wanted.isEmpty())
         return {};
     for (const SvgNodeData* n = this; n; n = n->parent)
         for (const Ptr& c : n->children)
-            if (c && !c->name.isEmpty() && c->id == wanted)
+            if (c && !c->name.isEmpty() && c->id == wanted) {
+                if (under)
+                    *under = n;
                 return referencedCopy(*c);
+            }
     return {};
 }
 

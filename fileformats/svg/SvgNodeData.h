@@ -58,7 +58,8 @@ public:
 
     // A deep copy of the first child with that id among this node's
     // children, then its parent's and so on up; null when none matches.
-    Ptr findNearById(const QByteArray& wanted) const;
+    // under, when given, is set to the node whose child it is.
+    Ptr findNearById(const QByteArray& wanted, const SvgNodeData** under = nullptr) const;
     // This node and all its descendants.
     std::int64_t subtreeSize() const;
 
