@@ -140,49 +140,21 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
         const DataStorage::PixelPlane& q = b.level(i).plane;
         if (p.getChannels() != q.getChannels() || p.size() != q.size())
             return "level " + std::to_string(i) + " differs in format";
-        const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
-        const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
-        const std::vector<char> xa = pa ? bytesOf(*pa) : std::vector<char>(),
-                                ya = qa ? bytesOf(*qa) : std::vector<char>();
         for (int id : p.getChannels()) {
-            const std::vector<char> x = bytesOf(*p.getChannel(id)), y = bytesOf(*q.getChannel(id));
-            if (x == y)
-                continue;
+            const std::vector<IRect> none;
+            const bool dirty = a.level(i).dirty.channels() & DataStorage::ChannelSet::of(id);
+            const Difference d =
+                largestDifference(p, q, id, dirty ? a.level(i).dirty.region(id).rects() : none);
             const int type = p.getChannel(id)->type();
-            const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
-            const auto sample = [&](const std::vector<char>& v, const std::vector<char>& alpha, std::size_t k) {
-                const double c = unitSample(v, type, k);
-                return weighted ? c * unitSample(alpha, pa->type(), k) : c;
-            };
-            const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
-            std::vector<bool> dirty(n, false);
-            if (a.level(i).dirty.channels() & DataStorage::ChannelSet::of(id))
-                for (const IRect& r : a.level(i).dirty.region(id).rects())
-                    for (int yy = std::max(0, r.top); yy < std::min(p.height(), r.bottom); ++yy)
-                        for (int xx = std::max(0, r.left); xx < std::min(p.width(), r.right); ++xx)
-                            dirty[std::size_t(yy) * std::size_t(p.width()) + std::size_t(xx)] = true;
-            double worst = 0;
-            std::size_t where = 0;
-            for (std::size_t k = 0; k < n; ++k) {
-                if (dirty[k])
-                    continue;
-                const double d = std::abs(sample(x, xa, k) - sample(y, ya, k));
-                if (d > worst) {
-                    worst = d;
-                    where = k;
-                }
-            }
             const double step = type == DataStorage::kTypeUInt8    ? 1.0 / 255
                                 : type == DataStorage::kTypeUInt16 ? 1.0 / 65535
                                                                    : 0.0;
-            if (worst > (blurAllowance ? 2.0 / 255 : step) + 1e-6) {
+            if (d.by > (blurAllowance ? 2.0 / 255 : step) + 1e-6) {
                 std::ostringstream s;
-                s << "level " << i << " channel " << id << " differs by " << worst * 255 << "/255 at "
-                  << where % std::size_t(p.width()) << "," << where / std::size_t(p.width()) << " ("
-                  << unitSample(x, type, where) * 255 << " shown, " << unitSample(y, type, where) * 255 << " drawn";
-                if (weighted)
-                    s << ", alpha " << unitSample(xa, pa->type(), where) * 255 << " and "
-                      << unitSample(ya, qa->type(), where) * 255;
+                s << "level " << i << " channel " << id << " differs by " << d.by * 255 << "/255 at " << d.x
+                  << "," << d.y << " (" << d.first * 255 << " shown, " << d.second * 255 << " drawn";
+                if (d.weighted)
+                    s << ", alpha " << d.firstAlpha * 255 << " and " << d.secondAlpha * 255;
                 s << ")";
                 return s.str();
             }

@@ -105,30 +105,14 @@ std::string comparePictures(const DataStorage::PixelPlane& p, const DataStorage:
 {
     if (p.getChannels() != q.getChannels() || p.size() != q.size())
         return "the pictures differ in format";
-    const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
-    const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
-    const std::vector<char> xa = pa ? bytesOf(*pa) : std::vector<char>(),
-                            ya = qa ? bytesOf(*qa) : std::vector<char>();
-    for (int id : p.getChannels()) {
-        const std::vector<char> x = bytesOf(*p.getChannel(id)), y = bytesOf(*q.getChannel(id));
-        if (x == y)
-            continue;
-        const int type = p.getChannel(id)->type();
-        const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
-        const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
-        for (std::size_t k = 0; k < n; ++k) {
-            const double a = weighted ? unitSample(xa, pa->type(), k) : 1.0,
-                         b = weighted ? unitSample(ya, qa->type(), k) : 1.0;
-            const double d = std::abs(unitSample(x, type, k) * a - unitSample(y, type, k) * b);
-            if (d > slack + 1e-6) {
-                std::ostringstream s;
-                s << "channel " << id << " differs by " << d * 255 << "/255 at " << k % std::size_t(p.width())
-                  << "," << k / std::size_t(p.width()) << " (" << unitSample(x, type, k) * 255 << " before, "
-                  << unitSample(y, type, k) * 255 << " after, alpha " << a * 255 << " and " << b * 255 << ")";
-                return s.str();
-            }
+    for (int id : p.getChannels())
+        if (const Difference d = largestDifference(p, q, id); d.by > slack + 1e-6) {
+            std::ostringstream s;
+            s << "channel " << id << " differs by " << d.by * 255 << "/255 at " << d.x << "," << d.y << " ("
+              << d.first * 255 << " before, " << d.second * 255 << " after, alpha " << d.firstAlpha * 255
+              << " and " << d.secondAlpha * 255 << ")";
+            return s.str();
         }
-    }
     return {};
 }
 

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -118,6 +119,58 @@ inline std::vector<char> seenBytes(const DataStorage::PixelPlane& p, int id)
                 std::memset(bytes.data() + k * size, 0, size);
     }
     return bytes;
+}
+
+// Where channel id of p and of q differ most, colour weighted by its
+// alpha as the view blends it (colour under zero alpha is never seen), the
+// samples inside skip left out; of equal differences the first.
+struct Difference {
+    double by = 0; // 0..1
+    int x = 0, y = 0;
+    // The samples there (0..1), and their alphas when weighted.
+    double first = 0, second = 0, firstAlpha = 1, secondAlpha = 1;
+    bool weighted = false;
+};
+
+inline Difference largestDifference(const DataStorage::PixelPlane& p, const DataStorage::PixelPlane& q,
+                                    int id, const std::vector<IRect>& skip = {})
+{
+    Difference out;
+    const std::vector<char> x = bytesOf(*p.getChannel(id)), y = bytesOf(*q.getChannel(id));
+    if (x == y)
+        return out;
+    const int type = p.getChannel(id)->type();
+    const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
+    const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
+    out.weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
+    const std::vector<char> xa = out.weighted ? bytesOf(*pa) : std::vector<char>(),
+                            ya = out.weighted ? bytesOf(*qa) : std::vector<char>();
+    const auto alphaOf = [&](const std::vector<char>& alpha, const DataStorage::DataChannel* a,
+                             std::size_t k) { return out.weighted ? unitSample(alpha, a->type(), k) : 1.0; };
+    const std::size_t w = std::size_t(p.width()), n = w * std::size_t(p.height());
+    std::vector<bool> skipped(n, false);
+    for (const IRect& r : skip)
+        for (int yy = std::max(0, r.top); yy < std::min(p.height(), r.bottom); ++yy)
+            for (int xx = std::max(0, r.left); xx < std::min(p.width(), r.right); ++xx)
+                skipped[std::size_t(yy) * w + std::size_t(xx)] = true;
+    std::size_t where = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (skipped[k])
+            continue;
+        const double d = std::abs(unitSample(x, type, k) * alphaOf(xa, pa, k) -
+                                  unitSample(y, type, k) * alphaOf(ya, qa, k));
+        if (d > out.by) {
+            out.by = d;
+            where = k;
+        }
+    }
+    out.x = int(where % w);
+    out.y = int(where / w);
+    out.first = unitSample(x, type, where);
+    out.second = unitSample(y, type, where);
+    out.firstAlpha = alphaOf(xa, pa, where);
+    out.secondAlpha = alphaOf(ya, qa, where);
+    return out;
 }
 
 // ---- the layers
