@@ -14,27 +14,24 @@
 #include "document/adjustments/AdjustmentFactory.h"
 #include "document/adjustments/Adjustment_Threshold.h"
 #include "document/blending/LayerCombiner.h"
-#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
-#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/EffectFactory.h"
 #include "document/effects/EffectsContour.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
-#include "document/effects/Satin.h"
 #include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
 
 #include "DocumentTestSupport.h"
-#include "support/EffectContours.h"
+#include "SequenceSupport.h"
 #include "scenegraph/GraphHarness.h"
+#include "support/EffectContours.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -45,7 +42,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,85 +49,21 @@
 using namespace Orvik;
 using namespace Orvik::Document;
 
+namespace editsequence {
+
+using namespace SequenceSupport;
+
 namespace {
 
 // Wide enough for a second composite level, small enough for sanitizer runs.
 constexpr ISize kSize{640, 64};
 
-// ---- samples of any element type
-
-std::vector<char> channelBytes(const DataStorage::DataChannel& ch)
-{
-    std::vector<char> bytes(std::size_t(ch.width()) * std::size_t(ch.height()) * std::size_t(ch.elementSize()));
-    if (!bytes.empty())
-        DataStorage::getData(ch, ch.rect(), bytes.data(), 0);
-    return bytes;
-}
-
-// A sample scaled to 0..1 whatever the element type.
-double unitSample(const std::vector<char>& bytes, int type, std::size_t i)
-{
-    switch (type) {
-    case DataStorage::kTypeUInt16: {
-        std::uint16_t v;
-        std::memcpy(&v, bytes.data() + 2 * i, 2);
-        return v / 65535.0;
-    }
-    case DataStorage::kTypeFloat: {
-        float v;
-        std::memcpy(&v, bytes.data() + 4 * i, 4);
-        return v;
-    }
-    default:
-        return std::uint8_t(bytes[i]) / 255.0;
-    }
-}
-
-QString hashOf(const DataStorage::DataChannel* ch)
-{
-    if (!ch)
-        return QStringLiteral("none");
-    const std::vector<char> bytes = channelBytes(*ch);
-    const QByteArray md5 =
-        QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
-    return QStringLiteral("%1x%2/%3").arg(ch->width()).arg(ch->height()).arg(QString::fromLatin1(md5.toHex().left(12)));
-}
-
-// The uniform bytes of one sample of value (0..255) in type.
-std::vector<char> sampleOf(int type, int value)
-{
-    std::vector<char> v;
-    if (type == DataStorage::kTypeUInt16) {
-        const std::uint16_t s = std::uint16_t(value * 257);
-        v.resize(2);
-        std::memcpy(v.data(), &s, 2);
-    } else if (type == DataStorage::kTypeFloat) {
-        const float s = float(value) / 255.0f;
-        v.resize(4);
-        std::memcpy(v.data(), &s, 4);
-    } else {
-        v.push_back(char(std::uint8_t(value)));
-    }
-    return v;
-}
-
 // ---- the document as the user sees it
 
-// Cached bounds and storage still to be fitted are no part of the value.
-constexpr std::uint32_t kCacheFlags = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull |
-                                      Layer::BoundsDirty | Layer::MaskToFit | Layer::ContentToFit;
-
-void describeLayer(const Layer* l, const QString& at, QStringList& out)
+void describeLayer(const Layer* l, const std::string& path, QStringList& out)
 {
-    const QString p = at + QStringLiteral("/%1").arg(l->GetId());
-    out << p + QStringLiteral(" kind=%1 flags=%2 offset=(%3,%4) maskOffset=(%5,%6) blend=%7")
-                   .arg(l->GetKind())
-                   .arg(l->GetFlags() & ~kCacheFlags, 0, 16)
-                   .arg(l->GetOffset().x)
-                   .arg(l->GetOffset().y)
-                   .arg(l->GetMaskOffset().x)
-                   .arg(l->GetMaskOffset().y)
-                   .arg(l->GetBlendChannels().bits(), 0, 16);
+    const QString p = QString::fromStdString(path);
+    out << p + QLatin1Char(' ') + headline(l, false);
     out << p + QStringLiteral(" combiner=") + TestSupport::savedSettings(l->GetCombiner().get());
     out << p + QStringLiteral(" mask=") + hashOf(l->GetMask().get());
     if (const auto& f = l->GetCombinerFilter(); f && !f->IsNeutral())
@@ -143,32 +75,24 @@ void describeLayer(const Layer* l, const QString& at, QStringList& out)
     if (const PlanePtr& px = l->GetPixels(); px && px->width() > 0)
         for (int id : px->getChannels())
             out << p + QStringLiteral(" ch%1=").arg(id) + hashOf(px->getChannel(id));
-    if (l->IsGroup())
-        for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
-            describeLayer(c.get(), p, out);
 }
 
+// The root first, then every layer below it, each line led by its path.
 std::string describeDocument(const DocumentData& d)
 {
     QStringList out;
     out << QStringLiteral("size=%1x%2 type=%3").arg(d.GetWidth()).arg(d.GetHeight()).arg(d.GetElementType());
-    if (d.Root())
-        describeLayer(d.Root().get(), QString(), out);
+    if (const Layer* root = d.Root().get()) {
+        const std::string at = "/" + std::to_string(root->GetId());
+        describeLayer(root, at, out);
+        walk(root, at, [&](const Layer* l, const std::string& parent) {
+            describeLayer(l, parent + "/" + std::to_string(l->GetId()), out);
+        });
+    }
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- drawing every level
-
-DocumentData::ptr_t sameLayers(const DocumentData& doc)
-{
-    DocumentData::ptr_t d(new DocumentData);
-    d.data()->SetChannels(doc.GetChannels());
-    d.data()->SetElementType(doc.GetElementType());
-    d.data()->SetSize(doc.GetWidth(), doc.GetHeight());
-    static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() =
-        static_cast<const LayerGroup*>(doc.Root().get())->Children();
-    return d;
-}
 
 // Every level of g's composite drawn, coarsest first, as views zoomed to
 // each level in turn would; a new graph shows level 0 before any other.
@@ -198,26 +122,6 @@ void drawEveryLevel(Document::Detail::cSceneGraph& g, const DocumentData& doc, b
         g.SetViewport(nullptr);
 }
 
-// Whether a blur the drawing rounds at its outermost taps shows anywhere
-// (shadows, glows, satin and the emboss family's smoothing).
-bool hasBlur(const Layer* l)
-{
-    if (!l->IsVisible() && !l->IsGroup())
-        return false;
-    if (!(l->GetFlags() & Layer::EffectsDisabled))
-        for (const LayerEffect::ptr_t& e : l->GetEffects())
-            if (!e->disabled && (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get()) ||
-                                 qobject_cast<const InnerShadow*>(e.get()) ||
-                                 qobject_cast<const InnerGlow*>(e.get()) || qobject_cast<const Satin*>(e.get()) ||
-                                 qobject_cast<const BaseEmboss*>(e.get())))
-                return true;
-    if (l->IsGroup())
-        for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
-            if (hasBlur(c.get()))
-                return true;
-    return false;
-}
-
 // Empty when every level of a equals b's: within one step of an integer
 // element, as the scalar loops take a half up and the vector kernels to
 // even, so an area redrawn in pieces of other widths may differ at a tie;
@@ -236,49 +140,21 @@ std::string compareLevels(DataStorage::PlaneRegionList& a, DataStorage::PlaneReg
         const DataStorage::PixelPlane& q = b.level(i).plane;
         if (p.getChannels() != q.getChannels() || p.size() != q.size())
             return "level " + std::to_string(i) + " differs in format";
-        const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
-        const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
-        const std::vector<char> xa = pa ? channelBytes(*pa) : std::vector<char>(),
-                                ya = qa ? channelBytes(*qa) : std::vector<char>();
         for (int id : p.getChannels()) {
-            const std::vector<char> x = channelBytes(*p.getChannel(id)), y = channelBytes(*q.getChannel(id));
-            if (x == y)
-                continue;
+            const std::vector<IRect> none;
+            const bool dirty = a.level(i).dirty.channels() & DataStorage::ChannelSet::of(id);
+            const Difference d =
+                largestDifference(p, q, id, dirty ? a.level(i).dirty.region(id).rects() : none);
             const int type = p.getChannel(id)->type();
-            const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
-            const auto sample = [&](const std::vector<char>& v, const std::vector<char>& alpha, std::size_t k) {
-                const double c = unitSample(v, type, k);
-                return weighted ? c * unitSample(alpha, pa->type(), k) : c;
-            };
-            const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
-            std::vector<bool> dirty(n, false);
-            if (a.level(i).dirty.channels() & DataStorage::ChannelSet::of(id))
-                for (const IRect& r : a.level(i).dirty.region(id).rects())
-                    for (int yy = std::max(0, r.top); yy < std::min(p.height(), r.bottom); ++yy)
-                        for (int xx = std::max(0, r.left); xx < std::min(p.width(), r.right); ++xx)
-                            dirty[std::size_t(yy) * std::size_t(p.width()) + std::size_t(xx)] = true;
-            double worst = 0;
-            std::size_t where = 0;
-            for (std::size_t k = 0; k < n; ++k) {
-                if (dirty[k])
-                    continue;
-                const double d = std::abs(sample(x, xa, k) - sample(y, ya, k));
-                if (d > worst) {
-                    worst = d;
-                    where = k;
-                }
-            }
             const double step = type == DataStorage::kTypeUInt8    ? 1.0 / 255
                                 : type == DataStorage::kTypeUInt16 ? 1.0 / 65535
                                                                    : 0.0;
-            if (worst > (blurAllowance ? 2.0 / 255 : step) + 1e-6) {
+            if (d.by > (blurAllowance ? 2.0 / 255 : step) + 1e-6) {
                 std::ostringstream s;
-                s << "level " << i << " channel " << id << " differs by " << worst * 255 << "/255 at "
-                  << where % std::size_t(p.width()) << "," << where / std::size_t(p.width()) << " ("
-                  << unitSample(x, type, where) * 255 << " shown, " << unitSample(y, type, where) * 255 << " drawn";
-                if (weighted)
-                    s << ", alpha " << unitSample(xa, pa->type(), where) * 255 << " and "
-                      << unitSample(ya, qa->type(), where) * 255;
+                s << "level " << i << " channel " << id << " differs by " << d.by * 255 << "/255 at " << d.x
+                  << "," << d.y << " (" << d.first * 255 << " shown, " << d.second * 255 << " drawn";
+                if (d.weighted)
+                    s << ", alpha " << d.firstAlpha * 255 << " and " << d.secondAlpha * 255;
                 s << ")";
                 return s.str();
             }
@@ -293,39 +169,25 @@ std::string compositeHash(DataStorage::PlaneRegionList& levels, int count)
     QStringList out;
     for (int i = 0; i < std::min(count, levels.levelCount()); ++i) {
         const DataStorage::PixelPlane& p = levels.level(i).plane;
-        const DataStorage::DataChannel* a = p.getChannel(DataStorage::kChAlpha);
-        const std::vector<char> alpha = a ? channelBytes(*a) : std::vector<char>();
-        for (int id : p.getChannels()) {
-            const DataStorage::DataChannel* ch = p.getChannel(id);
-            std::vector<char> bytes = channelBytes(*ch);
-            if (a && ((1u << id) & DataStorage::kColorGroupMask)) {
-                const std::size_t size = std::size_t(ch->elementSize());
-                for (std::size_t k = 0; k * size < bytes.size(); ++k)
-                    if (unitSample(alpha, a->type(), k) == 0.0)
-                        std::memset(bytes.data() + k * size, 0, size);
-            }
-            const QByteArray md5 =
-                QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5);
+        for (int id : p.getChannels())
             out << QStringLiteral("level %1 ch%2=%3x%4/%5")
                        .arg(i)
                        .arg(id)
-                       .arg(ch->width())
-                       .arg(ch->height())
-                       .arg(QString::fromLatin1(md5.toHex().left(12)));
-        }
+                       .arg(p.getChannel(id)->width())
+                       .arg(p.getChannel(id)->height())
+                       .arg(QString::fromLatin1(md5Hex(seenBytes(p, id)).left(12)));
     }
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- the edits
 
-struct Sequence {
-    explicit Sequence(unsigned seed, int type) : rng(seed), type(type) {}
+struct Sequence : Dice {
+    explicit Sequence(unsigned seed, int type) : Dice(seed), type(type) {}
     ~Sequence() { ws.SceneGraph()->SetViewport(nullptr); }
 
     WorkSpace ws{0, false};
     TestSupport::FakeViewport view;
-    std::mt19937 rng;
     int type;
     // The kinds of step drawn from; empty for all.
     std::vector<int> kinds;
@@ -339,15 +201,10 @@ struct Sequence {
     std::vector<std::uint32_t> ids(bool groupsOnly = false) const
     {
         std::vector<std::uint32_t> out;
-        std::function<void(const Layer*)> walk = [&](const Layer* l) {
-            for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children()) {
-                if (!groupsOnly || c->IsGroup())
-                    out.push_back(c->GetId());
-                if (c->IsGroup())
-                    walk(c.get());
-            }
-        };
-        walk(doc().Root().get());
+        walk(doc().Root().get(), "", [&](const Layer* l, const std::string&) {
+            if (!groupsOnly || l->IsGroup())
+                out.push_back(l->GetId());
+        });
         return out;
     }
     std::uint32_t parentOf(std::uint32_t id) const
@@ -368,20 +225,10 @@ struct Sequence {
         return static_cast<LayerGroup*>((id ? ws.EditLayer(d, id, 1) : ws.EditRootGroup(d, 1)).data());
     }
 
-    PlanePtr plane(const IRect& area, int r, int g, int b, int a) const
-    {
-        PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(TestSupport::kRgba), type, kSize);
-        const int values[] = {r, g, b, a};
-        const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
-                                DataStorage::kChAlpha};
-        for (int i = 0; i < 4; ++i)
-            p.data()->getWritableChannel(channels[i])->fillRect(area, sampleOf(type, values[i]).data());
-        return p;
-    }
     Layer::ptr_t raster(const IRect& area, int r, int g, int b, int a) const
     {
         auto* l = new RasterLayer;
-        l->SetPixels(plane(area, r, g, b, a));
+        l->SetPixels(filledPlane(type, kSize, area, {r, g, b, a}));
         l->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
         l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
         return Layer::ptr_t(l);
@@ -390,9 +237,7 @@ struct Sequence {
     {
         Layer::ptr_t g = TestSupport::group(0);
         g.data()->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
-        LayerCombiner::ptr_t c(new LayerCombiner);
-        c.data()->SetMode(mode);
-        g.data()->SetCombiner(c);
+        g.data()->SetCombiner(combinerOf(mode));
         return g;
     }
 
@@ -526,17 +371,9 @@ struct Sequence {
     {
         editLayer("clipping", id, [&](Layer& e) { e.SetFlags(e.GetFlags() ^ Layer::Clipped); });
     }
-    ChannelPtr mask(const IRect& area, int v) const
-    {
-        ChannelPtr m = ChannelPtr::make(kSize, int(DataStorage::kTypeUInt8));
-        const std::uint8_t full = 255, part = std::uint8_t(v);
-        m.data()->fillRect(IRect{0, 0, kSize.width, kSize.height}, &full);
-        m.data()->fillRect(area, &part);
-        return m;
-    }
     void maskAdd(std::uint32_t id, const IRect& area, int v)
     {
-        const ChannelPtr m = mask(area, v);
+        const ChannelPtr m = maskOf(kSize, area, v);
         editLayer("mask added " + rectText(area) + " " + std::to_string(v), id, [&](Layer& e) {
             e.SetMask(m);
             e.SetMaskOffset(IPoint{0, 0});
@@ -682,9 +519,7 @@ struct Sequence {
             text += " " + std::to_string(v);
         commit("blend-if" + text + " " + std::to_string(id), [&] {
             Layer& e = *ws.EditLayer(ws.EditDocument(), id, 2).data();
-            LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
-            std::copy(ranges.begin(), ranges.begin() + 4, f.data()->thisLayer);
-            std::copy(ranges.begin() + 4, ranges.end(), f.data()->underlying);
+            const LayerCombinerFilter::ptr_t f = blendIfOf(ranges);
             e.SetCombinerFilter(f->IsNeutral() ? LayerCombinerFilter::ptr_t() : f);
             ws.UpdateLayerNode(id, -3, e.GetBlendChannels());
             ws.NotifyChanges(128);
@@ -732,16 +567,18 @@ struct Sequence {
 
     // ---- a step drawn at random
 
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    bool coin() { return pick(2) == 1; }
-    template <class T> T any(const std::vector<T>& v) { return v[std::size_t(pick(int(v.size())))]; }
     IRect rect()
     {
         const int l = pick(kSize.width - 8), t = pick(kSize.height - 8);
         return IRect{l, t, l + 8 + pick(std::min(200, kSize.width - l - 8) + 1),
                      t + 8 + pick(kSize.height - t - 8 + 1)};
     }
-    Layer::ptr_t randomRaster() { return raster(rect(), pick(256), pick(256), pick(256), 128 + pick(128)); }
+    Layer::ptr_t randomRaster()
+    {
+        const IRect r = rect();
+        const int red = pick(256), green = pick(256), blue = pick(256), alpha = 128 + pick(128);
+        return raster(r, red, green, blue, alpha);
+    }
     // A random child id of group (0 the root), or 0 when it has none.
     std::uint32_t childOf(std::uint32_t group)
     {
@@ -751,55 +588,13 @@ struct Sequence {
     }
     LayerEffect::ptr_t randomEffect()
     {
-        const QColor colour(pick(256), pick(256), pick(256));
-        LayerCombiner::ptr_t c(new LayerCombiner);
-        c.data()->SetOpacity(0.25f + 0.25f * float(pick(4)));
-        switch (pick(5)) {
-        case 0: {
-            auto* e = new DropShadow;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            e->params.distance = pick(12);
-            e->params.angle = pick(360);
-            e->params.size = 1 + pick(10);
-            return LayerEffect::ptr_t(e);
-        }
-        case 1: {
-            auto* e = new OuterGlow;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            e->params.size = 1 + pick(10);
-            return LayerEffect::ptr_t(e);
-        }
-        case 2: {
-            auto* e = new ColorStroke;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            e->params.size = 1 + pick(6);
-            e->params.position = pick(3);
-            return LayerEffect::ptr_t(e);
-        }
-        case 3: {
-            auto* e = new InnerShadow;
-            e->params.combiner = c;
-            return LayerEffect::ptr_t(e);
-        }
-        default: {
-            auto* e = new ColorOverlay;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            return LayerEffect::ptr_t(e);
-        }
-        }
+        static const EffectKind kinds[] = {EffectKind::DropShadow, EffectKind::OuterGlow, EffectKind::Stroke,
+                                           EffectKind::InnerShadow, EffectKind::Overlay};
+        const QColor colour = anyColour(*this);
+        const LayerCombiner::ptr_t c = combinerOf(LayerCombiner::kNormal, 0.25f + 0.25f * float(pick(4)));
+        return effectOf(*this, kinds[pick(5)], colour, c, {12, 10, 6});
     }
-    int randomMode(bool forGroup)
-    {
-        for (;;) {
-            const int code = LayerCombiner::ModeTable[pick(30)].code;
-            if (code > 0 && code != LayerCombiner::kDissolve && (forGroup || code != LayerCombiner::kPassThrough))
-                return code;
-        }
-    }
+    int randomMode(bool forGroup) { return anyMode(*this, forGroup).code; }
 
     // What object saves, about a third of it changed: numbers, flags and
     // modes, as a user sets them; text, list sizes and colour spaces stay,
@@ -817,13 +612,7 @@ struct Sequence {
             switch (v.userType()) {
             case QMetaType::QString:
                 if (key.endsWith(QLatin1String("/Mode")))
-                    for (;;) {
-                        const LayerCombiner::ModeRow& m = LayerCombiner::ModeTable[pick(30)];
-                        if (m.code > 0 && m.code != LayerCombiner::kDissolve && m.code != LayerCombiner::kPassThrough) {
-                            v = QString::fromLatin1(m.name);
-                            break;
-                        }
-                    }
+                    v = QString::fromLatin1(anyMode(*this, false).name);
                 break;
             case QMetaType::Bool:
                 v = !v.toBool();
@@ -1651,3 +1440,5 @@ TEST(EditSequence, SeededEffectAndAdjustmentEditsKeepTheCompositeFreshAndUndoWho
         EXPECT_TRUE(failure.empty()) << failure;
     }
 }
+
+} // namespace editsequence

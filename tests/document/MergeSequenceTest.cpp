@@ -14,28 +14,24 @@
 #include "document/WorkSpace.h"
 #include "document/adjustments/AdjustmentFactory.h"
 #include "document/blending/LayerCombiner.h"
-#include "document/effects/ColorOverlay.h"
-#include "document/effects/ColorStroke.h"
-#include "document/effects/DropShadow.h"
-#include "document/effects/OuterGlow.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
 
 #include "DocumentTestSupport.h"
+#include "SequenceSupport.h"
 #include "scenegraph/GraphHarness.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,80 +41,17 @@ using namespace Orvik::Document;
 
 namespace mergesequence {
 
+using namespace SequenceSupport;
+
 constexpr ISize kSize{96, 64};
 
-std::vector<char> bytesOf(const DataStorage::DataChannel& ch)
-{
-    std::vector<char> b(std::size_t(ch.width()) * std::size_t(ch.height()) * std::size_t(ch.elementSize()));
-    if (!b.empty())
-        DataStorage::getData(ch, ch.rect(), b.data(), 0);
-    return b;
-}
-
-double unit(const std::vector<char>& b, int type, std::size_t i)
-{
-    if (type == DataStorage::kTypeUInt16) {
-        std::uint16_t v;
-        std::memcpy(&v, b.data() + 2 * i, 2);
-        return v / 65535.0;
-    }
-    if (type == DataStorage::kTypeFloat) {
-        float v;
-        std::memcpy(&v, b.data() + 4 * i, 4);
-        return v;
-    }
-    return std::uint8_t(b[i]) / 255.0;
-}
-
-std::vector<char> sampleOf(int type, int value)
-{
-    std::vector<char> v;
-    if (type == DataStorage::kTypeUInt16) {
-        const std::uint16_t s = std::uint16_t(value * 257);
-        v.resize(2);
-        std::memcpy(v.data(), &s, 2);
-    } else if (type == DataStorage::kTypeFloat) {
-        const float s = float(value) / 255.0f;
-        v.resize(4);
-        std::memcpy(v.data(), &s, 4);
-    } else {
-        v.push_back(char(std::uint8_t(value)));
-    }
-    return v;
-}
-
-QString hashOf(const DataStorage::DataChannel* ch)
-{
-    if (!ch)
-        return QStringLiteral("none");
-    const std::vector<char> b = bytesOf(*ch);
-    return QStringLiteral("%1x%2/%3")
-        .arg(ch->width())
-        .arg(ch->height())
-        .arg(QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray(b.data(), int(b.size())), QCryptographicHash::Md5)
-                .toHex()
-                .left(12)));
-}
-
 // ---- the document as a user sees it
-
-constexpr std::uint32_t kCacheFlags = Layer::MaskBoundsInFull | Layer::MaskBoundsDirty | Layer::BoundsInFull |
-                                      Layer::BoundsDirty | Layer::MaskToFit | Layer::ContentToFit;
 
 // One layer's own state, its children left out.
 std::string ownState(const Layer* l)
 {
     QStringList out;
-    out << QStringLiteral("kind=%1 name=%2 flags=%3 offset=(%4,%5) maskOffset=(%6,%7) blend=%8")
-               .arg(l->GetKind())
-               .arg(l->GetName())
-               .arg(l->GetFlags() & ~kCacheFlags, 0, 16)
-               .arg(l->GetOffset().x)
-               .arg(l->GetOffset().y)
-               .arg(l->GetMaskOffset().x)
-               .arg(l->GetMaskOffset().y)
-               .arg(l->GetBlendChannels().bits(), 0, 16);
+    out << headline(l, true);
     out << QStringLiteral("combiner=") + TestSupport::savedSettings(l->GetCombiner().get());
     out << QStringLiteral("blendIf=") + TestSupport::savedSettings(l->GetCombinerFilter().get());
     out << QStringLiteral("mask=") + hashOf(l->GetMask().get());
@@ -130,16 +63,6 @@ std::string ownState(const Layer* l)
         for (int id : px->getChannels())
             out << QStringLiteral("ch%1=").arg(id) + hashOf(px->getChannel(id));
     return out.join(QLatin1Char(' ')).toStdString();
-}
-
-void walk(const Layer* l, const std::string& at,
-          const std::function<void(const Layer*, const std::string&)>& fn)
-{
-    for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children()) {
-        fn(c.get(), at);
-        if (c->IsGroup())
-            walk(c.get(), at + "/" + std::to_string(c->GetId()), fn);
-    }
 }
 
 std::string describe(const DocumentData& d)
@@ -160,17 +83,6 @@ std::map<std::uint32_t, std::string> statesById(const DocumentData& d)
 
 // ---- the picture
 
-DocumentData::ptr_t sameLayers(const DocumentData& doc)
-{
-    DocumentData::ptr_t d(new DocumentData);
-    d.data()->SetChannels(doc.GetChannels());
-    d.data()->SetElementType(doc.GetElementType());
-    d.data()->SetSize(doc.GetWidth(), doc.GetHeight());
-    static_cast<LayerGroup*>(d.data()->RootForEdit().data())->ChildrenForEdit() =
-        static_cast<const LayerGroup*>(doc.Root().get())->Children();
-    return d;
-}
-
 // A new graph's full-size drawing of the document.
 struct Drawing {
     explicit Drawing(const DocumentData& doc)
@@ -187,50 +99,20 @@ struct Drawing {
     Document::Detail::cSceneGraph graph{0, false};
 };
 
-bool hasBlur(const Layer* l)
-{
-    if (!(l->GetFlags() & Layer::EffectsDisabled))
-        for (const LayerEffect::ptr_t& e : l->GetEffects())
-            if (!e->disabled &&
-                (qobject_cast<const DropShadow*>(e.get()) || qobject_cast<const OuterGlow*>(e.get())))
-                return true;
-    if (l->IsGroup())
-        for (const Layer::ptr_t& c : static_cast<const LayerGroup*>(l)->Children())
-            if (hasBlur(c.get()))
-                return true;
-    return false;
-}
-
 // Empty when the pictures agree within slack (0..1), colour weighted by
 // its alpha as the view blends it.
 std::string comparePictures(const DataStorage::PixelPlane& p, const DataStorage::PixelPlane& q, double slack)
 {
     if (p.getChannels() != q.getChannels() || p.size() != q.size())
         return "the pictures differ in format";
-    const DataStorage::DataChannel* pa = p.getChannel(DataStorage::kChAlpha);
-    const DataStorage::DataChannel* qa = q.getChannel(DataStorage::kChAlpha);
-    const std::vector<char> xa = pa ? bytesOf(*pa) : std::vector<char>(),
-                            ya = qa ? bytesOf(*qa) : std::vector<char>();
-    for (int id : p.getChannels()) {
-        const std::vector<char> x = bytesOf(*p.getChannel(id)), y = bytesOf(*q.getChannel(id));
-        if (x == y)
-            continue;
-        const int type = p.getChannel(id)->type();
-        const bool weighted = pa && qa && ((1u << id) & DataStorage::kColorGroupMask);
-        const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
-        for (std::size_t k = 0; k < n; ++k) {
-            const double a = weighted ? unit(xa, pa->type(), k) : 1.0,
-                         b = weighted ? unit(ya, qa->type(), k) : 1.0;
-            const double d = std::abs(unit(x, type, k) * a - unit(y, type, k) * b);
-            if (d > slack + 1e-6) {
-                std::ostringstream s;
-                s << "channel " << id << " differs by " << d * 255 << "/255 at " << k % std::size_t(p.width())
-                  << "," << k / std::size_t(p.width()) << " (" << unit(x, type, k) * 255 << " before, "
-                  << unit(y, type, k) * 255 << " after, alpha " << a * 255 << " and " << b * 255 << ")";
-                return s.str();
-            }
+    for (int id : p.getChannels())
+        if (const Difference d = largestDifference(p, q, id); d.by > slack + 1e-6) {
+            std::ostringstream s;
+            s << "channel " << id << " differs by " << d.by * 255 << "/255 at " << d.x << "," << d.y << " ("
+              << d.first * 255 << " before, " << d.second * 255 << " after, alpha " << d.firstAlpha * 255
+              << " and " << d.secondAlpha * 255 << ")";
+            return s.str();
         }
-    }
     return {};
 }
 
@@ -238,36 +120,22 @@ std::string pictureHash(const DocumentData& doc)
 {
     Drawing d(doc);
     const DataStorage::PixelPlane& p = d.plane();
-    const DataStorage::DataChannel* a = p.getChannel(DataStorage::kChAlpha);
-    const std::vector<char> alpha = a ? bytesOf(*a) : std::vector<char>();
     std::string out;
-    for (int id : p.getChannels()) {
-        std::vector<char> b = bytesOf(*p.getChannel(id));
-        const std::size_t size = std::size_t(p.getChannel(id)->elementSize());
-        if (a && ((1u << id) & DataStorage::kColorGroupMask))
-            for (std::size_t k = 0; k * size < b.size(); ++k)
-                if (unit(alpha, a->type(), k) == 0.0)
-                    std::memset(b.data() + k * size, 0, size);
-        out += QCryptographicHash::hash(QByteArray(b.data(), int(b.size())), QCryptographicHash::Md5)
-                   .toHex()
-                   .toStdString();
-    }
+    for (int id : p.getChannels())
+        out += md5Hex(seenBytes(p, id)).toStdString();
     return out;
 }
 
 // ---- the documents
 
-struct Generator {
-    Generator(unsigned seed, int type) : rng(seed), type(type) {}
-    std::mt19937 rng;
+struct Generator : Dice {
+    Generator(unsigned seed, int type) : Dice(seed), type(type) {}
     int type;
     std::uint32_t nextId = 1;
     // Mostly normal blending, so that runs of layers that keep their look
     // come up often.
     bool plainer = false;
 
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    bool chance(int inN) { return pick(inN) == 0; }
     float odd() { return 0.15f + 0.1f * float(pick(9)) + 0.013f; }
 
     int mode(bool group)
@@ -276,51 +144,17 @@ struct Generator {
             return chance(2) ? LayerCombiner::kPassThrough : LayerCombiner::kNormal;
         if (chance(2) || (plainer && !chance(6)))
             return LayerCombiner::kNormal;
-        for (;;) {
-            const int code = LayerCombiner::ModeTable[pick(30)].code;
-            if (code > 0 && code != LayerCombiner::kDissolve && code != LayerCombiner::kPassThrough)
-                return code;
-        }
+        return anyMode(*this, false).code;
     }
     LayerEffect::ptr_t effect()
     {
-        const QColor colour(pick(256), pick(256), pick(256));
-        LayerCombiner::ptr_t c(new LayerCombiner);
-        c.data()->SetOpacity(odd());
+        static const EffectKind kinds[] = {EffectKind::DropShadow, EffectKind::OuterGlow, EffectKind::Stroke,
+                                           EffectKind::Overlay};
+        const QColor colour = anyColour(*this);
+        LayerCombiner::ptr_t c = combinerOf(LayerCombiner::kNormal, odd());
         if (plainer || chance(2))
             c.data()->SetMode(LayerCombiner::kNormal);
-        switch (pick(4)) {
-        case 0: {
-            auto* e = new DropShadow;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            e->params.distance = pick(8);
-            e->params.angle = pick(360);
-            e->params.size = 1 + pick(6);
-            return LayerEffect::ptr_t(e);
-        }
-        case 1: {
-            auto* e = new OuterGlow;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            e->params.size = 1 + pick(6);
-            return LayerEffect::ptr_t(e);
-        }
-        case 2: {
-            auto* e = new ColorStroke;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            e->params.size = 1 + pick(4);
-            e->params.position = pick(3);
-            return LayerEffect::ptr_t(e);
-        }
-        default: {
-            auto* e = new ColorOverlay;
-            e->params.combiner = c;
-            e->params.colour = DataStorage::ColorExchange(colour);
-            return LayerEffect::ptr_t(e);
-        }
-        }
+        return effectOf(*this, kinds[pick(4)], colour, c, {8, 6, 4});
     }
     // Blending, visibility, mask and effects of any layer.
     void dress(Layer& l, bool group)
@@ -328,31 +162,26 @@ struct Generator {
         l.SetId(nextId++);
         l.SetName(QStringLiteral("L%1").arg(l.GetId()));
         l.SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba | (1u << DataStorage::kChMask)));
-        LayerCombiner::ptr_t c(new LayerCombiner);
-        c.data()->SetMode(mode(group));
-        if (chance(2))
-            c.data()->SetOpacity(odd());
-        if (chance(3))
-            c.data()->SetFillOpacity(odd());
-        l.SetCombiner(c);
+        const int m = mode(group);
+        const float opacity = chance(2) ? odd() : 1.0f;
+        const float fill = chance(3) ? odd() : 1.0f;
+        l.SetCombiner(combinerOf(m, opacity, fill));
         if (chance(6))
             l.SetVisible(false);
         if (chance(plainer ? 12 : 5)) {
-            LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
+            std::array<std::uint8_t, 8> ranges{0, 0, 255, 255, 0, 0, 255, 255};
             const std::uint8_t lo = std::uint8_t(pick(100)), hi = std::uint8_t(150 + pick(100));
-            std::uint8_t* range = chance(2) ? f.data()->thisLayer : f.data()->underlying;
+            std::uint8_t* range = ranges.data() + (chance(2) ? 0 : 4);
             range[0] = lo;
             range[1] = std::uint8_t(lo + pick(30));
             range[2] = hi;
             range[3] = std::uint8_t(std::min(255, hi + pick(30)));
-            l.SetCombinerFilter(f);
+            l.SetCombinerFilter(blendIfOf(ranges));
         }
         if (chance(4)) {
-            ChannelPtr m = ChannelPtr::make(ISize{48, 40}, int(DataStorage::kTypeUInt8));
-            const std::uint8_t full = 255, part = std::uint8_t(pick(256));
-            m.data()->fillRect(IRect{0, 0, 48, 40}, &full);
-            m.data()->fillRect(IRect{pick(24), pick(20), 24 + pick(24), 20 + pick(20)}, &part);
-            l.SetMask(m);
+            const int part = pick(256);
+            const IRect area{pick(24), pick(20), 24 + pick(24), 20 + pick(20)};
+            l.SetMask(maskOf(ISize{48, 40}, area, part));
             l.SetMaskOffset(IPoint{pick(60) - 10, pick(40) - 10});
             if (chance(3)) // a disabled mask
                 l.SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
@@ -363,15 +192,10 @@ struct Generator {
     Layer::ptr_t raster()
     {
         const int w = 16 + pick(60), h = 12 + pick(40);
-        PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(TestSupport::kRgba), type, ISize{w, h});
-        const int values[] = {pick(256), pick(256), pick(256), 96 + pick(160)};
-        const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
-                                DataStorage::kChAlpha};
+        const std::array<int, 4> values{pick(256), pick(256), pick(256), 96 + pick(160)};
         const IRect area{pick(w / 2), pick(h / 2), w / 2 + pick(w / 2 + 1), h / 2 + pick(h / 2 + 1)};
-        for (int i = 0; i < 4; ++i)
-            p.data()->getWritableChannel(channels[i])->fillRect(area, sampleOf(type, values[i]).data());
         auto* l = new RasterLayer;
-        l->SetPixels(p);
+        l->SetPixels(filledPlane(type, ISize{w, h}, area, values));
         l->SetOffset(pick(kSize.width + 20) - 30, pick(kSize.height + 16) - 24);
         Layer::ptr_t slot(l);
         dress(*l, false);
@@ -752,15 +576,8 @@ namespace {
 
 Layer::ptr_t solid(std::uint32_t id, int type, const IRect& r, int red, int green, int blue, int alpha)
 {
-    PlanePtr p =
-        PlanePtr::make(DataStorage::ChannelSet(TestSupport::kRgba), type, ISize{r.width(), r.height()});
-    const int values[] = {red, green, blue, alpha};
-    const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
-                            DataStorage::kChAlpha};
-    for (int i = 0; i < 4; ++i)
-        p.data()
-            ->getWritableChannel(channels[i])
-            ->fillRect(IRect{0, 0, r.width(), r.height()}, sampleOf(type, values[i]).data());
+    const PlanePtr p = filledPlane(type, ISize{r.width(), r.height()}, IRect{0, 0, r.width(), r.height()},
+                                   {red, green, blue, alpha});
     Layer::ptr_t l(TestSupport::newRaster(id, p, r.left, r.top));
     l.data()->SetName(QStringLiteral("L%1").arg(id));
     return l;
@@ -768,11 +585,7 @@ Layer::ptr_t solid(std::uint32_t id, int type, const IRect& r, int red, int gree
 
 Layer::ptr_t blended(Layer::ptr_t l, int mode, float opacity, float fill = 1.0f)
 {
-    LayerCombiner::ptr_t c(new LayerCombiner);
-    c.data()->SetMode(mode);
-    c.data()->SetOpacity(opacity);
-    c.data()->SetFillOpacity(fill);
-    l.data()->SetCombiner(c);
+    l.data()->SetCombiner(combinerOf(mode, opacity, fill));
     return l;
 }
 
@@ -898,8 +711,9 @@ TEST(MergeSequence, ClippedLayerMergedWithoutItsBaseIsDrawnUnclipped)
         const int channels[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue,
                                 DataStorage::kChAlpha};
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(unit(bytesOf(*px->getChannel(channels[i])), t, std::size_t(y * px->width() + x)),
-                        expected[i], 1.0 / 255)
+            EXPECT_NEAR(
+                unitSample(bytesOf(*px->getChannel(channels[i])), t, std::size_t(y * px->width() + x)),
+                expected[i], 1.0 / 255)
                 << "type " << t << " channel " << channels[i];
     }
 }
