@@ -1503,10 +1503,12 @@ TEST(SvgSave, FoundRowsRenderAndReadBackAsDrawn)
     expectSavedAsDrawn(cases);
 }
 
+// Seeds with groups, hidden layers, pictures, turned and sheared shapes
+// under gradients and strokes.
 TEST(SvgSave, SeededDocumentsRenderAndReadBackAsDrawn)
 {
     std::vector<SaveCase> cases;
-    for (unsigned seed : {1u, 2u, 3u})
+    for (unsigned seed : {12u, 16u, 20u})
         cases.push_back(makeSaveCase(seed));
     expectSavedAsDrawn(cases);
 }
