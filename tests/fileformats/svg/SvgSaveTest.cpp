@@ -1508,7 +1508,7 @@ TEST(SvgSave, FoundRowsRenderAndReadBackAsDrawn)
 TEST(SvgSave, SeededDocumentsRenderAndReadBackAsDrawn)
 {
     std::vector<SaveCase> cases;
-    for (unsigned seed : {20u, 35u, 44u})
+    for (unsigned seed : {16u, 20u, 35u, 44u})
         cases.push_back(makeSaveCase(seed));
     expectSavedAsDrawn(cases);
 }
