@@ -532,7 +532,8 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
         e->appendTranslate(centre.x, centre.y);
         if (!turn.isEmpty()) {
             const auto moved = e->attributes.find("transform");
-            e->setAttribute("transform", moved != e->attributes.end() ? moved->second.toByteArray() + ' ' + turn : turn);
+            e->setAttribute("transform",
+                            moved != e->attributes.end() ? moved->second.toByteArray() + ' ' + turn : turn);
         }
     }
 }

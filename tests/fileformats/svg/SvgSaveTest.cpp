@@ -43,8 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -1133,13 +1133,14 @@ private:
 
     QString name()
     {
-        static const char* const names[] = {"Ebene \xc3\xbc",  "\xe3\x83\xac\xe3\x82\xa4\xe3\x83\xa4\xe3\x83\xbc",
-                                            "a & b",            "<tag>",
-                                            "say \"hi\"",       "it's",
-                                            "x > y; z",         "\xf0\x9f\x98\x80 face",
-                                            "two\nlines",       "  padded  ",
-                                            "tab\there",        "Layer 1",
-                                            "#1 100%",          "&amp;"};
+        static const char* const names[] = {
+            "Ebene \xc3\xbc", "\xe3\x83\xac\xe3\x82\xa4\xe3\x83\xa4\xe3\x83\xbc",
+            "a & b",          "<tag>",
+            "say \"hi\"",     "it's",
+            "x > y; z",       "\xf0\x9f\x98\x80 face",
+            "two\nlines",     "  padded  ",
+            "tab\there",      "Layer 1",
+            "#1 100%",        "&amp;"};
         return QString::fromUtf8(names[uni(0, int(std::size(names)) - 1)]);
     }
 
@@ -1185,7 +1186,8 @@ private:
             const int bytes = d.GetElementType() == -2 ? 2 : 1;
             std::vector<std::uint8_t> zeros(std::size_t(pw * bytes), 0);
             for (int y = 0; y < std::min(ph, 3); ++y)
-                Orvik::DataStorage::setData(*plane.getWritableChannel(13), {0, y, pw, y + 1}, zeros.data(), 0);
+                Orvik::DataStorage::setData(*plane.getWritableChannel(13), {0, y, pw, y + 1}, zeros.data(),
+                                            0);
         }
         const double fractions[] = {0, 0.25, 0.5, 0.75};
         const double x = uni(-8, 80) + fractions[uni(0, 3)], y = uni(-8, 60) + fractions[uni(0, 3)];
@@ -1202,8 +1204,7 @@ private:
             return box(x, y, bw, bh);
         case 1:
             return ellipseShape(x + bw / 2, y + bh / 2, bw / 2, chance(0.3) ? bw / 2 : bh / 2);
-        case 2:
-        {
+        case 2: {
             // Corners that fit: longer ones would turn the sides back.
             const double rx = real(2, std::min(bw, bh) / 3);
             return roundedBox(x, y, bw, bh, rx, chance(0.5) ? -1 : real(2, bh / 3));
@@ -1340,7 +1341,9 @@ struct SaveCase {
 
 SaveCase makeSaveCase(unsigned seed)
 {
-    SaveCase c{std::to_string(seed), SaveGenerator(seed, true).document(), SaveGenerator(seed, false).document(),
+    SaveCase c{std::to_string(seed),
+               SaveGenerator(seed, true).document(),
+               SaveGenerator(seed, false).document(),
                {}};
     c.svg = saveDocument(c.hidden);
     return c;
@@ -1412,7 +1415,8 @@ void expectSavedAsDrawn(const std::vector<SaveCase>& cases)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const SaveCase& c = cases[i];
         const std::string label = c.name + ":\n" + c.svg.left(6000).toStdString();
-        const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        const int failures =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         // Hidden layers are written like shown ones (pictures aside: their
         // PNG carries the time of the save).
         EXPECT_EQ(withoutPictures(saveDocument(c.shown)), withoutPictures(c.svg)) << label;
@@ -1441,7 +1445,8 @@ void expectSavedAsDrawn(const std::vector<SaveCase>& cases)
         // to the nearest whole width, which the blocks allow for.
         EXPECT_LE(SvgTest::worstBlock(ours, reread), 96) << label << "\n(read back)";
         if (!keep.isEmpty() &&
-            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures) {
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
+                failures) {
             const QString base = QString("%1/%2").arg(keep).arg(QString::fromStdString(c.name));
             QFile f(base + ".svg");
             f.open(QIODevice::WriteOnly);
