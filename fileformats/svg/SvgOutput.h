@@ -223,6 +223,13 @@ public:
         bool closed = false;
     };
     SVG::Node* addPathElement(const DataStorage::VPaths& paths, DPoint offset);
+    // The rotation the last addPathElement gave its element (a recognised
+    // outline turned about its centre, in the element's coordinates);
+    // angle 0 when it gave none.
+    struct Turn {
+        double angle = 0, cx = 0, cy = 0;
+    };
+    Turn lastTurn;
     static PointList collectPathPoints(const DataStorage::VPaths& paths);
     SVG::Node* matchRect(const PointList& list, DPoint offset);
     SVG::Node* matchEllipse(const PointList& list, DPoint offset);

@@ -26,6 +26,10 @@
 
 namespace Orvik::Document::FileFormat {
 
+namespace {
+constexpr double kDegreesPerRadian = 57.29577951308232;
+} // namespace
+
 using DataStorage::ChannelSet;
 using DataStorage::PixelPlane;
 
@@ -401,12 +405,13 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
         fill = data.fill.color.toQColor();
     } else if (data.fill.mode == ShapeFill::Gradient &&
                (data.fill.layout.shape == GradientLayout::Linear || data.fill.layout.shape == GradientLayout::Radial)) {
-        const int g = int(data.StrokeExtent());
+        // The layer lays its gradient over what the fill covers, the
+        // stroke not included.
         DRect box = paths.boundingRect(true);
-        box.left += origin.x + g;
-        box.right += origin.x - g;
-        box.top += origin.y + g;
-        box.bottom += origin.y - g;
+        box.left += origin.x;
+        box.right += origin.x;
+        box.top += origin.y;
+        box.bottom += origin.y;
         // A gradient not aligned with the layer spans the whole document.
         if (!data.fill.alignWithLayer)
             box = DRect{0, 0, double(state.documentSize.width), double(state.documentSize.height)};
@@ -430,6 +435,32 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
         return;
     if (!record.name.isEmpty())
         e->setAttribute("id", record.name.toUtf8());
+    // A recognised outline turned about its centre turns its fill's user
+    // space too: the layer's gradient stands still in the document, so it
+    // is written turned back.
+    if (fill.userType() == qMetaTypeId<SVG::Gradient>() && lastTurn.angle != 0) {
+        SVG::Gradient gradient = fill.value<SVG::Gradient>();
+        const double a = -lastTurn.angle / kDegreesPerRadian, c = std::cos(a), s = std::sin(a);
+        const auto local = [&](double x, double y) {
+            const double u = x - (translated ? centre.x : 0) - lastTurn.cx;
+            const double v = y - (translated ? centre.y : 0) - lastTurn.cy;
+            return DPoint{lastTurn.cx + u * c - v * s, lastTurn.cy + u * s + v * c};
+        };
+        if (gradient.kind == 0) {
+            const DPoint from = local(gradient.x, gradient.y);
+            const DPoint to = local(gradient.x + gradient.dx, gradient.y + gradient.dy);
+            gradient.x = from.x;
+            gradient.y = from.y;
+            gradient.dx = to.x - from.x;
+            gradient.dy = to.y - from.y;
+        } else {
+            const DPoint at = local(translated ? centre.x : gradient.x, translated ? centre.y : gradient.y);
+            gradient.x = at.x;
+            gradient.y = at.y;
+            gradient.angle += lastTurn.angle;
+        }
+        fill = QVariant::fromValue(gradient);
+    }
     e->setFill(fill);
     if (stroke.isValid())
         e->setStroke(stroke);
@@ -492,8 +523,19 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
         e->setAttribute("stroke-linejoin", QByteArray("bevel"));
     else if (data.stroke.join == Qt::RoundJoin)
         e->setAttribute("stroke-linejoin", QByteArray("round"));
-    if (translated)
+    // The translation goes first: a recognised outline's rotation turns
+    // about its centre in the translated coordinates.
+    if (translated) {
+        const auto it = e->attributes.find("transform");
+        const QByteArray turn = it != e->attributes.end() ? it->second.toByteArray() : QByteArray();
+        e->removeAttribute("transform");
         e->appendTranslate(centre.x, centre.y);
+        if (!turn.isEmpty()) {
+            const auto moved = e->attributes.find("transform");
+            e->setAttribute("transform",
+                            moved != e->attributes.end() ? moved->second.toByteArray() + ' ' + turn : turn);
+        }
+    }
 }
 
 

@@ -51,10 +51,12 @@ double angleOf(const Point& from, const Point& to)
     return std::atan2(to.y - from.y, to.x - from.x) * kDegrees;
 }
 
-void rotateAbout(SVG::Node* e, double angle, double cx, double cy)
+void rotateAbout(SVG::Node* e, double angle, double cx, double cy, SvgWriter::Turn& turn)
 {
-    if (std::fabs(angle) > kAngle || !std::isfinite(angle))
+    if (std::fabs(angle) > kAngle || !std::isfinite(angle)) {
         e->appendRotate(angle, cx, cy);
+        turn = {angle, cx, cy};
+    }
 }
 
 QVariantList pointList(const std::vector<Point>& points, std::size_t count, DPoint offset)
@@ -105,6 +107,7 @@ SvgWriter::PointList SvgWriter::collectPathPoints(const DataStorage::VPaths& pat
 
 SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, DPoint offset)
 {
+    lastTurn = {};
     const PointList list = collectPathPoints(paths);
     if (list.points.empty())
         return nullptr;
@@ -171,7 +174,7 @@ SVG::Node* SvgWriter::matchRect(const PointList& list, DPoint offset)
     const double cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4 + offset.x;
     const double cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4 + offset.y;
     SVG::Node* e = addRect(cx - width / 2, cy - height / 2, width, height);
-    rotateAbout(e, angleOf(p[0], p[1]), cx, cy);
+    rotateAbout(e, angleOf(p[0], p[1]), cx, cy, lastTurn);
     return e;
 }
 
@@ -202,7 +205,7 @@ SVG::Node* SvgWriter::matchEllipse(const PointList& list, DPoint offset)
     c.x += offset.x;
     c.y += offset.y;
     SVG::Node* e = std::fabs(a - b) > kHandle ? addEllipse(c.x, c.y, a, b) : addCircle(c.x, c.y, a);
-    rotateAbout(e, angle, c.x, c.y);
+    rotateAbout(e, angle, c.x, c.y, lastTurn);
     return e;
 }
 
@@ -247,7 +250,7 @@ SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, DPoint offset)
     c.x = c.x / double(n.size()) + offset.x;
     c.y = c.y / double(n.size()) + offset.y;
     SVG::Node* e = addRoundedRect(c.x - width / 2, c.y - height / 2, width, height, rx, ry);
-    rotateAbout(e, angleOf(n[13], n[4]), c.x, c.y);
+    rotateAbout(e, angleOf(n[13], n[4]), c.x, c.y, lastTurn);
     return e;
 }
 

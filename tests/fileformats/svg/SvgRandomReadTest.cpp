@@ -839,72 +839,17 @@ Case makeCase(unsigned seed)
     return c;
 }
 
-// librsvg's renders of every case, from one shell that runs rsvg-convert
-// on each file in turn (a picture of an SVG file would be drawn by librsvg
-// at another resolution, so physical units would not compare).
+// librsvg's renders of every case, from one shell (SvgRenderCompare.h).
 std::vector<SvgTest::Rgba> librsvgAll(const std::vector<Case>& cases, const QTemporaryDir& dir)
 {
-    QStringList files;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        files << dir.filePath(QString("case%1.svg").arg(i));
-        QFile f(files.back());
-        f.open(QIODevice::WriteOnly);
-        f.write(cases[i].svg.c_str());
-    }
-    QProcess p;
-    p.start("sh",
-            QStringList{"-c", "for f in \"$@\"; do rsvg-convert -o \"$f.png\" \"$f\" || exit 1; done", "sh"} +
-                files);
-    std::vector<SvgTest::Rgba> out(cases.size());
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "rsvg-convert failed";
-        return out;
-    }
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const QImage img = QImage(files[int(i)] + ".png").convertToFormat(QImage::Format_ARGB32);
-        SvgTest::Rgba& r = out[i];
-        r.w = img.width();
-        r.h = img.height();
-        for (int y = 0; y < r.h; ++y)
-            for (int x = 0; x < r.w; ++x) {
-                const QRgb c = img.pixel(x, y);
-                r.px.insert(r.px.end(), {qRed(c), qGreen(c), qBlue(c), qAlpha(c)});
-            }
-    }
-    return out;
+    std::vector<QByteArray> files;
+    for (const Case& c : cases)
+        files.emplace_back(c.svg.c_str());
+    return SvgTest::librsvgEach(files, dir);
 }
 
-void writePng(const SvgTest::Rgba& r, const QString& path)
-{
-    QImage img(r.w, r.h, QImage::Format_ARGB32);
-    for (int y = 0; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x) {
-            const int* p = r.at(x, y);
-            img.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
-        }
-    img.save(path);
-}
-
-// The largest difference of mean coverage-weighted channel values over
-// blocks of 6 by 6 pixels: edges that sit a fraction of a pixel apart move
-// a block's mean a little, a stroke or shape drawn elsewhere a lot.
-int worstBlock(const SvgTest::Rgba& a, const SvgTest::Rgba& b)
-{
-    int worst = 0;
-    if (a.w != b.w || a.h != b.h)
-        return 255;
-    for (int by = 0; by + 6 <= a.h; by += 3)
-        for (int bx = 0; bx + 6 <= a.w; bx += 3)
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0;
-                for (int y = by; y < by + 6; ++y)
-                    for (int x = bx; x < bx + 6; ++x)
-                        sum += SvgTest::coverageWeighted(a.at(x, y), c) -
-                               SvgTest::coverageWeighted(b.at(x, y), c);
-                worst = std::max(worst, std::abs(sum) / 36);
-            }
-    return worst;
-}
+using SvgTest::worstBlock;
+using SvgTest::writePng;
 
 void expectCasesAsLibrsvg(const std::vector<Case>& cases,
                           const std::function<std::string(std::size_t)>& nameOf = {})

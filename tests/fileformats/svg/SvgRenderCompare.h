@@ -3,7 +3,8 @@
 // (librsvg as an independent renderer; a missing tool fails the test): mean
 // difference within 1/255, and no pixel further than the tolerance away
 // except next to an edge in either image. Colours are compared weighted by
-// coverage, so fully transparent pixels compare equal.
+// coverage, so fully transparent pixels compare equal. Seeded tests render
+// all their files through one shell and compare strokes over blocks.
 
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,73 @@ inline void expectRendersAlike(const Rgba& ours, const Rgba& theirs, int toleran
     ASSERT_GT(counted, ours.w * ours.h / 3) << name;
     EXPECT_LE(sum / (counted * 4.0), 1.0) << name;
     EXPECT_EQ(far, 0) << name << ": at most " << worst << " away";
+}
+
+// librsvg's renders of every file, from one shell that runs rsvg-convert
+// on each in turn at the file's own size (a picture of an SVG file would
+// be drawn by librsvg at another resolution, so physical units would not
+// compare).
+inline std::vector<Rgba> librsvgEach(const std::vector<QByteArray>& svgs, const QTemporaryDir& dir)
+{
+    QStringList files;
+    for (std::size_t i = 0; i < svgs.size(); ++i) {
+        files << dir.filePath(QString("case%1.svg").arg(i));
+        QFile f(files.back());
+        f.open(QIODevice::WriteOnly);
+        f.write(svgs[i]);
+    }
+    QProcess p;
+    p.start("sh",
+            QStringList{"-c", "for f in \"$@\"; do rsvg-convert -o \"$f.png\" \"$f\" || exit 1; done", "sh"} +
+                files);
+    std::vector<Rgba> out(svgs.size());
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "rsvg-convert failed: " << p.readAllStandardError().toStdString();
+        return out;
+    }
+    for (std::size_t i = 0; i < svgs.size(); ++i) {
+        const QImage img = QImage(files[int(i)] + ".png").convertToFormat(QImage::Format_ARGB32);
+        Rgba& r = out[i];
+        r.w = img.width();
+        r.h = img.height();
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) {
+                const QRgb c = img.pixel(x, y);
+                r.px.insert(r.px.end(), {qRed(c), qGreen(c), qBlue(c), qAlpha(c)});
+            }
+    }
+    return out;
+}
+
+inline void writePng(const Rgba& r, const QString& path)
+{
+    QImage img(r.w, r.h, QImage::Format_ARGB32);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const int* p = r.at(x, y);
+            img.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
+        }
+    img.save(path);
+}
+
+// The largest difference of mean coverage-weighted channel values over
+// blocks of 6 by 6 pixels: edges that sit a fraction of a pixel apart move
+// a block's mean a little, a stroke or shape drawn elsewhere a lot.
+inline int worstBlock(const Rgba& a, const Rgba& b)
+{
+    int worst = 0;
+    if (a.w != b.w || a.h != b.h)
+        return 255;
+    for (int by = 0; by + 6 <= a.h; by += 3)
+        for (int bx = 0; bx + 6 <= a.w; bx += 3)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int y = by; y < by + 6; ++y)
+                    for (int x = bx; x < bx + 6; ++x)
+                        sum += coverageWeighted(a.at(x, y), c) - coverageWeighted(b.at(x, y), c);
+                worst = std::max(worst, std::abs(sum) / 36);
+            }
+    return worst;
 }
 
 } // namespace SvgTest

@@ -43,8 +43,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace SvgSaveTest {
 
@@ -1066,3 +1069,464 @@ TEST(SvgSave, PicturesKeepTheColoursOfTheirLayersProfile)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- seeded documents
+
+namespace {
+
+using namespace SvgSaveTest;
+
+// A rectangle with corners of quarter ellipses (ry < 0: as rx).
+PathShape roundedBox(double x, double y, double bw, double bh, double rx, double ry)
+{
+    if (ry < 0)
+        ry = rx;
+    const double k = 0.5522847498307932;
+    return [=](Orvik::DataStorage::VPath& p) {
+        p.moveTo(x + rx, y);
+        p.lineTo(x + bw - rx, y);
+        p.cubicTo({x + bw - rx + k * rx, y}, {x + bw, y + ry - k * ry}, {x + bw, y + ry});
+        p.lineTo(x + bw, y + bh - ry);
+        p.cubicTo({x + bw, y + bh - ry + k * ry}, {x + bw - rx + k * rx, y + bh}, {x + bw - rx, y + bh});
+        p.lineTo(x + rx, y + bh);
+        p.cubicTo({x + rx - k * rx, y + bh}, {x, y + bh - ry + k * ry}, {x, y + bh - ry});
+        p.lineTo(x, y + ry);
+        p.cubicTo({x, y + ry - k * ry}, {x + rx - k * rx, y}, {x + rx, y});
+    };
+}
+
+// Seeded documents of what the writer writes: nested groups with
+// opacities, hidden layers, pictures with alpha at fractional offsets,
+// shapes layers of every element kind under random transforms with solid
+// or gradient fills, strokes of every cap and join (miters only on right
+// angles), dashes (under turns and even scales only), and names with
+// non-ASCII and XML-special characters. Blend modes, masks and clipping
+// are left out: the file does not hold them. The same seed with nothing
+// hidden gives the same document shown whole.
+class SaveGenerator {
+public:
+    SaveGenerator(unsigned seed, bool hide) : rng(seed), hide(hide) {}
+
+    DocumentData::ptr_t document()
+    {
+        w = 96;
+        h = 72;
+        DocumentData::ptr_t doc = newDocument(w, h, 0x201C, chance(0.2) ? -2 : -1);
+        const int n = uni(2, 5);
+        for (int i = 0; i < n; ++i)
+            item(*doc.data(), 0, 0);
+        return doc;
+    }
+
+    int w = 96, h = 72;
+
+private:
+    std::mt19937 rng;
+    bool hide;
+
+    int uni(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); }
+    double real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    // Opacities in hundredths, as a file's six digits give them back.
+    double opacity() { return chance(0.5) ? 1.0 : uni(25, 99) / 100.0; }
+    QColor colour() { return QColor(uni(0, 255), uni(0, 255), uni(0, 255)); }
+
+    QString name()
+    {
+        static const char* const names[] = {
+            "Ebene \xc3\xbc", "\xe3\x83\xac\xe3\x82\xa4\xe3\x83\xa4\xe3\x83\xbc",
+            "a & b",          "<tag>",
+            "say \"hi\"",     "it's",
+            "x > y; z",       "\xf0\x9f\x98\x80 face",
+            "two\nlines",     "  padded  ",
+            "tab\there",      "Layer 1",
+            "#1 100%",        "&amp;"};
+        return QString::fromUtf8(names[uni(0, int(std::size(names)) - 1)]);
+    }
+
+    void place(DocumentData& d, Layer* layer, std::uint32_t parent, const QString& n, double o)
+    {
+        // Drawn either way, so both documents draw alike.
+        const bool hidden = chance(0.12);
+        if (hidden && hide)
+            layer->SetVisible(false);
+        addLayer(d, layer, parent, n, o);
+    }
+
+    std::uint32_t item(DocumentData& d, std::uint32_t parent, int depth)
+    {
+        const int k = uni(0, 9);
+        if (depth < 2 && k < 2) {
+            auto* g = new LayerGroup;
+            const QString n = name();
+            const double o = opacity();
+            const bool hidden = chance(0.12);
+            if (hidden && hide)
+                g->SetVisible(false);
+            const std::uint32_t id = addLayer(d, g, parent, n, o);
+            const int children = uni(0, 3);
+            for (int i = 0; i < children; ++i)
+                item(d, id, depth + 1);
+            return id;
+        }
+        if (k < 4) {
+            raster(d, parent);
+            return 0;
+        }
+        shapes(d, parent);
+        return 0;
+    }
+
+    void raster(DocumentData& d, std::uint32_t parent)
+    {
+        const int pw = uni(6, 40), ph = uni(6, 30);
+        PixelPlane plane = patternPlane(0x201C, d.GetElementType(), pw, ph);
+        // A clear border: the picture is cut to what shows.
+        if (chance(0.4)) {
+            const int bytes = d.GetElementType() == -2 ? 2 : 1;
+            std::vector<std::uint8_t> zeros(std::size_t(pw * bytes), 0);
+            for (int y = 0; y < std::min(ph, 3); ++y)
+                Orvik::DataStorage::setData(*plane.getWritableChannel(13), {0, y, pw, y + 1}, zeros.data(),
+                                            0);
+        }
+        const double fractions[] = {0, 0.25, 0.5, 0.75};
+        const double x = uni(-8, 80) + fractions[uni(0, 3)], y = uni(-8, 60) + fractions[uni(0, 3)];
+        const QString n = name();
+        place(d, rasterLayer(plane, x, y), parent, n, opacity());
+    }
+
+    PathShape outline(int kind, bool& open)
+    {
+        open = false;
+        const double x = real(4, 50), y = real(4, 36), bw = real(12, 40), bh = real(10, 30);
+        switch (kind) {
+        case 0:
+            return box(x, y, bw, bh);
+        case 1:
+            return ellipseShape(x + bw / 2, y + bh / 2, bw / 2, chance(0.3) ? bw / 2 : bh / 2);
+        case 2: {
+            // Corners that fit: longer ones would turn the sides back.
+            const double rx = real(2, std::min(bw, bh) / 3);
+            return roundedBox(x, y, bw, bh, rx, chance(0.5) ? -1 : real(2, bh / 3));
+        }
+        case 3: {
+            // A polygon around a centre, its corners no sharper than a
+            // triangle's.
+            const int corners = uni(3, 7);
+            std::vector<Orvik::DPoint> pts;
+            const double start = real(0, 2 * M_PI);
+            for (int i = 0; i < corners; ++i) {
+                const double a = start + 2 * M_PI * i / corners;
+                const double r = real(0.7, 1.0);
+                pts.push_back({x + bw / 2 + r * bw / 2 * std::cos(a), y + bh / 2 + r * bh / 2 * std::sin(a)});
+            }
+            return [=](Orvik::DataStorage::VPath& p) {
+                p.moveTo(pts[0].x, pts[0].y);
+                for (std::size_t i = 1; i < pts.size(); ++i)
+                    p.lineTo(pts[i].x, pts[i].y);
+                p.lineTo(pts[0].x, pts[0].y);
+            };
+        }
+        case 4: {
+            open = true;
+            const int count = uni(2, 5);
+            std::vector<Orvik::DPoint> pts;
+            for (int i = 0; i < count; ++i)
+                pts.push_back({x + bw * i / (count - 1), y + real(0, bh)});
+            return [=](Orvik::DataStorage::VPath& p) {
+                p.moveTo(pts[0].x, pts[0].y);
+                for (std::size_t i = 1; i < pts.size(); ++i)
+                    p.lineTo(pts[i].x, pts[i].y);
+            };
+        }
+        default: {
+            const bool closed = chance(0.6);
+            open = !closed;
+            const double c[8] = {real(0, bw), real(0, bh), real(0, bw), real(0, bh),
+                                 real(0, bw), real(0, bh), real(0, bw), real(0, bh)};
+            return [=](Orvik::DataStorage::VPath& p) {
+                p.moveTo(x, y + bh);
+                p.cubicTo({x + c[0], y + c[1]}, {x + c[2], y + c[3]}, {x + bw / 2, y});
+                p.cubicTo({x + c[4], y + c[5]}, {x + c[6], y + c[7]}, {x + bw, y + bh});
+                if (closed)
+                    p.lineTo(x, y + bh);
+            };
+        }
+        }
+    }
+
+    Orvik::DataStorage::GradientData ramp()
+    {
+        Orvik::DataStorage::GradientData g = twoColours(colour(), colour(), chance(0.5) ? 100 : uni(20, 99));
+        if (chance(0.3)) {
+            Orvik::DataStorage::GradientData::Stop mid = g.stops[0];
+            mid.position = float(uni(20, 80)) / 100.f;
+            mid.color = Orvik::DataStorage::ColorExchange(colour());
+            g.stops.insert(g.stops.begin() + 1, mid);
+        }
+        return g;
+    }
+
+    void shapes(DocumentData& d, std::uint32_t parent)
+    {
+        const int kind = uni(0, 5);
+        bool open = false;
+        const PathShape shape = outline(kind, open);
+        const int fillMode = open ? (chance(0.8) ? 0 : 1) : uni(0, 9) < 2 ? 0 : uni(0, 9) < 6 ? 1 : 2;
+        const bool stroked = open || fillMode == 0 || chance(0.5);
+        const QColor fillColour = colour(), strokeColour = colour();
+        const Orvik::DataStorage::GradientData gradient = ramp();
+        GradientLayout layout;
+        layout.shape = chance(0.5) ? GradientLayout::Linear : GradientLayout::Radial;
+        layout.angle = chance(0.3) ? 0 : uni(-180, 180);
+        layout.scale = uni(50, 150) / 100.0;
+        layout.offsetX = chance(0.5) ? 0 : uni(-20, 20) / 100.0;
+        layout.offsetY = chance(0.5) ? 0 : uni(-20, 20) / 100.0;
+        layout.reverse = chance(0.2);
+        const bool aligned = chance(0.8);
+        const int fillOpacity = chance(0.6) ? 100 : uni(20, 99);
+        const std::uint32_t width = std::uint32_t(uni(1, 6));
+        const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+        const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+        const Qt::PenCapStyle cap = caps[uni(0, 2)];
+        // Miters only where corners are right angles or none: ours cut a
+        // sharp one at the limit where SVG bevels it.
+        const Qt::PenJoinStyle join = joins[uni(kind <= 2 ? 0 : 1, 2)];
+        const std::uint32_t strokeOpacity = chance(0.6) ? 100u : std::uint32_t(uni(30, 99));
+        const Qt::PenStyle styles[] = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+        Qt::PenStyle style = chance(0.15) ? styles[uni(0, 2)] : Qt::SolidLine;
+        XFormUtils::sXForm::Params params;
+        if (chance(0.6)) {
+            params.angle = float(uni(-180, 180));
+            params.scaleX = uni(60, 140) / 100.0;
+            params.scaleY = chance(0.5) ? params.scaleX : uni(60, 140) / 100.0;
+            if (chance(0.3))
+                (chance(0.5) ? params.shearX : params.shearY) = uni(-30, 30) / 100.0;
+        }
+        // The file dashes the placed outline evenly; the layer dashes its
+        // own outline, whose dashes a shear or an uneven scale stretches
+        // by direction.
+        if (params.scaleX != params.scaleY || params.shearX != 0 || params.shearY != 0)
+            style = Qt::SolidLine;
+        const bool evenOdd = chance(0.2);
+        auto* layer = shapesLayer(shape, [&](ShapesLayer::sDataHolder& s) {
+            s.paths.detach()->paths().front().detach()->setWindingFill(!evenOdd);
+            s.params = params;
+            s.fill.mode = std::uint8_t(fillMode);
+            s.fill.color = Orvik::DataStorage::ColorExchange(fillColour);
+            s.fill.opacity = fillOpacity;
+            s.fill.gradient = gradient;
+            s.fill.layout = layout;
+            s.fill.alignWithLayer = aligned;
+            if (stroked) {
+                s.stroke.mode = 1;
+                s.stroke.width = width;
+                s.stroke.cap = cap;
+                s.stroke.join = join;
+                s.stroke.color = Orvik::DataStorage::ColorExchange(strokeColour);
+                s.stroke.opacity = strokeOpacity;
+                s.stroke.style = style;
+            }
+        });
+        const QString n = name();
+        place(d, layer, parent, n, opacity());
+    }
+};
+
+struct SaveCase {
+    std::string name;
+    DocumentData::ptr_t hidden, shown;
+    QByteArray svg;
+};
+
+SaveCase makeSaveCase(unsigned seed)
+{
+    SaveCase c{std::to_string(seed),
+               SaveGenerator(seed, true).document(),
+               SaveGenerator(seed, false).document(),
+               {}};
+    c.svg = saveDocument(c.hidden);
+    return c;
+}
+
+std::string withoutPictures(const QByteArray& svg)
+{
+    static const QRegularExpression data(QStringLiteral("data:image/png;base64,[^\"]*"));
+    return QString::fromUtf8(svg).replace(data, QString()).toStdString();
+}
+
+bool isGradient(const QByteArray& svg)
+{
+    return svg.contains("Gradient");
+}
+
+// A layer that is not a group, or a group holding one somewhere.
+bool drawsAnything(const Layer& l)
+{
+    if (l.GetKind() != Layer::KindGroup)
+        return true;
+    for (const auto& c : static_cast<const LayerGroup&>(l).Children())
+        if (drawsAnything(*c))
+            return true;
+    return false;
+}
+
+// What our reader gives back of a layer tree: the layers, all shown; a
+// group with nothing in it is dropped.
+void expectReadBack(const LayerGroup& written, const LayerGroup& read, const std::string& where)
+{
+    std::vector<const Layer*> kept;
+    for (const auto& c : written.Children())
+        if (drawsAnything(*c))
+            kept.push_back(c.get());
+    ASSERT_EQ(kept.size(), read.Children().size()) << where;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const Layer& x = *kept[i];
+        const Layer& y = *read.Children()[i];
+        const std::string n = where + "/" + x.GetName().toStdString();
+        EXPECT_EQ(x.GetName(), y.GetName()) << n;
+        ASSERT_EQ(x.GetKind(), y.GetKind()) << n;
+        EXPECT_TRUE(y.IsVisible()) << n;
+        const float ox = x.GetCombiner() ? x.GetCombiner()->opacity : 1.f;
+        const float oy = y.GetCombiner() ? y.GetCombiner()->opacity : 1.f;
+        EXPECT_NEAR(ox, oy, 1e-6) << n;
+        if (x.GetKind() == Layer::KindGroup)
+            expectReadBack(static_cast<const LayerGroup&>(x), static_cast<const LayerGroup&>(y), n);
+    }
+}
+
+void expectSavedAsDrawn(const std::vector<SaveCase>& cases)
+{
+    std::vector<QByteArray> files;
+    for (const SaveCase& c : cases)
+        files.push_back(c.svg);
+    QTemporaryDir dir;
+    const std::vector<Rgba> theirs = SvgTest::librsvgEach(files, dir);
+    // One xmllint over every file.
+    {
+        QStringList args{"--noout"};
+        for (std::size_t i = 0; i < files.size(); ++i)
+            args << dir.filePath(QString("case%1.svg").arg(i));
+        bool ok = false;
+        SvgTest::runTool("xmllint", args, &ok);
+        EXPECT_TRUE(ok) << "xmllint refused one of the files";
+    }
+    const QString keep = qEnvironmentVariable("SVG_RANDOM_KEEP");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const SaveCase& c = cases[i];
+        const std::string label = c.name + ":\n" + c.svg.left(6000).toStdString();
+        const int failures =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        // Hidden layers are written like shown ones (pictures aside: their
+        // PNG carries the time of the save).
+        EXPECT_EQ(withoutPictures(saveDocument(c.shown)), withoutPictures(c.svg)) << label;
+        const Rgba ours = rgbaOf(compositeOf(c.shown));
+        const int tolerance = isGradient(c.svg) ? 8 : 3;
+        SvgTest::expectRendersAlike(ours, theirs[i], tolerance, label);
+        EXPECT_LE(SvgTest::worstBlock(ours, theirs[i]), 64) << label;
+        // Our reader: the same tree, drawn alike.
+        QBuffer in;
+        in.setData(c.svg);
+        FileFormatSVG format;
+        DocumentList back;
+        if (!format.LoadData(&in, &back, nullptr) || !back.current()) {
+            // Our reader refuses a drawing that places nothing, and only that.
+            EXPECT_TRUE(!drawsAnything(static_cast<const LayerGroup&>(*c.shown->Root())) &&
+                        format.m_LastError == "Read error!")
+                << label << "\n: " << format.m_LastError.toStdString();
+            continue;
+        }
+        EXPECT_EQ(back.current()->GetSize(), c.shown->GetSize()) << label;
+        expectReadBack(static_cast<const LayerGroup&>(*c.shown->Root()),
+                       static_cast<const LayerGroup&>(*back.current()->Root()), c.name);
+        const Rgba reread = rgbaOf(compositeOf(DocumentData::ptr_t(back.current())));
+        SvgTest::expectRendersAlike(ours, reread, tolerance, label + "\n(read back)");
+        // A layer strokes in whole pixels: a scaled layer's stroke reads back
+        // to the nearest whole width, which the blocks allow for.
+        EXPECT_LE(SvgTest::worstBlock(ours, reread), 96) << label << "\n(read back)";
+        if (!keep.isEmpty() &&
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
+                failures) {
+            const QString base = QString("%1/%2").arg(keep).arg(QString::fromStdString(c.name));
+            QFile f(base + ".svg");
+            f.open(QIODevice::WriteOnly);
+            f.write(c.svg);
+            SvgTest::writePng(ours, base + "-ours.png");
+            SvgTest::writePng(theirs[i], base + "-rsvg.png");
+            SvgTest::writePng(reread, base + "-reread.png");
+        }
+    }
+}
+
+} // namespace
+
+// What the seeds found, one row each.
+TEST(SvgSave, FoundRowsRenderAndReadBackAsDrawn)
+{
+    const auto radial = [](ShapesLayer::sDataHolder& s) {
+        s.fill.mode = ShapeFill::Gradient;
+        s.fill.gradient = twoColours(Qt::yellow, QColor(0, 90, 160));
+        s.fill.layout.shape = GradientLayout::Radial;
+    };
+    const struct {
+        const char* name;
+        PathShape shape;
+        std::function<void(ShapesLayer::sDataHolder&)> style;
+    } rows[] = {
+        {"a turned rectangle with a radial fill turns about its own centre", box(30, 20, 40, 24),
+         [&](ShapesLayer::sDataHolder& s) {
+             radial(s);
+             s.params.angle = 30;
+         }},
+        {"a turned rounded rectangle's linear fill stands still in the document",
+         roundedBox(20, 16, 50, 34, 8, 6),
+         [](ShapesLayer::sDataHolder& s) {
+             s.fill.mode = ShapeFill::Gradient;
+             s.fill.gradient = twoColours(Qt::red, Qt::blue);
+             s.params.angle = 150;
+         }},
+        {"a fill's gradient spans the fill, not less the stroke", box(24, 20, 44, 30),
+         [&](ShapesLayer::sDataHolder& s) {
+             radial(s);
+             s.stroke.mode = 1;
+             s.stroke.width = 4;
+         }},
+        {"a gradient under a stroke wider than the fill", box(40, 30, 14, 10),
+         [&](ShapesLayer::sDataHolder& s) {
+             radial(s);
+             s.stroke.mode = 1;
+             s.stroke.width = 6;
+             s.stroke.color = Orvik::DataStorage::ColorExchange(QColor(20, 120, 40));
+         }},
+    };
+    std::vector<SaveCase> cases;
+    for (const auto& row : rows) {
+        DocumentData::ptr_t doc = newDocument(96, 72);
+        addLayer(*doc.data(), shapesLayer(row.shape, row.style), 0, "shape");
+        cases.push_back({row.name, doc, doc, saveDocument(doc)});
+    }
+    expectSavedAsDrawn(cases);
+}
+
+// Seeds with groups, hidden layers, pictures, turned and sheared shapes
+// under gradients and strokes.
+TEST(SvgSave, SeededDocumentsRenderAndReadBackAsDrawn)
+{
+    std::vector<SaveCase> cases;
+    for (unsigned seed : {16u, 20u, 35u, 44u})
+        cases.push_back(makeSaveCase(seed));
+    expectSavedAsDrawn(cases);
+}
+
+// Local hunts: SVG_SEED_FROM, SVG_SEEDS and, for the failing files and
+// the three renders, SVG_RANDOM_KEEP.
+TEST(SvgSave, DISABLED_ManySeededDocuments)
+{
+    const char* from = std::getenv("SVG_SEED_FROM");
+    const char* count = std::getenv("SVG_SEEDS");
+    const unsigned first = from ? unsigned(std::atoi(from)) : 1, n = count ? unsigned(std::atoi(count)) : 200;
+    std::vector<SaveCase> cases;
+    for (unsigned seed = first; seed < first + n; ++seed)
+        cases.push_back(makeSaveCase(seed));
+    expectSavedAsDrawn(cases);
+}
