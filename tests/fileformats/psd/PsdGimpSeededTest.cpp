@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 
@@ -121,6 +122,8 @@ struct GimpDoc {
     // Every shown layer in a mode whose arithmetic GIMP shares with ours.
     bool compositeComparable() const
     {
+        if (base == Base::Indexed) // flattened by GIMP's export
+            return false;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
             if (!shown(int(i)) || it.group)
@@ -639,7 +642,7 @@ void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
 
 std::string describe(const GimpDoc& d)
 {
-    QString s = QStringLiteral("seed %1: %2x%3 %4 %5%6 psd-rle %7 tiff %8 png-interlace %9 bmp-rle %10\n")
+    QString s = QStringLiteral("seed %1: %2x%3 %4 %5%6 psd-rle %7 tiff %8 png-interlace %9 bmp-rle %10%11\n")
                     .arg(d.seed)
                     .arg(d.w)
                     .arg(d.h)
@@ -649,7 +652,8 @@ std::string describe(const GimpDoc& d)
                     .arg(d.psdCompression)
                     .arg(d.tiffCompression)
                     .arg(d.pngInterlace)
-                    .arg(d.bmpRle);
+                    .arg(d.bmpRle)
+                    .arg(d.compositeComparable() ? " composite compared" : "");
     for (std::size_t i = 0; i < d.items.size(); ++i) {
         const Item& it = d.items[i];
         s += QStringLiteral("  %1 %2 in %3: %4 %5,%6 %7x%8 alpha %9 op %10 %11%12 mask %13\n")
@@ -673,6 +677,8 @@ std::string describe(const GimpDoc& d)
 // Every file of one document against GIMP's dumps.
 void checkDocument(const GimpDoc& d)
 {
+    if (qEnvironmentVariableIsSet("ORVIK_GIMP_LIST"))
+        std::cout << describe(d);
     SCOPED_TRACE(describe(d));
     const QString flatPath = d.file(".flat.raw");
     const Pixels flat = rgbaOfDump(readDump(flatPath, d.depth, d.w, d.h), d.base, flatPath);
@@ -804,7 +810,10 @@ void runSeeds(const std::vector<std::uint32_t>& seeds)
 
 TEST(PsdGimpSeeded, RandomGimpDocumentsReadAsGimpHoldsThem)
 {
-    runSeeds({1, 2, 3});
+    // RGB 8 bits with groups, masks on and off (composite compared); RGB 16
+    // bits with pass-through groups; grey float over a translucent bottom;
+    // indexed over a translucent bottom.
+    runSeeds({108, 115, 121, 137});
 }
 
 // ORVIK_GIMP_SEED (first seed) and ORVIK_GIMP_COUNT (how many).
