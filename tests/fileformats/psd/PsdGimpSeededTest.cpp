@@ -126,7 +126,13 @@ struct GimpDoc {
             return false;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
-            if (!shown(int(i)) || it.group)
+            if (!shown(int(i)))
+                continue;
+            // GIMP fades a translucent pass-through group its own way; ours
+            // goes halfway between the backdrop and the children on it.
+            if (it.group && it.passThrough && it.opacity < 255)
+                return false;
+            if (it.group)
                 continue;
             if (!kModes[it.mode].same || (it.mode != 0 && !opaqueBottom))
                 return false;
@@ -729,13 +735,13 @@ void checkDocument(const GimpDoc& d)
     };
     const Depth pngDepth = d.depth == Depth::U8 ? Depth::U8 : Depth::U16;
     const bool narrow = d.depth == Depth::U8;
-    // A palette BMP keeps no alpha (GIMP writes the colours as they are); a
-    // palette PNG keeps alpha of 0 or 255 only, GIMP's threshold is its
-    // own: pixels between are left out.
+    // A palette BMP keeps no alpha (GIMP writes the colours as they are,
+    // clear pixels black, left out here); a palette PNG keeps alpha of 0 or
+    // 255 only, GIMP's threshold is its own: pixels between are left out.
     const auto opaque = [](const Pixels& p) {
         Pixels out = p;
         for (std::size_t i = 3; i < out.v.size(); i += 4)
-            out.v[i] = 1.0;
+            out.v[i] = out.v[i] > 0 ? 1.0 : -1.0;
         return out;
     };
     const auto twoLevels = [](const Pixels& p) {
