@@ -1,10 +1,10 @@
 // Random GIMP documents drawn from seeds, all made by one GIMP batch: each
 // exported as a layered PSD and, flattened, as TIFF, PNG, BMP and WebP
-// (GIMP's TGA export fails in batch mode), with raw dumps of every layer, every mask and the flattened picture
-// as GIMP holds them. Ours reads each file: the PSD's tree, names, offsets,
-// opacity, visibility, masks, modes and pixels against the dumps, its
-// merged image, its composite and every flat file against GIMP's flattened
-// picture.
+// (GIMP's TGA export fails in batch mode), with raw dumps of every layer,
+// every mask and the flattened picture as GIMP holds them. Ours reads each
+// file: the PSD's tree, names, offsets, opacity, visibility, masks, modes
+// and pixels against the dumps, its merged image, its composite and every
+// flat file against GIMP's flattened picture.
 
 #include "PsdTestSupport.h"
 #include "support/WorkspaceRender.h"
@@ -50,19 +50,32 @@ struct Mode {
     int code;
     bool same;
 };
-const Mode kModes[] = {{"NORMAL-LEGACY", 2, true},      {"MULTIPLY-LEGACY", 11, true},
-                       {"SCREEN-LEGACY", 21, true},     {"DIFFERENCE-LEGACY", 40, true},
-                       {"ADDITION-LEGACY", 23, true},   {"SUBTRACT-LEGACY", 42, true},
-                       {"DARKEN-ONLY-LEGACY", 10, true}, {"LIGHTEN-ONLY-LEGACY", 20, true},
-                       {"OVERLAY", 30, false},          {"HSV-HUE-LEGACY", 51, false},
-                       {"HSV-SATURATION-LEGACY", 52, false}, {"HSL-COLOR-LEGACY", 53, false},
-                       {"HSV-VALUE-LEGACY", 54, false}, {"DIVIDE-LEGACY", 43, false},
-                       {"DODGE-LEGACY", 22, false},     {"BURN-LEGACY", 12, false},
-                       {"HARDLIGHT-LEGACY", 32, false}, {"SOFTLIGHT-LEGACY", 31, false},
-                       {"LINEAR-LIGHT", 33, false},     {"VIVID-LIGHT", 34, false},
-                       {"PIN-LIGHT", 35, false},        {"HARD-MIX", 36, false},
-                       {"EXCLUSION", 41, false},        {"LINEAR-BURN", 13, false},
-                       {"LUMA-DARKEN-ONLY", 14, false}, {"LUMA-LIGHTEN-ONLY", 24, false}};
+const Mode kModes[] = {{"NORMAL-LEGACY", 2, true},
+                       {"MULTIPLY-LEGACY", 11, true},
+                       {"SCREEN-LEGACY", 21, true},
+                       {"DIFFERENCE-LEGACY", 40, true},
+                       {"ADDITION-LEGACY", 23, true},
+                       {"SUBTRACT-LEGACY", 42, true},
+                       {"DARKEN-ONLY-LEGACY", 10, true},
+                       {"LIGHTEN-ONLY-LEGACY", 20, true},
+                       {"OVERLAY", 30, false},
+                       {"HSV-HUE-LEGACY", 51, false},
+                       {"HSV-SATURATION-LEGACY", 52, false},
+                       {"HSL-COLOR-LEGACY", 53, false},
+                       {"HSV-VALUE-LEGACY", 54, false},
+                       {"DIVIDE-LEGACY", 43, false},
+                       {"DODGE-LEGACY", 22, false},
+                       {"BURN-LEGACY", 12, false},
+                       {"HARDLIGHT-LEGACY", 32, false},
+                       {"SOFTLIGHT-LEGACY", 31, false},
+                       {"LINEAR-LIGHT", 33, false},
+                       {"VIVID-LIGHT", 34, false},
+                       {"PIN-LIGHT", 35, false},
+                       {"HARD-MIX", 36, false},
+                       {"EXCLUSION", 41, false},
+                       {"LINEAR-BURN", 13, false},
+                       {"LUMA-DARKEN-ONLY", 14, false},
+                       {"LUMA-LIGHTEN-ONLY", 24, false}};
 
 // Names past Latin-1, one outside the basic plane (a surrogate pair).
 const char* const kNames[] = {"plain", "Ébauche ✓", "層 レイヤー", "Ω αβγ", "🎨 peinture", "naïve — café"};
@@ -84,10 +97,10 @@ struct Item {
     bool collapsed = false;
     int mask = 0; // 0 none, 1 on, 2 disabled, 3 applied into the alpha
     int colours[6] = {};
-    Rect gradient;     // from its corner to the opposite one
-    Rect hole;         // cleared (w 0: none)
+    Rect gradient; // from its corner to the opposite one
+    Rect hole;     // cleared (w 0: none)
     bool featherHole = false;
-    Rect maskRect;     // black in a white mask (w 0: a grey gradient instead)
+    Rect maskRect; // black in a white mask (w 0: a grey gradient instead)
 };
 
 struct GimpDoc {
@@ -164,8 +177,10 @@ GimpDoc randomDoc(std::uint32_t seed, const QString& dir)
     GimpDoc d;
     d.seed = seed;
     d.stem = QDir(dir).filePath(QStringLiteral("s%1").arg(seed));
-    d.w = uni(6, 40);
-    d.h = uni(5, 32);
+    // ORVIK_GIMP_SCALE (hunting) makes canvases larger, past tile edges.
+    const int scale = std::max(1, qEnvironmentVariableIntValue("ORVIK_GIMP_SCALE"));
+    d.w = uni(6, 40) * scale;
+    d.h = uni(5, 32) * scale;
     const int b = uni(0, 9);
     d.base = b < 6 ? Base::Rgb : b < 8 ? Base::Grey : Base::Indexed;
     const int p = uni(0, 9);
@@ -255,7 +270,8 @@ QString scriptOf(const GimpDoc& d)
         if (it.group)
             s += QStringLiteral("(l%1 (car (gimp-layer-group-new img)))").arg(i);
         else
-            s += QStringLiteral("(l%1 (car (gimp-layer-new img %2 %3 %4%5-IMAGE %6 100 LAYER-MODE-NORMAL-LEGACY)))")
+            s += QStringLiteral(
+                     "(l%1 (car (gimp-layer-new img %2 %3 %4%5-IMAGE %6 100 LAYER-MODE-NORMAL-LEGACY)))")
                      .arg(i)
                      .arg(it.w)
                      .arg(it.h)
@@ -286,9 +302,10 @@ QString scriptOf(const GimpDoc& d)
                      .arg(it.collapsed ? "FALSE" : "TRUE");
             continue;
         }
-        s += QStringLiteral("(gimp-image-insert-layer img l%1 %2 0)"
-                            "(gimp-context-set-foreground '(%3 %4 %5))(gimp-context-set-background '(%6 %7 %8))"
-                            "(gimp-drawable-edit-gradient-fill l%1 GRADIENT-LINEAR 0 FALSE 1 0 FALSE %9 %10 %11 %12)")
+        s += QStringLiteral(
+                 "(gimp-image-insert-layer img l%1 %2 0)"
+                 "(gimp-context-set-foreground '(%3 %4 %5))(gimp-context-set-background '(%6 %7 %8))"
+                 "(gimp-drawable-edit-gradient-fill l%1 GRADIENT-LINEAR 0 FALSE 1 0 FALSE %9 %10 %11 %12)")
                  .arg(i)
                  .arg(parent)
                  .arg(it.colours[0])
@@ -305,17 +322,20 @@ QString scriptOf(const GimpDoc& d)
             s += select(it.hole, it.featherHole) +
                  QStringLiteral("(gimp-drawable-edit-clear l%1)(gimp-selection-none img)").arg(i);
         if (it.mask) {
-            s += QStringLiteral("(gimp-layer-add-mask l%1 (car (gimp-layer-create-mask l%1 ADD-MASK-WHITE)))").arg(i);
+            s += QStringLiteral("(gimp-layer-add-mask l%1 (car (gimp-layer-create-mask l%1 ADD-MASK-WHITE)))")
+                     .arg(i);
             if (it.maskRect.w > 0)
-                s += select(it.maskRect, it.colours[0] % 2) +
-                     QStringLiteral("(gimp-context-set-foreground '(0 0 0))"
-                                    "(gimp-drawable-edit-fill (car (gimp-layer-get-mask l%1)) FILL-FOREGROUND)"
-                                    "(gimp-selection-none img)")
-                         .arg(i);
+                s +=
+                    select(it.maskRect, it.colours[0] % 2) +
+                    QStringLiteral("(gimp-context-set-foreground '(0 0 0))"
+                                   "(gimp-drawable-edit-fill (car (gimp-layer-get-mask l%1)) FILL-FOREGROUND)"
+                                   "(gimp-selection-none img)")
+                        .arg(i);
             else
-                s += QStringLiteral("(gimp-context-set-foreground '(%2 %2 %2))(gimp-context-set-background '(%3 %3 %3))"
-                                    "(gimp-drawable-edit-gradient-fill (car (gimp-layer-get-mask l%1)) "
-                                    "GRADIENT-LINEAR 0 FALSE 1 0 FALSE 0 0 %4 %5)")
+                s += QStringLiteral(
+                         "(gimp-context-set-foreground '(%2 %2 %2))(gimp-context-set-background '(%3 %3 %3))"
+                         "(gimp-drawable-edit-gradient-fill (car (gimp-layer-get-mask l%1)) "
+                         "GRADIENT-LINEAR 0 FALSE 1 0 FALSE 0 0 %4 %5)")
                          .arg(i)
                          .arg(it.colours[1])
                          .arg(it.colours[4])
@@ -344,19 +364,23 @@ QString scriptOf(const GimpDoc& d)
                  .arg(it.visible ? "TRUE" : "FALSE");
     }
     if (d.base == Base::Indexed)
-        s += "(gimp-image-convert-indexed img CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE 24 FALSE FALSE \"\")";
+        s += "(gimp-image-convert-indexed img CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE 24 FALSE FALSE "
+             "\"\")";
     for (std::size_t i = 0; i < d.items.size(); ++i) {
         const Item& it = d.items[i];
         if (it.group)
             continue;
-        s += QStringLiteral("(orvik-dump img l%1 %2)").arg(i).arg(quoted(d.file(QStringLiteral(".l%1.raw").arg(i))));
+        s += QStringLiteral("(orvik-dump img l%1 %2)")
+                 .arg(i)
+                 .arg(quoted(d.file(QStringLiteral(".l%1.raw").arg(i))));
         if (it.mask == 1 || it.mask == 2)
             s += QStringLiteral("(orvik-dump-mask img l%1 %2)")
                      .arg(i)
                      .arg(quoted(d.file(QStringLiteral(".m%1.raw").arg(i))));
     }
     const QString psd = quoted(d.file(".psd"));
-    s += QStringLiteral("(file-psd-save RUN-NONINTERACTIVE img l0 %1 %1 %2 0)").arg(psd).arg(d.psdCompression);
+    s +=
+        QStringLiteral("(file-psd-save RUN-NONINTERACTIVE img l0 %1 %1 %2 0)").arg(psd).arg(d.psdCompression);
     // GIMP's own flattening: the visible layers merged, the rest dropped.
     s += QStringLiteral("(let* ((f (car (gimp-image-duplicate img)))"
                         " (m (car (gimp-image-merge-visible-layers f CLIP-TO-IMAGE))))"
@@ -391,14 +415,16 @@ QString scriptOf(const GimpDoc& d)
 const char* const kDumpFunctions =
     "(define (orvik-dump img src path)"
     " (let* ((d (car (gimp-image-new-with-precision (car (gimp-drawable-width src))"
-    "  (car (gimp-drawable-height src)) (car (gimp-image-base-type img)) (car (gimp-image-get-precision img)))))"
+    "  (car (gimp-drawable-height src)) (car (gimp-image-base-type img)) (car (gimp-image-get-precision "
+    "img)))))"
     "  (c (car (gimp-layer-new-from-drawable src d))))"
     " (if (= (car (gimp-image-base-type img)) INDEXED)"
     "  (let ((map (gimp-image-get-colormap img))) (gimp-image-set-colormap d (car map) (cadr map))))"
     " (gimp-image-insert-layer d c 0 -1)"
     " (gimp-layer-set-offsets c 0 0)"
     " (if (not (= -1 (car (gimp-layer-get-mask c)))) (gimp-layer-remove-mask c MASK-DISCARD))"
-    " (gimp-item-set-visible c TRUE) (gimp-layer-set-opacity c 100) (gimp-layer-set-mode c LAYER-MODE-NORMAL-LEGACY)"
+    " (gimp-item-set-visible c TRUE) (gimp-layer-set-opacity c 100) (gimp-layer-set-mode c "
+    "LAYER-MODE-NORMAL-LEGACY)"
     " (file-raw-save RUN-NONINTERACTIVE d c path path)"
     " (gimp-image-delete d)))"
     "(define (orvik-dump-mask img src path)"
@@ -476,7 +502,8 @@ Pixels rgbaOfDump(const Pixels& p, Base base, const QString& path)
         if (base == Base::Indexed) {
             const int index = int(std::lround(s[0] * 255.0));
             for (int c = 0; c < 3; ++c)
-                out.v.push_back(index * 3 + c < palette.size() ? std::uint8_t(palette[index * 3 + c]) / 255.0 : -1.0);
+                out.v.push_back(index * 3 + c < palette.size() ? std::uint8_t(palette[index * 3 + c]) / 255.0
+                                                               : -1.0);
         } else if (base == Base::Grey) {
             out.v.insert(out.v.end(), {s[0], s[0], s[0]});
         } else {
@@ -621,7 +648,9 @@ void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
         const Pixels theirs = rgbaOfDump(readDump(dump, d.depth, it.w, it.h), d.base, dump);
         std::string where;
         // GIMP's float to 16 bits is not rounded to nearest: a step.
-        const double step = d.depth == Depth::U8 ? 0.51 / 255.0 : d.depth == Depth::U16 ? 0.51 / 65535.0 : 1.01 / 65535.0;
+        const double step = d.depth == Depth::U8    ? 0.51 / 255.0
+                            : d.depth == Depth::U16 ? 0.51 / 65535.0
+                                                    : 1.01 / 65535.0;
         EXPECT_LE(worstRgba(rgbaOfPlane(p), theirs, &where), step) << where;
         EXPECT_EQ(p.hasChannel(13), true);
         // The mask: where it stands, its samples (ours keep 8 bits) and
@@ -652,8 +681,12 @@ std::string describe(const GimpDoc& d)
                     .arg(d.seed)
                     .arg(d.w)
                     .arg(d.h)
-                    .arg(d.base == Base::Rgb ? "rgb" : d.base == Base::Grey ? "grey" : "indexed")
-                    .arg(d.depth == Depth::U8 ? "8" : d.depth == Depth::U16 ? "16" : "float")
+                    .arg(d.base == Base::Rgb    ? "rgb"
+                         : d.base == Base::Grey ? "grey"
+                                                : "indexed")
+                    .arg(d.depth == Depth::U8    ? "8"
+                         : d.depth == Depth::U16 ? "16"
+                                                 : "float")
                     .arg(d.opaqueBottom ? "" : " transparent")
                     .arg(d.psdCompression)
                     .arg(d.tiffCompression)
@@ -704,8 +737,8 @@ void checkDocument(const GimpDoc& d)
         const Loaded l = loadPlane(psd, false);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         std::string where;
-        const double tolerance = d.opaqueBottom ? stepOf(psdDepth) * (d.depth == Depth::F32 ? 1.01 : 0.51)
-                                                : 1.5 / 255.0;
+        const double tolerance =
+            d.opaqueBottom ? stepOf(psdDepth) * (d.depth == Depth::F32 ? 1.01 : 0.51) : 1.5 / 255.0;
         EXPECT_LE(worstRgba(rgbaOfPlane(l.plane), flat, &where), tolerance) << where;
     }
     Doc ours;
@@ -752,12 +785,13 @@ void checkDocument(const GimpDoc& d)
         return out;
     };
     const bool palette = d.base != Base::Rgb;
-    const Flat flats[] = {{".tif", &loadFlat<FileFormatTiff>, d.depth, true, {}},
-                          {".png", &loadFlat<FileFormatPNG>, pngDepth, true,
-                           d.base == Base::Indexed ? std::function<Pixels(const Pixels&)>(twoLevels) : nullptr},
-                          {".bmp", &loadFlat<FileFormatBMP>, Depth::U8, narrow,
-                           palette ? std::function<Pixels(const Pixels&)>(opaque) : nullptr},
-                          {".webp", &loadFlat<FileFormatWebp>, Depth::U8, narrow && d.base == Base::Rgb, {}}};
+    const Flat flats[] = {
+        {".tif", &loadFlat<FileFormatTiff>, d.depth, true, {}},
+        {".png", &loadFlat<FileFormatPNG>, pngDepth, true,
+         d.base == Base::Indexed ? std::function<Pixels(const Pixels&)>(twoLevels) : nullptr},
+        {".bmp", &loadFlat<FileFormatBMP>, Depth::U8, narrow,
+         palette ? std::function<Pixels(const Pixels&)>(opaque) : nullptr},
+        {".webp", &loadFlat<FileFormatWebp>, Depth::U8, narrow && d.base == Base::Rgb, {}}};
     for (const Flat& f : flats) {
         const QString path = d.file(QString::fromLatin1(f.suffix));
         SCOPED_TRACE(f.suffix);
@@ -778,7 +812,7 @@ void runSeeds(const std::vector<std::uint32_t>& seeds)
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const QString dir = qEnvironmentVariableIsSet("ORVIK_GIMP_DIR") ? qEnvironmentVariable("ORVIK_GIMP_DIR")
-                                                                     : temporary.path();
+                                                                    : temporary.path();
     QDir().mkpath(dir);
     std::vector<GimpDoc> docs;
     QString script = QString::fromLatin1(kDumpFunctions);
@@ -796,8 +830,9 @@ void runSeeds(const std::vector<std::uint32_t>& seeds)
         return;
     }
     QFile::remove(done);
-    script += QStringLiteral("(let ((port (open-output-file %1))) (display \"ok\" port) (close-output-port port))")
-                  .arg(quoted(done));
+    script +=
+        QStringLiteral("(let ((port (open-output-file %1))) (display \"ok\" port) (close-output-port port))")
+            .arg(quoted(done));
     // Loaded from a file: many documents pass the length of a command line.
     const QString file = QDir(dir).filePath("script.scm");
     {
