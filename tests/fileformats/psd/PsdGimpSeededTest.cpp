@@ -95,7 +95,7 @@ struct Item {
     bool passThrough = false;
     bool visible = true;
     bool collapsed = false;
-    int mask = 0; // 0 none, 1 on, 2 disabled, 3 applied into the alpha
+    int mask = 0; // 0 none, 1 on, 2 disabled, 3 applied into the alpha (not on groups)
     int colours[6] = {};
     Rect gradient; // from its corner to the opposite one
     Rect hole;     // cleared (w 0: none)
@@ -173,6 +173,8 @@ Rect insideRect(std::mt19937& r, int cw, int ch, int w, int h)
 GimpDoc randomDoc(std::uint32_t seed, const QString& dir)
 {
     std::mt19937 r(seed);
+    // Drawn apart, so that what came later leaves the documents before it.
+    std::mt19937 later(seed * 7919u + 1u);
     const auto uni = [&](int lo, int hi) { return lo + int(r() % unsigned(hi - lo + 1)); };
     GimpDoc d;
     d.seed = seed;
@@ -222,6 +224,9 @@ GimpDoc randomDoc(std::uint32_t seed, const QString& dir)
         if (it.group) {
             it.collapsed = uni(0, 1);
             it.passThrough = uni(0, 3) == 0;
+            it.mask = int(later() % 4) / 2 ? int(later() % 2) + 1 : 0;
+            if (it.mask)
+                it.maskRect = insideRect(later, d.w, d.h, d.w, d.h);
             d.items.push_back(it);
             continue;
         }
@@ -363,13 +368,35 @@ QString scriptOf(const GimpDoc& d)
                  .arg(it.opacity * 100.0 / 255.0, 0, 'f', 10)
                  .arg(it.visible ? "TRUE" : "FALSE");
     }
+    // A group's mask once its children are in place (it covers them).
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        const Item& it = d.items[i];
+        if (!it.group || !it.mask)
+            continue;
+        s += QStringLiteral("(gimp-layer-add-mask l%1 (car (gimp-layer-create-mask l%1 ADD-MASK-WHITE)))")
+                 .arg(i);
+        if (it.maskRect.w > 0)
+            s += select(it.maskRect, false) +
+                 QStringLiteral("(gimp-context-set-foreground '(0 0 0))"
+                                "(gimp-drawable-edit-fill (car (gimp-layer-get-mask l%1)) FILL-FOREGROUND)"
+                                "(gimp-selection-none img)")
+                     .arg(i);
+        if (it.mask == 2)
+            s += QStringLiteral("(gimp-layer-set-apply-mask l%1 FALSE)").arg(i);
+    }
     if (d.base == Base::Indexed)
         s += "(gimp-image-convert-indexed img CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE 24 FALSE FALSE "
              "\"\")";
     for (std::size_t i = 0; i < d.items.size(); ++i) {
         const Item& it = d.items[i];
-        if (it.group)
+        if (it.group) {
+            if (it.mask)
+                s += QStringLiteral("(orvik-dump-mask img l%1 %2)(orvik-where img l%1 %3)")
+                         .arg(i)
+                         .arg(quoted(d.file(QStringLiteral(".m%1.raw").arg(i))))
+                         .arg(quoted(d.file(QStringLiteral(".m%1.txt").arg(i))));
             continue;
+        }
         s += QStringLiteral("(orvik-dump img l%1 %2)")
                  .arg(i)
                  .arg(quoted(d.file(QStringLiteral(".l%1.raw").arg(i))));
@@ -437,7 +464,13 @@ const char* const kDumpFunctions =
     " (gimp-edit-copy mask)"
     " (gimp-floating-sel-anchor (car (gimp-edit-paste c FALSE)))"
     " (file-raw-save RUN-NONINTERACTIVE d c path path)"
-    " (gimp-image-delete d)))";
+    " (gimp-image-delete d)))"
+    "(define (orvik-where img src path)"
+    " (let ((mask (car (gimp-layer-get-mask src))) (port (open-output-file path)))"
+    " (for-each (lambda (v) (display v port) (display \" \" port))"
+    "  (list (car (gimp-drawable-offsets mask)) (cadr (gimp-drawable-offsets mask))"
+    "   (car (gimp-drawable-width mask)) (car (gimp-drawable-height mask))))"
+    " (close-output-port port)))";
 
 // Samples of a dump or a plane on 0..1, interleaved in the given channel
 // count.
@@ -619,6 +652,30 @@ double stepOf(Depth depth)
     return depth == Depth::U8 ? 1.0 / 255.0 : 1.0 / 65535.0;
 }
 
+// A layer's mask: whether it is there and on, where it stands (x, y,
+// w, h as GIMP has it) and its samples (ours keep 8 bits).
+void compareMask(const GimpDoc& d, const Layer& l, int index, int x, int y, int w, int h)
+{
+    const Item& it = d.items[std::size_t(index)];
+    ASSERT_EQ(bool(l.GetMask()), it.mask == 1 || it.mask == 2);
+    if (!l.GetMask())
+        return;
+    EXPECT_EQ(bool(l.GetBlendChannels().bits() & (1u << 14)), it.mask == 1);
+    const DataChannel& ch = *l.GetMask();
+    EXPECT_EQ(int(l.GetMaskOffset().x), x);
+    EXPECT_EQ(int(l.GetMaskOffset().y), y);
+    ASSERT_EQ(ch.width(), w);
+    ASSERT_EQ(ch.height(), h);
+    const Pixels mask = readDump(d.file(QStringLiteral(".m%1.raw").arg(index)), d.depth, w, h);
+    ASSERT_EQ(mask.channels, 1);
+    std::vector<std::uint8_t> m(std::size_t(ch.width() * ch.height()));
+    Orvik::DataStorage::getData(ch, ch.rect(), m.data(), 0);
+    double worst = 0;
+    for (std::size_t i = 0; i < m.size(); ++i)
+        worst = std::max(worst, std::abs(m[i] / 255.0 - mask.v[i]));
+    EXPECT_LE(worst, 0.51 / 255.0);
+}
+
 void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
 {
     std::vector<int> want;
@@ -638,6 +695,16 @@ void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
         EXPECT_EQ(l.GetCombiner()->mode, it.passThrough ? 1 : kModes[it.mode].code);
         if (it.group) {
             EXPECT_EQ(bool(l.GetFlags() & Layer::Collapsed), it.collapsed);
+            if (it.mask) {
+                const QStringList where =
+                    QString::fromLatin1(fileBytes(d.file(QStringLiteral(".m%1.txt").arg(want[k]))))
+                        .split(' ', Qt::SkipEmptyParts);
+                ASSERT_EQ(where.size(), 4);
+                compareMask(d, l, want[k], where[0].toInt(), where[1].toInt(), where[2].toInt(),
+                            where[3].toInt());
+            } else {
+                EXPECT_FALSE(l.GetMask());
+            }
             compareTree(d, static_cast<const LayerGroup&>(l), want[k]);
             continue;
         }
@@ -653,25 +720,7 @@ void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
                                                     : 1.01 / 65535.0;
         EXPECT_LE(worstRgba(rgbaOfPlane(p), theirs, &where), step) << where;
         EXPECT_EQ(p.hasChannel(13), true);
-        // The mask: where it stands, its samples (ours keep 8 bits) and
-        // whether it is on.
-        ASSERT_EQ(bool(l.GetMask()), it.mask == 1 || it.mask == 2);
-        if (!l.GetMask())
-            continue;
-        EXPECT_EQ(bool(l.GetBlendChannels().bits() & (1u << 14)), it.mask == 1);
-        const DataChannel& ch = *l.GetMask();
-        EXPECT_EQ(int(l.GetMaskOffset().x), it.x);
-        EXPECT_EQ(int(l.GetMaskOffset().y), it.y);
-        ASSERT_EQ(ch.width(), it.w);
-        ASSERT_EQ(ch.height(), it.h);
-        const Pixels mask = readDump(d.file(QStringLiteral(".m%1.raw").arg(want[k])), d.depth, it.w, it.h);
-        ASSERT_EQ(mask.channels, 1);
-        std::vector<std::uint8_t> m(std::size_t(ch.width() * ch.height()));
-        Orvik::DataStorage::getData(ch, ch.rect(), m.data(), 0);
-        double worst = 0;
-        for (std::size_t i = 0; i < m.size(); ++i)
-            worst = std::max(worst, std::abs(m[i] / 255.0 - mask.v[i]));
-        EXPECT_LE(worst, 0.51 / 255.0);
+        compareMask(d, l, want[k], it.x, it.y, it.w, it.h);
     }
 }
 
@@ -728,17 +777,16 @@ void checkDocument(const GimpDoc& d)
     ASSERT_FALSE(psd.isEmpty());
     const Depth psdDepth = d.depth == Depth::F32 ? Depth::U16 : d.depth;
     // The merged image GIMP stored. Translucent colour goes over white and
-    // back (a step premultiplied), and GIMP's stored projection of a
-    // translucent image differs from its flattening by up to 1.4 steps at
-    // low alpha (psd-tools reads the file as we do). An indexed file has no
-    // transparency: GIMP drops it.
+    // back (a step premultiplied); GIMP's stored projection differs from
+    // its flattening by a step where group masks are, and of a translucent
+    // image by up to 1.4 steps at low alpha (psd-tools reads the file as we
+    // do). An indexed file has no transparency: GIMP drops it.
     if (d.base != Base::Indexed || d.opaqueBottom) {
         SCOPED_TRACE("psd merged image");
         const Loaded l = loadPlane(psd, false);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         std::string where;
-        const double tolerance =
-            d.opaqueBottom ? stepOf(psdDepth) * (d.depth == Depth::F32 ? 1.01 : 0.51) : 1.5 / 255.0;
+        const double tolerance = d.opaqueBottom ? stepOf(psdDepth) * 1.01 : 1.5 / 255.0;
         EXPECT_LE(worstRgba(rgbaOfPlane(l.plane), flat, &where), tolerance) << where;
     }
     Doc ours;
