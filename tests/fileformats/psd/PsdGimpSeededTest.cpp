@@ -507,9 +507,10 @@ Pixels readDump(const QString& path, Depth depth, int w, int h)
             std::memcpy(&s, b.constData() + i, 2);
             p.v.push_back(s / 65535.0);
         } else {
+            // Float modes may leave the range; our readers clamp to it.
             float s;
             std::memcpy(&s, b.constData() + i, 4);
-            p.v.push_back(double(s));
+            p.v.push_back(std::clamp(double(s), 0.0, 1.0));
         }
     }
     return p;
@@ -780,8 +781,12 @@ void checkDocument(const GimpDoc& d)
     // back (a step premultiplied); GIMP's stored projection differs from
     // its flattening by a step where group masks are, and of a translucent
     // image by up to 1.4 steps at low alpha (psd-tools reads the file as we
-    // do). An indexed file has no transparency: GIMP drops it.
-    if (d.base != Base::Indexed || d.opaqueBottom) {
+    // do). Once a group has a mask, the projection GIMP stores lags its
+    // flattening, psd-tools again reading the file as we do. An indexed
+    // file has no transparency: GIMP drops it.
+    const bool groupMask =
+        std::any_of(d.items.begin(), d.items.end(), [](const Item& it) { return it.group && it.mask; });
+    if ((d.base != Base::Indexed || d.opaqueBottom) && !groupMask) {
         SCOPED_TRACE("psd merged image");
         const Loaded l = loadPlane(psd, false);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
