@@ -42,9 +42,11 @@ enum class Depth { U8, U16, F32 };
 
 // GIMP's modes that export with a key of their own and our code for it.
 // Same: GIMP's arithmetic for it is the format's over an opaque backdrop
-// (its legacy modes clip to the backdrop's alpha); for the others GIMP's
-// formulas differ (its HSV components, its soft light and overlay, its
-// burn and dodge edges), so only their layers' pixels are compared.
+// (its legacy modes clip to the backdrop's alpha). The others are not taken
+// as shared (GIMP's HSV components, its soft light and overlay, its edges
+// of burn, dodge and divide, its non-legacy modes in their own blend
+// space): a document with one of them shown compares its layers' pixels,
+// not its composite.
 struct Mode {
     const char* gimp;
     int code;
