@@ -302,7 +302,8 @@ void removeWhiteMatte(PixelPlane& plane)
         const IRect rect(0, y0, w, std::min(h, y0 + kBandRows));
         const std::size_t n = std::size_t(w) * std::size_t(rect.height());
         DataStorage::getData(*alpha, rect, a.data(), unsigned(rowBytes));
-        for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue}) {
+        for (int id :
+             {DataStorage::kChGray, DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue}) {
             DataChannel* channel = plane.getWritableChannel(id);
             if (!channel)
                 continue;

@@ -201,6 +201,9 @@ bool PsdFileStruct::mergedHasTransparency() const
 
 bool PsdFileStruct::mergedOverWhite() const
 {
+    // Other writers composite grey over white too; ours keeps grey as it is.
+    if (colorMode == 1)
+        return !writtenByUs;
     return colorModel == 2 && colorMode != 2 && !(writtenByUs && !hasVersionInfo);
 }
 

@@ -150,8 +150,9 @@ public:
     void buildStdMetadata(const ContainerNode::ptr_t& root);
     bool mergedHasTransparency() const;
     // Whether translucent merged colour is stored composited over white, as
-    // other writers and readers of the format take it; our files from before
-    // the version resource (1057) hold it straight.
+    // other writers and readers of the format take it (grey too); our files
+    // from before the version resource (1057) hold RGB straight, and ours
+    // hold grey straight.
     bool mergedOverWhite() const;
     PsdGlobalLight globalLight() const { return {globalLightAngle, globalLightAltitude}; }
     // Whether a 64-bit length field is used (version 2).
