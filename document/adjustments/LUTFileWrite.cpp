@@ -146,6 +146,10 @@ bool writeCube(QIODevice& device, const sParams& s)
     LineWriter w(device);
     if (!writeHeader(w, s, true, !domain))
         return false;
+    // Readers of input ranges refuse comments once the data has begun: the
+    // editor's block goes before the keywords there.
+    if (!domain && !writeEditorData(w, s.editorData))
+        return false;
     const QString title = s.title.simplified();
     if (domain) {
         if (!title.isEmpty())
@@ -223,7 +227,7 @@ bool writeCube(QIODevice& device, const sParams& s)
                     triple(p[0], p[1], p[2]);
                 }
     }
-    return writeEditorData(w, s.editorData);
+    return domain ? writeEditorData(w, s.editorData) : w.ok();
 }
 
 bool write3dl(QIODevice& device, const sParams& s)
@@ -239,7 +243,11 @@ bool write3dl(QIODevice& device, const sParams& s)
         return false;
     if (w.any)
         w.blank();
-    const int count = std::max(5, one ? l.size1D : l.lattice.size);
+    // Readers of .3dl commonly take lines of at most 4095 bytes and silently
+    // drop the rest of the file after a longer one: a longer curve is
+    // resampled to the most entries of at most five bytes that fit.
+    constexpr int kMaxShaper = 819;
+    const int count = std::min(std::max(5, one ? l.size1D : l.lattice.size), kMaxShaper);
     const int maxValue = std::max((1 << bitDepthOf(count)) - 1, 1023);
     QByteArray line;
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 
+#include <cmath>
 #include <cstring>
 
 using namespace Orvik::Document;
@@ -231,11 +232,17 @@ TEST(LUTFile, HeaderCommentsAndEditorData)
     EXPECT_TRUE(cube.contains("\n\n#Merrowlight_Preset3D: Format = JSON, Lines = 2\n#" + p.editorData.left(80) +
                               "#\n#" + p.editorData.mid(80) + "#\n"));
     {
-        // A whole number of data lines: no empty one after them.
+        // A whole number of data lines: no empty one after them. A .cube of
+        // input ranges has the block before its keywords, for readers that
+        // take no comment after the data has begun; the others end with it.
         sParams whole = p;
         whole.editorData = p.editorData.left(80);
-        EXPECT_TRUE(writeText(whole, true).endsWith("\n#Merrowlight_Preset3D: Format = JSON, Lines = 1\n#" +
-                                                    whole.editorData + "#\n"));
+        const QByteArray block = "\n#Merrowlight_Preset3D: Format = JSON, Lines = 1\n#" + whole.editorData + "#\n";
+        EXPECT_TRUE(writeText(whole, true).contains(block + "\nLUT_3D_SIZE 2\n"));
+        EXPECT_TRUE(writeText(whole, false).endsWith(block));
+        whole.lut = std::make_shared<cLUT_1D3_3D>(*p.lut);
+        whole.lut->format = 2;
+        EXPECT_TRUE(writeText(whole, true).endsWith(block));
     }
     for (bool asCube : {true, false}) {
         const Read r = readText(writeText(p, asCube), asCube);
@@ -326,13 +333,20 @@ TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
     const QByteArray t = writeText(p, false, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(t.startsWith("0 153 460 793 1023\n\n0 0 0\n0 0 4095\n")) << t.left(60).toStdString();
-    // 2048 shaper entries and more are written on 12 bits.
-    p.lut->set1DSize(2048);
-    p.lut->has1D = true;
-    const QByteArray wide = writeText(p, false, &ok);
-    ASSERT_TRUE(ok);
-    const QByteArray shaper = wide.left(wide.indexOf('\n'));
-    EXPECT_TRUE(shaper.startsWith("0 2 4 6 ") && shaper.endsWith(" 4091 4093 4095")) << shaper.left(40).toStdString();
+    // A longer curve is sampled at 819 points on 10 bits: a shaper line
+    // longer than 4095 bytes makes common readers drop the rest of the file.
+    for (int size : {820, 2048, 4096}) {
+        p.lut->set1DSize(size);
+        p.lut->has1D = true;
+        const QByteArray wide = writeText(p, false, &ok);
+        ASSERT_TRUE(ok);
+        const QByteArray shaper = wide.left(wide.indexOf('\n'));
+        EXPECT_LE(shaper.size(), 4095) << size;
+        const QList<QByteArray> v = shaper.split(' ');
+        ASSERT_EQ(v.size(), 819) << size;
+        for (int i : {0, 1, 2, 409, 817, 818})
+            EXPECT_EQ(v[i].toInt(), int(std::lround(i * 1023.0 / 818))) << size << " entry " << i;
+    }
 }
 
 TEST(LUTFile, CubeDomainDialectDetails)
