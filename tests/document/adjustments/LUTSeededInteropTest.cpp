@@ -261,6 +261,7 @@ struct Case {
     std::shared_ptr<const cLUT_1D3_3D> given;
     bool ocio = true; // within the sizes and line lengths OpenColorIO reads
     std::shared_ptr<Ref> ref; // hand-written files
+    QByteArray editorData;    // what our writer was given
     LUTFile::sParams ours;
     std::vector<Triple> in;
 };
@@ -340,12 +341,13 @@ std::string keyword(Rng& rng, std::string k)
     return k;
 }
 
-void commentLines(Rng& rng, std::vector<std::string>& out)
+// OpenColorIO's .cube readers take no blanks before a comment's '#'; we do.
+void commentLines(Rng& rng, std::vector<std::string>& out, bool indented)
 {
     static const char* texts[] = {"# Title: Seeded look", "#Copyright: nobody", "# created by hand",
                                   "#a free comment, with commas", "#", "  # indented"};
     for (int i = uniformInt(rng, 0, 3); i > 0; --i)
-        out.push_back(texts[uniformInt(rng, 0, 5)]);
+        out.push_back(texts[uniformInt(rng, 0, indented ? 5 : 4)]);
 }
 
 // A .cube file of either dialect: 1D, 3D, or a shaper and a lattice.
@@ -362,7 +364,7 @@ std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref)
     how = std::string(domain ? "domain" : "input-range") + " cube, 1D " + std::to_string(n1) + ", 3D " +
           std::to_string(n3) + (crlf ? ", CRLF" : "");
     std::vector<std::string> header, lines;
-    commentLines(rng, lines);
+    commentLines(rng, lines, false);
     if (n1)
         header.push_back(keyword(rng, "LUT_1D_SIZE") + " " + std::to_string(n1));
     if (n3)
@@ -451,7 +453,7 @@ std::string hand3dl(Rng& rng, int max3D, std::string& how, Ref& ref, bool& longL
     how = "3dl, 3D " + std::to_string(n) + " at " + std::to_string(full) + ", shaper " + std::to_string(ns) +
           (shaperKind == 2 ? " curved" : "") + (crlf ? ", CRLF" : "");
     std::vector<std::string> lines;
-    commentLines(rng, lines);
+    commentLines(rng, lines, true);
     if (chance(rng, 0.4)) {
         lines.push_back("3DMESH");
         lines.push_back("Mesh " + std::to_string(uniformInt(rng, 1, 6)) + " 12");
@@ -608,6 +610,7 @@ void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
         dressUp(rng, p);
         p.lut = rec;
         EXPECT_TRUE(writeLut(dir.file(c.name), p)) << c.how;
+        c.editorData = p.editorData;
         if (cube)
             c.given = rec;
         out.cases.push_back(c);
@@ -665,6 +668,7 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
     for (Case& c : cases) {
         ASSERT_TRUE(readLut(dir.file(c.name), c.ours)) << c.name << " (" << c.how << "): "
                                                        << c.ours.lut->error.toStdString();
+        EXPECT_EQ(c.ours.editorData, c.editorData) << c.name;
         float lo[3], hi[3];
         int nodes;
         domainOf(*c.ours.lut, lo, hi, nodes);
