@@ -666,8 +666,9 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
     Rng rng(seeds.empty() ? 0 : seeds.front());
     std::vector<Case> back;
     for (Case& c : cases) {
-        ASSERT_TRUE(readLut(dir.file(c.name), c.ours)) << c.name << " (" << c.how << "): "
-                                                       << c.ours.lut->error.toStdString();
+        ASSERT_TRUE(readLut(dir.file(c.name), c.ours))
+            << c.name << " (" << c.how << "): " << c.ours.lut->error.toStdString() << "\n"
+            << (c.name.find("bake") != std::string::npos ? readText(dir.file("bake.sh.log")) : std::string());
         EXPECT_EQ(c.ours.editorData, c.editorData) << c.name;
         float lo[3], hi[3];
         int nodes;
