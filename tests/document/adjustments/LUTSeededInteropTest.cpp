@@ -247,6 +247,30 @@ struct Ref {
     }
 };
 
+// OpenColorIO drops a .3dl shaper that lies within 2 codes of the even
+// spacing everywhere; we drop it within 1 code. Between the two the files
+// differ by rule, and OpenColorIO is compared with our reading less its curve.
+bool ocioDropsShaper(const std::string& text)
+{
+    std::istringstream s(text);
+    std::string line;
+    while (std::getline(s, line)) {
+        std::istringstream l(line);
+        std::vector<long> v;
+        for (long x; l >> x;)
+            v.push_back(x);
+        if (v.size() <= 3 || !l.eof())
+            continue;
+        const long top = *std::max_element(v.begin(), v.end());
+        const double full = top <= 511 ? 255 : top <= 2047 ? 1023 : top <= 8191 ? 4095 : 65535;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (std::abs(double(i) * full / double(v.size() - 1) - double(v[i])) >= 2)
+                return false;
+        return true;
+    }
+    return false;
+}
+
 // A number as written and as read back.
 double written(const std::string& text)
 {
@@ -262,6 +286,7 @@ struct Case {
     bool ocio = true; // within the sizes and line lengths OpenColorIO reads
     std::shared_ptr<Ref> ref; // hand-written files
     QByteArray editorData;    // what our writer was given
+    bool shaperDropped = false;
     LUTFile::sParams ours;
     std::vector<Triple> in;
 };
@@ -341,17 +366,22 @@ std::string keyword(Rng& rng, std::string k)
     return k;
 }
 
-// OpenColorIO's .cube readers take no blanks before a comment's '#'; we do.
-void commentLines(Rng& rng, std::vector<std::string>& out, bool indented)
+// Comment lines; true when one has blanks before its '#'.
+bool commentLines(Rng& rng, std::vector<std::string>& out)
 {
     static const char* texts[] = {"# Title: Seeded look", "#Copyright: nobody", "# created by hand",
                                   "#a free comment, with commas", "#", "  # indented"};
-    for (int i = uniformInt(rng, 0, 3); i > 0; --i)
-        out.push_back(texts[uniformInt(rng, 0, indented ? 5 : 4)]);
+    bool indented = false;
+    for (int i = uniformInt(rng, 0, 3); i > 0; --i) {
+        const int k = uniformInt(rng, 0, 5);
+        indented = indented || k == 5;
+        out.push_back(texts[k]);
+    }
+    return indented;
 }
 
 // A .cube file of either dialect: 1D, 3D, or a shaper and a lattice.
-std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref)
+std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref, bool& indented)
 {
     const bool domain = chance(rng, 0.5);
     const int kind = uniformInt(rng, 0, domain ? 1 : 2); // 0 1D, 1 3D, 2 both
@@ -364,7 +394,7 @@ std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref)
     how = std::string(domain ? "domain" : "input-range") + " cube, 1D " + std::to_string(n1) + ", 3D " +
           std::to_string(n3) + (crlf ? ", CRLF" : "");
     std::vector<std::string> header, lines;
-    commentLines(rng, lines, false);
+    indented = commentLines(rng, lines);
     if (n1)
         header.push_back(keyword(rng, "LUT_1D_SIZE") + " " + std::to_string(n1));
     if (n3)
@@ -453,7 +483,7 @@ std::string hand3dl(Rng& rng, int max3D, std::string& how, Ref& ref, bool& longL
     how = "3dl, 3D " + std::to_string(n) + " at " + std::to_string(full) + ", shaper " + std::to_string(ns) +
           (shaperKind == 2 ? " curved" : "") + (crlf ? ", CRLF" : "");
     std::vector<std::string> lines;
-    commentLines(rng, lines, true);
+    commentLines(rng, lines);
     if (chance(rng, 0.4)) {
         lines.push_back("3DMESH");
         lines.push_back("Mesh " + std::to_string(uniformInt(rng, 1, 6)) + " 12");
@@ -591,12 +621,15 @@ void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
         const bool cube = chance(rng, 0.5);
         c.name = tag + "hand" + std::to_string(i) + (cube ? ".cube" : ".3dl");
         c.ref = std::make_shared<Ref>();
-        bool longLine = false;
-        const std::string text = cube ? handCube(rng, max3D, c.how, *c.ref) : hand3dl(rng, max3D, c.how, *c.ref, longLine);
+        bool odd = false;
+        const std::string text = cube ? handCube(rng, max3D, c.how, *c.ref, odd) : hand3dl(rng, max3D, c.how, *c.ref, odd);
         writeText(dir.file(c.name), text);
-        // OpenColorIO reads lattices up to 129 and lines up to 4095 bytes (it
-        // drops the rest of a .3dl after a longer one): beyond, the formula alone.
-        c.ocio = c.ref->n3 <= kOcioMax3D && !longLine;
+        // OpenColorIO reads lattices up to 129, lines up to 4095 bytes (it
+        // drops the rest of a .3dl after a longer one) and no .cube comment
+        // with blanks before its '#': for those files, the formula alone.
+        c.ocio = c.ref->n3 <= kOcioMax3D && !odd;
+        if (!c.ocio)
+            c.how += ", for the formula only";
         if (c.ocio)
             readable.push_back(c.name);
         out.cases.push_back(c);
@@ -670,6 +703,7 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
             << c.name << " (" << c.how << "): " << c.ours.lut->error.toStdString() << "\n"
             << (c.name.find("bake") != std::string::npos ? readText(dir.file("bake.sh.log")) : std::string());
         EXPECT_EQ(c.ours.editorData, c.editorData) << c.name;
+        c.shaperDropped = c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 && ocioDropsShaper(readText(dir.file(c.name)));
         float lo[3], hi[3];
         int nodes;
         domainOf(*c.ours.lut, lo, hi, nodes);
@@ -684,6 +718,7 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
             if (std::string(ext) == ".cube")
                 w.given = c.ours.lut;
             ASSERT_TRUE(readLut(dir.file(w.name), w.ours)) << w.name << ": " << w.ours.lut->error.toStdString();
+            w.shaperDropped = std::string(ext) == ".3dl" && ocioDropsShaper(readText(dir.file(w.name)));
             w.in = c.in;
             back.push_back(std::move(w));
         }
@@ -740,10 +775,12 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
         }
         ASSERT_EQ(theirs.size(), c.in.size()) << c.name << " (" << c.how << ") is refused by OpenColorIO: "
                                               << readText(dir.file("check.sh.log"));
+        cLUT_1D3_3D lessCurve = *c.ours.lut;
+        lessCurve.has1D = lessCurve.has1D && !c.shaperDropped;
         int bad = 0;
         for (std::size_t k = 0; k < c.in.size() && bad < 3; ++k) {
             float ours[3];
-            c.ours.lut->mapRGB(c.in[k].data(), ours, false);
+            lessCurve.mapRGB(c.in[k].data(), ours, false);
             float given[3] = {ours[0], ours[1], ours[2]};
             if (c.given)
                 c.given->mapRGB(c.in[k].data(), given, false);
