@@ -801,10 +801,11 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
 
 } // namespace LUTSeeded
 
-// ORVIK_LUT_SEEDS (blank-separated) hunts with others and full sizes.
+// ORVIK_LUT_SEEDS (blank-separated) hunts with others, at full sizes unless
+// ORVIK_LUT_SMALL is set.
 TEST(LUTSeededInterop, RandomFilesMapAsOpenColorIOMapsThem)
 {
-    LUTSeeded::checkSeeds({1, 2}, false);
+    LUTSeeded::checkSeeds({1, 2, 5}, false);
 }
 
 TEST(LUTSeededInterop, DISABLED_Hunt)
@@ -817,6 +818,6 @@ TEST(LUTSeededInterop, DISABLED_Hunt)
     }
     for (unsigned seed : seeds) {
         SCOPED_TRACE(seed);
-        LUTSeeded::checkSeeds({seed}, true);
+        LUTSeeded::checkSeeds({seed}, !std::getenv("ORVIK_LUT_SMALL"));
     }
 }
