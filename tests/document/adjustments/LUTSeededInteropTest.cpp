@@ -151,6 +151,14 @@ struct Look {
         }
         noise = chance(rng, 0.5) ? uniform(rng, 0, 0.03) : 0;
     }
+    // The noise shrinks with the cells of a table of n entries per axis, so
+    // that no table is steeper than float lookups agree on.
+    Look sized(int n) const
+    {
+        Look l = *this;
+        l.noise *= std::min(1.0, 8.0 / std::max(1, n - 1));
+        return l;
+    }
     Triple at(Rng& rng, double r, double gr, double b) const
     {
         const double in[3] = {std::pow(r, g[0]), std::pow(gr, g[1]), std::pow(b, g[2])};
@@ -269,6 +277,23 @@ bool ocioDropsShaper(const std::string& text)
         return true;
     }
     return false;
+}
+
+// The largest value of the .3dl lines of three integers.
+long largest3dlEntry(const std::string& text)
+{
+    std::istringstream s(text);
+    std::string line;
+    long top = 0;
+    while (std::getline(s, line)) {
+        std::istringstream l(line);
+        long v[4], k = 0;
+        while (k < 4 && l >> v[k])
+            ++k;
+        if (k == 3 && l.eof())
+            top = std::max({top, v[0], v[1], v[2]});
+    }
+    return top;
 }
 
 // A number as written and as read back.
@@ -439,7 +464,7 @@ std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref, bool& inde
     }
     if (blanks)
         lines.push_back(chance(rng, 0.5) ? "" : "   ");
-    const Look look(rng);
+    const Look look(rng), l1 = look.sized(n1), l3 = look.sized(n3);
     Triple back;
     auto row = [&](const Triple& t) {
         std::string l;
@@ -452,7 +477,7 @@ std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref, bool& inde
     };
     for (int i = 0; i < n1; ++i) {
         const double x = double(i) / (n1 - 1);
-        lines.push_back(row(look.at(rng, x, x, x)));
+        lines.push_back(row(l1.at(rng, x, x, x)));
         for (int c = 0; c < 3; ++c)
             ref.curve[c].push_back(back[std::size_t(c)]);
     }
@@ -460,7 +485,7 @@ std::string handCube(Rng& rng, int max3D, std::string& how, Ref& ref, bool& inde
     for (int b = 0; b < n3; ++b)
         for (int g = 0; g < n3; ++g)
             for (int r = 0; r < n3; ++r) {
-                lines.push_back(row(look.at(rng, double(r) / (n3 - 1), double(g) / (n3 - 1), double(b) / (n3 - 1))));
+                lines.push_back(row(l3.at(rng, double(r) / (n3 - 1), double(g) / (n3 - 1), double(b) / (n3 - 1))));
                 ref.nodes[std::size_t((r * n3 + g) * n3 + b)] = back;
             }
     if (domain && chance(rng, 0.3))
@@ -508,7 +533,7 @@ std::string hand3dl(Rng& rng, int max3D, std::string& how, Ref& ref, bool& longL
     }
     if (chance(rng, 0.5))
         lines.push_back("");
-    const Look look(rng);
+    const Look look = Look(rng).sized(n);
     for (int r = 0; r < n; ++r)
         for (int g = 0; g < n; ++g)
             for (int b = 0; b < n; ++b) {
@@ -546,9 +571,10 @@ std::shared_ptr<cLUT_1D3_3D> randomRecord(Rng& rng, int max3D, bool& cube, std::
     if (kind != 1) {
         const int n = sizeBetween(rng, 2, cLUT_1D3_3D::kMax1DSize);
         l->set1DSize(n);
+        const Look l1 = look.sized(n);
         for (int i = 0; i < n; ++i) {
             const double x = double(i) / (n - 1);
-            const Triple t = look.at(rng, x, x, x);
+            const Triple t = l1.at(rng, x, x, x);
             for (int c = 0; c < 3; ++c)
                 l->curves[c][std::size_t(i)] = t[std::size_t(c)];
         }
@@ -557,11 +583,12 @@ std::shared_ptr<cLUT_1D3_3D> randomRecord(Rng& rng, int max3D, bool& cube, std::
     if (kind != 0) {
         const int n = latticeSize(rng, max3D);
         l->set3DSize(n);
+        const Look l3 = look.sized(n);
         float* p = l->lattice.nodes.data();
         for (int r = 0; r < n; ++r)
             for (int g = 0; g < n; ++g)
                 for (int b = 0; b < n; ++b, p += 3) {
-                    const Triple t = look.at(rng, double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1));
+                    const Triple t = l3.at(rng, double(r) / (n - 1), double(g) / (n - 1), double(b) / (n - 1));
                     std::copy(t.begin(), t.end(), p);
                 }
         l->has3D = true;
@@ -698,6 +725,14 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
     // Read every file; what we read of a baked file is written back in both forms.
     Rng rng(seeds.empty() ? 0 : seeds.front());
     std::vector<Case> back;
+    // A bake whose lattice lies below 128 throughout is no .3dl to either reader.
+    cases.erase(std::remove_if(cases.begin(), cases.end(),
+                               [&](const Case& c) {
+                                   return c.name.find("bake") != std::string::npos &&
+                                          c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 &&
+                                          largest3dlEntry(readText(dir.file(c.name))) < 128;
+                               }),
+                cases.end());
     for (Case& c : cases) {
         ASSERT_TRUE(readLut(dir.file(c.name), c.ours))
             << c.name << " (" << c.how << "): " << c.ours.lut->error.toStdString() << "\n"
