@@ -243,6 +243,11 @@ TEST(LUTFile, HeaderCommentsAndEditorData)
         whole.lut = std::make_shared<cLUT_1D3_3D>(*p.lut);
         whole.lut->format = 2;
         EXPECT_TRUE(writeText(whole, true).endsWith(block));
+        // Files of input ranges written with the block at their end still read.
+        const Read old = readText(QByteArray("LUT_3D_SIZE 2\n") + kIdentity2 + block, true);
+        ASSERT_TRUE(old.ok);
+        EXPECT_EQ(old.p.editorData, whole.editorData);
+        EXPECT_TRUE(old.p.comments.isEmpty());
     }
     for (bool asCube : {true, false}) {
         const Read r = readText(writeText(p, asCube), asCube);
