@@ -245,12 +245,9 @@ bool write3dl(QIODevice& device, const sParams& s)
         w.blank();
     // Readers of .3dl commonly take lines of at most 4095 bytes and silently
     // drop the rest of the file after a longer one: a longer curve is
-    // resampled to the most entries of at most five bytes that fit.
-    constexpr int kMaxShaper = 819;
-    const int count = std::min(std::max(5, one ? l.size1D : l.lattice.size), kMaxShaper);
-    const int maxValue = std::max((1 << bitDepthOf(count)) - 1, 1023);
-    QByteArray line;
-    for (int i = 0; i < count; ++i) {
+    // resampled to the most entries that fit (five bytes each, six on 16 bits).
+    int count = std::min(std::max(5, one ? l.size1D : l.lattice.size), 819);
+    auto shaperAt = [&](int i) {
         float v;
         if (one && count == l.size1D) {
             v = l.curves[0][std::size_t(i)];
@@ -259,20 +256,39 @@ bool write3dl(QIODevice& device, const sParams& s)
             if (one)
                 v = cLUT_1D3_3D::lookup1D(l.size1D, v, l.curves[0].data());
         }
-        v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+        return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+    };
+    // Readers take the bit depth from the largest value: one below half the
+    // scale reads as a smaller depth, so darker tables go on 16 bits.
+    auto scaleFor = [](float top, int scale) { return roundHalfAway(double(top) * scale) * 2 < scale + 1 ? 65535 : scale; };
+    float top = 0.f;
+    for (int i = 0; i < count; ++i)
+        top = std::max(top, shaperAt(i));
+    const int maxValue = scaleFor(top, std::max((1 << bitDepthOf(count)) - 1, 1023));
+    if (maxValue == 65535)
+        count = std::min(count, 682);
+    QByteArray line;
+    for (int i = 0; i < count; ++i) {
         if (i)
             line += ' ';
-        line += QByteArray::number(roundHalfAway(double(v) * maxValue));
+        line += QByteArray::number(roundHalfAway(double(shaperAt(i)) * maxValue));
     }
     w.text(line);
     w.blank();
+    int latticeScale = 4095;
+    if (three) {
+        float high = 0.f;
+        for (float v : l.lattice.nodes)
+            high = std::max(high, v < 1.f ? v : 1.f);
+        latticeScale = scaleFor(high, 4095);
+    }
     auto entry = [&](float r, float g, float b) {
         line.clear();
         for (float v : {r, g, b}) {
             v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
             if (!line.isEmpty())
                 line += ' ';
-            line += QByteArray::number(roundHalfAway(double(v) * 4095));
+            line += QByteArray::number(roundHalfAway(double(v) * latticeScale));
         }
         w.text(line);
     };

@@ -354,6 +354,43 @@ TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
     }
 }
 
+// Readers take a .3dl's bit depth from its largest value: a table darker
+// than half the scale would read as a smaller depth, several times brighter.
+TEST(LUTFile, DarkThreeDlTablesReadBackAsWritten)
+{
+    struct Row {
+        float curveTop, latticeTop; // 0: no such table
+    } rows[] = {{0.4f, 0}, {0, 0.3f}, {0.45f, 0.2f}, {0.9f, 0.49f}, {0.3f, 0.8f}};
+    for (const Row& r : rows) {
+        sParams p;
+        p.lut = std::make_shared<cLUT_1D3_3D>();
+        p.lut->format = 1;
+        if (r.curveTop > 0) {
+            p.lut->set1DSize(9);
+            for (auto& curve : p.lut->curves)
+                for (float& v : curve)
+                    v *= r.curveTop;
+            p.lut->has1D = true;
+        }
+        if (r.latticeTop > 0) {
+            p.lut->set3DSize(3);
+            for (float& v : p.lut->lattice.nodes)
+                v *= r.latticeTop;
+            p.lut->has3D = true;
+        }
+        const Read back = readText(writeText(p, false), false);
+        ASSERT_TRUE(back.ok) << r.curveTop << " " << r.latticeTop << " " << back.p.lut->error.toStdString();
+        for (float x : {0.f, 0.3f, 0.55f, 1.f}) {
+            const float in[3] = {x, 1 - x, 0.5f};
+            float want[3], got[3];
+            p.lut->mapRGB(in, want, false);
+            back.p.lut->mapRGB(in, got, false);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], 2e-3) << r.curveTop << " " << r.latticeTop << " at " << x;
+        }
+    }
+}
+
 TEST(LUTFile, CubeDomainDialectDetails)
 {
     // Both sizes in the domain dialect: both tables are read, only the curve runs.
