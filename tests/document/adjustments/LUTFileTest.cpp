@@ -389,6 +389,19 @@ TEST(LUTFile, DarkThreeDlTablesReadBackAsWritten)
                 EXPECT_NEAR(got[c], want[c], 2e-3) << r.curveTop << " " << r.latticeTop << " at " << x;
         }
     }
+    // A long dark curve on 16 bits still keeps its line within 4095 bytes.
+    sParams p;
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    p.lut->set1DSize(4096);
+    for (auto& curve : p.lut->curves)
+        for (float& v : curve)
+            v *= 0.4f;
+    p.lut->has1D = true;
+    const QByteArray t = writeText(p, false);
+    const QByteArray shaper = t.left(t.indexOf('\n'));
+    EXPECT_LE(shaper.size(), 4095);
+    EXPECT_EQ(shaper.count(' ') + 1, 682);
+    EXPECT_TRUE(shaper.endsWith(" 26214")) << shaper.right(20).toStdString();
 }
 
 TEST(LUTFile, CubeDomainDialectDetails)
