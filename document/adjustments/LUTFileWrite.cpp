@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace Orvik::Document::LUTFile {
 
@@ -238,11 +240,6 @@ bool write3dl(QIODevice& device, const sParams& s)
     const bool one = has1D(l), three = has3D(l);
     if (!one && !three)
         return false;
-    LineWriter w(device);
-    if (!writeHeader(w, s, false, true))
-        return false;
-    if (w.any)
-        w.blank();
     // Readers of .3dl commonly take lines of at most 4095 bytes and silently
     // drop the rest of the file after a longer one: a longer curve is
     // resampled to the most entries that fit (five bytes each, six on 16 bits).
@@ -261,12 +258,37 @@ bool write3dl(QIODevice& device, const sParams& s)
     // Readers take the bit depth from the largest value: one below half the
     // scale reads as a smaller depth, so darker tables go on 16 bits.
     auto scaleFor = [](float top, int scale) { return roundHalfAway(double(top) * scale) * 2 < scale + 1 ? 65535 : scale; };
-    float top = 0.f;
-    for (int i = 0; i < count; ++i)
-        top = std::max(top, shaperAt(i));
+    auto shaperTop = [&] {
+        float t = 0.f;
+        for (int i = 0; i < count; ++i)
+            t = std::max(t, shaperAt(i));
+        return t;
+    };
+    float top = shaperTop();
     const int maxValue = scaleFor(top, std::max((1 << bitDepthOf(count)) - 1, 1023));
-    if (maxValue == 65535)
-        count = std::min(count, 682);
+    if (maxValue == 65535 && count > 682) {
+        count = 682;
+        top = shaperTop();
+    }
+    int latticeScale = 4095;
+    float high = 1.f; // the identity lattice of a curve alone
+    if (three) {
+        high = 0.f;
+        for (float v : l.lattice.nodes)
+            high = std::max(high, v < 1.f ? v : 1.f);
+        latticeScale = scaleFor(high, 4095);
+    }
+    // Still darker tables (below 1/8) have no scale readers take right.
+    for (const auto& [t, scale] : {std::pair<float, int>(top, maxValue), std::pair<float, int>(high, latticeScale)}) {
+        const int largest = roundHalfAway(double(t) * scale);
+        if (largest < 128 || (std::int64_t(1) << bitDepthOf(largest)) - 1 != scale)
+            return false;
+    }
+    LineWriter w(device);
+    if (!writeHeader(w, s, false, true))
+        return false;
+    if (w.any)
+        w.blank();
     QByteArray line;
     for (int i = 0; i < count; ++i) {
         if (i)
@@ -275,13 +297,6 @@ bool write3dl(QIODevice& device, const sParams& s)
     }
     w.text(line);
     w.blank();
-    int latticeScale = 4095;
-    if (three) {
-        float high = 0.f;
-        for (float v : l.lattice.nodes)
-            high = std::max(high, v < 1.f ? v : 1.f);
-        latticeScale = scaleFor(high, 4095);
-    }
     auto entry = [&](float r, float g, float b) {
         line.clear();
         for (float v : {r, g, b}) {

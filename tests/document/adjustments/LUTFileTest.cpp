@@ -389,6 +389,27 @@ TEST(LUTFile, DarkThreeDlTablesReadBackAsWritten)
                 EXPECT_NEAR(got[c], want[c], 2e-3) << r.curveTop << " " << r.latticeTop << " at " << x;
         }
     }
+    // Below 1/8 of the scale no depth reads right: nothing is written.
+    for (const Row& r : {Row{0.1f, 0}, Row{0, 0.1f}, Row{0.6f, 0.05f}, Row{0.1f, 0.7f}, Row{0, -1}}) {
+        sParams p;
+        p.lut = std::make_shared<cLUT_1D3_3D>();
+        if (r.curveTop > 0) {
+            p.lut->set1DSize(5);
+            for (auto& curve : p.lut->curves)
+                for (float& v : curve)
+                    v *= r.curveTop;
+            p.lut->has1D = true;
+        }
+        if (r.latticeTop != 0) {
+            p.lut->set3DSize(2);
+            for (float& v : p.lut->lattice.nodes)
+                v *= r.latticeTop;
+            p.lut->has3D = true;
+        }
+        bool ok = true;
+        EXPECT_TRUE(writeText(p, false, &ok).isEmpty()) << r.curveTop << " " << r.latticeTop;
+        EXPECT_FALSE(ok) << r.curveTop << " " << r.latticeTop;
+    }
     // A long dark curve on 16 bits still keeps its line within 4095 bytes.
     sParams p;
     p.lut = std::make_shared<cLUT_1D3_3D>();

@@ -628,6 +628,21 @@ void dressUp(Rng& rng, LUTFile::sParams& p)
         p.editorData = QByteArray(uniformInt(rng, 1, 200), 'j');
 }
 
+// A table darker than 1/8 has no .3dl scale a reader takes right: our
+// writer refuses it.
+bool tooDarkFor3dl(const cLUT_1D3_3D& l)
+{
+    auto top = [](const float* v, std::size_t n) {
+        float t = 0.f;
+        for (std::size_t i = 0; i < n; ++i)
+            t = std::max(t, std::min(v[i], 1.f));
+        return t;
+    };
+    const bool one = l.has1D && (l.stages & 1) && l.size1D >= 2, three = l.has3D && (l.stages & 2) && l.lattice.size >= 2;
+    return (one && top(l.curves[0].data(), l.curves[0].size()) * 65535 < 8191.5) ||
+           (three && top(l.lattice.nodes.data(), l.lattice.nodes.size()) * 65535 < 8191.5);
+}
+
 // ---- The run ---------------------------------------------------------
 
 // Cases of one seed; bakes go to the script, files of their own are written.
@@ -669,7 +684,10 @@ void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
         LUTFile::sParams p;
         dressUp(rng, p);
         p.lut = rec;
-        EXPECT_TRUE(writeLut(dir.file(c.name), p)) << c.how;
+        if (!writeLut(dir.file(c.name), p)) {
+            EXPECT_TRUE(!cube && tooDarkFor3dl(*rec)) << c.how;
+            continue;
+        }
         c.editorData = p.editorData;
         if (cube)
             c.given = rec;
@@ -749,7 +767,10 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
             Case w;
             w.name = c.name + ".ours" + ext;
             w.how = "written back from " + c.name;
-            ASSERT_TRUE(writeLut(dir.file(w.name), c.ours)) << w.name;
+            if (!writeLut(dir.file(w.name), c.ours)) {
+                EXPECT_TRUE(std::string(ext) == ".3dl" && tooDarkFor3dl(*c.ours.lut)) << w.name;
+                continue;
+            }
             if (std::string(ext) == ".cube")
                 w.given = c.ours.lut;
             ASSERT_TRUE(readLut(dir.file(w.name), w.ours)) << w.name << ": " << w.ours.lut->error.toStdString();
