@@ -257,7 +257,9 @@ bool write3dl(QIODevice& device, const sParams& s)
     };
     // Readers take the bit depth from the largest value: one below half the
     // scale reads as a smaller depth, so darker tables go on 16 bits.
-    auto scaleFor = [](float top, int scale) { return roundHalfAway(double(top) * scale) * 2 < scale + 1 ? 65535 : scale; };
+    auto scaleFor = [](float top, int scale) {
+        return roundHalfAway(double(top) * scale) * 2 < scale + 1 ? 65535 : scale;
+    };
     auto shaperTop = [&] {
         float t = 0.f;
         for (int i = 0; i < count; ++i)

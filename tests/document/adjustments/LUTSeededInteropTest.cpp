@@ -638,7 +638,8 @@ bool tooDarkFor3dl(const cLUT_1D3_3D& l)
             t = std::max(t, std::min(v[i], 1.f));
         return t;
     };
-    const bool one = l.has1D && (l.stages & 1) && l.size1D >= 2, three = l.has3D && (l.stages & 2) && l.lattice.size >= 2;
+    const bool one = l.has1D && (l.stages & 1) && l.size1D >= 2;
+    const bool three = l.has3D && (l.stages & 2) && l.lattice.size >= 2;
     return (one && top(l.curves[0].data(), l.curves[0].size()) * 65535 < 8191.5) ||
            (three && top(l.lattice.nodes.data(), l.lattice.nodes.size()) * 65535 < 8191.5);
 }
@@ -664,7 +665,8 @@ void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
         c.name = tag + "hand" + std::to_string(i) + (cube ? ".cube" : ".3dl");
         c.ref = std::make_shared<Ref>();
         bool odd = false;
-        const std::string text = cube ? handCube(rng, max3D, c.how, *c.ref, odd) : hand3dl(rng, max3D, c.how, *c.ref, odd);
+        const std::string text =
+            cube ? handCube(rng, max3D, c.how, *c.ref, odd) : hand3dl(rng, max3D, c.how, *c.ref, odd);
         writeText(dir.file(c.name), text);
         // OpenColorIO reads lattices up to 129, lines up to 4095 bytes (it
         // drops the rest of a .3dl after a longer one) and no .cube comment
@@ -715,7 +717,8 @@ void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
         } else {
             std::string chain = cdlChain(rng, crosstalk);
             if (crosstalk && !readable.empty() && chance(rng, 0.4)) {
-                const std::string lut = " --lut " + dir.file(readable[std::size_t(uniformInt(rng, 0, int(readable.size()) - 1))]);
+                const std::size_t pick = std::size_t(uniformInt(rng, 0, int(readable.size()) - 1));
+                const std::string lut = " --lut " + dir.file(readable[pick]);
                 chain = chance(rng, 0.5) ? lut + chain : chain + lut;
             }
             cmd += chain;
@@ -756,7 +759,8 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
             << c.name << " (" << c.how << "): " << c.ours.lut->error.toStdString() << "\n"
             << (c.name.find("bake") != std::string::npos ? readText(dir.file("bake.sh.log")) : std::string());
         EXPECT_EQ(c.ours.editorData, c.editorData) << c.name;
-        c.shaperDropped = c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 && ocioDropsShaper(readText(dir.file(c.name)));
+        c.shaperDropped =
+            c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 && ocioDropsShaper(readText(dir.file(c.name)));
         float lo[3], hi[3];
         int nodes;
         domainOf(*c.ours.lut, lo, hi, nodes);
@@ -806,14 +810,15 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
             float ours[3];
             c.ours.lut->mapRGB(c.in[k].data(), ours, false);
             const Triple want = c.ref->map(c.in[k]);
-            for (int ch = 0; ch < 3; ++ch)
-                if (std::abs(ours[ch] - want[std::size_t(ch)]) > 2e-5 * std::max(1.f, std::abs(want[std::size_t(ch)]))) {
+            for (int ch = 0; ch < 3; ++ch) {
+                const float w = want[std::size_t(ch)];
+                if (std::abs(ours[ch] - w) > 2e-5 * std::max(1.f, std::abs(w))) {
                     ++bad;
                     ADD_FAILURE() << c.name << " (" << c.how << ") at " << c.in[k][0] << " " << c.in[k][1] << " "
-                                  << c.in[k][2] << " channel " << ch << ": ours " << ours[ch] << ", formula "
-                                  << want[std::size_t(ch)];
+                                  << c.in[k][2] << " channel " << ch << ": ours " << ours[ch] << ", formula " << w;
                     break;
                 }
+            }
         }
     }
 
