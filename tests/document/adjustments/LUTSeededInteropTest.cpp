@@ -528,7 +528,7 @@ std::string hand3dl(Rng& rng, int max3D, std::string& how, Ref& ref, bool& longL
         }
         if (shaperKind == 2)
             ref.n1 = ns;
-        longLine = s.size() > 4095;
+        longLine = s.size() + (crlf ? 1 : 0) > 4095; // a CR counts
         lines.push_back(s);
     }
     if (chance(rng, 0.5))
