@@ -87,27 +87,27 @@ bool assignHeader(const QString& text, sParams& w)
     return false;
 }
 
-// The LUT editor's block among the comments after the header.
+// The LUT editor's block among the comments after the header (and, in a
+// .cube of input ranges, before it). True when the line was the block's.
 class EditorBlock {
 public:
-    void comment(const QByteArray& line, QByteArray& data)
+    bool comment(const QByteArray& line, QByteArray& data)
     {
         if (done_)
-            return;
-        if (remaining_ < 0) {
-            start(line);
-            return;
-        }
+            return false;
+        if (remaining_ < 0)
+            return start(line);
         QByteArray t = line.trimmed().mid(1);
         if (t.endsWith('#'))
             t.chop(1);
         data += t;
         if (--remaining_ == 0)
             done_ = true;
+        return true;
     }
 
 private:
-    void start(const QByteArray& line)
+    bool start(const QByteArray& line)
     {
         static const int keyLength = int(sizeof(kEditorKey)) - 1;
         int p = 0;
@@ -119,14 +119,14 @@ private:
                 break;
         }
         if (line.size() - p <= keyLength || qstrnicmp(line.constData() + p, kEditorKey, uint(keyLength)) != 0)
-            return;
+            return false;
         QString rest = QString::fromUtf8(line.mid(p + keyLength).simplified());
         int s = 0;
         while (s < rest.size() && (rest[s] == QLatin1Char(':') || rest[s] == QLatin1Char(' ')))
             ++s;
         rest = rest.mid(s);
         if (rest.isEmpty())
-            return;
+            return false;
         int lines = -1;
         for (const QString& item : rest.split(QLatin1Char(','))) {
             const QStringList kv = item.split(QLatin1Char('='));
@@ -136,10 +136,11 @@ private:
                 lines = kv[1].trimmed().toInt();
         }
         if (lines < 0)
-            return;
+            return false;
         remaining_ = lines;
         if (remaining_ == 0)
             done_ = true;
+        return true;
     }
 
     int remaining_ = -1;
@@ -372,6 +373,9 @@ bool readCube(QIODevice& device, sParams& target)
         if (isComment(lb, le)) {
             const QByteArray line(lb, int(le - lb));
             if (header) {
+                // Files of input ranges carry the editor's block before their keywords.
+                if (block.comment(line, work.editorData))
+                    continue;
                 const QString text = commentText(line);
                 if (!text.isEmpty() && !assignHeader(text, work) && collecting)
                     work.comments << text;

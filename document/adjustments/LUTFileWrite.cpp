@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace Orvik::Document::LUTFile {
 
@@ -146,6 +148,10 @@ bool writeCube(QIODevice& device, const sParams& s)
     LineWriter w(device);
     if (!writeHeader(w, s, true, !domain))
         return false;
+    // Readers of input ranges refuse comments once the data has begun: the
+    // editor's block goes before the keywords there.
+    if (!domain && !writeEditorData(w, s.editorData))
+        return false;
     const QString title = s.title.simplified();
     if (domain) {
         if (!title.isEmpty())
@@ -223,7 +229,7 @@ bool writeCube(QIODevice& device, const sParams& s)
                     triple(p[0], p[1], p[2]);
                 }
     }
-    return writeEditorData(w, s.editorData);
+    return domain ? writeEditorData(w, s.editorData) : w.ok();
 }
 
 bool write3dl(QIODevice& device, const sParams& s)
@@ -234,15 +240,11 @@ bool write3dl(QIODevice& device, const sParams& s)
     const bool one = has1D(l), three = has3D(l);
     if (!one && !three)
         return false;
-    LineWriter w(device);
-    if (!writeHeader(w, s, false, true))
-        return false;
-    if (w.any)
-        w.blank();
-    const int count = std::max(5, one ? l.size1D : l.lattice.size);
-    const int maxValue = std::max((1 << bitDepthOf(count)) - 1, 1023);
-    QByteArray line;
-    for (int i = 0; i < count; ++i) {
+    // Readers of .3dl commonly take lines of at most 4095 bytes and silently
+    // drop the rest of the file after a longer one: a longer curve is
+    // resampled to the most entries that fit (five bytes each, six on 16 bits).
+    int count = std::min(std::max(5, one ? l.size1D : l.lattice.size), 819);
+    auto shaperAt = [&](int i) {
         float v;
         if (one && count == l.size1D) {
             v = l.curves[0][std::size_t(i)];
@@ -251,10 +253,49 @@ bool write3dl(QIODevice& device, const sParams& s)
             if (one)
                 v = cLUT_1D3_3D::lookup1D(l.size1D, v, l.curves[0].data());
         }
-        v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+        return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+    };
+    // Readers take the bit depth from the largest value: one below half the
+    // scale reads as a smaller depth, so darker tables go on 16 bits.
+    auto scaleFor = [](float top, int scale) {
+        return roundHalfAway(double(top) * scale) * 2 < scale + 1 ? 65535 : scale;
+    };
+    auto shaperTop = [&] {
+        float t = 0.f;
+        for (int i = 0; i < count; ++i)
+            t = std::max(t, shaperAt(i));
+        return t;
+    };
+    float top = shaperTop();
+    const int maxValue = scaleFor(top, std::max((1 << bitDepthOf(count)) - 1, 1023));
+    if (maxValue == 65535 && count > 682) {
+        count = 682;
+        top = shaperTop();
+    }
+    int latticeScale = 4095;
+    float high = 1.f; // the identity lattice of a curve alone
+    if (three) {
+        high = 0.f;
+        for (float v : l.lattice.nodes)
+            high = std::max(high, v < 1.f ? v : 1.f);
+        latticeScale = scaleFor(high, 4095);
+    }
+    // Still darker tables (below 1/8) have no scale readers take right.
+    for (const auto& [t, scale] : {std::pair<float, int>(top, maxValue), std::pair<float, int>(high, latticeScale)}) {
+        const int largest = roundHalfAway(double(t) * scale);
+        if (largest < 128 || (std::int64_t(1) << bitDepthOf(largest)) - 1 != scale)
+            return false;
+    }
+    LineWriter w(device);
+    if (!writeHeader(w, s, false, true))
+        return false;
+    if (w.any)
+        w.blank();
+    QByteArray line;
+    for (int i = 0; i < count; ++i) {
         if (i)
             line += ' ';
-        line += QByteArray::number(roundHalfAway(double(v) * maxValue));
+        line += QByteArray::number(roundHalfAway(double(shaperAt(i)) * maxValue));
     }
     w.text(line);
     w.blank();
@@ -264,7 +305,7 @@ bool write3dl(QIODevice& device, const sParams& s)
             v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
             if (!line.isEmpty())
                 line += ' ';
-            line += QByteArray::number(roundHalfAway(double(v) * 4095));
+            line += QByteArray::number(roundHalfAway(double(v) * latticeScale));
         }
         w.text(line);
     };

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 
+#include <cmath>
 #include <cstring>
 
 using namespace Orvik::Document;
@@ -231,11 +232,22 @@ TEST(LUTFile, HeaderCommentsAndEditorData)
     EXPECT_TRUE(cube.contains("\n\n#Merrowlight_Preset3D: Format = JSON, Lines = 2\n#" + p.editorData.left(80) +
                               "#\n#" + p.editorData.mid(80) + "#\n"));
     {
-        // A whole number of data lines: no empty one after them.
+        // A whole number of data lines: no empty one after them. A .cube of
+        // input ranges has the block before its keywords, for readers that
+        // take no comment after the data has begun; the others end with it.
         sParams whole = p;
         whole.editorData = p.editorData.left(80);
-        EXPECT_TRUE(writeText(whole, true).endsWith("\n#Merrowlight_Preset3D: Format = JSON, Lines = 1\n#" +
-                                                    whole.editorData + "#\n"));
+        const QByteArray block = "\n#Merrowlight_Preset3D: Format = JSON, Lines = 1\n#" + whole.editorData + "#\n";
+        EXPECT_TRUE(writeText(whole, true).contains(block + "\nLUT_3D_SIZE 2\n"));
+        EXPECT_TRUE(writeText(whole, false).endsWith(block));
+        whole.lut = std::make_shared<cLUT_1D3_3D>(*p.lut);
+        whole.lut->format = 2;
+        EXPECT_TRUE(writeText(whole, true).endsWith(block));
+        // Files of input ranges written with the block at their end still read.
+        const Read old = readText(QByteArray("LUT_3D_SIZE 2\n") + kIdentity2 + block, true);
+        ASSERT_TRUE(old.ok);
+        EXPECT_EQ(old.p.editorData, whole.editorData);
+        EXPECT_TRUE(old.p.comments.isEmpty());
     }
     for (bool asCube : {true, false}) {
         const Read r = readText(writeText(p, asCube), asCube);
@@ -326,13 +338,91 @@ TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
     const QByteArray t = writeText(p, false, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(t.startsWith("0 153 460 793 1023\n\n0 0 0\n0 0 4095\n")) << t.left(60).toStdString();
-    // 2048 shaper entries and more are written on 12 bits.
-    p.lut->set1DSize(2048);
+    // A longer curve is sampled at 819 points on 10 bits: a shaper line
+    // longer than 4095 bytes makes common readers drop the rest of the file.
+    for (int size : {820, 2048, 4096}) {
+        p.lut->set1DSize(size);
+        p.lut->has1D = true;
+        const QByteArray wide = writeText(p, false, &ok);
+        ASSERT_TRUE(ok);
+        const QByteArray shaper = wide.left(wide.indexOf('\n'));
+        EXPECT_LE(shaper.size(), 4095) << size;
+        const QList<QByteArray> v = shaper.split(' ');
+        ASSERT_EQ(v.size(), 819) << size;
+        for (int i : {0, 1, 2, 409, 817, 818})
+            EXPECT_EQ(v[i].toInt(), int(std::lround(i * 1023.0 / 818))) << size << " entry " << i;
+    }
+}
+
+// Readers take a .3dl's bit depth from its largest value: a table darker
+// than half the scale would read as a smaller depth, several times brighter.
+TEST(LUTFile, DarkThreeDlTablesReadBackAsWritten)
+{
+    struct Row {
+        float curveTop, latticeTop; // 0: no such table
+    } rows[] = {{0.4f, 0}, {0, 0.3f}, {0.45f, 0.2f}, {0.9f, 0.49f}, {0.3f, 0.8f}};
+    for (const Row& r : rows) {
+        sParams p;
+        p.lut = std::make_shared<cLUT_1D3_3D>();
+        p.lut->format = 1;
+        if (r.curveTop > 0) {
+            p.lut->set1DSize(9);
+            for (auto& curve : p.lut->curves)
+                for (float& v : curve)
+                    v *= r.curveTop;
+            p.lut->has1D = true;
+        }
+        if (r.latticeTop > 0) {
+            p.lut->set3DSize(3);
+            for (float& v : p.lut->lattice.nodes)
+                v *= r.latticeTop;
+            p.lut->has3D = true;
+        }
+        const Read back = readText(writeText(p, false), false);
+        ASSERT_TRUE(back.ok) << r.curveTop << " " << r.latticeTop << " " << back.p.lut->error.toStdString();
+        for (float x : {0.f, 0.3f, 0.55f, 1.f}) {
+            const float in[3] = {x, 1 - x, 0.5f};
+            float want[3], got[3];
+            p.lut->mapRGB(in, want, false);
+            back.p.lut->mapRGB(in, got, false);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], 2e-3) << r.curveTop << " " << r.latticeTop << " at " << x;
+        }
+    }
+    // Below 1/8 of the scale no depth reads right: nothing is written.
+    for (const Row& r : {Row{0.1f, 0}, Row{0, 0.1f}, Row{0.6f, 0.05f}, Row{0.1f, 0.7f}, Row{0, -1}}) {
+        sParams p;
+        p.lut = std::make_shared<cLUT_1D3_3D>();
+        if (r.curveTop > 0) {
+            p.lut->set1DSize(5);
+            for (auto& curve : p.lut->curves)
+                for (float& v : curve)
+                    v *= r.curveTop;
+            p.lut->has1D = true;
+        }
+        if (r.latticeTop != 0) {
+            p.lut->set3DSize(2);
+            for (float& v : p.lut->lattice.nodes)
+                v *= r.latticeTop;
+            p.lut->has3D = true;
+        }
+        bool ok = true;
+        EXPECT_TRUE(writeText(p, false, &ok).isEmpty()) << r.curveTop << " " << r.latticeTop;
+        EXPECT_FALSE(ok) << r.curveTop << " " << r.latticeTop;
+    }
+    // A long dark curve on 16 bits still keeps its line within 4095 bytes.
+    sParams p;
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    p.lut->set1DSize(4096);
+    for (auto& curve : p.lut->curves)
+        for (float& v : curve)
+            v *= 0.4f;
     p.lut->has1D = true;
-    const QByteArray wide = writeText(p, false, &ok);
-    ASSERT_TRUE(ok);
-    const QByteArray shaper = wide.left(wide.indexOf('\n'));
-    EXPECT_TRUE(shaper.startsWith("0 2 4 6 ") && shaper.endsWith(" 4091 4093 4095")) << shaper.left(40).toStdString();
+    const QByteArray t = writeText(p, false);
+    const QByteArray shaper = t.left(t.indexOf('\n'));
+    EXPECT_LE(shaper.size(), 4095);
+    EXPECT_EQ(shaper.count(' ') + 1, 682);
+    EXPECT_TRUE(shaper.endsWith(" 26214")) << shaper.right(20).toStdString();
 }
 
 TEST(LUTFile, CubeDomainDialectDetails)
