@@ -224,8 +224,8 @@ void drawExif(Draw& d, Source& s)
     if (some(30))
         a << QStringLiteral("-EXIF:InteropIndex=%1").arg(d.pick<QString>({"R98", "THM", "R03"}))
           << QStringLiteral("-EXIF:InteropVersion=0100");
-    // GPS.
-    if (some(70)) {
+    // GPS, always among everything.
+    if (d.full || d.coin(70)) {
         a << QStringLiteral("-GPS:GPSLatitude=%1").arg(d.positive(89))
           << QStringLiteral("-GPS:GPSLatitudeRef=%1").arg(d.coin() ? "N" : "S")
           << QStringLiteral("-GPS:GPSLongitude=%1").arg(d.positive(179))
@@ -314,7 +314,8 @@ void drawIptc(Draw& d, Source& s)
     // default.
     const bool utf8 = d.coin(70);
     if (utf8)
-        a << QStringLiteral("-IPTC:CodedCharacterSet=UTF8");
+        a << QStringLiteral("-charset") << QStringLiteral("iptc=UTF8")
+          << QStringLiteral("-IPTC:CodedCharacterSet=UTF8");
     const auto text = [&](int bytes) {
         QString t = d.text(bytes, utf8);
         if (!utf8)
@@ -388,8 +389,9 @@ Source drawSource(unsigned seed, const QString& suffix, const QString& dir)
     Source s;
     s.suffix = suffix;
     s.path = QDir(dir).filePath(QStringLiteral("s%1.%2").arg(seed).arg(suffix));
-    if (suffix != "psd" && d.coin(60))
-        s.orientation = 1 + d.below(8);
+    // Among everything the turns that exchange the sides.
+    if (suffix != "psd" && (d.full || d.coin(60)))
+        s.orientation = d.full ? 5 + d.below(4) : 1 + d.below(8);
     if (s.orientation != 1 || suffix != "psd")
         s.tagging << QStringLiteral("-IFD0:Orientation#=%1").arg(s.orientation);
     // EXIF of either byte order (a TIFF's is the file's own, ImageMagick's).
@@ -402,7 +404,7 @@ Source drawSource(unsigned seed, const QString& suffix, const QString& dir)
     if (holds(suffix, Iptc))
         drawIptc(d, s);
     drawResolution(d, s);
-    if (d.some(85))
+    if (d.full || d.coin(85))
         s.tagging << "-ICC_Profile<=" + d.pick(std::vector<QString>(kProfiles.begin(), kProfiles.end()));
     return s;
 }
@@ -446,6 +448,25 @@ std::map<QString, Tags> readTags(const QStringList& paths)
     return out;
 }
 
+// A tone curve that is a gamma alone, as "curv" with one entry (8.8 bits)
+// or as "para" of function 0 (16.16 bits), is that gamma: the two forms
+// say the same.
+QString toneCurve(const QString& base64)
+{
+    const QByteArray b = QByteArray::fromBase64(base64.toLatin1());
+    const auto u = [&](int at, int n) {
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | quint8(b[at + i]);
+        return v;
+    };
+    if (b.size() >= 14 && b.startsWith("curv") && u(8, 4) == 1)
+        return QStringLiteral("gamma %1").arg(u(12, 2) / 256.0);
+    if (b.size() >= 16 && b.startsWith("para") && u(8, 2) == 0)
+        return QStringLiteral("gamma %1").arg(qint32(u(12, 4)) / 65536.0);
+    return base64;
+}
+
 // Equal texts, or numbers (blank-separated) equal to a millionth, the
 // writer's fractions (exiftool shows the APEX values as powers of two).
 bool sameValue(const QString& key, const QString& a, const QString& b)
@@ -454,6 +475,8 @@ bool sameValue(const QString& key, const QString& a, const QString& b)
     const double tolerance = apex ? 1e-4 : 1e-6;
     if (a == b)
         return true;
+    if (key.startsWith("ICC_Profile:") && key.endsWith("TRC"))
+        return toneCurve(a) == toneCurve(b);
     const QStringList x = a.split(' ', Qt::SkipEmptyParts), y = b.split(' ', Qt::SkipEmptyParts);
     if (x.size() != y.size() || x.isEmpty())
         return false;
@@ -529,7 +552,9 @@ bool kindOf(const QString& key, Kind* kind)
         *kind = Iptc;
         return true;
     }
-    if (key == "ICC_Profile:ICC_Profile") {
+    // The profile's header and tags as exiftool decodes them; its bytes are
+    // the colour library's own layout of them, whose digest is its own.
+    if (key.startsWith("ICC") && key != "ICC-header:ProfileID") {
         *kind = Profile;
         return true;
     }
@@ -610,8 +635,7 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
     magick << "null:";
     // One ImageMagick run makes them all, one exiftool run tags them all.
     OrvikTest::toolOutput("convert", magick);
-    OrvikTest::toolOutput("exiftool", {"-@", tagging.fileName(), "-common_args", "-q", "-q", "-overwrite_original",
-                                       "-charset", "iptc=UTF8"});
+    OrvikTest::toolOutput("exiftool", {"-@", tagging.fileName(), "-common_args", "-q", "-q", "-overwrite_original"});
 
     struct Saved {
         const Source* source;
