@@ -699,10 +699,13 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
                     << it->second[i].left(200).toStdString();
         }
         // Nor does a tag come from nowhere: only those the WebP reader takes
-        // from the packet's properties where the EXIF has none.
+        // from the packet's properties where the EXIF has none, and the
+        // working profile every writer embeds for a picture without one.
+        const bool hadProfile = before.count("ICC-header:ProfileVersion") > 0;
         for (const auto& [key, values] : after) {
             Kind kind;
-            if (!kindOf(key, &kind) || !holds(s.suffix, kind) || !holds(target, kind) || before.count(key))
+            if (!kindOf(key, &kind) || !holds(s.suffix, kind) || !holds(target, kind) || before.count(key) ||
+                (kind == Profile && !hadProfile))
                 continue;
             static const std::map<QString, QString> fromXmp = {{"IFD0:Artist", "XMP-dc:Creator"},
                                                                {"IFD0:Copyright", "XMP-dc:Rights"},
