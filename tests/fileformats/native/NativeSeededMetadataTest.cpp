@@ -8,6 +8,7 @@
 #include "support/ToolOutput.h"
 
 #include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/options/FileSaveOptionsTiff.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
@@ -561,8 +562,9 @@ bool kindOf(const QString& key, Kind* kind)
     return false;
 }
 
-// Loads source and saves it as target, through a project or straight.
-::testing::AssertionResult save(const QString& source, const QString& target, bool viaProject)
+// Loads source and saves it as target, through a project or straight (a
+// TIFF in either byte order).
+::testing::AssertionResult save(const QString& source, const QString& target, bool viaProject, bool bigEndian)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -589,6 +591,8 @@ bool kindOf(const QString& key, Kind* kind)
     FileSaveOptionsBase* request = options.data();
     request->setUsedProfile(true);
     request->setUsedExif(true);
+    if (auto* tiff = dynamic_cast<FileSaveOptionsTiff*>(request))
+        tiff->m_ByteOrder = bigEndian ? 0x4D4D : 0x4949;
     writer->PrepareSaveFromPlane(request, *plane, profile, meta);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -653,10 +657,12 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
             if (!everyTarget && step != 1 && step != 2)
                 continue;
             const bool viaProject = d.coin(40);
+            const bool bigEndian = d.coin();
             const QString path = QDir(dir.path()).filePath(
-                QStringLiteral("%1-%2%3.%4").arg(QFileInfo(s.path).completeBaseName(), s.suffix,
-                                                 viaProject ? "-orvik" : "", target));
-            EXPECT_TRUE(save(s.path, path, viaProject)) << path.toStdString();
+                QStringLiteral("%1-%2%3%4.%5")
+                    .arg(QFileInfo(s.path).completeBaseName(), s.suffix, viaProject ? "-orvik" : "",
+                         target == "tif" && bigEndian ? "-mm" : "", target));
+            EXPECT_TRUE(save(s.path, path, viaProject, bigEndian)) << path.toStdString();
             saved.push_back({&s, path, viaProject});
             outputs << path;
         }
