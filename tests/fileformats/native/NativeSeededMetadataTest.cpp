@@ -410,14 +410,63 @@ Source drawSource(unsigned seed, const QString& suffix, const QString& dir)
     return s;
 }
 
+// One exiftool process for the tagging and the reading back: it starts in
+// a quarter of a second, which each run would spend again.
+class ExifTool
+{
+public:
+    ExifTool()
+    {
+        process.start("exiftool", {"-stay_open", "True", "-@", "-", "-common_args", "-q", "-q"});
+        started = process.waitForStarted(60000);
+    }
+    ~ExifTool()
+    {
+        process.write("-stay_open\nFalse\n");
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            process.kill();
+    }
+    // Runs the commands (arguments one a line, each command ended by
+    // -execute); the standard output of all.
+    QByteArray run(const QByteArray& commands)
+    {
+        // Numbered, each command says when it is done even when quiet.
+        QByteArray numbered;
+        for (const QByteArray& line : commands.split('\n'))
+            if (line == "-execute")
+                numbered += "-execute" + QByteArray::number(++serial) + '\n';
+            else if (!line.isEmpty())
+                numbered += line + '\n';
+        process.write(numbered);
+        const QByteArray last = "{ready" + QByteArray::number(serial) + "}\n";
+        QByteArray out;
+        while (started && !out.endsWith(last)) {
+            if (!process.waitForReadyRead(60000)) {
+                ADD_FAILURE() << "exiftool gave no answer: " << process.readAllStandardError().toStdString();
+                return out;
+            }
+            out += process.readAllStandardOutput();
+        }
+        for (int i = 1; i <= serial; ++i)
+            out.replace("{ready" + QByteArray::number(i) + "}\n", "");
+        return out;
+    }
+
+private:
+    QProcess process;
+    bool started = false;
+    int serial = 0;
+};
+
 // exiftool's tags of each file, by group-qualified name, every copy in file
 // order; a list as its items joined by '|'.
 using Tags = std::map<QString, QStringList>;
 
-std::map<QString, Tags> readTags(const QStringList& paths)
+std::map<QString, Tags> readTags(ExifTool& exiftool, const QStringList& paths)
 {
-    QStringList args = {"-X", "-G1", "-a", "-n", "-b", "-all:all", "-validate", "-warning"};
-    const QByteArray xml = OrvikTest::toolOutput("exiftool", args + paths);
+    const QStringList args = QStringList{"-X", "-G1", "-a", "-n", "-b", "-all:all", "-validate", "-warning"} + paths;
+    const QByteArray xml = exiftool.run((args.join('\n') + "\n-execute\n").toUtf8());
     std::map<QString, Tags> out;
     QXmlStreamReader r(xml);
     QString file;
@@ -623,8 +672,7 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
     }
     std::vector<Source> sources;
     QStringList magick = {"-size", "24x16", "gradient:red-blue", "-depth", "8"};
-    QFile tagging(dir.filePath("tagging.args"));
-    ASSERT_TRUE(tagging.open(QIODevice::WriteOnly));
+    QByteArray commands;
     for (const QString& seed : seeds)
         for (const QString& suffix : kFormats) {
             sources.push_back(drawSource(seed.toUInt(), suffix, dir.path()));
@@ -632,14 +680,20 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
                 magick << "-endian" << (seed.toUInt() % 2 ? "MSB" : "LSB");
             magick << "-write" << sources.back().path;
             for (const QString& line : sources.back().tagging)
-                tagging.write(line.toUtf8() + '\n');
-            tagging.write(sources.back().path.toUtf8() + "\n-execute\n");
+                commands += line.toUtf8() + '\n';
+            commands += "-overwrite_original\n" + sources.back().path.toUtf8() + "\n-execute\n";
         }
-    tagging.close();
+    if (qEnvironmentVariableIsSet("ORVIK_META_KEEP")) {
+        QFile recipe(dir.filePath("tagging.args"));
+        if (recipe.open(QIODevice::WriteOnly))
+            recipe.write(commands);
+    }
     magick << "null:";
-    // One ImageMagick run makes them all, one exiftool run tags them all.
+    // One ImageMagick run makes them all, one exiftool process tags them
+    // all and reads them back.
     OrvikTest::toolOutput("convert", magick);
-    OrvikTest::toolOutput("exiftool", {"-@", tagging.fileName(), "-common_args", "-q", "-q", "-overwrite_original"});
+    ExifTool exiftool;
+    exiftool.run(commands);
 
     struct Saved {
         const Source* source;
@@ -667,7 +721,7 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
             outputs << path;
         }
     }
-    const std::map<QString, Tags> tags = readTags(all + outputs);
+    const std::map<QString, Tags> tags = readTags(exiftool, all + outputs);
     {
         // exiv2 reads every saved file without a word of complaint.
         QProcess exiv2;
