@@ -571,6 +571,34 @@ TagsFileStruct::Rational TagsFileStruct::rationalFromDouble(double x)
         n = nn;
         d = dd;
     }
+    // The search can stop short of its tolerance when its next term needs
+    // more than 32 bits (1.093 ends at 5747/5258); then the last convergent
+    // of the continued fraction in 32 bits is nearer (1093/1000).
+    if (std::fabs(x - double(n) / double(d)) > tolerance) {
+        const double a = std::fabs(x);
+        std::int64_t h0 = 1, h1 = 0, k0 = 0, k1 = 1; // h0/k0 the latest convergent
+        double r = a;
+        for (int step = 0; step < 64; ++step) {
+            const double whole = std::floor(r);
+            if (whole > double(kMax))
+                break;
+            const std::int64_t t = std::int64_t(whole);
+            const std::int64_t h = t * h0 + h1, k = t * k0 + k1;
+            if (h > kMax || k > kMax)
+                break;
+            h1 = h0;
+            k1 = k0;
+            h0 = h;
+            k0 = k;
+            if (r == whole)
+                break;
+            r = 1.0 / (r - whole);
+        }
+        if (k0 > 0 && std::fabs(a - double(h0) / double(k0)) < std::fabs(x - double(n) / double(d))) {
+            n = x < 0 ? -h0 : h0;
+            d = k0;
+        }
+    }
     return {std::int32_t(n), std::int32_t(d)};
 }
 

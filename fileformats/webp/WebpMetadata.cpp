@@ -160,7 +160,7 @@ const char* const gpsTagTable[] = {
     "GPSSpeed", "GPSTrackRef", "GPSTrack", "GPSImgDirectionRef", "GPSImgDirection", "GPSMapDatum",
     "GPSDestLatitudeRef", "GPSDestLatitude", "GPSDestLongitudeRef", "GPSDestLongitude", "GPSDestBearingRef",
     "GPSDestBearing", "GPSDestDistanceRef", "GPSDestDistance", "GPSProcessingMethod", "GPSAreaInformation",
-    "GPSDateStamp", "GPSDifferential",
+    "GPSDateStamp", "GPSDifferential", "GPSHPositioningError",
 };
 
 // The field types of the GPS tags, by tag, as the EXIF standard gives them.
@@ -168,7 +168,7 @@ const std::uint16_t gpsTagTypes[] = {
     tBYTE,     tASCII,    tRATIONAL, tASCII,     tRATIONAL,  tBYTE,     tRATIONAL, tRATIONAL,
     tASCII,    tASCII,    tASCII,    tRATIONAL,  tASCII,     tRATIONAL, tASCII,    tRATIONAL,
     tASCII,    tRATIONAL, tASCII,    tASCII,     tRATIONAL,  tASCII,    tRATIONAL, tASCII,
-    tRATIONAL, tASCII,    tRATIONAL, tUNDEFINED, tUNDEFINED, tASCII,    tSHORT,
+    tRATIONAL, tASCII,    tRATIONAL, tUNDEFINED, tUNDEFINED, tASCII,    tSHORT,    tRATIONAL,
 };
 static_assert(std::size(gpsTagTypes) == std::size(gpsTagTable), "one type for each GPS tag");
 

@@ -149,6 +149,8 @@ TEST(TagWrite, Rationals)
         {72, 72, 1},            {1.0 / 3, 1, 3},   {4.7, 47, 10},         {0.333, 333, 1000},
         {0, 0, 1},              {1e12, 2147483647, 1}, {-1e12, -2147483647, 1}, {inf, 2147483647, 1},
         {-inf, -2147483647, 1}, {std::nan(""), 0, 1}, {1e-12, 0, 1},     {2147483646.5, 2147483646, 1},
+        // The search's next term past 32 bits: the continued fraction's.
+        {1.093, 1093, 1000},    {-1.093, -1093, 1000},
     };
     for (const Case& c : cases) {
         const auto r = TagsFileStruct::rationalFromDouble(c.x);
