@@ -1,14 +1,9 @@
 // A file's metadata kept in a project and saved in another format: what
 // exiftool reads in the source reads the same in the file saved at the end.
+#include "FormatBySuffix.h"
 #include "NativeDocumentSupport.h"
 #include "support/ToolOutput.h"
 
-#include "fileformats/bmp/FileFormatBMP.h"
-#include "fileformats/jpeg/FileFormatJpeg.h"
-#include "fileformats/png/FileFormatPNG.h"
-#include "fileformats/psd/FileFormatPSD.h"
-#include "fileformats/tiff/FileFormatTiff.h"
-#include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PlaneImage.h"
 
 #include <QFile>
@@ -29,21 +24,6 @@ using namespace Orvik::Document::FileFormat;
 
 namespace {
 
-std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
-{
-    if (suffix == "jpg")
-        return std::make_unique<FileFormatJpeg>();
-    if (suffix == "tif")
-        return std::make_unique<FileFormatTiff>();
-    if (suffix == "psd")
-        return std::make_unique<FileFormatPSD>();
-    if (suffix == "png")
-        return std::make_unique<FileFormatPNG>();
-    if (suffix == "bmp")
-        return std::make_unique<FileFormatBMP>();
-    return std::make_unique<FileFormatWebp>();
-}
-
 // Loads source, keeps it in a project, loads that and saves it to target in
 // the format its suffix names, with profile and EXIF.
 ::testing::AssertionResult throughProjectAs(const QString& source, const QString& target)
@@ -51,7 +31,7 @@ std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return ::testing::AssertionFailure() << "cannot read " << source.toStdString();
-    const std::unique_ptr<FileFormatBase> reader = crossFormatBySuffix(QFileInfo(source).suffix());
+    const std::unique_ptr<FileFormatBase> reader = formatBySuffix(QFileInfo(source).suffix());
     PlanePtr plane(new PixelPlane);
     Orvik::DataStorage::ProfileRef profile;
     MetaData::ptr_t meta(new MetaData);
@@ -63,7 +43,7 @@ std::unique_ptr<FileFormatBase> crossFormatBySuffix(const QString& suffix)
         return ::testing::AssertionFailure() << error.toStdString();
     const DocumentData* kept = DocumentData::FromHistory(back);
 
-    const std::unique_ptr<FileFormatBase> writer = crossFormatBySuffix(QFileInfo(target).suffix());
+    const std::unique_ptr<FileFormatBase> writer = formatBySuffix(QFileInfo(target).suffix());
     SaveOptionsRef options = writer->CreateSaveOptions(2, kTypeUInt8, plane->size(),
                                                        FeatureAlpha | FeatureProfile | FeatureExif, 0,
                                                        QStringLiteral("NativeTest"));
@@ -321,13 +301,13 @@ std::vector<std::pair<const char*, Displayed>> readerViews(const QString& path)
     QFile in(path);
     QImage thumbnail;
     if (!in.open(QIODevice::ReadOnly) ||
-        !crossFormatBySuffix(suffix)->LoadThumbnail(&in, &thumbnail, 256, nullptr))
+        !formatBySuffix(suffix)->LoadThumbnail(&in, &thumbnail, 256, nullptr))
         return views;
     views.emplace_back("thumbnail", fromImage(thumbnail));
     in.seek(0);
     PixelPlane plane;
     QImage preview;
-    if (!crossFormatBySuffix(suffix)->LoadPlane(&in, &plane, nullptr, nullptr, &preview, nullptr))
+    if (!formatBySuffix(suffix)->LoadPlane(&in, &plane, nullptr, nullptr, &preview, nullptr))
         return views;
     QImage loaded;
     Orvik::DataStorage::planeToImage(loaded, plane, 256);
@@ -401,7 +381,7 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
             QFile in(path);
             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
             ImageInfo info;
-            ASSERT_TRUE(crossFormatBySuffix(source.suffix)->GetImageInfo(&in, &info, nullptr));
+            ASSERT_TRUE(formatBySuffix(source.suffix)->GetImageInfo(&in, &info, nullptr));
             EXPECT_EQ(int(info.width), before.width);
             EXPECT_EQ(info.height, before.height);
             const auto views = readerViews(path);
@@ -419,7 +399,7 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
                 PlanePtr plane(new PixelPlane);
                 Orvik::DataStorage::ProfileRef profile;
                 MetaData::ptr_t meta(new MetaData);
-                ASSERT_TRUE(crossFormatBySuffix(source.suffix)
+                ASSERT_TRUE(formatBySuffix(source.suffix)
                                 ->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr));
                 DocumentList list;
                 list.snapshots.documents.push_back(

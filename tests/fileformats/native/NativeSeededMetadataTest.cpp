@@ -4,15 +4,11 @@
 // in each saved file every tag of the source that the target holds, with the
 // source's value, once, and neither exiftool nor exiv2 complains. The
 // recipe of a failing file is its seed, source and target.
+#include "FormatBySuffix.h"
 #include "NativeDocumentSupport.h"
 #include "support/ToolOutput.h"
 
-#include "fileformats/jpeg/FileFormatJpeg.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
-#include "fileformats/png/FileFormatPNG.h"
-#include "fileformats/psd/FileFormatPSD.h"
-#include "fileformats/tiff/FileFormatTiff.h"
-#include "fileformats/webp/FileFormatWebp.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,19 +31,6 @@ using namespace Orvik::Document::FileFormat;
 namespace {
 
 const QStringList kFormats = {"jpg", "tif", "webp", "psd", "png"};
-
-std::unique_ptr<FileFormatBase> formatFor(const QString& suffix)
-{
-    if (suffix == "jpg")
-        return std::make_unique<FileFormatJpeg>();
-    if (suffix == "tif")
-        return std::make_unique<FileFormatTiff>();
-    if (suffix == "psd")
-        return std::make_unique<FileFormatPSD>();
-    if (suffix == "png")
-        return std::make_unique<FileFormatPNG>();
-    return std::make_unique<FileFormatWebp>();
-}
 
 // What a format holds, by the formats' own rules: PNG only its profile and
 // resolution (its reader keeps no EXIF but the orientation, no XMP); WebP
@@ -618,7 +601,7 @@ bool kindOf(const QString& key, Kind* kind)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return ::testing::AssertionFailure() << "cannot read " << source.toStdString();
-    const auto reader = formatFor(QFileInfo(source).suffix());
+    const auto reader = formatBySuffix(QFileInfo(source).suffix());
     PlanePtr plane(new PixelPlane);
     Orvik::DataStorage::ProfileRef profile;
     MetaData::ptr_t meta(new MetaData);
@@ -633,7 +616,7 @@ bool kindOf(const QString& key, Kind* kind)
         profile = kept->GetProfile();
         meta = kept->GetMetaData();
     }
-    const auto writer = formatFor(QFileInfo(target).suffix());
+    const auto writer = formatBySuffix(QFileInfo(target).suffix());
     SaveOptionsRef options = writer->CreateSaveOptions(2, kTypeUInt8, plane->size(),
                                                        FeatureAlpha | FeatureProfile | FeatureExif, 0,
                                                        QStringLiteral("NativeTest"));

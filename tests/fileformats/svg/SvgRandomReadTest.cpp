@@ -954,11 +954,8 @@ TEST(SvgRandomRead, SeededDrawingsAsLibrsvgDoes)
 // both renders, SVG_RANDOM_KEEP.
 TEST(SvgRandomRead, DISABLED_ManySeeds)
 {
-    const char* from = std::getenv("SVG_SEED_FROM");
-    const char* count = std::getenv("SVG_SEEDS");
-    const unsigned first = from ? unsigned(std::atoi(from)) : 1, n = count ? unsigned(std::atoi(count)) : 500;
     std::vector<Case> cases;
-    for (unsigned seed = first; seed < first + n; ++seed)
+    for (unsigned seed : SvgTest::huntSeeds(500))
         cases.push_back(makeCase(seed));
     expectCasesAsLibrsvg(cases);
 }

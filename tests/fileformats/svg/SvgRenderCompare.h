@@ -189,4 +189,19 @@ inline int worstBlock(const Rgba& a, const Rgba& b)
     return worst;
 }
 
+// The seeds of a local hunt: SVG_SEED_FROM (default 1) and SVG_SEEDS
+// (default count) of them.
+inline std::vector<unsigned> huntSeeds(unsigned count)
+{
+    const char* from = std::getenv("SVG_SEED_FROM");
+    const char* n = std::getenv("SVG_SEEDS");
+    const unsigned first = from ? unsigned(std::atoi(from)) : 1;
+    if (n)
+        count = unsigned(std::atoi(n));
+    std::vector<unsigned> seeds;
+    for (unsigned seed = first; seed < first + count; ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
 } // namespace SvgTest

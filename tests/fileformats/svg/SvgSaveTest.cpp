@@ -1522,11 +1522,8 @@ TEST(SvgSave, SeededDocumentsRenderAndReadBackAsDrawn)
 // the three renders, SVG_RANDOM_KEEP.
 TEST(SvgSave, DISABLED_ManySeededDocuments)
 {
-    const char* from = std::getenv("SVG_SEED_FROM");
-    const char* count = std::getenv("SVG_SEEDS");
-    const unsigned first = from ? unsigned(std::atoi(from)) : 1, n = count ? unsigned(std::atoi(count)) : 200;
     std::vector<SaveCase> cases;
-    for (unsigned seed = first; seed < first + n; ++seed)
+    for (unsigned seed : SvgTest::huntSeeds(200))
         cases.push_back(makeSaveCase(seed));
     expectSavedAsDrawn(cases);
 }
