@@ -120,6 +120,16 @@ template <class T> void checkType(int type, std::mt19937& rng, int w = 200, int 
             }
         }
         for (bool trilinear : {false, true}) {
+            // The per-pixel path once for both parts.
+            std::vector<T> want[3];
+            for (auto& v : want)
+                v.resize(c[0].size());
+            for (std::size_t i = 0; i < c[0].size(); ++i) {
+                float v[3] = {toUnit(c[0][i]), toUnit(c[1][i]), toUnit(c[2][i])};
+                lut->mapRGB(v, v, trilinear);
+                for (int k = 0; k < 3; ++k)
+                    want[k][i] = fromUnit<T>(v[k]);
+            }
             for (bool small : {false, true}) {
                 PixelPlane src(ChannelSet(kRGB), type, {w, h});
                 for (int k = 0; k < 3; ++k)
@@ -132,17 +142,15 @@ template <class T> void checkType(int type, std::mt19937& rng, int w = 200, int 
                     for (int x = 0; x < w; ++x) {
                         const std::size_t i = std::size_t(y) * w + std::size_t(x);
                         const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
-                        float v[3] = {toUnit(c[0][i]), toUnit(c[1][i]), toUnit(c[2][i])};
-                        if (inside)
-                            lut->mapRGB(v, v, trilinear);
                         for (int k = 0; k < 3; ++k) {
-                            const T want = inside ? fromUnit<T>(v[k]) : c[k][i];
+                            const T& expected = inside ? want[k][i] : c[k][i];
                             // Bytes, not values: NaN and the sign of zero count.
-                            ASSERT_EQ(std::memcmp(&out[k][i], &want, sizeof(T)), 0)
-                                << "type " << type << " round " << round << " size " << n << " trilinear "
-                                << trilinear << " pixel " << x << "," << y << " channel " << k << ": "
-                                << double(out[k][i]) << " vs " << double(want) << " from " << double(c[0][i]) << ","
-                                << double(c[1][i]) << "," << double(c[2][i]);
+                            if (std::memcmp(&out[k][i], &expected, sizeof(T)) == 0)
+                                continue;
+                            FAIL() << "type " << type << " round " << round << " size " << n << " trilinear "
+                                   << trilinear << " pixel " << x << "," << y << " channel " << k << ": "
+                                   << double(out[k][i]) << " vs " << double(expected) << " from " << double(c[0][i])
+                                   << "," << double(c[1][i]) << "," << double(c[2][i]);
                         }
                     }
             }
