@@ -232,6 +232,15 @@ void Node::appendToAttribute(const char* attributeName, const QByteArray& item)
     slot = text;
 }
 
+void Node::prependToAttribute(const char* attributeName, const QByteArray& item)
+{
+    if (item.isEmpty())
+        return;
+    QVariant& slot = attributes[attributeName];
+    const QByteArray text = slot.toByteArray();
+    slot = text.isEmpty() ? item : item + ' ' + text;
+}
+
 void Node::appendRotate(double angle)
 {
     m_NonFinite |= !std::isfinite(angle);
@@ -280,16 +289,26 @@ void Node::appendSkew(double ax, double ay)
     appendToAttribute("transform", item);
 }
 
-void Node::appendTranslate(double tx, double ty)
+QByteArray Node::translateItem(double tx, double ty)
 {
     m_NonFinite |= !std::isfinite(tx) || !std::isfinite(ty);
     const QByteArray x = numberText(tx), y = numberText(ty);
     if (x == "0" && y == "0")
-        return;
+        return {};
     QByteArray item = "translate(" + x;
     if (y != "0")
         item += " " + y;
-    appendToAttribute("transform", item + ")");
+    return item + ")";
+}
+
+void Node::appendTranslate(double tx, double ty)
+{
+    appendToAttribute("transform", translateItem(tx, ty));
+}
+
+void Node::prependTranslate(double tx, double ty)
+{
+    prependToAttribute("transform", translateItem(tx, ty));
 }
 
 void Node::appendMatrix(const ::Orvik::Detail::Matrix3x3& m)

@@ -66,6 +66,8 @@ public:
     void appendScale(double sx, double sy);
     void appendSkew(double ax, double ay);
     void appendTranslate(double tx, double ty);
+    // The same translation put before the items already there.
+    void prependTranslate(double tx, double ty);
     // An affine matrix (the row-vector form's six terms); the identity is not written.
     void appendMatrix(const ::Orvik::Detail::Matrix3x3& m);
 
@@ -78,6 +80,8 @@ public:
 
 protected:
     void appendToAttribute(const char* attributeName, const QByteArray& item);
+    void prependToAttribute(const char* attributeName, const QByteArray& item);
+    QByteArray translateItem(double tx, double ty);
     bool m_NonFinite = false;
 };
 using NodePtr = std::shared_ptr<Node>;
@@ -222,18 +226,17 @@ public:
         std::vector<PathPoint> points;
         bool closed = false;
     };
-    SVG::Node* addPathElement(const DataStorage::VPaths& paths, DPoint offset);
-    // The rotation the last addPathElement gave its element (a recognised
-    // outline turned about its centre, in the element's coordinates);
-    // angle 0 when it gave none.
+    // The rotation a recognised outline's element is turned by about its
+    // centre, in the element's coordinates; angle 0 when it is not turned.
     struct Turn {
         double angle = 0, cx = 0, cy = 0;
     };
-    Turn lastTurn;
+    // turn, when given, receives the element's rotation.
+    SVG::Node* addPathElement(const DataStorage::VPaths& paths, DPoint offset, Turn* turn = nullptr);
     static PointList collectPathPoints(const DataStorage::VPaths& paths);
-    SVG::Node* matchRect(const PointList& list, DPoint offset);
-    SVG::Node* matchEllipse(const PointList& list, DPoint offset);
-    SVG::Node* matchRoundedRect(const PointList& list, DPoint offset);
+    SVG::Node* matchRect(const PointList& list, DPoint offset, Turn& turn);
+    SVG::Node* matchEllipse(const PointList& list, DPoint offset, Turn& turn);
+    SVG::Node* matchRoundedRect(const PointList& list, DPoint offset, Turn& turn);
     SVG::Node* matchPolygon(const PointList& list, DPoint offset);
     SVG::Node* matchPolyline(const PointList& list, DPoint offset);
     SVG::Node* addCircle(double cx, double cy, double r);

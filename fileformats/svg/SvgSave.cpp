@@ -430,7 +430,8 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
     DPoint offset = origin;
     if (translated)
         offset = {offset.x - centre.x, offset.y - centre.y};
-    SVG::Node* e = addPathElement(paths, offset);
+    Turn turn;
+    SVG::Node* e = addPathElement(paths, offset, &turn);
     if (!e)
         return;
     if (!record.name.isEmpty())
@@ -438,13 +439,13 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
     // A recognised outline turned about its centre turns its fill's user
     // space too: the layer's gradient stands still in the document, so it
     // is written turned back.
-    if (fill.userType() == qMetaTypeId<SVG::Gradient>() && lastTurn.angle != 0) {
+    if (fill.userType() == qMetaTypeId<SVG::Gradient>() && turn.angle != 0) {
         SVG::Gradient gradient = fill.value<SVG::Gradient>();
-        const double a = -lastTurn.angle / kDegreesPerRadian, c = std::cos(a), s = std::sin(a);
+        const double a = -turn.angle / kDegreesPerRadian, c = std::cos(a), s = std::sin(a);
         const auto local = [&](double x, double y) {
-            const double u = x - (translated ? centre.x : 0) - lastTurn.cx;
-            const double v = y - (translated ? centre.y : 0) - lastTurn.cy;
-            return DPoint{lastTurn.cx + u * c - v * s, lastTurn.cy + u * s + v * c};
+            const double u = x - (translated ? centre.x : 0) - turn.cx;
+            const double v = y - (translated ? centre.y : 0) - turn.cy;
+            return DPoint{turn.cx + u * c - v * s, turn.cy + u * s + v * c};
         };
         if (gradient.kind == 0) {
             const DPoint from = local(gradient.x, gradient.y);
@@ -457,7 +458,7 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
             const DPoint at = local(translated ? centre.x : gradient.x, translated ? centre.y : gradient.y);
             gradient.x = at.x;
             gradient.y = at.y;
-            gradient.angle += lastTurn.angle;
+            gradient.angle += turn.angle;
         }
         fill = QVariant::fromValue(gradient);
     }
@@ -525,17 +526,8 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
         e->setAttribute("stroke-linejoin", QByteArray("round"));
     // The translation goes first: a recognised outline's rotation turns
     // about its centre in the translated coordinates.
-    if (translated) {
-        const auto it = e->attributes.find("transform");
-        const QByteArray turn = it != e->attributes.end() ? it->second.toByteArray() : QByteArray();
-        e->removeAttribute("transform");
-        e->appendTranslate(centre.x, centre.y);
-        if (!turn.isEmpty()) {
-            const auto moved = e->attributes.find("transform");
-            e->setAttribute("transform",
-                            moved != e->attributes.end() ? moved->second.toByteArray() + ' ' + turn : turn);
-        }
-    }
+    if (translated)
+        e->prependTranslate(centre.x, centre.y);
 }
 
 

@@ -105,17 +105,19 @@ SvgWriter::PointList SvgWriter::collectPathPoints(const DataStorage::VPaths& pat
     return out;
 }
 
-SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, DPoint offset)
+SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, DPoint offset, Turn* turn)
 {
-    lastTurn = {};
+    Turn unused;
+    Turn& given = turn ? *turn : unused;
+    given = {};
     const PointList list = collectPathPoints(paths);
     if (list.points.empty())
         return nullptr;
     if (paths.paths().size() == 1) {
         SVG::Node* e = nullptr;
         if (list.closed) {
-            if (!(e = matchRect(list, offset)) && !(e = matchEllipse(list, offset)) &&
-                !(e = matchRoundedRect(list, offset)))
+            if (!(e = matchRect(list, offset, given)) && !(e = matchEllipse(list, offset, given)) &&
+                !(e = matchRoundedRect(list, offset, given)))
                 e = matchPolygon(list, offset);
         } else {
             e = matchPolyline(list, offset);
@@ -159,7 +161,7 @@ SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, DPoint of
     return path;
 }
 
-SVG::Node* SvgWriter::matchRect(const PointList& list, DPoint offset)
+SVG::Node* SvgWriter::matchRect(const PointList& list, DPoint offset, Turn& turn)
 {
     const auto& p = list.points;
     if (p.size() != 5 || p[0].kind != 0 || !exactlyEqual(p[4], p[0]))
@@ -174,11 +176,11 @@ SVG::Node* SvgWriter::matchRect(const PointList& list, DPoint offset)
     const double cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4 + offset.x;
     const double cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4 + offset.y;
     SVG::Node* e = addRect(cx - width / 2, cy - height / 2, width, height);
-    rotateAbout(e, angleOf(p[0], p[1]), cx, cy, lastTurn);
+    rotateAbout(e, angleOf(p[0], p[1]), cx, cy, turn);
     return e;
 }
 
-SVG::Node* SvgWriter::matchEllipse(const PointList& list, DPoint offset)
+SVG::Node* SvgWriter::matchEllipse(const PointList& list, DPoint offset, Turn& turn)
 {
     const auto& q = list.points;
     if (q.size() != 13 || q[0].kind != 0 || !exactlyEqual(q[12], q[0]) || q[1].kind != 2 || q[4].kind != 2 ||
@@ -205,11 +207,11 @@ SVG::Node* SvgWriter::matchEllipse(const PointList& list, DPoint offset)
     c.x += offset.x;
     c.y += offset.y;
     SVG::Node* e = std::fabs(a - b) > kHandle ? addEllipse(c.x, c.y, a, b) : addCircle(c.x, c.y, a);
-    rotateAbout(e, angle, c.x, c.y, lastTurn);
+    rotateAbout(e, angle, c.x, c.y, turn);
     return e;
 }
 
-SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, DPoint offset)
+SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, DPoint offset, Turn& turn)
 {
     const auto& p = list.points;
     if ((p.size() != 15 && p.size() != 17) || p[0].kind != 0 || !exactlyEqual(p.back(), p[0]) ||
@@ -250,7 +252,7 @@ SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, DPoint offset)
     c.x = c.x / double(n.size()) + offset.x;
     c.y = c.y / double(n.size()) + offset.y;
     SVG::Node* e = addRoundedRect(c.x - width / 2, c.y - height / 2, width, height, rx, ry);
-    rotateAbout(e, angleOf(n[13], n[4]), c.x, c.y, lastTurn);
+    rotateAbout(e, angleOf(n[13], n[4]), c.x, c.y, turn);
     return e;
 }
 

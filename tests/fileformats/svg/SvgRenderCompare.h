@@ -32,23 +32,40 @@ struct Rgba {
     const int* at(int x, int y) const { return &px[std::size_t(y * w + x) * 4]; }
 };
 
-// The red, green, blue and alpha bytes of an 8-bit plane; a channel it
-// lacks reads as 0.
+// The red, green, blue and alpha values of an 8 or 16-bit plane, 16-bit
+// samples rounded to 8 bits and a grey plane's grey read as all three
+// colours; a colour channel it lacks reads as 0, a missing alpha as opaque.
 inline Rgba rgbaOf(const Orvik::DataStorage::PixelPlane& plane)
 {
     Rgba out;
     out.w = plane.width();
     out.h = plane.height();
-    out.px.assign(std::size_t(out.w * out.h * 4), 0);
-    const int ids[4] = {2, 3, 4, 13};
-    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
+    const std::size_t n = std::size_t(out.w * out.h);
+    out.px.assign(n * 4, 0);
+    const bool grey = plane.hasChannel(1);
     for (int c = 0; c < 4; ++c) {
-        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
-        if (!ch)
+        const int id = c == 3 ? 13 : grey ? 1 : 2 + c;
+        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(id);
+        if (!ch) {
+            if (c == 3)
+                for (std::size_t i = 0; i < n; ++i)
+                    out.px[i * 4 + 3] = 255;
             continue;
-        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out.px[i * 4 + std::size_t(c)] = bytes[i];
+        }
+        const int type = plane.getChannelType(id);
+        if (type == -2) {
+            std::vector<std::uint16_t> words(n);
+            Orvik::DataStorage::getData(*ch, ch->rect(), words.data(), 0);
+            for (std::size_t i = 0; i < n; ++i)
+                out.px[i * 4 + std::size_t(c)] = (words[i] + 128) / 257;
+        } else if (type == -1) {
+            std::vector<std::uint8_t> bytes(n);
+            Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+            for (std::size_t i = 0; i < n; ++i)
+                out.px[i * 4 + std::size_t(c)] = bytes[i];
+        } else {
+            ADD_FAILURE() << "rgbaOf reads 8 and 16-bit planes, not type " << type;
+        }
     }
     return out;
 }

@@ -475,34 +475,7 @@ TEST(SvgSave, PlaneSavesItsPictureAndFailuresAreReported)
 
 using SvgTest::Rgba;
 
-
-Rgba rgbaOf(const PixelPlane& plane)
-{
-    Rgba out;
-    out.w = plane.width();
-    out.h = plane.height();
-    out.px.assign(std::size_t(out.w * out.h * 4), 255);
-    const bool gray = plane.hasChannel(1);
-    const std::size_t n = std::size_t(out.w * out.h);
-    for (int c = 0; c < 4; ++c) {
-        const int id = c == 3 ? 13 : gray ? 1 : 2 + c;
-        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(id);
-        if (!ch)
-            continue;
-        if (plane.getChannelType(id) == -2) {
-            std::vector<std::uint16_t> words(n);
-            Orvik::DataStorage::getData(*ch, ch->rect(), words.data(), 0);
-            for (std::size_t i = 0; i < n; ++i)
-                out.px[i * 4 + std::size_t(c)] = (words[i] + 128) / 257;
-        } else {
-            std::vector<std::uint8_t> bytes(n);
-            Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
-            for (std::size_t i = 0; i < n; ++i)
-                out.px[i * 4 + std::size_t(c)] = bytes[i];
-        }
-    }
-    return out;
-}
+using SvgTest::rgbaOf;
 
 void expectRendersLike(const QByteArray& svg, const PixelPlane& composite, int tolerance, const char* what)
 {

@@ -196,6 +196,16 @@ TEST(SvgShapeMatch, TransformItems)
              n.appendRotate(45);
          },
          "translate(3) rotate(45)"},
+        {[](SVG::Node& n) {
+             n.appendRotate(45);
+             n.prependTranslate(3, 0);
+         },
+         "translate(3) rotate(45)"},
+        {[](SVG::Node& n) {
+             n.appendRotate(45);
+             n.prependTranslate(0, 0);
+         },
+         "rotate(45)"},
         // Rows act on (x, y, 1): the first two columns are SVG's a b, c d, e f.
         {[](SVG::Node& n) { n.appendMatrix(Orvik::Detail::Matrix3x3(1, 2, 0, 3, 4, 0, 5, 6, 1)); },
          "matrix(1 2 3 4 5 6)"},
