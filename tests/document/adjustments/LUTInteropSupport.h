@@ -66,7 +66,8 @@ inline void runScript(const Scratch& dir, const std::string& name, const std::st
 {
     const std::string script = dir.file(name);
     writeText(script, commands);
-    EXPECT_EQ(std::system(("sh " + script + " >" + script + ".log 2>&1").c_str()), 0) << readText(script + ".log");
+    EXPECT_EQ(std::system(("sh " + script + " >" + script + ".log 2>&1").c_str()), 0)
+        << readText(script + ".log");
 }
 
 inline bool isCube(const std::string& path)
@@ -87,7 +88,8 @@ inline bool writeLut(const std::string& path, const Orvik::Document::LUTFile::sP
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    return isCube(path) ? Orvik::Document::LUTFile::writeCube(f, p) : Orvik::Document::LUTFile::write3dl(f, p);
+    return isCube(path) ? Orvik::Document::LUTFile::writeCube(f, p)
+                        : Orvik::Document::LUTFile::write3dl(f, p);
 }
 
 struct Points {

@@ -45,7 +45,8 @@ void agree(const lis::Scratch& dir, const std::vector<Reading>& files)
     const auto inputs = ocioInputs();
     std::vector<lis::Points> points;
     for (const Reading& f : files)
-        points.push_back({f.path, {inputs.begin(), inputs.begin() + std::ptrdiff_t(std::min(f.count, inputs.size()))}});
+        points.push_back(
+            {f.path, {inputs.begin(), inputs.begin() + std::ptrdiff_t(std::min(f.count, inputs.size()))}});
     const lis::OcioOutputs theirs = lis::ocioMap(dir, points);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::vector<lis::Triple>& in = points[i].in;
@@ -55,7 +56,8 @@ void agree(const lis::Scratch& dir, const std::vector<Reading>& files)
         }
         for (std::size_t k = 0; k < in.size(); ++k) {
             char args[128];
-            std::snprintf(args, sizeof args, " %.9g %.9g %.9g", double(in[k][0]), double(in[k][1]), double(in[k][2]));
+            std::snprintf(args, sizeof args, " %.9g %.9g %.9g", double(in[k][0]), double(in[k][1]),
+                          double(in[k][2]));
             float ours[3];
             files[i].lut->mapRGB(in[k].data(), ours, false);
             for (int c = 0; c < 3; ++c)
@@ -79,8 +81,9 @@ TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
                         {"lustre", "d.3dl", 33}};
     std::string bakes = "set -e\n"; // every bake must succeed
     for (const Row& r : rows)
-        bakes += "ociobakelut --power 1.5 1.2 0.8 --sat 0.7 --offset 0.02 0.0 -0.01 --format " + std::string(r.format) +
-                 " --cubesize " + std::to_string(r.size) + " " + dir.file(r.name) + "\n";
+        bakes += "ociobakelut --power 1.5 1.2 0.8 --sat 0.7 --offset 0.02 0.0 -0.01 --format " +
+                 std::string(r.format) + " --cubesize " + std::to_string(r.size) + " " + dir.file(r.name) +
+                 "\n";
     lis::runScript(dir, "bake.sh", bakes);
     std::vector<Reading> files;
     for (const Row& r : rows) {
