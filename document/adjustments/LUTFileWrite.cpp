@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace Orvik::Document::LUTFile {
 
@@ -243,59 +244,59 @@ bool write3dl(QIODevice& device, const sParams& s)
     // Readers of .3dl commonly take lines of at most 4095 bytes and silently
     // drop the rest of the file after a longer one: a longer curve is
     // resampled to the most entries that fit (five bytes each, six on 16 bits).
-    int count = std::min(std::max(5, one ? l.size1D : l.lattice.size), 819);
-    auto shaperAt = [&](int i) {
-        float v;
-        if (one && count == l.size1D) {
-            v = l.curves[0][std::size_t(i)];
-        } else {
-            v = float(i) / float(count - 1);
-            if (one)
-                v = cLUT_1D3_3D::lookup1D(l.size1D, v, l.curves[0].data());
+    auto shaperOf = [&](int count) {
+        std::vector<float> shaper(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            float v;
+            if (one && count == l.size1D) {
+                v = l.curves[0][std::size_t(i)];
+            } else {
+                v = float(i) / float(count - 1);
+                if (one)
+                    v = cLUT_1D3_3D::lookup1D(l.size1D, v, l.curves[0].data());
+            }
+            shaper[std::size_t(i)] = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
         }
-        return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+        return shaper;
     };
     // Readers take the bit depth from the largest value: one below half the
-    // scale reads as a smaller depth, so darker tables go on 16 bits.
+    // scale reads as a smaller depth, so darker tables go on 16 bits. Still
+    // darker tables (below 1/8) have no scale readers take right: 0.
     auto scaleFor = [](float top, int scale) {
-        return roundHalfAway(double(top) * scale) * 2 < scale + 1 ? 65535 : scale;
+        for (const int s : {scale, 65535}) {
+            const int largest = roundHalfAway(double(top) * s);
+            if (largest >= 128 && (std::int64_t(1) << bitDepthOf(largest)) - 1 == s)
+                return s;
+        }
+        return 0;
     };
-    auto shaperTop = [&] {
-        float t = 0.f;
-        for (int i = 0; i < count; ++i)
-            t = std::max(t, shaperAt(i));
-        return t;
-    };
-    float top = shaperTop();
-    const int maxValue = scaleFor(top, std::max((1 << bitDepthOf(count)) - 1, 1023));
-    if (maxValue == 65535 && count > 682) {
-        count = 682;
-        top = shaperTop();
+    std::vector<float> shaper = shaperOf(std::min(std::max(5, one ? l.size1D : l.lattice.size), 819));
+    const int shaperScale = std::max((1 << bitDepthOf(int(shaper.size()))) - 1, 1023);
+    int maxValue = scaleFor(*std::max_element(shaper.begin(), shaper.end()), shaperScale);
+    // Off its own scale the shaper goes on 16 bits, if on any.
+    if (maxValue != shaperScale && shaper.size() > 682) {
+        shaper = shaperOf(682);
+        maxValue = scaleFor(*std::max_element(shaper.begin(), shaper.end()), 65535);
     }
-    int latticeScale = 4095;
-    float high = 1.f; // the identity lattice of a curve alone
+    int latticeScale = 4095; // the identity lattice of a curve alone
     if (three) {
-        high = 0.f;
+        float high = 0.f;
         for (float v : l.lattice.nodes)
             high = std::max(high, v < 1.f ? v : 1.f);
         latticeScale = scaleFor(high, 4095);
     }
-    // Still darker tables (below 1/8) have no scale readers take right.
-    for (const auto& [t, scale] : {std::pair<float, int>(top, maxValue), std::pair<float, int>(high, latticeScale)}) {
-        const int largest = roundHalfAway(double(t) * scale);
-        if (largest < 128 || (std::int64_t(1) << bitDepthOf(largest)) - 1 != scale)
-            return false;
-    }
+    if (!maxValue || !latticeScale)
+        return false;
     LineWriter w(device);
     if (!writeHeader(w, s, false, true))
         return false;
     if (w.any)
         w.blank();
     QByteArray line;
-    for (int i = 0; i < count; ++i) {
-        if (i)
+    for (const float v : shaper) {
+        if (!line.isEmpty())
             line += ' ';
-        line += QByteArray::number(roundHalfAway(double(shaperAt(i)) * maxValue));
+        line += QByteArray::number(roundHalfAway(double(v) * maxValue));
     }
     w.text(line);
     w.blank();

@@ -5,11 +5,10 @@
 #include "document/adjustments/LUTData.h"
 
 #include "AdjustmentTestSupport.h"
+#include "LUTInteropSupport.h"
 #include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -60,19 +59,6 @@ template <class T> PixelPlane rgbPlane(const std::vector<T>& r, const std::vecto
     put(p, 4, b);
     return p;
 }
-
-// A scratch folder made without Qt: Qt objects made on this thread after the
-// worker pool has started are destroyed at exit before the pool's threads end.
-struct ScratchDir {
-    ScratchDir()
-    {
-        char t[] = "/tmp/lutdataXXXXXX";
-        path = mkdtemp(t) ? t : "/tmp";
-    }
-    ~ScratchDir() { std::system(("rm -rf " + path).c_str()); }
-    std::string file(const char* name) const { return path + "/" + name; }
-    std::string path;
-};
 
 std::string run(const std::string& cmd)
 {
@@ -349,7 +335,7 @@ TEST(LUTData, OneDimensionalStageAgainstImageMagickClut)
     for (int i = 0; i < 17; ++i)
         curve[std::size_t(i)] = std::pow(float(i) / 16.f, 0.6f);
     const auto l = curveLut(curve);
-    const ScratchDir dir;
+    const LUTInteropSupport::Scratch dir("lutdata");
     const std::string in = dir.file("in.ppm"), clut = dir.file("clut.ppm"), out = dir.file("out.ppm");
     std::vector<int> px, table;
     for (int i = 0; i < 256; ++i)
@@ -406,7 +392,7 @@ TEST(LUTData, TrilinearStageAgainstImageMagickHaldClut)
                     hald[std::size_t(((b * 16 + g) * 16 + r) * 3 + k)] = v;
                     l->lattice.nodes[std::size_t(((r * 16 + g) * 16 + b) * 3 + k)] = float(v) / 255.f;
                 }
-    const ScratchDir dir;
+    const LUTInteropSupport::Scratch dir("lutdata");
     const std::string in = dir.file("in.ppm"), h = dir.file("hald.ppm"), out = dir.file("out.ppm");
     writePpm(h, hald, 64, 64);
     std::vector<int> px(64 * 64 * 3);

@@ -73,6 +73,28 @@ QByteArray lines(const QByteArray& text, int from, int count)
     return text.split('\n').mid(from, count).join('\n');
 }
 
+// Identity tables times a top: a curve of curveSize entries, a lattice of
+// latticeSize per axis; a top of 0 leaves its table out.
+sParams scaledIdentity(float curveTop, int curveSize, float latticeTop, int latticeSize)
+{
+    sParams p;
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    if (curveTop != 0) {
+        p.lut->set1DSize(curveSize);
+        for (auto& curve : p.lut->curves)
+            for (float& v : curve)
+                v *= curveTop;
+        p.lut->has1D = true;
+    }
+    if (latticeTop != 0) {
+        p.lut->set3DSize(latticeSize);
+        for (float& v : p.lut->lattice.nodes)
+            v *= latticeTop;
+        p.lut->has3D = true;
+    }
+    return p;
+}
+
 } // namespace
 
 TEST(LUTFile, CubeIdentityReadsAndWritesBack)
@@ -362,22 +384,7 @@ TEST(LUTFile, DarkThreeDlTablesReadBackAsWritten)
         float curveTop, latticeTop; // 0: no such table
     } rows[] = {{0.4f, 0}, {0, 0.3f}, {0.45f, 0.2f}, {0.9f, 0.49f}, {0.3f, 0.8f}};
     for (const Row& r : rows) {
-        sParams p;
-        p.lut = std::make_shared<cLUT_1D3_3D>();
-        p.lut->format = 1;
-        if (r.curveTop > 0) {
-            p.lut->set1DSize(9);
-            for (auto& curve : p.lut->curves)
-                for (float& v : curve)
-                    v *= r.curveTop;
-            p.lut->has1D = true;
-        }
-        if (r.latticeTop > 0) {
-            p.lut->set3DSize(3);
-            for (float& v : p.lut->lattice.nodes)
-                v *= r.latticeTop;
-            p.lut->has3D = true;
-        }
+        const sParams p = scaledIdentity(r.curveTop, 9, r.latticeTop, 3);
         const Read back = readText(writeText(p, false), false);
         ASSERT_TRUE(back.ok) << r.curveTop << " " << r.latticeTop << " " << back.p.lut->error.toStdString();
         for (float x : {0.f, 0.3f, 0.55f, 1.f}) {
@@ -391,34 +398,13 @@ TEST(LUTFile, DarkThreeDlTablesReadBackAsWritten)
     }
     // Below 1/8 of the scale no depth reads right: nothing is written.
     for (const Row& r : {Row{0.1f, 0}, Row{0, 0.1f}, Row{0.6f, 0.05f}, Row{0.1f, 0.7f}, Row{0, -1}}) {
-        sParams p;
-        p.lut = std::make_shared<cLUT_1D3_3D>();
-        if (r.curveTop > 0) {
-            p.lut->set1DSize(5);
-            for (auto& curve : p.lut->curves)
-                for (float& v : curve)
-                    v *= r.curveTop;
-            p.lut->has1D = true;
-        }
-        if (r.latticeTop != 0) {
-            p.lut->set3DSize(2);
-            for (float& v : p.lut->lattice.nodes)
-                v *= r.latticeTop;
-            p.lut->has3D = true;
-        }
+        const sParams p = scaledIdentity(r.curveTop, 5, r.latticeTop, 2);
         bool ok = true;
         EXPECT_TRUE(writeText(p, false, &ok).isEmpty()) << r.curveTop << " " << r.latticeTop;
         EXPECT_FALSE(ok) << r.curveTop << " " << r.latticeTop;
     }
     // A long dark curve on 16 bits still keeps its line within 4095 bytes.
-    sParams p;
-    p.lut = std::make_shared<cLUT_1D3_3D>();
-    p.lut->set1DSize(4096);
-    for (auto& curve : p.lut->curves)
-        for (float& v : curve)
-            v *= 0.4f;
-    p.lut->has1D = true;
-    const QByteArray t = writeText(p, false);
+    const QByteArray t = writeText(scaledIdentity(0.4f, 4096, 0, 0), false);
     const QByteArray shaper = t.left(t.indexOf('\n'));
     EXPECT_LE(shaper.size(), 4095);
     EXPECT_EQ(shaper.count(' ') + 1, 682);

@@ -1,95 +1,31 @@
 // Random LUT files against OpenColorIO: files ociobakelut bakes from random
 // transforms, hand-written files of the forms and variants we read, and files
 // our writers write; each mapped by us and by OpenColorIO on the same random
-// inputs (out-of-domain values, lattice nodes and corners among them).
-//
-// OpenColorIO maps the inputs of a file by baking it behind a probe: a
-// 5 x 5 x 5 lattice whose nodes are the inputs. The probe's grid points are
-// exact in float (steps of 1/4), so the baked table holds the file's mapping
-// of each input, all from one ociobakelut run per file. ociobakelut looks up
-// --lut files with its "best" interpolation: tetrahedral for lattices, linear
-// for curves, which is what mapRGB does with trilinear off.
-#include "document/adjustments/LUTFile.h"
+// inputs (out-of-domain values, lattice nodes and corners among them), all
+// of a file in one 5 x 5 x 5 probe.
+#include "LUTInteropSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace LUTSeeded {
 
 using namespace Orvik::Document;
-using Triple = std::array<float, 3>;
+using namespace LUTInteropSupport;
 using Rng = std::mt19937;
 
 constexpr int kProbe = 5;
 constexpr int kInputs = kProbe * kProbe * kProbe;
 // The largest lattice OpenColorIO reads.
 constexpr int kOcioMax3D = 129;
-
-struct Dir {
-    Dir()
-    {
-        char t[] = "/tmp/lutseededXXXXXX";
-        path = mkdtemp(t) ? t : "/tmp";
-    }
-    ~Dir()
-    {
-        if (!std::getenv("ORVIK_LUT_KEEP"))
-            std::system(("rm -rf " + path).c_str());
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// One shell run of a list of commands.
-void runScript(const Dir& dir, const std::string& name, const std::string& commands)
-{
-    const std::string script = dir.file(name);
-    writeText(script, commands);
-    EXPECT_EQ(std::system(("sh " + script + " >" + script + ".log 2>&1").c_str()), 0) << readText(script + ".log");
-}
-
-bool readLut(const std::string& path, LUTFile::sParams& p)
-{
-    QFile f(QString::fromStdString(path));
-    p.lut = std::make_shared<cLUT_1D3_3D>();
-    const bool cube = path.size() > 5 && path.compare(path.size() - 5, 5, ".cube") == 0;
-    return cube ? LUTFile::readCube(f, p) : LUTFile::read3dl(f, p);
-}
-
-bool writeLut(const std::string& path, const LUTFile::sParams& p)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const bool cube = path.compare(path.size() - 5, 5, ".cube") == 0;
-    return cube ? LUTFile::writeCube(f, p) : LUTFile::write3dl(f, p);
-}
 
 int uniformInt(Rng& rng, int lo, int hi)
 {
@@ -652,7 +588,7 @@ struct SeedCases {
     std::string bakes;
 };
 
-void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
+void makeCases(unsigned seed, const Scratch& dir, bool big, SeedCases& out)
 {
     Rng rng(seed);
     const int max3D = big ? cLUT_1D3_3D::kMax3DSize : 17;
@@ -732,7 +668,7 @@ void makeCases(unsigned seed, const Dir& dir, bool big, SeedCases& out)
 
 void checkSeeds(const std::vector<unsigned>& seeds, bool big)
 {
-    const Dir dir;
+    const Scratch dir("lutseeded", std::getenv("ORVIK_LUT_KEEP") != nullptr);
     std::vector<Case> cases;
     std::string bakes;
     for (unsigned seed : seeds) {
@@ -787,20 +723,11 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
         cases.push_back(std::move(w));
 
     // One probe per file, one bake each, all in one run.
-    std::string checks;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        if (!c.ocio)
-            continue;
-        std::string probe = "LUT_3D_SIZE " + std::to_string(kProbe) + "\n";
-        for (const Triple& t : c.in)
-            probe += num(t[0], 0) + " " + num(t[1], 0) + " " + num(t[2], 0) + "\n";
-        const std::string p = dir.file("probe" + std::to_string(i) + ".cube");
-        writeText(p, probe);
-        checks += "ociobakelut --lut " + p + " --lut " + dir.file(c.name) + " --format iridas_cube --cubesize " +
-                  std::to_string(kProbe) + " " + dir.file("out" + std::to_string(i) + ".cube") + " || true\n";
-    }
-    runScript(dir, "check.sh", checks);
+    std::vector<Points> points(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (cases[i].ocio)
+            points[i] = {dir.file(cases[i].name), cases[i].in};
+    const OcioOutputs ocio = ocioMap(dir, points);
 
     for (const Case& c : cases) {
         if (!c.ref)
@@ -826,16 +753,9 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
         const Case& c = cases[i];
         if (!c.ocio)
             continue;
-        std::istringstream out(readText(dir.file("out" + std::to_string(i) + ".cube")));
-        std::string line;
-        std::vector<Triple> theirs;
-        while (std::getline(out, line)) {
-            Triple t;
-            if (std::sscanf(line.c_str(), "%f %f %f", &t[0], &t[1], &t[2]) == 3)
-                theirs.push_back(t);
-        }
+        const std::vector<Triple>& theirs = ocio.out[i];
         ASSERT_EQ(theirs.size(), c.in.size()) << c.name << " (" << c.how << ") is refused by OpenColorIO: "
-                                              << readText(dir.file("check.sh.log"));
+                                              << ocio.log;
         cLUT_1D3_3D lessCurve = *c.ours.lut;
         lessCurve.has1D = lessCurve.has1D && !c.shaperDropped;
         int bad = 0;
