@@ -339,9 +339,7 @@ TEST(BmpRead, GimpRunLengthFilesMatchOutsideDecoders)
                       .arg(png, dir.filePath(c.name));
     }
     QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", work);
-    gimp.setProcessEnvironment(env);
+    gimp.setProcessEnvironment(OrvikTest::gimpEnvironment(work));
     gimp.start("gimp-console", {"-i", "-d", "-f", "-b", "(begin " + script + ")", "-b", "(gimp-quit 0)"});
     ASSERT_TRUE(gimp.waitForFinished(300000) && gimp.exitCode() == 0) << gimp.readAllStandardError().toStdString();
     for (const auto& c : cases) {

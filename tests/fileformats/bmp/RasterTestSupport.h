@@ -4,6 +4,7 @@
 // through a format object in memory.
 
 #include "fileformats/png/PngTestSupport.h"
+#include "support/GimpHome.h"
 
 #include <QTemporaryDir>
 
@@ -157,9 +158,7 @@ inline Rgba gimpDecode(const QString& path, const QString& work)
                        " (file-png-save2 RUN-NONINTERACTIVE image layer \"%2\" \"%2\" 0 9 0 0 0 0 0 0 1))")
             .arg(path, png);
     QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", work);
-    gimp.setProcessEnvironment(env);
+    gimp.setProcessEnvironment(OrvikTest::gimpEnvironment(work));
     gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
     if (!gimp.waitForFinished(300000) || gimp.exitCode() != 0) {
         ADD_FAILURE() << "gimp-console: " << gimp.readAllStandardError().toStdString();

@@ -1146,9 +1146,7 @@ TEST(PsdLayerSavePeers, TaggedBlocksKeepEvenLengthsAsGimpReadsThem)
         f.write(saveDocument(listOf(doc), FileFormatPSD::kFlagEditableText));
     }
     QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    gimp.setProcessEnvironment(env);
+    gimp.setProcessEnvironment(OrvikTest::gimpEnvironment(dir.path()));
     gimp.start("gimp-console",
                {"-i", "-d", "-f", "-b",
                 QStringLiteral("(file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")").arg(path), "-b", "(gimp-quit 0)"});

@@ -384,9 +384,7 @@ TEST(PsdPeers, GimpReadsOursAndWeReadItsFile)
                                            " (drw (car (gimp-image-get-active-drawable img))))"
                                            " (file-psd-save RUN-NONINTERACTIVE img drw %2 %2 1 0))");
     QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path()); // its profile stays in the test's folder
-    gimp.setProcessEnvironment(env);
+    gimp.setProcessEnvironment(OrvikTest::gimpEnvironment(dir.path()));
     gimp.start("gimp-console",
                {"-i", "-d", "-f", "-b", exportVisible.arg(quoted("ours.psd"), quoted("ours.png")), "-b",
                 savePsd.arg(quoted("src.png"), quoted("gimp.psd")), "-b",

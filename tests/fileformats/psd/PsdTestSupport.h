@@ -12,6 +12,7 @@
 #include "fileformats/psd/PsdFileStruct.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/GimpHome.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -418,9 +419,7 @@ inline QByteArray runPeer(const QString& program, const QStringList& args)
 inline std::string runGimp(const QString& script, const QString& home)
 {
     QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    gimp.setProcessEnvironment(env);
+    gimp.setProcessEnvironment(OrvikTest::gimpEnvironment(home));
     gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
     if (!gimp.waitForFinished(300000))
         return "GIMP did not finish";

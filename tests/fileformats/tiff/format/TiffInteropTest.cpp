@@ -4,6 +4,7 @@
 #include "TiffFormatTestSupport.h"
 
 #include "document/MetaData.h"
+#include "support/GimpHome.h"
 
 #include <QImage>
 
@@ -227,6 +228,7 @@ TEST(TiffInterop, OutsideReadersSeeOurSamples)
     QByteArray log;
     const QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
+    OrvikTest::seedGimpHome(profile.path());
     runTool(QStringLiteral("gimp-console"), args, &log, profile.path());
     for (const ForGimp& g : forGimp) {
         SCOPED_TRACE(g.path.toStdString());
