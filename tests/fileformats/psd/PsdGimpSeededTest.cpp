@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -120,6 +121,9 @@ struct GimpDoc {
     QString stem;
 
     QString file(const QString& suffix) const { return stem + suffix; }
+    // Layers and masks side by side in a few dumps (GIMP starts its raw
+    // exporter once per file), where that copies the samples exactly.
+    bool laidOut() const { return depth != Depth::F32; }
     int depthOf(int i) const
     {
         int n = 0;
@@ -389,24 +393,33 @@ QString scriptOf(const GimpDoc& d)
     if (d.base == Base::Indexed)
         s += "(gimp-image-convert-indexed img CONVERT-DITHER-NONE CONVERT-PALETTE-GENERATE 24 FALSE FALSE "
              "\"\")";
+    // The layers' and masks' dumps hold them side by side in item order.
+    QString layers, masks;
     for (std::size_t i = 0; i < d.items.size(); ++i) {
         const Item& it = d.items[i];
-        if (it.group) {
-            if (it.mask)
-                s += QStringLiteral("(orvik-dump-mask img l%1 %2)(orvik-where img l%1 %3)")
-                         .arg(i)
-                         .arg(quoted(d.file(QStringLiteral(".m%1.raw").arg(i))))
-                         .arg(quoted(d.file(QStringLiteral(".m%1.txt").arg(i))));
-            continue;
-        }
-        s += QStringLiteral("(orvik-dump img l%1 %2)")
-                 .arg(i)
-                 .arg(quoted(d.file(QStringLiteral(".l%1.raw").arg(i))));
-        if (it.mask == 1 || it.mask == 2)
-            s += QStringLiteral("(orvik-dump-mask img l%1 %2)")
+        if (it.group && it.mask)
+            s += QStringLiteral("(orvik-where img l%1 %2)")
                      .arg(i)
-                     .arg(quoted(d.file(QStringLiteral(".m%1.raw").arg(i))));
+                     .arg(quoted(d.file(QStringLiteral(".m%1.txt").arg(i))));
+        if (!it.group) {
+            layers += QStringLiteral(" l%1").arg(i);
+            if (!d.laidOut())
+                s += QStringLiteral("(orvik-dump-one img l%1 %2)")
+                         .arg(i)
+                         .arg(quoted(d.file(QStringLiteral(".l%1.raw").arg(i))));
+        }
+        if (it.mask == 1 || it.mask == 2) {
+            masks += QStringLiteral(" l%1").arg(i);
+            if (!d.laidOut())
+                s += QStringLiteral("(orvik-dump-mask-one img l%1 %2)")
+                         .arg(i)
+                         .arg(quoted(d.file(QStringLiteral(".m%1.raw").arg(i))));
+        }
     }
+    if (d.laidOut())
+        s += QStringLiteral("(orvik-dump img (list%1) %2)").arg(layers).arg(quoted(d.file(".layers.raw")));
+    if (d.laidOut() && !masks.isEmpty())
+        s += QStringLiteral("(orvik-dump-mask img (list%1) %2)").arg(masks).arg(quoted(d.file(".masks.raw")));
     const QString psd = quoted(d.file(".psd"));
     s +=
         QStringLiteral("(file-psd-save RUN-NONINTERACTIVE img l0 %1 %1 %2 0)").arg(psd).arg(d.psdCompression);
@@ -437,12 +450,60 @@ QString scriptOf(const GimpDoc& d)
     return s;
 }
 
-// A drawable's own pixels as GIMP holds them: copied alone into an image
-// of its size (its mask dropped, shown, normal, opaque) and exported raw.
+// Drawables' own pixels as GIMP holds them, exported raw: side by side at
+// the top of one image of their type (orvik-dump, orvik-dump-mask), each
+// pasted in normal mode in the image's own space over a clear strip, which
+// copies its samples as they are except the colour of clear pixels: below,
+// a second strip of the layers made opaque first (their alpha moved into a
+// mask) holds that. Float samples move by an ulp through those composites:
+// there each drawable is copied alone into an image of its size (its mask
+// dropped, shown, normal, opaque) and exported (orvik-dump-one).
 // A mask holds linear values: pasted into a linear grey image (precision
 // code less 50) they stay as they are.
 const char* const kDumpFunctions =
-    "(define (orvik-dump img src path)"
+    "(define (orvik-strip srcs)"
+    " (let ((w 0) (h 0))"
+    "  (for-each (lambda (s) (set! w (+ w (car (gimp-drawable-width s))))"
+    "   (set! h (max h (car (gimp-drawable-height s))))) srcs)"
+    "  (list w h)))"
+    "(define (orvik-paste c src x y space)"
+    " (gimp-edit-copy src)"
+    " (let ((f (car (gimp-edit-paste c FALSE))))"
+    "  (gimp-layer-set-offsets f x y)"
+    "  (gimp-layer-set-mode f LAYER-MODE-NORMAL)"
+    "  (gimp-layer-set-blend-space f space)"
+    "  (gimp-layer-set-composite-space f space)"
+    "  (gimp-floating-sel-anchor f)))"
+    "(define (orvik-dump img srcs path)"
+    " (let* ((size (orvik-strip srcs)) (base (car (gimp-image-base-type img))) (x 0)"
+    "  (d (car (gimp-image-new-with-precision (car size) (* 2 (cadr size)) base"
+    "   (car (gimp-image-get-precision img)))))"
+    "  (c (car (gimp-layer-new d (car size) (* 2 (cadr size)) (+ (* 2 base) 1) \"l\" 100"
+    "   LAYER-MODE-NORMAL-LEGACY))))"
+    " (if (= base INDEXED)"
+    "  (let ((map (gimp-image-get-colormap img))) (gimp-image-set-colormap d (car map) (cadr map))))"
+    " (gimp-image-insert-layer d c 0 -1)"
+    " (for-each (lambda (src) (let ((k (car (gimp-layer-new-from-drawable src d))))"
+    "  (gimp-image-insert-layer d k 0 -1)"
+    "  (if (not (= -1 (car (gimp-layer-get-mask k)))) (gimp-layer-remove-mask k MASK-DISCARD))"
+    "  (orvik-paste c k x 0 LAYER-COLOR-SPACE-RGB-PERCEPTUAL)"
+    "  (gimp-layer-create-mask k ADD-MASK-ALPHA-TRANSFER)"
+    "  (orvik-paste c k x (cadr size) LAYER-COLOR-SPACE-RGB-PERCEPTUAL)"
+    "  (gimp-image-remove-layer d k)"
+    "  (set! x (+ x (car (gimp-drawable-width src)))))) srcs)"
+    " (file-raw-save RUN-NONINTERACTIVE d c path path)"
+    " (gimp-image-delete d)))"
+    "(define (orvik-dump-mask img srcs path)"
+    " (let* ((masks (map (lambda (s) (car (gimp-layer-get-mask s))) srcs)) (size (orvik-strip masks)) (x 0)"
+    "  (d (car (gimp-image-new-with-precision (car size) (cadr size) GRAY"
+    "   (- (car (gimp-image-get-precision img)) 50))))"
+    "  (c (car (gimp-layer-new d (car size) (cadr size) GRAY-IMAGE \"m\" 100 LAYER-MODE-NORMAL-LEGACY))))"
+    " (gimp-image-insert-layer d c 0 -1)"
+    " (for-each (lambda (m) (orvik-paste c m x 0 LAYER-COLOR-SPACE-RGB-LINEAR)"
+    "  (set! x (+ x (car (gimp-drawable-width m))))) masks)"
+    " (file-raw-save RUN-NONINTERACTIVE d c path path)"
+    " (gimp-image-delete d)))"
+    "(define (orvik-dump-one img src path)"
     " (let* ((d (car (gimp-image-new-with-precision (car (gimp-drawable-width src))"
     "  (car (gimp-drawable-height src)) (car (gimp-image-base-type img)) (car (gimp-image-get-precision "
     "img)))))"
@@ -456,7 +517,7 @@ const char* const kDumpFunctions =
     "LAYER-MODE-NORMAL-LEGACY)"
     " (file-raw-save RUN-NONINTERACTIVE d c path path)"
     " (gimp-image-delete d)))"
-    "(define (orvik-dump-mask img src path)"
+    "(define (orvik-dump-mask-one img src path)"
     " (let* ((mask (car (gimp-layer-get-mask src)))"
     "  (d (car (gimp-image-new-with-precision (car (gimp-drawable-width mask))"
     "  (car (gimp-drawable-height mask)) GRAY (- (car (gimp-image-get-precision img)) 50))))"
@@ -482,25 +543,21 @@ struct Pixels {
     double at(int x, int y, int c) const { return v[std::size_t((y * w + x) * channels + c)]; }
 };
 
+QByteArray fileBytes(const QString& path);
+
 int bytesOf(Depth depth)
 {
     return depth == Depth::U8 ? 1 : depth == Depth::U16 ? 2 : 4;
 }
 
-Pixels readDump(const QString& path, Depth depth, int w, int h)
+Pixels pixelsOf(const QByteArray& b, Depth depth, int w, int h, const std::string& what)
 {
     Pixels p;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "no dump " << path.toStdString();
-        return p;
-    }
-    const QByteArray b = f.readAll();
     const int n = bytesOf(depth);
     p.w = w;
     p.h = h;
     p.channels = w * h ? b.size() / (w * h * n) : 0;
-    EXPECT_EQ(b.size(), w * h * n * p.channels) << path.toStdString();
+    EXPECT_EQ(b.size(), w * h * n * p.channels) << what;
     for (int i = 0; i + n <= b.size(); i += n) {
         if (depth == Depth::U8) {
             p.v.push_back(std::uint8_t(b[i]) / 255.0);
@@ -516,6 +573,111 @@ Pixels readDump(const QString& path, Depth depth, int w, int h)
         }
     }
     return p;
+}
+
+Pixels readDump(const QString& path, Depth depth, int w, int h)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no dump " << path.toStdString();
+        return Pixels();
+    }
+    return pixelsOf(f.readAll(), depth, w, h, path.toStdString());
+}
+
+// Where a mask stands, as GIMP has it: x, y, w, h.
+std::array<int, 4> maskPlace(const GimpDoc& d, int index)
+{
+    const Item& it = d.items[std::size_t(index)];
+    if (!it.group)
+        return {it.x, it.y, it.w, it.h};
+    std::array<int, 4> out = {0, 0, 0, 0};
+    const QStringList where = QString::fromLatin1(fileBytes(d.file(QStringLiteral(".m%1.txt").arg(index))))
+                                  .split(' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(where.size(), 4) << "mask place of " << index;
+    for (int k = 0; k < 4 && k < where.size(); ++k)
+        out[std::size_t(k)] = where[k].toInt();
+    return out;
+}
+
+// One drawable's samples cut from a dump of several side by side (in item
+// order, those that `in` takes) in `strips` strips one below the other, at
+// the top of strip `strip`, as a dump of its own would hold them:
+// `channels` of the dump's first ones.
+QByteArray cutOut(const GimpDoc& d, const QString& path, const std::function<bool(int)>& in,
+                  const std::function<std::array<int, 2>(int)>& sizeOf, int index, int channels, int strips = 1,
+                  int strip = 0)
+{
+    int width = 0, height = 0, x = 0;
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        if (!in(int(i)))
+            continue;
+        const std::array<int, 2> size = sizeOf(int(i));
+        if (int(i) < index)
+            x += size[0];
+        width += size[0];
+        height = std::max(height, size[1]);
+    }
+    const int top = height * strip;
+    height *= strips;
+    const std::array<int, 2> size = sizeOf(index);
+    const QByteArray all = fileBytes(path);
+    const int n = bytesOf(d.depth);
+    const int pixel = width * height ? all.size() / (width * height) : 0;
+    if (all.isEmpty() || all.size() != pixel * width * height || pixel < channels * n) {
+        ADD_FAILURE() << "dump " << path.toStdString() << " of " << all.size() << " bytes, not " << width << "x"
+                      << height << " of at least " << channels << " channels";
+        return QByteArray();
+    }
+    QByteArray out;
+    out.reserve(size[0] * size[1] * channels * n);
+    for (int y = 0; y < size[1]; ++y)
+        for (int c = 0; c < size[0]; ++c)
+            out.append(all.constData() + std::size_t(((top + y) * width + x + c) * pixel), channels * n);
+    return out;
+}
+
+// A layer's dump: its colour and, where it has one, its alpha (the colour
+// from the strip made opaque, which keeps it under clear pixels too).
+Pixels layerDump(const GimpDoc& d, int index)
+{
+    const Item& it = d.items[std::size_t(index)];
+    if (!d.laidOut())
+        return readDump(d.file(QStringLiteral(".l%1.raw").arg(index)), d.depth, it.w, it.h);
+    const int colour = d.base == Base::Rgb ? 3 : 1;
+    const auto in = [&](int i) { return !d.items[std::size_t(i)].group; };
+    const auto sizeOf = [&](int i) {
+        return std::array<int, 2>{d.items[std::size_t(i)].w, d.items[std::size_t(i)].h};
+    };
+    QByteArray b = cutOut(d, d.file(".layers.raw"), in, sizeOf, index, colour + (it.alpha ? 1 : 0), 2, 0);
+    if (it.alpha) {
+        const QByteArray colours = cutOut(d, d.file(".layers.raw"), in, sizeOf, index, colour, 2, 1);
+        const int n = bytesOf(d.depth);
+        if (colours.size() * (colour + 1) == b.size() * colour)
+            for (int i = 0; i < it.w * it.h; ++i)
+                std::memcpy(b.data() + i * (colour + 1) * n, colours.constData() + i * colour * n,
+                            std::size_t(colour * n));
+    }
+    return pixelsOf(b, d.depth, it.w, it.h, "layer " + std::to_string(index));
+}
+
+// A layer's or a group's mask dump, one grey channel.
+Pixels maskDump(const GimpDoc& d, int index)
+{
+    const auto sizeOf = [&](int i) {
+        const std::array<int, 4> place = maskPlace(d, i);
+        return std::array<int, 2>{place[2], place[3]};
+    };
+    if (!d.laidOut()) {
+        const std::array<int, 2> size = sizeOf(index);
+        return readDump(d.file(QStringLiteral(".m%1.raw").arg(index)), d.depth, size[0], size[1]);
+    }
+    const QByteArray b = cutOut(
+        d, d.file(".masks.raw"),
+        [&](int i) { return d.items[std::size_t(i)].mask == 1 || d.items[std::size_t(i)].mask == 2; }, sizeOf,
+        index, 1);
+    const std::array<int, 2> size = sizeOf(index);
+    return pixelsOf(b, d.depth, size[0], size[1], "mask " + std::to_string(index));
 }
 
 // A dump as red, green, blue and alpha: grey spread, indices through the
@@ -669,7 +831,7 @@ void compareMask(const GimpDoc& d, const Layer& l, int index, int x, int y, int 
     EXPECT_EQ(int(l.GetMaskOffset().y), y);
     ASSERT_EQ(ch.width(), w);
     ASSERT_EQ(ch.height(), h);
-    const Pixels mask = readDump(d.file(QStringLiteral(".m%1.raw").arg(index)), d.depth, w, h);
+    const Pixels mask = maskDump(d, index);
     ASSERT_EQ(mask.channels, 1);
     std::vector<std::uint8_t> m(std::size_t(ch.width() * ch.height()));
     Orvik::DataStorage::getData(ch, ch.rect(), m.data(), 0);
@@ -699,12 +861,8 @@ void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
         if (it.group) {
             EXPECT_EQ(bool(l.GetFlags() & Layer::Collapsed), it.collapsed);
             if (it.mask) {
-                const QStringList where =
-                    QString::fromLatin1(fileBytes(d.file(QStringLiteral(".m%1.txt").arg(want[k]))))
-                        .split(' ', Qt::SkipEmptyParts);
-                ASSERT_EQ(where.size(), 4);
-                compareMask(d, l, want[k], where[0].toInt(), where[1].toInt(), where[2].toInt(),
-                            where[3].toInt());
+                const std::array<int, 4> where = maskPlace(d, want[k]);
+                compareMask(d, l, want[k], where[0], where[1], where[2], where[3]);
             } else {
                 EXPECT_FALSE(l.GetMask());
             }
@@ -714,8 +872,9 @@ void compareTree(const GimpDoc& d, const LayerGroup& group, int parent)
         EXPECT_EQ(int(l.GetOffset().x), it.x);
         EXPECT_EQ(int(l.GetOffset().y), it.y);
         const PixelPlane& p = *l.GetPixels();
-        const QString dump = d.file(QStringLiteral(".l%1.raw").arg(want[k]));
-        const Pixels theirs = rgbaOfDump(readDump(dump, d.depth, it.w, it.h), d.base, dump);
+        const Pixels theirs = rgbaOfDump(layerDump(d, want[k]), d.base,
+                                         d.file(d.laidOut() ? QStringLiteral(".layers.raw")
+                                                            : QStringLiteral(".l%1.raw").arg(want[k])));
         std::string where;
         // GIMP's float to 16 bits is not rounded to nearest: a step.
         const double step = d.depth == Depth::U8    ? 0.51 / 255.0
