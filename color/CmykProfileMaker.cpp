@@ -71,58 +71,88 @@ bool solve5(double a[5][5], double b[5])
 constexpr int kNeighbours = 10;
 constexpr double kReach = 0.5;
 
-// One smoothing pass: the local fit of `values` (three per patch) at every node.
+// What a node's fit takes from the patch positions alone: the kernel width
+// and the weighted normal matrix (with its ridge). Both passes share them.
+struct sNodeFit {
+    double inv2h2 = 0.0;
+    double ata[5][5] = {};
+};
+
+// One smoothing pass: the local fit of `values` (three per patch) at every
+// node. `fits` is filled on the first pass and reused on the next.
 std::vector<double> smoothOnGrid(const std::vector<std::array<double, 4>>& at,
-                                 const std::vector<std::array<double, 3>>& values, const sCmykProfileSettings& s)
+                                 const std::vector<std::array<double, 3>>& values, const sCmykProfileSettings& s,
+                                 std::vector<sNodeFit>& fits)
 {
     const int n = s.a2bPoints;
     const double ridge = 1e-4;
-    std::vector<double> nodes, dist(at.size()), sorted;
-    nodes.reserve(std::size_t(n) * n * n * n * 3);
+    const std::size_t nodeCount = std::size_t(n) * n * n * n;
+    const bool reuse = fits.size() == nodeCount;
+    if (!reuse)
+        fits.assign(nodeCount, sNodeFit());
+    std::vector<double> nodes, dist(at.size());
+    nodes.reserve(nodeCount * 3);
+    std::size_t node = 0;
     for (int i0 = 0; i0 < n; ++i0)
         for (int i1 = 0; i1 < n; ++i1)
             for (int i2 = 0; i2 < n; ++i2)
-                for (int i3 = 0; i3 < n; ++i3) {
+                for (int i3 = 0; i3 < n; ++i3, ++node) {
                     const double u[4] = {double(i0) / (n - 1), double(i1) / (n - 1), double(i2) / (n - 1),
                                          double(i3) / (n - 1)};
+                    // The kNeighbours + 1 smallest distances, ascending.
+                    double nearest[kNeighbours + 1];
+                    std::size_t kept = 0;
                     for (std::size_t i = 0; i < at.size(); ++i) {
                         const auto& d = at[i];
-                        dist[i] = (d[0] - u[0]) * (d[0] - u[0]) + (d[1] - u[1]) * (d[1] - u[1]) +
-                                  (d[2] - u[2]) * (d[2] - u[2]) + (d[3] - u[3]) * (d[3] - u[3]);
+                        const double e = (d[0] - u[0]) * (d[0] - u[0]) + (d[1] - u[1]) * (d[1] - u[1]) +
+                                         (d[2] - u[2]) * (d[2] - u[2]) + (d[3] - u[3]) * (d[3] - u[3]);
+                        dist[i] = e;
+                        if (reuse || (kept == kNeighbours + 1 && !(e < nearest[kNeighbours])))
+                            continue;
+                        std::size_t j = kept < kNeighbours + 1 ? kept++ : kNeighbours;
+                        for (; j > 0 && e < nearest[j - 1]; --j)
+                            nearest[j] = nearest[j - 1];
+                        nearest[j] = e;
                     }
-                    // Widen the kernel where patches are sparse, so that several carry each node.
-                    sorted = dist;
-                    std::nth_element(sorted.begin(), sorted.begin() + kNeighbours, sorted.end());
-                    const double h = std::max(double(s.bandwidth), std::sqrt(sorted[kNeighbours]) * kReach);
-                    const double inv2h2 = 1.0 / (2.0 * h * h);
-                    double ata[5][5] = {}, atb[3][5] = {};
+                    sNodeFit& fit = fits[node];
+                    if (!reuse) {
+                        // Widen the kernel where patches are sparse, so that several carry each node.
+                        const double h = std::max(double(s.bandwidth), std::sqrt(nearest[kNeighbours]) * kReach);
+                        fit.inv2h2 = 1.0 / (2.0 * h * h);
+                    }
+                    const double inv2h2 = fit.inv2h2;
+                    double atb[3][5] = {};
                     for (std::size_t i = 0; i < at.size(); ++i) {
                         const auto& d = at[i];
                         const double x[5] = {1.0, d[0] - u[0], d[1] - u[1], d[2] - u[2], d[3] - u[3]};
                         const double w = std::exp(-dist[i] * inv2h2);
                         if (w < 1e-200)
                             continue;
+                        const double v[3] = {values[i][0], values[i][1], values[i][2]};
                         for (int r = 0; r < 5; ++r) {
                             const double wr = w * x[r];
-                            for (int c = r; c < 5; ++c)
-                                ata[r][c] += wr * x[c];
+                            if (!reuse)
+                                for (int c = r; c < 5; ++c)
+                                    fit.ata[r][c] += wr * x[c];
                             for (int o = 0; o < 3; ++o)
-                                atb[o][r] += wr * values[i][o];
+                                atb[o][r] += wr * v[o];
                         }
                     }
-                    for (int r = 0; r < 5; ++r)
-                        for (int c = 0; c < r; ++c)
-                            ata[r][c] = ata[c][r];
-                    // The ridge scales with the local weight: a node far from every patch gets a flat fit.
-                    const double scale = ata[0][0] > 1e-12 ? ata[0][0] : 1e-12;
-                    for (int r = 1; r < 5; ++r)
-                        ata[r][r] += ridge * scale;
+                    if (!reuse) {
+                        for (int r = 0; r < 5; ++r)
+                            for (int c = 0; c < r; ++c)
+                                fit.ata[r][c] = fit.ata[c][r];
+                        // The ridge scales with the local weight: a node far from every patch gets a flat fit.
+                        const double scale = fit.ata[0][0] > 1e-12 ? fit.ata[0][0] : 1e-12;
+                        for (int r = 1; r < 5; ++r)
+                            fit.ata[r][r] += ridge * scale;
+                    }
                     for (int o = 0; o < 3; ++o) {
                         double a[5][5], b[5];
                         for (int r = 0; r < 5; ++r) {
                             b[r] = atb[o][r];
                             for (int c = 0; c < 5; ++c)
-                                a[r][c] = ata[r][c];
+                                a[r][c] = fit.ata[r][c];
                         }
                         nodes.push_back(solve5(a, b) ? b[0] : 0.0);
                     }
@@ -148,7 +178,8 @@ cLUT fitA2B(const std::vector<sCmykPatch>& patches, const sCIELab& paper, const 
         at.push_back({p.cmyk[0], p.cmyk[1], p.cmyk[2], p.cmyk[3]});
         labs.push_back({rel.L, rel.a, rel.b});
     }
-    std::vector<double> nodes = smoothOnGrid(at, labs, s);
+    std::vector<sNodeFit> fits;
+    std::vector<double> nodes = smoothOnGrid(at, labs, s, fits);
     encodeNodes(nodes, lut);
     std::vector<std::array<double, 3>> misses;
     for (std::size_t i = 0; i < patches.size(); ++i) {
@@ -159,7 +190,7 @@ cLUT fitA2B(const std::vector<sCmykPatch>& patches, const sCIELab& paper, const 
         const sCIELab got = decodeLab16(out);
         misses.push_back({labs[i][0] - got.L, labs[i][1] - got.a, labs[i][2] - got.b});
     }
-    const std::vector<double> correction = smoothOnGrid(at, misses, s);
+    const std::vector<double> correction = smoothOnGrid(at, misses, s, fits);
     for (std::size_t i = 0; i < nodes.size(); ++i)
         nodes[i] += correction[i];
     encodeNodes(nodes, lut);

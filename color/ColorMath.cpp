@@ -131,34 +131,38 @@ bool WhitePointFromTemp(int kelvin, sCIExyY& out)
     return true;
 }
 
-bool InvertMatrix3(const sMatrix3& m, sMatrix3& out)
+bool InvertMatrix3(const sMatrix3& m, sMatrix3& in)
 {
-    sMatrix3 a = m;
-    out = sMatrix3();
+    // Plain indices rather than sMatrix3's accessors, which the sanitizer
+    // trees leave as calls: the profile fit inverts a Jacobian per step.
+    sMatrix3 copy = m;
+    in = sMatrix3();
+    float* const a = copy.m;
+    float* const out = in.m;
     for (int i = 0; i < 3; ++i) {
         int pivot = i;
         for (int r = i + 1; r < 3; ++r)
-            if (std::fabs(a(r, i)) > std::fabs(a(pivot, i)))
+            if (std::fabs(a[r * 3 + i]) > std::fabs(a[pivot * 3 + i]))
                 pivot = r;
         if (pivot != i)
             for (int c = 0; c < 3; ++c) {
-                std::swap(a(i, c), a(pivot, c));
-                std::swap(out(i, c), out(pivot, c));
+                std::swap(a[i * 3 + c], a[pivot * 3 + c]);
+                std::swap(out[i * 3 + c], out[pivot * 3 + c]);
             }
-        const float p = a(i, i);
+        const float p = a[i * 3 + i];
         if (!(std::fabs(p) > 1e-6f))
             return false;
         for (int c = 0; c < 3; ++c) {
-            a(i, c) /= p;
-            out(i, c) /= p;
+            a[i * 3 + c] /= p;
+            out[i * 3 + c] /= p;
         }
         for (int r = 0; r < 3; ++r) {
             if (r == i)
                 continue;
-            const float f = a(r, i);
+            const float f = a[r * 3 + i];
             for (int c = 0; c < 3; ++c) {
-                a(r, c) -= f * a(i, c);
-                out(r, c) -= f * out(i, c);
+                a[r * 3 + c] -= f * a[i * 3 + c];
+                out[r * 3 + c] -= f * out[i * 3 + c];
             }
         }
     }

@@ -38,6 +38,14 @@ ExtendedBoxKernel::ExtendedBoxKernel(float sigma, int n)
 
 namespace {
 
+// std::clamp by value: the sanitizer trees leave std::clamp and its
+// std::min and std::max as calls, three per row read of the scalar pass.
+inline int clampRow(int q, int count)
+{
+    const int low = q < 0 ? 0 : q;
+    return count - 1 < low ? count - 1 : low;
+}
+
 // The scalar recurrence over positions begin .. end - 1; row(q) gives the
 // lanes of input position q (clamped by the caller), position p lands in
 // row (or column, transposed) p - outBase of out.
@@ -68,7 +76,7 @@ void extendedBoxPassRows(const float* in, float* out, float* sums, const Extende
                          int count, int lanes, int inStride, int outStride, bool transposed)
 {
     const int begin = band * 64, end = std::min(begin + 64, count);
-    scalarPass([&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); },
+    scalarPass([&](int q) { return in + std::size_t(clampRow(q, count)) * std::size_t(inStride); },
                out, sums, k, begin, end, lanes, 0, outStride, transposed);
 }
 
@@ -76,7 +84,7 @@ namespace {
 
 inline const float* ringRow(const float* in, int slots, int q, int count)
 {
-    const int c = std::clamp(q, 0, count - 1);
+    const int c = clampRow(q, count);
     const int t = c >> 6;
     return in + (std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64;
 }
@@ -95,7 +103,7 @@ void extendedBoxPassWindow(const float* in, int mask, float* out, float* sums, c
                            int begin, int end, int count, int lanes, int outBase, int outStride,
                            bool transposed)
 {
-    scalarPass([&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; }, out, sums, k,
+    scalarPass([&](int q) { return in + std::size_t(clampRow(q, count) & mask) * 64; }, out, sums, k,
                begin, end, lanes, outBase, outStride, transposed);
 }
 
@@ -178,7 +186,7 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
         return extendedBoxPassRowsAvx2(in, out, sums, k, band, count, lanes, inStride, outStride, transposed);
     const int r = k.radius;
     const int begin = band * 64, end = std::min(begin + 64, count);
-    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
+    auto row = [&](int q) { return in + std::size_t(clampRow(q, count)) * std::size_t(inStride); };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
     boxPassSSE(
         rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, 0, lanes, outStride,
@@ -193,7 +201,7 @@ void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums
         return extendedBoxPassWindowAvx2(in, mask, out, sums, k, begin, end, count, lanes, outBase, outStride,
                                          transposed);
     const int r = k.radius;
-    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
+    auto row = [&](int q) { return in + std::size_t(clampRow(q, count) & mask) * 64; };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
     boxPassSSE(
         rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, outBase, lanes,

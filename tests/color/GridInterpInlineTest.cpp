@@ -63,7 +63,10 @@ void referenceTetrahedral(const sGridParams& p, const std::uint16_t* in, const s
     GridDetail::Axis a[3] = {GridDetail::axis(in[0], p.domain, p.stride[2]),
                              GridDetail::axis(in[1], p.domain, p.stride[1]),
                              GridDetail::axis(in[2], p.domain, p.stride[0])};
-    std::stable_sort(a, a + 3, [](const GridDetail::Axis& l, const GridDetail::Axis& r) { return l.r > r.r; });
+    // A stable insertion sort (std::stable_sort takes a heap buffer per call).
+    for (int i = 1; i < 3; ++i)
+        for (int j = i; j > 0 && a[j - 1].r < a[j].r; --j)
+            std::swap(a[j - 1], a[j]);
     GridDetail::Tetra t;
     t.c0 = a[0].lo + a[1].lo + a[2].lo;
     t.c1 = t.c0 + (a[0].hi - a[0].lo);

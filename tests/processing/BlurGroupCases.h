@@ -88,13 +88,19 @@ inline int countDiffering(const GroupCase& c, const DataChannel& now, const Data
             DataChannel::TileReadOnly a(&now, n), b(&former, n);
             const auto* p = a.dataAs<unsigned char>();
             const auto* q = b.dataAs<unsigned char>();
-            for (int y = 64 * ty; y < std::min(c.height, 64 * ty + 64); ++y)
-                for (int x = 64 * tx; x < std::min(c.width, 64 * tx + 64); ++x) {
-                    const std::size_t i = (std::size_t(y & 63) * 64 + std::size_t(x & 63)) * size;
+            const int yEnd = std::min(c.height, 64 * ty + 64), xEnd = std::min(c.width, 64 * tx + 64);
+            for (int y = 64 * ty; y < yEnd; ++y) {
+                // A row whose bytes all agree holds no differing element.
+                const std::size_t row = std::size_t(y & 63) * 64 * size;
+                if (std::memcmp(p + row, q + row, std::size_t(xEnd - 64 * tx) * size) == 0)
+                    continue;
+                for (int x = 64 * tx; x < xEnd; ++x) {
+                    const std::size_t i = row + std::size_t(x & 63) * size;
                     if (std::memcmp(p + i, q + i, size) != 0 && differing++ < 3)
                         ADD_FAILURE() << "(" << x << ", " << y << "): " << elementAt(now, x, y) << " against "
                                       << elementAt(former, x, y);
                 }
+            }
         }
     return differing;
 }
