@@ -131,14 +131,14 @@ bool WhitePointFromTemp(int kelvin, sCIExyY& out)
     return true;
 }
 
-bool InvertMatrix3(const sMatrix3& m, sMatrix3& in)
+bool InvertMatrix3(const sMatrix3& m, sMatrix3& inverse)
 {
     // Plain indices rather than sMatrix3's accessors, which the sanitizer
     // trees leave as calls: the profile fit inverts a Jacobian per step.
     sMatrix3 copy = m;
-    in = sMatrix3();
+    inverse = sMatrix3();
     float* const a = copy.m;
-    float* const out = in.m;
+    float* const out = inverse.m;
     for (int i = 0; i < 3; ++i) {
         int pivot = i;
         for (int r = i + 1; r < 3; ++r)
