@@ -386,6 +386,9 @@ TEST(WindowTexts, LongerTranslationsStillFitAtEachScale)
         ScopedStyle style(Orvik::Style::defaultStyleName(), scale);
         const std::map<QString, QString> english = clippedUnder(QStringLiteral("en"));
         for (const QString& code : shippedLanguages()) {
+            // English is the reference measured above.
+            if (code == QLatin1String("en"))
+                continue;
             SCOPED_TRACE(code.toStdString());
             for (const auto& [where, what] : clippedUnder(code))
                 EXPECT_TRUE(english.count(where)) << where.toStdString() << ": " << what.toStdString();
