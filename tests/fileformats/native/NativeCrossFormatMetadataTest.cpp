@@ -275,8 +275,10 @@ std::vector<Displayed> displayed(const QStringList& paths, const QString& work, 
     for (int i = 0; i < paths.size(); ++i) {
         const QString ppm = quoted(ppmOf(i));
         QFile::remove(ppmOf(i));
-        const QString convert = QStringLiteral("convert %1 -alpha off -depth 8 ppm:%2").arg(turned ? ppm : quoted(paths[i]), ppm);
-        const QString job = turned ? QStringLiteral("vips autorot %1 %2 && %3").arg(quoted(paths[i]), ppm, convert) : convert;
+        const QString convert =
+            QStringLiteral("convert %1 -alpha off -depth 8 ppm:%2").arg(turned ? ppm : quoted(paths[i]), ppm);
+        const QString job =
+            turned ? QStringLiteral("vips autorot %1 %2 && %3").arg(quoted(paths[i]), ppm, convert) : convert;
         script.write(QStringLiteral("%1 || echo %2\n").arg(job, quoted(paths[i])).toUtf8());
     }
     script.close();
@@ -285,7 +287,8 @@ std::vector<Displayed> displayed(const QStringList& paths, const QString& work, 
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit)
         ADD_FAILURE() << "sh failed: " << p.readAllStandardError().toStdString();
     else if (const QByteArray failed = p.readAllStandardOutput(); !failed.isEmpty())
-        ADD_FAILURE() << "vips or convert failed on\n" << failed.toStdString() << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << "vips or convert failed on\n"
+                      << failed.toStdString() << p.readAllStandardError().toStdString();
     std::vector<Displayed> shown;
     for (int i = 0; i < paths.size(); ++i)
         shown.push_back(fromPpm(ppmOf(i)));
@@ -459,8 +462,8 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
                 const QString saved = dir.filePath(
                     QStringLiteral("saved-%1-%2.%3").arg(source.suffix).arg(orientation).arg(target));
                 ASSERT_TRUE(throughProjectAs(path, saved));
-                saves.push_back({std::string(source.suffix) + " orientation " + std::to_string(orientation) + " " +
-                                     target.toStdString(),
+                saves.push_back({std::string(source.suffix) + " orientation " + std::to_string(orientation) +
+                                     " " + target.toStdString(),
                                  &before});
                 savedFiles.append(saved);
             }

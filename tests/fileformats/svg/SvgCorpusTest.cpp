@@ -111,7 +111,8 @@ double agreeingShare(const std::vector<std::pair<QString, QByteArray>>& files, Q
     int agree = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         bool ok = false;
-        const QByteArray png = ours[i] < 0 || !ran ? QByteArray() : readFile(dir.filePath(QStringLiteral("out%1").arg(i)), &ok);
+        const QByteArray png =
+            ours[i] < 0 || !ran ? QByteArray() : readFile(dir.filePath(QStringLiteral("out%1").arg(i)), &ok);
         const double theirs = ok ? theirInk(png) : -1;
         if (ours[i] >= 0 && theirs >= 0 && std::fabs(ours[i] - theirs) <= 0.03 * std::max(theirs, 1.0))
             ++agree;
