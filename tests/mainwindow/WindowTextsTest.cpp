@@ -145,11 +145,14 @@ QString plain(const QString& text)
     return doc.toPlainText();
 }
 
-void addText(Texts& texts, const QString& where, const QString& text)
+// Keyed by path and what: the key is built only for a text that shows.
+void addText(Texts& texts, const QString& path, const QString& what, const QString& text)
 {
+    if (text.isEmpty())
+        return;
     const QString shown = plain(text).remove(QLatin1Char('&')).trimmed();
     if (!shown.isEmpty())
-        texts[where] = shown;
+        texts[path + what] = shown;
 }
 
 void collect(QObject* object, const QString& path, Texts& texts)
@@ -158,42 +161,46 @@ void collect(QObject* object, const QString& path, Texts& texts)
     if (w && !w->isVisible())
         return;
     if (w) {
-        addText(texts, path + QStringLiteral("/tip"), w->toolTip());
-        addText(texts, path + QStringLiteral("/hint"), w->statusTip());
+        addText(texts, path, QStringLiteral("/tip"), w->toolTip());
+        addText(texts, path, QStringLiteral("/hint"), w->statusTip());
         if (w->isWindow())
-            addText(texts, path + QStringLiteral("/title"), w->windowTitle());
+            addText(texts, path, QStringLiteral("/title"), w->windowTitle());
     }
     if (auto* l = qobject_cast<QLabel*>(object))
-        addText(texts, path + QStringLiteral("/text"), l->text());
+        addText(texts, path, QStringLiteral("/text"), l->text());
     if (auto* b = qobject_cast<QAbstractButton*>(object))
-        addText(texts, path + QStringLiteral("/text"), b->text());
+        addText(texts, path, QStringLiteral("/text"), b->text());
     if (auto* g = qobject_cast<QGroupBox*>(object))
-        addText(texts, path + QStringLiteral("/text"), g->title());
+        addText(texts, path, QStringLiteral("/text"), g->title());
     if (auto* e = qobject_cast<QTextEdit*>(object))
-        addText(texts, path + QStringLiteral("/text"), e->toPlainText());
+        addText(texts, path, QStringLiteral("/text"), e->toPlainText());
     if (auto* c = qobject_cast<QComboBox*>(object)) {
         for (int i = 0; i < c->count(); ++i)
-            addText(texts, path + QStringLiteral("/item%1").arg(i), c->itemText(i));
+            addText(texts, path, QStringLiteral("/item%1").arg(i), c->itemText(i));
     }
     if (auto* t = qobject_cast<QTabBar*>(object)) {
         for (int i = 0; i < t->count(); ++i)
-            addText(texts, path + QStringLiteral("/tab%1").arg(i), t->tabText(i));
+            addText(texts, path, QStringLiteral("/tab%1").arg(i), t->tabText(i));
     }
     if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
         int n = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it, ++n) {
             for (int col = 0; col < tree->columnCount(); ++col)
-                addText(texts, path + QStringLiteral("/row%1.%2").arg(n).arg(col), (*it)->text(col));
+                addText(texts, path, QStringLiteral("/row%1.%2").arg(n).arg(col), (*it)->text(col));
         }
     }
     if (auto* a = qobject_cast<QAction*>(object); a && !a->associatedWidgets().isEmpty()) {
-        addText(texts, path + QStringLiteral("/text"), a->text());
-        addText(texts, path + QStringLiteral("/hint"), a->statusTip());
+        addText(texts, path, QStringLiteral("/text"), a->text());
+        addText(texts, path, QStringLiteral("/hint"), a->statusTip());
     }
     std::map<QString, int> seen;
     for (QObject* child : object->children()) {
         const QString name = QLatin1String(child->metaObject()->className()) + QLatin1Char(':') + child->objectName();
-        collect(child, path + QLatin1Char('/') + name + QLatin1Char('#') + QString::number(seen[name]++), texts);
+        const int n = seen[name]++;
+        // A hidden widget shows no text, nor do its children: no path for it.
+        if (const auto* hidden = qobject_cast<QWidget*>(child); hidden && !hidden->isVisible())
+            continue;
+        collect(child, path + QLatin1Char('/') + name + QLatin1Char('#') + QString::number(n), texts);
     }
 }
 
@@ -340,7 +347,10 @@ std::map<QString, QString> clipped(QObject* object, const QString& path)
     std::map<QString, int> seen;
     for (QObject* child : object->children()) {
         const QString name = QLatin1String(child->metaObject()->className()) + QLatin1Char(':') + child->objectName();
-        found.merge(clipped(child, path + QLatin1Char('/') + name + QLatin1Char('#') + QString::number(seen[name]++)));
+        const int n = seen[name]++;
+        if (const auto* hidden = qobject_cast<QWidget*>(child); hidden && !hidden->isVisible())
+            continue;
+        found.merge(clipped(child, path + QLatin1Char('/') + name + QLatin1Char('#') + QString::number(n)));
     }
     return found;
 }
@@ -386,6 +396,9 @@ TEST(WindowTexts, LongerTranslationsStillFitAtEachScale)
         ScopedStyle style(Orvik::Style::defaultStyleName(), scale);
         const std::map<QString, QString> english = clippedUnder(QStringLiteral("en"));
         for (const QString& code : shippedLanguages()) {
+            // English is the reference measured above.
+            if (code == QLatin1String("en"))
+                continue;
             SCOPED_TRACE(code.toStdString());
             for (const auto& [where, what] : clippedUnder(code))
                 EXPECT_TRUE(english.count(where)) << where.toStdString() << ": " << what.toStdString();

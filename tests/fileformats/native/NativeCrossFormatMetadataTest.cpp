@@ -228,16 +228,9 @@ struct Displayed {
     QByteArray rgb;
 };
 
-// The picture as a viewer shows it: turned upright by libvips by the file's
-// EXIF orientation (else as stored, decoded by ImageMagick), as an 8-bit RGB
-// netpbm file.
-Displayed displayed(const QString& path, const QString& work, bool turned)
+// An 8-bit RGB netpbm file; empty when it is none.
+Displayed fromPpm(const QString& ppm)
 {
-    const QString ppm = work + "/displayed.ppm";
-    QFile::remove(ppm);
-    if (turned)
-        OrvikTest::toolOutput("vips", {"autorot", path, ppm});
-    OrvikTest::toolOutput("convert", {turned ? ppm : path, "-alpha", "off", "-depth", "8", "ppm:" + ppm});
     QFile f(ppm);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -263,6 +256,43 @@ Displayed displayed(const QString& path, const QString& work, bool turned)
         return {};
     d.rgb = bytes.right(d.width * d.height * 3);
     return d;
+}
+
+// The pictures as a viewer shows them: turned upright by libvips by each
+// file's EXIF orientation (else as stored, decoded by ImageMagick), as 8-bit
+// RGB netpbm files. One shell runs the tools for every file: a fork of this
+// (sanitized) process per file cost more than the tools' work.
+std::vector<Displayed> displayed(const QStringList& paths, const QString& work, bool turned)
+{
+    const auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+    const QString tag = turned ? QStringLiteral("turned") : QStringLiteral("stored");
+    const auto ppmOf = [&](int i) { return QStringLiteral("%1/displayed-%2-%3.ppm").arg(work, tag).arg(i); };
+    QFile script(QStringLiteral("%1/display-%2.sh").arg(work, tag));
+    if (!script.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << script.fileName().toStdString();
+        return std::vector<Displayed>(std::size_t(paths.size()));
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString ppm = quoted(ppmOf(i));
+        QFile::remove(ppmOf(i));
+        const QString convert =
+            QStringLiteral("convert %1 -alpha off -depth 8 ppm:%2").arg(turned ? ppm : quoted(paths[i]), ppm);
+        const QString job =
+            turned ? QStringLiteral("vips autorot %1 %2 && %3").arg(quoted(paths[i]), ppm, convert) : convert;
+        script.write(QStringLiteral("%1 || echo %2\n").arg(job, quoted(paths[i])).toUtf8());
+    }
+    script.close();
+    QProcess p;
+    p.start(QStringLiteral("sh"), {script.fileName()});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit)
+        ADD_FAILURE() << "sh failed: " << p.readAllStandardError().toStdString();
+    else if (const QByteArray failed = p.readAllStandardOutput(); !failed.isEmpty())
+        ADD_FAILURE() << "vips or convert failed on\n"
+                      << failed.toStdString() << p.readAllStandardError().toStdString();
+    std::vector<Displayed> shown;
+    for (int i = 0; i < paths.size(); ++i)
+        shown.push_back(fromPpm(ppmOf(i)));
+    return shown;
 }
 
 // The mean colour of each quarter of the picture, so that a lossy writer's
@@ -371,12 +401,23 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
     OrvikTest::toolOutput("exiftool",
                           {"-@", tagging.fileName(), "-common_args", "-q", "-overwrite_original"});
 
+    QStringList sourceFiles;
+    for (const auto& source : sources)
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            sourceFiles << sourcePath(source.suffix, orientation);
+    const std::vector<Displayed> sourcesShown = displayed(sourceFiles, dir.path(), true);
+    // Each saved file, where it was made and how its source shows.
+    struct Saved {
+        std::string where;
+        const Displayed* before;
+    };
+    std::vector<Saved> saves;
     QStringList savedFiles;
     for (const auto& source : sources) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(std::string(source.suffix) + " orientation " + std::to_string(orientation));
             const QString path = sourcePath(source.suffix, orientation);
-            const Displayed before = displayed(path, dir.path(), true);
+            const Displayed& before = sourcesShown[std::size_t(sourceFiles.indexOf(path))];
             ASSERT_GT(before.width, 0);
             QFile in(path);
             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -421,11 +462,18 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
                 const QString saved = dir.filePath(
                     QStringLiteral("saved-%1-%2.%3").arg(source.suffix).arg(orientation).arg(target));
                 ASSERT_TRUE(throughProjectAs(path, saved));
-                // As stored: the saved files' orientation is checked below.
-                expectShownAlike(displayed(saved, dir.path(), false), before);
+                saves.push_back({std::string(source.suffix) + " orientation " + std::to_string(orientation) +
+                                     " " + target.toStdString(),
+                                 &before});
                 savedFiles.append(saved);
             }
         }
+    }
+    // As stored: the saved files' orientation is checked below.
+    const std::vector<Displayed> savedShown = displayed(savedFiles, dir.path(), false);
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        SCOPED_TRACE(saves[i].where);
+        expectShownAlike(savedShown[i], *saves[i].before);
     }
     // Upright pixels are shown as stored.
     const QJsonArray tags =

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -45,13 +46,46 @@ double ourInk(const QByteArray& svg, int* w, int* h)
     return s / 255;
 }
 
-double theirInk(const QByteArray& svg, int w, int h)
+// One shell runs every rsvg-convert of a step: a fork of this (sanitized)
+// process per file cost more than the renders. Each job reads its input file
+// on standard input and writes its output file, which is removed when the
+// tool fails; true when the shell ran.
+bool runEach(const QTemporaryDir& dir, const QStringList& jobs)
 {
-    bool ok = false;
-    const QByteArray png = SvgTest::runTool("rsvg-convert", {"-w", QString::number(w), "-h", QString::number(h)},
-                                            &ok, svg);
+    QFile script(dir.filePath(QStringLiteral("run.sh")));
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& job : jobs)
+        script.write(job.toUtf8() + '\n');
+    script.close();
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral("sh"), {script.fileName()});
+    return p.waitForStarted(10000) && p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit;
+}
+
+QString rsvgJob(const QString& args, int i, const char* in, const char* out)
+{
+    return QStringLiteral("rsvg-convert %1 < %2%4 > %3%4 || rm -f %3%4").arg(args, in, out).arg(i);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path, bool* ok)
+{
+    QFile f(path);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+double theirInk(const QByteArray& png)
+{
     const QImage img = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
-    if (!ok || img.isNull())
+    if (img.isNull())
         return -1;
     double s = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -61,17 +95,29 @@ double theirInk(const QByteArray& svg, int w, int h)
 }
 
 // The share of files whose ink agrees within 3 %; names of the others.
+// librsvg renders each at the size of our composite.
 double agreeingShare(const std::vector<std::pair<QString, QByteArray>>& files, QStringList* off)
 {
-    int agree = 0;
-    for (const auto& [name, svg] : files) {
+    QTemporaryDir dir;
+    std::vector<double> ours(files.size());
+    QStringList jobs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
         int w = 0, h = 0;
-        const double ours = ourInk(svg, &w, &h);
-        const double theirs = ours < 0 ? -1 : theirInk(svg, w, h);
-        if (ours >= 0 && theirs >= 0 && std::fabs(ours - theirs) <= 0.03 * std::max(theirs, 1.0))
+        ours[i] = ourInk(files[i].second, &w, &h);
+        if (ours[i] >= 0 && writeFile(dir.filePath(QStringLiteral("in%1").arg(i)), files[i].second))
+            jobs << rsvgJob(QStringLiteral("-w %1 -h %2").arg(w).arg(h), int(i), "in", "out");
+    }
+    const bool ran = runEach(dir, jobs);
+    int agree = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        bool ok = false;
+        const QByteArray png =
+            ours[i] < 0 || !ran ? QByteArray() : readFile(dir.filePath(QStringLiteral("out%1").arg(i)), &ok);
+        const double theirs = ok ? theirInk(png) : -1;
+        if (ours[i] >= 0 && theirs >= 0 && std::fabs(ours[i] - theirs) <= 0.03 * std::max(theirs, 1.0))
             ++agree;
         else
-            *off << QStringLiteral("%1 (%2 / %3)").arg(name).arg(ours).arg(theirs);
+            *off << QStringLiteral("%1 (%2 / %3)").arg(files[i].first).arg(ours[i]).arg(theirs);
     }
     return files.empty() ? 1.0 : double(agree) / double(files.size());
 }
@@ -125,12 +171,18 @@ TEST(SvgCorpus, InkAgreesWithLibrsvg)
         "><line x1='8' y1='8' x2='88' y2='88' stroke='#000' stroke-width='10' stroke-linecap='square'/>",
         "><path d='M8 48 A40 20 30 1 1 88 48' fill='none' stroke='#00a' stroke-width='4'/>",
     };
+    QTemporaryDir dir;
+    QStringList jobs;
+    for (std::size_t i = 0; i < std::size(bodies); ++i) {
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("drawing%1").arg(i)), head + bodies[i] + "</svg>"));
+        jobs << rsvgJob(QStringLiteral("-f svg"), int(i), "drawing", "cairo");
+    }
+    ASSERT_TRUE(runEach(dir, jobs));
     std::vector<std::pair<QString, QByteArray>> files;
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
-        const QByteArray svg = head + bodies[i] + "</svg>";
-        files.emplace_back(QStringLiteral("drawing %1").arg(i), svg);
+        files.emplace_back(QStringLiteral("drawing %1").arg(i), head + bodies[i] + "</svg>");
         bool ok = false;
-        const QByteArray cairo = SvgTest::runTool("rsvg-convert", {"-f", "svg"}, &ok, svg);
+        const QByteArray cairo = readFile(dir.filePath(QStringLiteral("cairo%1").arg(i)), &ok);
         ASSERT_TRUE(ok) << "rsvg-convert (librsvg2-bin) is needed";
         files.emplace_back(QStringLiteral("cairo's drawing %1").arg(i), cairo);
     }
