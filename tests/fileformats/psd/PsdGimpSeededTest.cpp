@@ -158,6 +158,15 @@ struct GimpDoc {
         }
         return true;
     }
+    // GIMP's flattening applies a legacy group's disabled mask; its own
+    // projection (the PSD's merged image) does not, nor do we.
+    bool flatAppliesDisabledMask() const
+    {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].group && !items[i].passThrough && items[i].mask == 2 && shown(int(i)))
+                return true;
+        return false;
+    }
 };
 
 // A rectangle inside both the canvas and a w x h layer at the origin (a
@@ -965,9 +974,16 @@ void checkDocument(const GimpDoc& d)
         if (d.compositeComparable()) {
             // GIMP's arithmetic rounds once per layer at 8 bits; ours too,
             // each its own way, and our masks keep 8 bits.
+            // Where GIMP's flattening is off, against its projection.
+            Pixels reference = flat;
+            if (d.flatAppliesDisabledMask()) {
+                const Loaded merged = loadPlane(psd, false);
+                ASSERT_TRUE(merged.ok) << merged.error.toStdString();
+                reference = rgbaOfPlane(merged.plane);
+            }
             std::string where;
             const double worst =
-                worstRgba(rgbaOfPlane(Orvik::TestSupport::renderAsWorkspace(ours.doc())), flat, &where);
+                worstRgba(rgbaOfPlane(Orvik::TestSupport::renderAsWorkspace(ours.doc())), reference, &where);
             EXPECT_LE(worst, 2.01 / 255.0) << where;
         }
     }
