@@ -22,48 +22,6 @@
 using namespace NativeTest;
 using namespace Orvik::Document::FileFormat;
 
-namespace {
-
-// Loads source, keeps it in a project, loads that and saves it to target in
-// the format its suffix names, with profile and EXIF.
-::testing::AssertionResult throughProjectAs(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return ::testing::AssertionFailure() << "cannot read " << source.toStdString();
-    const std::unique_ptr<FileFormatBase> reader = formatBySuffix(QFileInfo(source).suffix());
-    PlanePtr plane(new PixelPlane);
-    Orvik::DataStorage::ProfileRef profile;
-    MetaData::ptr_t meta(new MetaData);
-    if (!reader->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr))
-        return ::testing::AssertionFailure() << reader->m_LastError.toStdString();
-    QString error;
-    const UndoTreeDocument::ptr_t back = throughProject(photoDocument(plane, profile, meta), *plane, error);
-    if (!back)
-        return ::testing::AssertionFailure() << error.toStdString();
-    const DocumentData* kept = DocumentData::FromHistory(back);
-
-    const std::unique_ptr<FileFormatBase> writer = formatBySuffix(QFileInfo(target).suffix());
-    SaveOptionsRef options = writer->CreateSaveOptions(2, kTypeUInt8, plane->size(),
-                                                       FeatureAlpha | FeatureProfile | FeatureExif, 0,
-                                                       QStringLiteral("NativeTest"));
-    FileSaveOptionsBase* request = options.data();
-    request->setUsedProfile(true);
-    request->setUsedExif(true);
-    writer->PrepareSaveFromPlane(request, *plane, kept->GetProfile(), kept->GetMetaData());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return ::testing::AssertionFailure() << "cannot write " << target.toStdString();
-    request->m_pDevice = &out;
-    const bool saved = writer->Save(request, nullptr);
-    request->m_pDevice = nullptr;
-    if (!saved)
-        return ::testing::AssertionFailure() << writer->m_LastError.toStdString();
-    return ::testing::AssertionSuccess();
-}
-
-} // namespace
-
 struct CrossFormatCase {
     const char* name;
     const char* source; // made by ImageMagick, tagged by exiftool
@@ -107,7 +65,7 @@ TEST(NativeCrossFormatMetadata, PhotoTagsSurviveAProjectInEveryExifFormat)
         for (const QString& suffix : c.targets) {
             SCOPED_TRACE(suffix.toStdString());
             const QString target = dir.filePath(QStringLiteral("saved.") + suffix);
-            ASSERT_TRUE(throughProjectAs(source, target));
+            ASSERT_TRUE(loadAndSave(source, target, true));
             const QJsonObject after = OrvikTest::exiftoolTags(target);
             for (const QString& tag : c.tags)
                 EXPECT_EQ(after.value(tag), before.value(tag))
@@ -133,7 +91,7 @@ TEST(NativeCrossFormatMetadata, TiffPixelLayoutStaysOutOfThePsdsExif)
     const QJsonObject before = OrvikTest::exiftoolTags(source);
     ASSERT_TRUE(before.contains("IFD0:StripOffsets"));
     const QString target = dir.filePath("saved.psd");
-    ASSERT_TRUE(throughProjectAs(source, target));
+    ASSERT_TRUE(loadAndSave(source, target, true));
 
     const QJsonObject after = OrvikTest::exiftoolTags(target);
     for (const char* kept : {"IFD0:ImageDescription", "IFD0:PageName", "IFD0:WhitePoint"})
@@ -165,7 +123,7 @@ TEST(NativeCrossFormatMetadata, AResolutionWithoutAUnitIsSavedAsTheDefault)
     for (const QString suffix : {"jpg", "png", "bmp", "psd", "tif"}) {
         SCOPED_TRACE(suffix.toStdString());
         const QString target = dir.filePath(QStringLiteral("saved.") + suffix);
-        ASSERT_TRUE(throughProjectAs(source, target));
+        ASSERT_TRUE(loadAndSave(source, target, true));
         const QList<QByteArray> read =
             OrvikTest::toolOutput("identify", {"-format", "%x %y %U", target + "[0]"}).trimmed().split(' ');
         ASSERT_EQ(read.size(), 3) << read.join(' ').toStdString();
@@ -211,7 +169,7 @@ TEST(NativeCrossFormatMetadata, AResolutionPerCentimetreKeepsItsValueInEveryForm
         for (const QString target : {"jpg", "tif", "png", "bmp", "psd"}) {
             SCOPED_TRACE(target.toStdString());
             const QString saved = dir.filePath(QStringLiteral("saved.") + target);
-            ASSERT_TRUE(throughProjectAs(path, saved));
+            ASSERT_TRUE(loadAndSave(path, saved, true));
             const auto after = perCentimetre(saved);
             // BMP counts an inch as 1/39.375 m: 0.01 per centimetre off.
             EXPECT_NEAR(after.first, before.first, 0.015);
@@ -461,7 +419,7 @@ TEST(NativeCrossFormatMetadata, OrientationShowsTheSameInEveryFormat)
                 SCOPED_TRACE(target.toStdString());
                 const QString saved = dir.filePath(
                     QStringLiteral("saved-%1-%2.%3").arg(source.suffix).arg(orientation).arg(target));
-                ASSERT_TRUE(throughProjectAs(path, saved));
+                ASSERT_TRUE(loadAndSave(path, saved, true));
                 saves.push_back({std::string(source.suffix) + " orientation " + std::to_string(orientation) +
                                      " " + target.toStdString(),
                                  &before});

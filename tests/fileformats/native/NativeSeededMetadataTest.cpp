@@ -594,49 +594,6 @@ bool kindOf(const QString& key, Kind* kind)
     return false;
 }
 
-// Loads source and saves it as target, through a project or straight (a
-// TIFF in either byte order).
-::testing::AssertionResult save(const QString& source, const QString& target, bool viaProject, bool bigEndian)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return ::testing::AssertionFailure() << "cannot read " << source.toStdString();
-    const auto reader = formatBySuffix(QFileInfo(source).suffix());
-    PlanePtr plane(new PixelPlane);
-    Orvik::DataStorage::ProfileRef profile;
-    MetaData::ptr_t meta(new MetaData);
-    if (!reader->LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr))
-        return ::testing::AssertionFailure() << "load: " << reader->m_LastError.toStdString();
-    if (viaProject) {
-        QString error;
-        const UndoTreeDocument::ptr_t back = throughProject(photoDocument(plane, profile, meta), *plane, error);
-        if (!back)
-            return ::testing::AssertionFailure() << "project: " << error.toStdString();
-        const DocumentData* kept = DocumentData::FromHistory(back);
-        profile = kept->GetProfile();
-        meta = kept->GetMetaData();
-    }
-    const auto writer = formatBySuffix(QFileInfo(target).suffix());
-    SaveOptionsRef options = writer->CreateSaveOptions(2, kTypeUInt8, plane->size(),
-                                                       FeatureAlpha | FeatureProfile | FeatureExif, 0,
-                                                       QStringLiteral("NativeTest"));
-    FileSaveOptionsBase* request = options.data();
-    request->setUsedProfile(true);
-    request->setUsedExif(true);
-    if (auto* tiff = dynamic_cast<FileSaveOptionsTiff*>(request))
-        tiff->m_ByteOrder = bigEndian ? 0x4D4D : 0x4949;
-    writer->PrepareSaveFromPlane(request, *plane, profile, meta);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return ::testing::AssertionFailure() << "cannot write " << target.toStdString();
-    request->m_pDevice = &out;
-    const bool saved = writer->Save(request, nullptr);
-    request->m_pDevice = nullptr;
-    if (!saved)
-        return ::testing::AssertionFailure() << "save: " << writer->m_LastError.toStdString();
-    return ::testing::AssertionSuccess();
-}
-
 QString joined(const QStringList& v)
 {
     return v.join(QStringLiteral(" ; ")).left(300);
@@ -699,7 +656,7 @@ void runSeeds(const QStringList& seeds, bool everyTarget)
                 QStringLiteral("%1-%2%3%4.%5")
                     .arg(QFileInfo(s.path).completeBaseName(), s.suffix, viaProject ? "-orvik" : "",
                          target == "tif" && bigEndian ? "-mm" : "", target));
-            EXPECT_TRUE(save(s.path, path, viaProject, bigEndian)) << path.toStdString();
+            EXPECT_TRUE(loadAndSave(s.path, path, viaProject, bigEndian)) << path.toStdString();
             saved.push_back({&s, path, viaProject});
             outputs << path;
         }
