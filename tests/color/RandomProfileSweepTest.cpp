@@ -878,7 +878,7 @@ std::vector<std::uint64_t> seeds()
 {
     const QByteArray env = qgetenv("ORVIK_ICC_RANDOM_SEEDS");
     if (env.isEmpty())
-        return {8, 14, 37, 68, 90, 22, 31, 10, 1, 64, 118, 42, 12, 13, 44};
+        return {8, 14, 37, 51, 68, 90, 22, 31, 10, 65, 1, 64, 118, 42, 12, 13, 44};
     std::vector<std::uint64_t> out;
     for (const QString& part : QString::fromLatin1(env).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList range = part.split(QLatin1Char('-'));
