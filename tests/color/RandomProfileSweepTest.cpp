@@ -131,111 +131,6 @@ Curve randomCurve(Rng& rng, std::string& what, int entries = 0, bool mild = fals
     return Curve(cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(entries), table.data()));
 }
 
-struct XYZ {
-    double X, Y, Z;
-};
-
-// A smooth device model for the tables: linear device values through a
-// mild cross term to XYZ by a random matrix whose white is the D50 white.
-struct DeviceModel {
-    double m[3][3];
-    double cross[3];
-    double blackK; // how much K the CMYK separation takes
-    bool labPcs;
-    bool v2Lab; // lut16 tags hold the version 2 Lab encoding
-
-    XYZ toXYZ(const double rgb[3]) const
-    {
-        double d[3];
-        for (int c = 0; c < 3; ++c)
-            d[c] = std::min(1.0, std::max(0.0, rgb[c] + cross[c] * rgb[c] * (1.0 - rgb[(c + 1) % 3])));
-        return {m[0][0] * d[0] + m[0][1] * d[1] + m[0][2] * d[2], m[1][0] * d[0] + m[1][1] * d[1] + m[1][2] * d[2],
-                m[2][0] * d[0] + m[2][1] * d[1] + m[2][2] * d[2]};
-    }
-    void fromXYZ(const XYZ& x, double rgb[3]) const
-    {
-        // Cramer's rule on the matrix, the cross term left out.
-        const double a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], f = m[1][2], g = m[2][0],
-                     h = m[2][1], i = m[2][2];
-        const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-        rgb[0] = ((e * i - f * h) * x.X - (b * i - c * h) * x.Y + (b * f - c * e) * x.Z) / det;
-        rgb[1] = (-(d * i - f * g) * x.X + (a * i - c * g) * x.Y - (a * f - c * d) * x.Z) / det;
-        rgb[2] = ((d * h - e * g) * x.X - (a * h - b * g) * x.Y + (a * e - b * d) * x.Z) / det;
-        for (int k = 0; k < 3; ++k)
-            rgb[k] = std::min(1.0, std::max(0.0, rgb[k]));
-    }
-    void encode(const XYZ& x, cmsUInt16Number out[3]) const
-    {
-        if (!labPcs) {
-            const double v[3] = {x.X, x.Y, x.Z};
-            for (int k = 0; k < 3; ++k)
-                out[k] = cmsUInt16Number(std::lround(std::min(65535.0, std::max(0.0, v[k] * 32768.0))));
-            return;
-        }
-        cmsCIEXYZ xyz{x.X, x.Y, x.Z};
-        cmsCIELab lab;
-        cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
-        const double lScale = v2Lab ? 652.80 : 655.35, abScale = v2Lab ? 256.0 : 257.0;
-        const double v[3] = {lab.L * lScale, (lab.a + 128.0) * abScale, (lab.b + 128.0) * abScale};
-        for (int k = 0; k < 3; ++k)
-            out[k] = cmsUInt16Number(std::lround(std::min(65535.0, std::max(0.0, v[k]))));
-    }
-    XYZ decode(const cmsUInt16Number in[3]) const
-    {
-        if (!labPcs)
-            return {in[0] / 32768.0, in[1] / 32768.0, in[2] / 32768.0};
-        const double lScale = v2Lab ? 652.80 : 655.35, abScale = v2Lab ? 256.0 : 257.0;
-        const cmsCIELab lab{in[0] / lScale, in[1] / abScale - 128.0, in[2] / abScale - 128.0};
-        cmsCIEXYZ xyz;
-        cmsLab2XYZ(cmsD50_XYZ(), &xyz, &lab);
-        return {xyz.X, xyz.Y, xyz.Z};
-    }
-};
-
-cmsInt32Number rgbToPcs(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
-{
-    const auto* model = static_cast<const DeviceModel*>(cargo);
-    const double rgb[3] = {in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0};
-    model->encode(model->toXYZ(rgb), out);
-    return TRUE;
-}
-
-cmsInt32Number pcsToRgb(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
-{
-    const auto* model = static_cast<const DeviceModel*>(cargo);
-    double rgb[3];
-    model->fromXYZ(model->decode(in), rgb);
-    for (int k = 0; k < 3; ++k)
-        out[k] = cmsUInt16Number(std::lround(rgb[k] * 65535.0));
-    return TRUE;
-}
-
-cmsInt32Number cmykToPcs(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
-{
-    const auto* model = static_cast<const DeviceModel*>(cargo);
-    const double k = in[3] / 65535.0;
-    double rgb[3];
-    for (int c = 0; c < 3; ++c)
-        rgb[c] = (1.0 - in[c] / 65535.0) * (1.0 - k) * 0.92 + 0.03;
-    model->encode(model->toXYZ(rgb), out);
-    return TRUE;
-}
-
-cmsInt32Number pcsToCmyk(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
-{
-    const auto* model = static_cast<const DeviceModel*>(cargo);
-    double rgb[3];
-    model->fromXYZ(model->decode(in), rgb);
-    double cmy[3];
-    for (int c = 0; c < 3; ++c)
-        cmy[c] = std::min(1.0, std::max(0.0, 1.0 - (rgb[c] - 0.03) / 0.92));
-    const double k = model->blackK * std::min({cmy[0], cmy[1], cmy[2]});
-    for (int c = 0; c < 3; ++c)
-        out[c] = cmsUInt16Number(std::lround(65535.0 * (k < 1.0 ? (cmy[c] - k) / (1.0 - k) : 0.0)));
-    out[3] = cmsUInt16Number(std::lround(65535.0 * k));
-    return TRUE;
-}
-
 // A random affine map of the encoded samples into [0, 1] per output:
 // trilinear and tetrahedral interpolation (each engine picks its own for a
 // tag's grid) are both exact on it, so what differs is what was read; the
@@ -391,44 +286,15 @@ Drawn lutProfile(Rng& rng, bool cmyk)
     const bool v4 = rng.coin();
     const int tagType = v4 ? 2 : rng.pick(2); // 0 lut8, 1 lut16, 2 lutAtoB / lutBtoA
     static const char* const typeNames[] = {"lut8", "lut16", "mAB/mBA"};
-    DeviceModel model{};
-    model.labPcs = cmyk || rng.coin();
-    model.v2Lab = tagType == 1;
-    model.blackK = rng.uniform(0.3, 1.0);
-    // Primaries' XYZ scaled so that device white gives D50.
-    const double xy[3][2] = {{rng.uniform(0.58, 0.66), rng.uniform(0.28, 0.33)},
-                             {rng.uniform(0.20, 0.32), rng.uniform(0.58, 0.72)},
-                             {rng.uniform(0.13, 0.16), rng.uniform(0.04, 0.09)}};
-    double p[3][3];
-    for (int c = 0; c < 3; ++c) {
-        p[0][c] = xy[c][0] / xy[c][1];
-        p[1][c] = 1.0;
-        p[2][c] = (1.0 - xy[c][0] - xy[c][1]) / xy[c][1];
-    }
-    const cmsCIEXYZ* w = cmsD50_XYZ();
-    {
-        double s[3];
-        // Unclipped solve for the primaries' weights.
-        const double a = p[0][0], b = p[0][1], c = p[0][2], dd = p[1][0], e = p[1][1], f = p[1][2], g = p[2][0],
-                     hh = p[2][1], i = p[2][2];
-        const double det = a * (e * i - f * hh) - b * (dd * i - f * g) + c * (dd * hh - e * g);
-        s[0] = ((e * i - f * hh) * w->X - (b * i - c * hh) * w->Y + (b * f - c * e) * w->Z) / det;
-        s[1] = (-(dd * i - f * g) * w->X + (a * i - c * g) * w->Y - (a * f - c * dd) * w->Z) / det;
-        s[2] = ((dd * hh - e * g) * w->X - (a * hh - b * g) * w->Y + (a * e - b * dd) * w->Z) / det;
-        for (int r = 0; r < 3; ++r)
-            for (int c2 = 0; c2 < 3; ++c2)
-                model.m[r][c2] = p[r][c2] * s[c2];
-    }
-    for (double& c : model.cross)
-        c = rng.uniform(-0.15, 0.15);
+    const bool labPcs = cmyk || rng.coin();
     d.what = std::string(cmyk ? "CMYK" : "RGB") + " output tables " + typeNames[tagType] +
-             (model.labPcs ? ", Lab PCS" : ", XYZ PCS");
+             (labPcs ? ", Lab PCS" : ", XYZ PCS");
 
     cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
     setVersion(h, v4, d.what, d);
     cmsSetDeviceClass(h, cmsSigOutputClass);
     cmsSetColorSpace(h, cmyk ? cmsSigCmykData : cmsSigRgbData);
-    cmsSetPCS(h, model.labPcs ? cmsSigLabData : cmsSigXYZData);
+    cmsSetPCS(h, labPcs ? cmsSigLabData : cmsSigXYZData);
     bool ok = true;
     for (const bool aToB : {true, false}) {
         const int in = aToB ? d.channels : 3, out = aToB ? 3 : d.channels;
@@ -878,7 +744,7 @@ std::vector<std::uint64_t> seeds()
 {
     const QByteArray env = qgetenv("ORVIK_ICC_RANDOM_SEEDS");
     if (env.isEmpty())
-        return {8, 14, 37, 51, 68, 90, 22, 31, 10, 65, 1, 64, 118, 42, 12, 13, 44};
+        return {8, 14, 22, 37, 51, 68, 90, 10, 31, 40, 65, 1, 4, 17, 30, 118, 5, 12, 29, 35};
     std::vector<std::uint64_t> out;
     for (const QString& part : QString::fromLatin1(env).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList range = part.split(QLatin1Char('-'));
