@@ -5,7 +5,8 @@
 // or CMYK profile), a direction against sRGB or Lab, an intent, black point
 // compensation, a pixel format and whether ours runs stage by stage.
 // ORVIK_ICC_RANDOM_SEEDS (blank-separated seeds or first-last ranges)
-// hunts with others.
+// hunts with others; ORVIK_ICC_RANDOM_DUMP (a path prefix) writes each
+// seed's profile to <prefix><seed>.icc for reducing a case.
 
 #include "color/BuiltinProfiles.h"
 #include "color/ColorFormat.h"
@@ -27,7 +28,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -535,7 +535,7 @@ void runSeed(std::uint64_t seed)
     // whose adaptation ours derives from that white.
     // Lab in goes without it too: the adaptation into the profile's white
     // takes saturated Lab past the XYZ encoding, where ours clips.
-    if (intent == 3 && (!drawn.v4 || drawn.grey || otherKind == 1 || (forward ? false : otherKind == 0)))
+    if (intent == 3 && (!drawn.v4 || drawn.grey || otherKind == 1 || (!forward && otherKind == 0)))
         intent = 1;
     bool bpc = intent != 3 && rng.pick(3) == 0;
     // Into a version 2 table profile no compensation: ours takes its black
