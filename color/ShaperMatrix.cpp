@@ -5,6 +5,7 @@
 #include "color/Profile.h"
 #include "color/ToneCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -166,12 +167,22 @@ const cToneCurve* curveTag(const cProfile& p, const char (&sig)[5])
     return p.tag<cToneCurve>(makeSignature(sig));
 }
 
+// A sampled curve's inverse is sampled at no fewer than 4096 points:
+// sampled at the table's own few points (a 'curv' of 7 or 256 entries), the
+// inverse's nodes miss the table's kinks and its steep start by several
+// codes. An intact parametric curve keeps its exact inverse at its count.
+int reverseCount(const cToneCurve& c)
+{
+    const bool parametric = c.type >= 1 && c.type <= 5 && c.checksumValid();
+    return parametric ? 0 : std::max(int(c.table.size()), 4096);
+}
+
 bool reverseAll(const cToneCurve in[3], cToneCurve out[3])
 {
     for (int c = 0; c < 3; ++c) {
         if (in[c].table.size() < 2)
             return false;
-        out[c] = in[c].Reverse();
+        out[c] = in[c].Reverse(reverseCount(in[c]));
         if (out[c].table.size() < 2)
             return false;
     }
@@ -269,6 +280,12 @@ bool readRgbCurves(const cProfile& p, cToneCurve curves[3])
             return false;
         n = std::max(n, c->table.size());
     }
+    // Tables of unlike lengths share one length: no fewer than 4096 entries,
+    // for a short table's kinks fall between the nodes of another short
+    // length (7 entries resampled at 16 are 3 codes off).
+    const bool unlike = t[0]->table.size() != n || t[1]->table.size() != n || t[2]->table.size() != n;
+    if (unlike)
+        n = std::max<std::size_t>(n, 4096);
     for (int c = 0; c < 3; ++c) {
         curves[c] = *t[c];
         if (curves[c].table.size() != n)
