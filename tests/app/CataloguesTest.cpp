@@ -1,6 +1,8 @@
 // The nine catalogues of the product and of the widget library: each
 // language holds exactly the English key set, every entry finished, so no
 // language shows a raw hint key or an English stand-in.
+#include "support/FileBytes.h"
+
 #include <QFile>
 #include <QSet>
 #include <QTranslator>
@@ -112,9 +114,7 @@ TEST(Catalogues, EveryLanguageHasItsOwnHelpPage)
 {
     const QString folder = qEnvironmentVariable("ORVIK_BIN_DIR") + QStringLiteral("/Help/index_%1.html");
     auto read = [&](const char* code) {
-        QFile page(folder.arg(QLatin1String(code)));
-        EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
-        return QString::fromUtf8(page.readAll());
+        return QString::fromUtf8(OrvikTest::expectFileBytes(folder.arg(QLatin1String(code))));
     };
     const QString english = read("en");
     QStringList headings;

@@ -5,6 +5,7 @@
 #include "platform/KnownFolders.h"
 
 #include "app/TestRoot.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,6 @@ int runChild(Body body)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace
@@ -108,7 +102,7 @@ TEST(CrashReporter, CrashingChildWritesAReport)
         }).join();
     });
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
-    const QByteArray text = readAll(report);
+    const QByteArray text = OrvikTest::fileBytes(report);
     ASSERT_FALSE(text.isEmpty()) << "no report at " << report.toStdString();
     EXPECT_TRUE(text.startsWith("*** Quillmere 15.1.3019.30546 oxb (64bit) ***\n"));
     EXPECT_TRUE(text.contains("Signal   : SIGSEGV (11)"));
@@ -119,7 +113,7 @@ TEST(CrashReporter, CrashingChildWritesAReport)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/crash1.dmp")));
     // The log notes where the report is.
-    const QByteArray log = readAll(folder + QStringLiteral("/ORVIK.log"));
+    const QByteArray log = OrvikTest::fileBytes(folder + QStringLiteral("/ORVIK.log"));
     EXPECT_TRUE(log.contains("before the crash\nCrash dump saved:" + QFile::encodeName(report) + "\n")) << log.constData();
 }
 
@@ -143,5 +137,6 @@ TEST(CrashReporter, AbortIsReportedAndAMissingFolderWritesNothing)
         std::abort();
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
-    EXPECT_TRUE(readAll(folder + QStringLiteral("/crash.dmp")).contains("Signal   : SIGABRT (6)"));
+    EXPECT_TRUE(
+        OrvikTest::fileBytes(folder + QStringLiteral("/crash.dmp")).contains("Signal   : SIGABRT (6)"));
 }

@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include "app/TestRoot.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,9 @@ using namespace Orvik;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes, qint64 ageSeconds)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes, OrvikTest::Folder::Make));
     const time_t when = time(nullptr) - time_t(ageSeconds);
     struct utimbuf times {when, when};
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
@@ -90,14 +80,14 @@ TEST(Logger, DayOldLogIsStartedAfreshYoungerOneAppendedTo)
     ASSERT_GE(fd, 0);
     EXPECT_FALSE(appended);
     ::close(fd);
-    EXPECT_TRUE(readAll(oldLog).isEmpty());
+    EXPECT_TRUE(OrvikTest::fileBytes(oldLog).isEmpty());
 
     fd = Logger::openLogFile(youngLog, QDateTime::currentDateTime(), &appended);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(appended);
     ASSERT_EQ(::write(fd, "more", 4), 4);
     ::close(fd);
-    EXPECT_EQ(readAll(youngLog), QByteArray("previous\nmore"));
+    EXPECT_EQ(OrvikTest::fileBytes(youngLog), QByteArray("previous\nmore"));
     // The log is for the user alone, also when it was created more open.
     EXPECT_EQ(modeOf(youngLog), 0600u);
 
@@ -163,7 +153,7 @@ TEST(Logger, InitReadsEveryRuleSourceAndWritesTheLog)
 
     const QString logPath = logFolder + "/ORVIK.log";
     EXPECT_EQ(Logger::logFilePath(), logPath);
-    const QString log = QString::fromUtf8(readAll(logPath));
+    const QString log = QString::fromUtf8(OrvikTest::fileBytes(logPath));
     EXPECT_FALSE(log.contains("stale"));
     EXPECT_TRUE(log.startsWith(QString(40, '*') + "\nStarted  : "));
     EXPECT_TRUE(log.contains("Errors during Logger initialization: Logger ERROR: LogRule::parse() failed on \"bad rule\""));
@@ -182,7 +172,7 @@ TEST(Logger, InitReadsEveryRuleSourceAndWritesTheLog)
     EXPECT_FALSE(Logger::initialised());
     EXPECT_TRUE(Logger::logFilePath().isEmpty());
     qCWarning(lcKernel, "after the shutdown");
-    EXPECT_FALSE(readAll(logPath).contains("after the shutdown"));
+    EXPECT_FALSE(OrvikTest::fileBytes(logPath).contains("after the shutdown"));
 }
 
 TEST(Logger, RuleSourcesItCannotReadAreReportedInTheLog)
@@ -196,7 +186,7 @@ TEST(Logger, RuleSourcesItCannotReadAreReportedInTheLog)
 
     Logger::init();
     EXPECT_TRUE(Logger::activeRules().isEmpty());
-    const QString log = QString::fromUtf8(readAll(logFolder + "/ORVIK.log"));
+    const QString log = QString::fromUtf8(OrvikTest::fileBytes(logFolder + "/ORVIK.log"));
     Logger::shutdown();
     EXPECT_TRUE(log.contains("Errors during Logger initialization: LoggerRules in registry isn't String / String List\n"
                              "Error opening \"" + logFolder + "/LogRules.txt\"\n"))

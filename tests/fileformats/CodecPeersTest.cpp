@@ -9,6 +9,7 @@
 #include "fileformats/codecs/PackBitsCodec.h"
 #include "fileformats/codecs/PngZipCodec.h"
 #include "fileformats/codecs/TgaRleCodec.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -40,20 +41,6 @@ QByteArray magick(const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
-void saveBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 int le16(const QByteArray& b, int at)
 {
     return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8;
@@ -79,7 +66,7 @@ TEST(CodecPeers, TgaBothWays)
     QTemporaryDir dir;
     const QString theirs = dir.filePath("theirs.tga");
     magick({"-size", "37x6", "gradient:", "-depth", "8", "-type", "Grayscale", "-compress", "RLE", "tga:" + theirs});
-    const QByteArray file = fileBytes(theirs);
+    const QByteArray file = OrvikTest::expectFileBytes(theirs);
     ASSERT_GE(file.size(), 18);
     ASSERT_EQ(file[2], 11); // run-length gray
     ASSERT_EQ(le16(file, 12), kPeerWidth);
@@ -104,7 +91,7 @@ TEST(CodecPeers, TgaBothWays)
     for (int y = 0; y < kPeerHeight; ++y)
         writer.writeBytes(pixels.constData() + y * kPeerWidth, kPeerWidth);
     const QString ours = dir.filePath("ours.tga");
-    saveBytes(ours, out.data);
+    OrvikTest::assertWriteFile(ours, out.data);
     EXPECT_EQ(magick({ours, "-depth", "8", "gray:-"}), pixels);
 }
 
@@ -113,7 +100,7 @@ TEST(CodecPeers, BmpRle8BothWays)
     QTemporaryDir dir;
     const QString theirs = dir.filePath("theirs.bmp");
     magick({"-size", "37x6", "gradient:", "-depth", "8", "-type", "Palette", "-compress", "RLE", "bmp3:" + theirs});
-    const QByteArray file = fileBytes(theirs);
+    const QByteArray file = OrvikTest::expectFileBytes(theirs);
     ASSERT_GE(file.size(), 54);
     ASSERT_EQ(le32At(file, 30), 1); // RLE8
     ASSERT_EQ(le32At(file, 18), kPeerWidth);
@@ -159,7 +146,7 @@ TEST(CodecPeers, BmpRle8BothWays)
     for (std::uint32_t v : {1u, std::uint32_t(size - 54 - 1024), 2835u, 2835u, 256u, 0u})
         out->writeU32(v);
     const QString ours = dir.filePath("ours.bmp");
-    saveBytes(ours, out.data);
+    OrvikTest::assertWriteFile(ours, out.data);
     EXPECT_EQ(magick({ours, "-depth", "8", "gray:-"}), pixels);
 }
 
@@ -189,7 +176,7 @@ TEST(CodecPeers, RadianceBothWays)
     constexpr int width = 20;
     const QString theirs = dir.filePath("theirs.hdr");
     magick({"-size", "20x3", "gradient:red-blue", theirs});
-    const QByteArray file = fileBytes(theirs);
+    const QByteArray file = OrvikTest::expectFileBytes(theirs);
     const int geometry = file.indexOf("\n\n");
     ASSERT_GT(geometry, 0);
     const int dataAt = file.indexOf('\n', geometry + 2) + 1;
@@ -223,7 +210,7 @@ TEST(CodecPeers, RadianceBothWays)
     for (int y = 0; y < 2; ++y)
         EXPECT_GT(writer.writeBytes(pixels.constData() + 4 * width * y, 4 * width), 0);
     const QString ours = dir.filePath("ours.hdr");
-    saveBytes(ours, out.data);
+    OrvikTest::assertWriteFile(ours, out.data);
     const std::vector<int> read = magickLinear16(ours);
     ASSERT_EQ(int(read.size()), 2 * width * 3);
     for (int i = 0; i < 2 * width; ++i)
@@ -317,7 +304,7 @@ TEST(CodecPeers, PngImageDataPassesPngcheckAndOpensInLibpngAndImageMagick)
         appendPngChunk(png, "IEND", QByteArray());
         QTemporaryDir dir;
         const QString path = dir.filePath("ours.png");
-        saveBytes(path, png);
+        OrvikTest::assertWriteFile(path, png);
 
         QProcess pngcheck;
         pngcheck.start(QStringLiteral("pngcheck"), {path});

@@ -44,7 +44,7 @@ QByteArray magickFile(const QTemporaryDir& dir, const QString& name, const QStri
     const QString path = dir.filePath(name);
     const QStringList args = QStringList{"-size", "16x8", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 7,7"}
                              << options << path;
-    return runTool("convert", args) ? readFile(path) : QByteArray();
+    return runTool("convert", args) ? OrvikTest::fileBytes(path) : QByteArray();
 }
 
 QByteArray withPngExif(QByteArray png, const QByteArray& block)
@@ -65,12 +65,12 @@ QByteArray withWebpExif(const QTemporaryDir& dir, const QByteArray& webp, const 
 {
     const QString in = dir.filePath("plain.webp"), exif = dir.filePath("exif.bin"), out = dir.filePath("exif.webp");
     QByteArray log;
-    if (!writeFile(in, webp) || !writeFile(exif, block) ||
+    if (!OrvikTest::writeFileBytes(in, webp) || !OrvikTest::writeFileBytes(exif, block) ||
         !runTool("webpmux", {"-set", "exif", exif, in, "-o", out}, &log)) {
         ADD_FAILURE() << log.toStdString();
         return {};
     }
-    return readFile(out);
+    return OrvikTest::fileBytes(out);
 }
 
 // What every way of opening the file sees: the information's size, the

@@ -86,7 +86,7 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
                         {"-q", "-overwrite_original", "-ExposureTime=0.01", "-ExifVersion=0232",
                          "-FlashpixVersion=0010", "-ColorSpace#=65535", "-ComponentsConfiguration#=4 5 6 0",
                          "-GPSVersionID=2.2.0.0", "-GPSLatitudeRef=N", "-GPSProcessingMethod=GPS", source}));
-    const Loaded read = loadWith<FileFormatJpeg>(readFile(source));
+    const Loaded read = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(source));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
 
     // Expected lines; an empty value: the entry must be absent.
@@ -141,7 +141,8 @@ TEST(ExifRequiredEntries, PutDownByEveryTagWriter)
         const PixelPlane plane = patternPlane(ChannelSet(c.set), kTypeUInt8, {16, 8});
         paths << dir.filePath(c.name);
         const MetaData::ptr_t metas[] = {bare, read.meta, MetaData::ptr_t(), emptyGps};
-        ASSERT_TRUE(writeFile(paths.back(), c.save(plane, c.model, metas[c.source]))) << c.name;
+        ASSERT_TRUE(OrvikTest::writeFileBytes(paths.back(), c.save(plane, c.model, metas[c.source])))
+            << c.name;
     }
     const std::map<QString, QString> reports = exiftoolByFile(paths);
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -8,6 +8,7 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/ui/FileDialogs.h"
+#include "support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -55,19 +56,6 @@ DocumentData* appendDocument(DocumentList* list, int width, MetaData::ptr_t meta
     doc->SetMetaData(metadata ? metadata : MetaData::ptr_t(new MetaData));
     list->snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QString()});
     return doc;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 class FormatRegistry : public ::testing::Test {
@@ -136,7 +124,7 @@ TEST_F(FormatRegistry, TheContentJudges)
 {
     FileFormatManager registry(false, false, false, true, false);
     SignatureFormat png(FormatPNG, "TPNG");
-    writeFile(path("photo.jpg"), png.file(5, 3, 100));
+    OrvikTest::assertWriteFile(path("photo.jpg"), png.file(5, 3, 100));
     DocumentList list;
     ASSERT_TRUE(registry.loadFile(path("photo.jpg"), list, nullptr));
     EXPECT_EQ(FileFormatsTest::knobs().loads, 2); // JPEG refused it first
@@ -146,7 +134,7 @@ TEST_F(FormatRegistry, TheContentJudges)
               path("photo.jpg"));
 
     // Any other message ends the search at once.
-    writeFile(path("photo.png"), png.file(5, 3, 100));
+    OrvikTest::assertWriteFile(path("photo.png"), png.file(5, 3, 100));
     FileFormatsTest::knobs() = {};
     FileFormatsTest::knobs().loadError = QStringLiteral("Canceled by user");
     DocumentList refused;
@@ -170,7 +158,7 @@ TEST_F(FormatRegistry, ADocumentRefusedAfterLoadingLeavesNothingBehind)
         appendDocument(list, 9);
         return true;
     }));
-    writeFile(path("a.tga"), "x");
+    OrvikTest::assertWriteFile(path("a.tga"), "x");
     DocumentList list;
     ASSERT_TRUE(registry.loadFile(path("a.tga"), list, nullptr)) << registry.lastError().toStdString();
     ASSERT_EQ(list.snapshots.documents.size(), 1u);
@@ -179,7 +167,7 @@ TEST_F(FormatRegistry, ADocumentRefusedAfterLoadingLeavesNothingBehind)
 
 TEST_F(FormatRegistry, LoadedDocumentsGetTheirDate)
 {
-    writeFile(path("d.tga"), "x");
+    OrvikTest::assertWriteFile(path("d.tga"), "x");
     const QDateTime modified = QFileInfo(path("d.tga")).lastModified();
     struct Case {
         const char* name;
@@ -292,10 +280,10 @@ TEST_F(FormatRegistry, SaveFlowWritesThroughATemporaryFile)
                           [&](QWidget*, const QString&, const QString&, const QString&) { return path("out.png"); },
                           {},
                           [](QDialog*) { return true; }});
-    writeFile(path("out.png"), "original");
+    OrvikTest::assertWriteFile(path("out.png"), "original");
     QFile::setPermissions(path("out.png"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     const QFile::Permissions permissions = QFile::permissions(path("out.png"));
-    writeFile(path("out.png.tmp"), "the user's own file");
+    OrvikTest::assertWriteFile(path("out.png.tmp"), "the user's own file");
     PixelPlane plane(0x1C, -1, {6, 4});
     SaveOptionsRef request = registry.savePlaneAs(nullptr, path("out.png"), plane, {}, QString(), false);
     ASSERT_TRUE(request);
@@ -305,13 +293,13 @@ TEST_F(FormatRegistry, SaveFlowWritesThroughATemporaryFile)
     FileFormatsTest::knobs().saveError = QStringLiteral("Disk full");
     EXPECT_FALSE(registry.saveFile(request.data(), nullptr));
     EXPECT_EQ(registry.lastError(), QStringLiteral("Disk full"));
-    EXPECT_EQ(readAll(path("out.png")), QByteArray("original"));
+    EXPECT_EQ(OrvikTest::fileBytes(path("out.png")), QByteArray("original"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // the target and the user's file only
 
     FileFormatsTest::knobs().saveError.clear();
     ASSERT_TRUE(registry.saveFile(request.data(), nullptr));
-    EXPECT_TRUE(readAll(path("out.png")).startsWith("TPNG"));
-    EXPECT_EQ(readAll(path("out.png.tmp")), QByteArray("the user's own file"));
+    EXPECT_TRUE(OrvikTest::fileBytes(path("out.png")).startsWith("TPNG"));
+    EXPECT_EQ(OrvikTest::fileBytes(path("out.png.tmp")), QByteArray("the user's own file"));
     EXPECT_EQ(QFile::permissions(path("out.png")), permissions);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(registry.lastSavedPath(), path("out.png"));
@@ -341,8 +329,8 @@ TEST_F(FormatRegistry, ASaveRemovesWhatAKilledSaveOfItsTargetLeftAndNothingElse)
 
     // A kill leaves the temporary as it was; another save of the target is
     // running; other programs' files (and ours of another target) stay.
-    writeFile(path(written[0].toUtf8()), "killed save, 133 MB");
-    writeFile(path(written[1].toUtf8()), "save in progress");
+    OrvikTest::assertWriteFile(path(written[0].toUtf8()), "killed save, 133 MB");
+    OrvikTest::assertWriteFile(path(written[1].toUtf8()), "save in progress");
     QFile running(path(written[1].toUtf8()));
     ASSERT_TRUE(running.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
@@ -351,15 +339,16 @@ TEST_F(FormatRegistry, ASaveRemovesWhatAKilledSaveOfItsTargetLeftAndNothingElse)
                               QString(written[0]).replace(QStringLiteral(".tmp"), QStringLiteral(".tmp.bak")),
                               QString(written[0]).replace(QStringLiteral("-"), QStringLiteral("-x"))};
     for (const QString& name : kept)
-        writeFile(dir.filePath(name), "someone else's");
+        OrvikTest::assertWriteFile(dir.filePath(name), "someone else's");
 
     FileFormatsTest::knobs().whileSaving = {};
     ASSERT_TRUE(registry.saveFile(request.data(), nullptr));
-    EXPECT_TRUE(readAll(path("big.png")).startsWith("TPNG"));
+    EXPECT_TRUE(OrvikTest::fileBytes(path("big.png")).startsWith("TPNG"));
     EXPECT_FALSE(QFile::exists(path(written[0].toUtf8())));
-    EXPECT_EQ(readAll(path(written[1].toUtf8())), QByteArray("save in progress"));
+    EXPECT_EQ(OrvikTest::fileBytes(path(written[1].toUtf8())), QByteArray("save in progress"));
     for (const QString& name : kept)
-        EXPECT_EQ(readAll(dir.filePath(name)), QByteArray("someone else's")) << name.toStdString();
+        EXPECT_EQ(OrvikTest::fileBytes(dir.filePath(name)), QByteArray("someone else's"))
+            << name.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2 + kept.size());
 }
 
@@ -551,7 +540,7 @@ TEST_F(FormatRegistry, ChoiceFollowsTheLoadAndSaveFlagsAndTheExactLimit)
 // load leaves the list as it was even when the format had added to it.
 TEST_F(FormatRegistry, FailedLoadsLeaveTheListAsItWas)
 {
-    writeFile(path("e.tga"), "x");
+    OrvikTest::assertWriteFile(path("e.tga"), "x");
     for (const QSize size : {QSize(0, 4), QSize(4, 0)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
         FileFormatManager registry;

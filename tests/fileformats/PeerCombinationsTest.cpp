@@ -164,7 +164,8 @@ std::vector<Rgba> magickDecodes(const std::vector<Case>& cases, const QTemporary
     EXPECT_TRUE(runTool("/usr/bin/convert", args, &out)) << out.toStdString();
     std::vector<Rgba> decoded;
     for (std::size_t i = 0; i < cases.size(); ++i)
-        decoded.push_back(parsePam16(readFile(dir.filePath(QStringLiteral("decoded-%1.pam").arg(i)))));
+        decoded.push_back(
+            parsePam16(OrvikTest::fileBytes(dir.filePath(QStringLiteral("decoded-%1.pam").arg(i)))));
     return decoded;
 }
 
@@ -264,7 +265,7 @@ TEST(PeerCombinations, TheirFilesReadAsImageMagickDecodesThem)
             c.file = dir.filePath(QStringLiteral("t%1.%2").arg(cases.size()).arg(format));
             const QString src = c.file + ".pam";
             const int w = int(r() % 40) + 1, h = int(r() % 30) + 1;
-            ASSERT_TRUE(writeFile(src, sourcePam(r, w, h, r() % 2)));
+            ASSERT_TRUE(OrvikTest::writeFileBytes(src, sourcePam(r, w, h, r() % 2)));
             QStringList exif;
             theirRecipe(r, format, src, c, script, exif);
             c.recipe += QStringLiteral(" %1x%2 seed %3 ").arg(w).arg(h).arg(seed) + exif.join(' ');
@@ -276,14 +277,14 @@ TEST(PeerCombinations, TheirFilesReadAsImageMagickDecodesThem)
     QByteArray out;
     ASSERT_TRUE(runShell(script, &out)) << out.toStdString();
     if (!exifArgs.isEmpty()) {
-        ASSERT_TRUE(writeFile(dir.filePath("exif.args"), exifArgs.join('\n').toUtf8()));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("exif.args"), exifArgs.join('\n').toUtf8()));
         ASSERT_TRUE(runTool("exiftool", {"-@", dir.filePath("exif.args")}, &out)) << out.toStdString();
     }
     const std::vector<Rgba> theirs = magickDecodes(cases, dir);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(recipeOf(c));
-        const QByteArray file = readFile(c.file);
+        const QByteArray file = OrvikTest::fileBytes(c.file);
         const Loaded l = loadAs(c.format, file);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         Rgba expected = oriented(c.format == "tga" ? upright(theirs[i], file) : theirs[i], c.orientation);
@@ -425,7 +426,7 @@ TEST(PeerCombinations, OurFilesReadByImageMagickAsSaved)
             const QByteArray bytes = saveSeeded(r, c);
             c.recipe += QStringLiteral(" seed %1").arg(seed);
             ASSERT_FALSE(bytes.isEmpty());
-            ASSERT_TRUE(writeFile(c.file, bytes));
+            ASSERT_TRUE(OrvikTest::writeFileBytes(c.file, bytes));
             if (c.format == "png")
                 pngs << c.file;
             cases.push_back(c);
@@ -437,7 +438,7 @@ TEST(PeerCombinations, OurFilesReadByImageMagickAsSaved)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(recipeOf(c));
-        const QByteArray file = readFile(c.file);
+        const QByteArray file = OrvikTest::fileBytes(c.file);
         const Rgba seen = c.format == "tga" ? upright(theirs[i], file) : theirs[i];
         if (c.exact)
             EXPECT_EQ(firstDifference(seen, oursRgba(c.saved, c.alphaKept)), "");

@@ -2,6 +2,7 @@
 
 #include "gui/style/StyleFamily.h"
 #include "gui/style/StylePalette.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,13 +27,6 @@ ExtendedPalette readExtended(const char* text, const ExtendedPalette& defaults =
 {
     QXmlStreamReader reader{QByteArray(text)};
     return readExtendedPalette(reader, defaults);
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 } // namespace
@@ -127,7 +121,7 @@ TEST(StylePalette, StyleFallsBackWhenItsFilesFailToRead)
         const QString folder = root + QLatin1String(c.folder) + QLatin1Char('/');
         QDir().mkpath(folder);
         if (!c.extended.isEmpty())
-            writeFile(folder + QStringLiteral("Extended.palette"), c.extended);
+            OrvikTest::assertWriteFile(folder + QStringLiteral("Extended.palette"), c.extended);
         OrvikStyle style;
         style.setProperty("ResourcePath", folder);
         const bool good = QLatin1String(c.folder) == QLatin1String("good");
@@ -142,9 +136,10 @@ TEST(StylePalette, StyleFallsBackWhenItsFilesFailToRead)
     OrvikStyle style;
     style.setProperty("ResourcePath", folder);
     EXPECT_EQ(style.standardPalette().resolve(), 0u); // nothing set: the default palette
-    writeFile(folder + QStringLiteral("Standard.palette"),
-              "<!DOCTYPE palette><palette><color name=\"Window\" active=\"1;1;1\" inactive=\"1;1;1\" "
-              "disabled=\"1;1;1\"/></palette>");
+    OrvikTest::assertWriteFile(
+        folder + QStringLiteral("Standard.palette"),
+        "<!DOCTYPE palette><palette><color name=\"Window\" active=\"1;1;1\" inactive=\"1;1;1\" "
+        "disabled=\"1;1;1\"/></palette>");
     EXPECT_EQ(style.standardPalette().resolve(), 0u);
     OrvikStyle fresh;
     fresh.setProperty("ResourcePath", folder);

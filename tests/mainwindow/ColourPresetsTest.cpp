@@ -1,6 +1,7 @@
 #include "mainwindow/ColourPresets.h"
 #include "mainwindow/WindowServices.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/FileBytes.h"
 #include "support/ToolOutput.h"
 
 #include <QBuffer>
@@ -362,18 +363,14 @@ TEST(ColourPresets, UnpackLZWReadsWhatGifEncodersWrite)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("grey.pgm"), gifPath = dir.filePath("grey.gif");
-    const auto save = [](const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
-    ASSERT_TRUE(save(path, pgm));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, pgm));
     const struct {
         const char* program;
         QStringList arguments;
     } encoders[] = {{"pamtogif", {path}}, {"convert", {path, "gif:-"}}};
     for (const auto& e : encoders) {
         const QByteArray gif = OrvikTest::toolOutput(e.program, e.arguments);
-        ASSERT_TRUE(save(gifPath, gif));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(gifPath, gif));
         const QByteArray want = OrvikTest::toolOutput("convert", {gifPath, "-depth", "8", "gray:-"});
         ASSERT_EQ(want.size(), w * h) << e.program;
         QByteArray lzw;

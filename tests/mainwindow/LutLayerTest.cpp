@@ -24,6 +24,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -57,9 +58,6 @@ double mixed(int k, double r, double g, double b)
 // A 9-node .cube of the mix, red fastest; false when it cannot be written.
 bool writeCube(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray text = "TITLE \"warm\"\nLUT_3D_SIZE 9\n";
     for (int b = 0; b < 9; ++b)
         for (int g = 0; g < 9; ++g)
@@ -67,7 +65,7 @@ bool writeCube(const QString& path)
                 for (int k = 0; k < 3; ++k)
                     text += QByteArray::number(mixed(k, r / 8.0, g / 8.0, b / 8.0), 'f', 6) + (k < 2 ? " " : "\n");
             }
-    return file.write(text) == text.size();
+    return OrvikTest::writeFileBytes(path, text);
 }
 
 std::vector<Document::Adjustment::ptr_t> adjustments()

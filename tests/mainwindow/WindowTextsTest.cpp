@@ -7,6 +7,7 @@
 #include "masking/refine/RefineEdgeUI.h"
 #include "mainwindow/OptionsUI.h"
 #include "gui/style/StyleServices.h"
+#include "support/FileBytes.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -43,9 +44,9 @@ using namespace MainWindowTest;
 
 QStringList shippedLanguages()
 {
-    QFile list(QStringLiteral(":/translate/Translations/lang.txt"));
-    EXPECT_TRUE(list.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(list.readAll()).simplified().split(QLatin1Char(' '));
+    return QString::fromUtf8(OrvikTest::expectFileBytes(QStringLiteral(":/translate/Translations/lang.txt")))
+        .simplified()
+        .split(QLatin1Char(' '));
 }
 
 // The three catalogues of one language, the toolkit's, the library's and

@@ -12,6 +12,7 @@
 #include "panels/lut/Adj_LUT3D_UI.h"
 #include "panels/lut/FloatingLUT.h"
 #include "panels/lut/LutEditorHook.h"
+#include "support/FileBytes.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -52,18 +53,6 @@ QByteArray cubeText(const Mix& m, const char* title, int n = 5)
                                                'f', 6) +
                             (k < 2 ? " " : "\n");
     return text;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString userFolder()
@@ -192,7 +181,7 @@ protected:
     QString fileWith(const QString& name, const QByteArray& bytes)
     {
         const QString path = files.path() + QLatin1Char('/') + name;
-        writeFile(path, bytes);
+        OrvikTest::writeFileBytes(path, bytes);
         return path;
     }
     static QStringList entries(const QComboBox* box)
@@ -250,9 +239,9 @@ TEST_F(Lut3DPanel, ImportedLutRendersAndOkKeepsOneUndoableState)
 
 TEST_F(Lut3DPanel, TrilinearLayerOpensWithTrilinearChecked)
 {
-    writeFile(userFolder() + "/Warm.cube", cubeText(kWarm, "w")) || (QDir().mkpath(userFolder()),
-                                                                      writeFile(userFolder() + "/Warm.cube",
-                                                                                cubeText(kWarm, "w")));
+    OrvikTest::writeFileBytes(userFolder() + "/Warm.cube", cubeText(kWarm, "w")) ||
+        (QDir().mkpath(userFolder()),
+         OrvikTest::writeFileBytes(userFolder() + "/Warm.cube", cubeText(kWarm, "w")));
     LUTLibrary::instance()->importFile(QStringLiteral("Warm.cube"));
     auto* lut = new Adjustment_LUT3D;
     lut->params.name = QStringLiteral("Warm.cube");
@@ -269,8 +258,8 @@ TEST_F(Lut3DPanel, ImportAsksBeforeOverwritingAndRefusesWhatTheReadersRefuse)
 {
     QDir().mkpath(userFolder());
     const QByteArray kept = cubeText(kInvert, "kept");
-    writeFile(userFolder() + "/B.cube", kept);
-    writeFile(userFolder() + "/D.cube", kept);
+    OrvikTest::writeFileBytes(userFolder() + "/B.cube", kept);
+    OrvikTest::writeFileBytes(userFolder() + "/D.cube", kept);
     LUTLibrary::instance()->importFile(QStringLiteral("B.cube"));
     LUTLibrary::instance()->importFile(QStringLiteral("D.cube"));
     AdjScene s(new Adjustment_LUT3D);
@@ -285,8 +274,8 @@ TEST_F(Lut3DPanel, ImportAsksBeforeOverwritingAndRefusesWhatTheReadersRefuse)
     shown.panel->form().bnImport->click();
 
     EXPECT_EQ(shown.panel->record().name, "A.cube") << "the first imported LUT is current";
-    EXPECT_EQ(readFile(userFolder() + "/B.cube"), kept) << "No keeps the old file";
-    EXPECT_EQ(readFile(userFolder() + "/D.cube"), kept) << "a refused file copies nothing";
+    EXPECT_EQ(OrvikTest::fileBytes(userFolder() + "/B.cube"), kept) << "No keeps the old file";
+    EXPECT_EQ(OrvikTest::fileBytes(userFolder() + "/D.cube"), kept) << "a refused file copies nothing";
     EXPECT_TRUE(QFile::exists(userFolder() + "/C.cube"));
     EXPECT_FALSE(QFile::exists(userFolder() + "/E.cube"));
     EXPECT_TRUE(QFile::exists(userFolder() + "/x.cube")) << "no pseudo installed LUT";
@@ -380,7 +369,7 @@ TEST_F(Lut3DPanel, ExportAppendsTheExtensionAndReplacesAnAgreedFile)
     for (const Case c : {Case{"copy", "copy.cube"}, Case{"upper.CUBE", "upper.CUBE"}, Case{"copy", "copy.cube"}}) {
         saveAnswer = files.path() + "/" + c.chosen;
         shown.panel->form().bnExport->click();
-        EXPECT_EQ(readFile(files.path() + "/" + c.written), bytes) << c.written;
+        EXPECT_EQ(OrvikTest::fileBytes(files.path() + "/" + c.written), bytes) << c.written;
         EXPECT_EQ(panelSetting(QStringLiteral("Filters/LastLUTsPath")).toString(), files.path() + "/" + c.written);
     }
     EXPECT_EQ(saveFilter, "3D LUTs (*.cube)");
@@ -392,7 +381,7 @@ TEST_F(Lut3DPanel, EditorRunsInTheDockAndAUserLutSavedUnderANewNameMoves)
 {
     installEditor();
     QDir().mkpath(userFolder());
-    writeFile(userFolder() + "/Old.cube", cubeText(kWarm, "old"));
+    OrvikTest::writeFileBytes(userFolder() + "/Old.cube", cubeText(kWarm, "old"));
     LUTLibrary::instance()->importFile(QStringLiteral("Old.cube"));
     auto* lut = new Adjustment_LUT3D;
     lut->params.name = QStringLiteral("Old.cube");

@@ -151,7 +151,7 @@ TEST(PresetSelector, ABuiltInsNameSavedAgainIsNumbered)
 {
     PresetFolders folders;
     BoxAnswers boxes;
-    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false));
+    OrvikTest::writeFileBytes(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false), OrvikTest::Folder::Make);
     Presets_ExposureUI list;
     list.loadFile(true);
     ASSERT_TRUE(list.find(".Soft"));
@@ -209,7 +209,7 @@ TEST(PresetSelector, EscapeCancelsNamingButShiftEscapeDoesNot)
 TEST(PresetSelector, DeletingTheLastUserPresetLeavesOneSeparator)
 {
     PresetFolders folders;
-    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false));
+    OrvikTest::writeFileBytes(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false), OrvikTest::Folder::Make);
     Presets_ExposureUI list;
     list.loadFile(true);
     list.setPreset("Mine", exposure(4));

@@ -38,8 +38,11 @@ TEST(PresetStore, BuiltInAndUserFilesGiveDotAndPlainKeysInBothLayouts)
 {
     PresetFolders folders;
     // Built-in file in the exchange layout, user file in the user layout.
-    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}, {"Zero", 0.f}}, false));
-    writeFile(folders.user(), presetXml({{"Soft", 1.5f}, {"Alpha", 2.f}, {"", 3.f}, {"Alpha", 4.f}}, true));
+    OrvikTest::writeFileBytes(folders.builtIn(), presetXml({{"Soft", 1.5f}, {"Zero", 0.f}}, false),
+                              OrvikTest::Folder::Make);
+    OrvikTest::writeFileBytes(folders.user(),
+                              presetXml({{"Soft", 1.5f}, {"Alpha", 2.f}, {"", 3.f}, {"Alpha", 4.f}}, true),
+                              OrvikTest::Folder::Make);
     auto list = loadedList();
     EXPECT_EQ(list->keys(), (QStringList{".Soft", "Alpha", "Soft"}));
     // The first occurrence of a name wins; defaults and empty names are dropped.
@@ -101,7 +104,7 @@ TEST(PresetStore, ARemovedPresetIsGoneFromTheUserFile)
 TEST(PresetStore, ImportRenamesReplacesAndDeletesOnlyUserPresets)
 {
     PresetFolders folders;
-    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false));
+    OrvikTest::writeFileBytes(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false), OrvikTest::Folder::Make);
     auto list = loadedList();
     list->setPreset("(old)", exposure(9));
     QByteArray warm = presetXml({{"Warm", 1.f}}, false);
@@ -141,7 +144,9 @@ TEST(PresetStore, ImportTakesOnlyTheTickedPresetsAndNoFixedEntry)
 TEST(PresetStore, LeadingDotsNeverMakeAUserPresetBuiltIn)
 {
     PresetFolders folders;
-    writeFile(folders.user(), presetXml({{"..Hidden", 2.f}, {"Custom", 3.f}, {"Default", 4.f}}, true));
+    OrvikTest::writeFileBytes(folders.user(),
+                              presetXml({{"..Hidden", 2.f}, {"Custom", 3.f}, {"Default", 4.f}}, true),
+                              OrvikTest::Folder::Make);
     auto list = loadedList();
     QByteArray file = presetXml({{".Sneaky", 1.f}}, false);
     auto store = storeOf(file);
@@ -160,7 +165,7 @@ TEST(PresetStore, LeadingDotsNeverMakeAUserPresetBuiltIn)
 TEST(PresetStore, UserFileAndExchangeFileRoundTripAndAreWellFormed)
 {
     PresetFolders folders;
-    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false));
+    OrvikTest::writeFileBytes(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false), OrvikTest::Folder::Make);
     auto list = loadedList();
     list->setPreset("B", exposure(-2.25f, 0.125f, 1.75f));
     list->setPreset("A", exposure(3.5f, -0.25f, 0.5f));
@@ -182,7 +187,7 @@ TEST(PresetStore, UserFileAndExchangeFileRoundTripAndAreWellFormed)
         Orvik::SettingsXML store(&xml, false);
         EXPECT_TRUE(list->saveToXml(store, {"A", ".Soft", "missing", "B"}));
     }
-    writeFile(exchange, xml);
+    OrvikTest::writeFileBytes(exchange, xml, OrvikTest::Folder::Make);
     EXPECT_EQ(xmllintErrors(exchange), QString());
     QStringList names;
     auto store = storeOf(xml);
@@ -205,11 +210,13 @@ TEST(PresetStore, UserFileAndExchangeFileRoundTripAndAreWellFormed)
 TEST(PresetStore, ArrayAndAitemElementsAreRead)
 {
     PresetFolders folders;
-    writeFile(folders.user(), "<?xml version=\"1.0\"?>\n<Orvik><group name=\"ExposurePreset\">"
+    OrvikTest::writeFileBytes(folders.user(),
+                              "<?xml version=\"1.0\"?>\n<Orvik><group name=\"ExposurePreset\">"
                               "<array name=\"presets\" size=\"4\">"
                               "<aitem idx=\"1\" Name=\"Warm\"/><aitem idx=\"1\" exposition=\"1.25\"/>"
                               "<aitem idx=\"2\" Name=\"Cold\"/><aitem idx=\"2\" offset=\"-0.125\"/>"
-                              "</array></group></Orvik>\n");
+                              "</array></group></Orvik>\n",
+                              OrvikTest::Folder::Make);
     auto list = loadedList();
     EXPECT_EQ(list->keys(), (QStringList{"Cold", "Warm"}));
     EXPECT_FLOAT_EQ(exposureOf(list->find("Warm")), 1.25f);
@@ -237,7 +244,7 @@ TEST(PresetStore, HostileFilesLoadWhatIsSoundInBoundedTime)
         {"not XML at all", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), {}},
     };
     for (const Case& c : cases) {
-        writeFile(folders.user(), c.bytes);
+        OrvikTest::writeFileBytes(folders.user(), c.bytes, OrvikTest::Folder::Make);
         QElapsedTimer timer;
         timer.start();
         auto list = loadedList();
@@ -255,15 +262,15 @@ TEST(PresetStore, HostileFilesLoadWhatIsSoundInBoundedTime)
     // Larger than the bound: refused unread.
     QByteArray big = presetXml({{"A", 1.f}}, true);
     big.append(QByteArray(int(Presets::kMaxFileBytes), ' '));
-    writeFile(folders.user(), big);
+    OrvikTest::writeFileBytes(folders.user(), big, OrvikTest::Folder::Make);
     EXPECT_TRUE(loadedList()->keys().isEmpty());
 }
 
 TEST(PresetStore, AFailedWriteKeepsTheChangesAndTheOldFile)
 {
     PresetFolders folders;
-    writeFile(folders.user(), presetXml({{"Kept", 1.f}}, true));
-    const QByteArray before = readFile(folders.user());
+    OrvikTest::writeFileBytes(folders.user(), presetXml({{"Kept", 1.f}}, true), OrvikTest::Folder::Make);
+    const QByteArray before = OrvikTest::fileBytes(folders.user());
     auto list = loadedList();
     list->setPreset("New", exposure(2));
     // The user folder becomes read-only.
@@ -274,12 +281,12 @@ TEST(PresetStore, AFailedWriteKeepsTheChangesAndTheOldFile)
         EXPECT_FALSE(list->flush());
         EXPECT_TRUE(list->isModified());
         EXPECT_FALSE(list->lastError().isEmpty());
-        EXPECT_EQ(readFile(folders.user()), before);
+        EXPECT_EQ(OrvikTest::fileBytes(folders.user()), before);
     }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // A folder that cannot be created (a file stands in its way) fails alike.
     Presets::setFileLocator([&](bool, const QString& file) { return folders.user() + QStringLiteral("/") + file; });
     EXPECT_FALSE(list->flush());
     EXPECT_TRUE(list->isModified());
-    EXPECT_EQ(readFile(folders.user()), before);
+    EXPECT_EQ(OrvikTest::fileBytes(folders.user()), before);
 }

@@ -77,7 +77,7 @@ TEST(PresetsDialog, SavePathsGetTheSuffixOnce)
 TEST(PresetsDialog, ExportWritesTheCheckedUserPresetsAndImportStartsThere)
 {
     PresetFolders folders;
-    writeFile(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false));
+    OrvikTest::writeFileBytes(folders.builtIn(), presetXml({{"Soft", 1.5f}}, false), OrvikTest::Folder::Make);
     Answers answers;
     Presets_ExposureUI list;
     list.loadFile(true);
@@ -143,7 +143,7 @@ TEST(PresetsDialog, NothingToOfferClosesAtOnce)
     }
     // Another effect's file: the message, then the dialog closes.
     const QString levels = folders.path("levels.presets");
-    writeFile(levels, presetXml({{"L", 1.f}}, false, "Levels"));
+    OrvikTest::writeFileBytes(levels, presetXml({{"L", 1.f}}, false, "Levels"), OrvikTest::Folder::Make);
     answers.path = levels;
     ImportPresetsDialog in(&list);
     in.show();
@@ -160,7 +160,8 @@ TEST(PresetsDialog, AFailedExportIsReported)
     Answers answers;
     Presets_ExposureUI list;
     list.setPreset("A", exposure(1));
-    writeFile(folders.path("blocker"), "a file where a folder should be");
+    OrvikTest::writeFileBytes(folders.path("blocker"), "a file where a folder should be",
+                              OrvikTest::Folder::Make);
     answers.path = folders.path("blocker/out.presets");
     ExportPresetsDialog out(&list);
     out.show();

@@ -4,6 +4,7 @@
 #include "app/SettingsXML.h"
 #include "panels/adjustments/ExposurePresets.h"
 #include "panels/presets/Presets.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,21 +47,6 @@ inline Presets::Preset::ptr_t exposure(float e, float offset = 0.f, float gamma 
 inline float exposureOf(const Presets::Preset::ptr_t& p)
 {
     return static_cast<const ExposureUI::sPreset*>(p.get())->params.exposure;
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 // A hand-made file in the exchange layout (parameters beside "Name") or

@@ -2,6 +2,7 @@
 // starts even when no browser can show the page, and then says so by its
 // exit code.
 #include "platform/UrlOpener.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QByteArray>
@@ -20,11 +21,8 @@ namespace {
 QString script(const QTemporaryDir& dir, const QString& name, const QByteArray& body)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    OrvikTest::writeFileBytes(path, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 

@@ -1,10 +1,10 @@
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Broker.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <QDir>
@@ -33,13 +33,7 @@ protected:
         QDir(qEnvironmentVariable("ORVIK_TEST_ROOT")).removeRecursively();
         qputenv("ORVIK_TEST_ROOT", savedRoot);
     }
-    static std::string contents()
-    {
-        std::ifstream in(rpcLogPath());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string contents() { return OrvikTest::fileString(rpcLogPath()); }
     QByteArray savedRoot;
     bool wasEnabled = false;
 };
@@ -114,10 +108,7 @@ TEST_F(BridgeLog, AFolderThatCannotBeMadeLosesOnlyTheLinesWrittenMeanwhile)
         QDir().mkpath(QString::fromStdString(blocker).section('/', 0, -2));
         std::ofstream(blocker) << "not a folder";
         rpc_error("lost %d\n", 1);
-        std::ifstream in(blocker);
-        std::stringstream s;
-        s << in.rdbuf();
-        EXPECT_EQ(s.str(), "not a folder");
+        EXPECT_EQ(OrvikTest::fileString(blocker), "not a folder");
         ASSERT_EQ(std::remove(blocker.c_str()), 0);
         rpc_error("kept %d\n", 2);
         EXPECT_EQ(contents(), "[S]: kept 2\n");

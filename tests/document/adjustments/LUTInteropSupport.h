@@ -10,6 +10,7 @@
 // lattices, linear for curves, which is what mapRGB does with trilinear off.
 
 #include "document/adjustments/LUTFile.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,7 @@ private:
 
 inline void writeText(const std::string& path, const std::string& text)
 {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string readText(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    OrvikTest::writeFileBytes(QString::fromStdString(path), QByteArray::fromStdString(text));
 }
 
 // One shell run of a list of commands, its messages in name.log.
@@ -67,7 +60,7 @@ inline void runScript(const Scratch& dir, const std::string& name, const std::st
     const std::string script = dir.file(name);
     writeText(script, commands);
     EXPECT_EQ(std::system(("sh " + script + " >" + script + ".log 2>&1").c_str()), 0)
-        << readText(script + ".log");
+        << OrvikTest::fileString(script + ".log");
 }
 
 inline bool isCube(const std::string& path)
@@ -132,10 +125,10 @@ inline OcioOutputs ocioMap(const Scratch& dir, const std::vector<Points>& files)
     runScript(dir, "check.sh", checks);
 
     OcioOutputs r;
-    r.log = readText(dir.file("check.sh.log"));
+    r.log = OrvikTest::fileString(dir.file("check.sh.log"));
     r.out.resize(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::istringstream out(readText(dir.file("out" + std::to_string(i) + ".cube")));
+        std::istringstream out(OrvikTest::fileString(dir.file("out" + std::to_string(i) + ".cube")));
         std::string line;
         std::vector<Triple> theirs;
         while (std::getline(out, line)) {

@@ -166,7 +166,7 @@ TEST(LUTInterop, RangesAndDomainsAgreeWithOcio)
         files.push_back({path, p.lut, 7});
         const std::string mine = dir.file(std::string("mine_") + r.name);
         ASSERT_TRUE(lis::writeLut(mine, p));
-        EXPECT_NE(lis::readText(mine).find(r.written), std::string::npos) << r.name;
+        EXPECT_NE(OrvikTest::fileString(mine).find(r.written), std::string::npos) << r.name;
         LUTFile::sParams back;
         ASSERT_TRUE(lis::readLut(mine, back)) << r.name;
         files.push_back({mine, back.lut, 7});

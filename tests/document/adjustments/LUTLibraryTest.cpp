@@ -5,6 +5,7 @@
 #include "AdjustmentTestSupport.h"
 #include "app/Locations.h"
 #include "app/SettingsMap.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace {
 
 // An inverting 2-grid .cube.
 const char kInvert[] = "LUT_3D_SIZE 2\n1 1 1\n0 1 1\n1 0 1\n0 0 1\n1 1 0\n0 1 0\n1 0 0\n0 0 0\n";
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Folders {
     explicit Folders(const char* name)
@@ -46,11 +39,11 @@ struct Folders {
 TEST(LUTLibrary, NamesFoldersAndRemoval)
 {
     Folders f("names");
-    writeFile(f.user + "/Look.cube", kInvert);
-    writeFile(f.installed + "/Look.cube", kInvert);
-    writeFile(f.user + "/LOOK2.CUBE", kInvert);
-    writeFile(f.user + "/notes.txt", "x");
-    writeFile(f.user + "/.Hidden.cube", kInvert);
+    OrvikTest::assertWriteFile(f.user + "/Look.cube", kInvert, OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(f.installed + "/Look.cube", kInvert, OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(f.user + "/LOOK2.CUBE", kInvert, OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(f.user + "/notes.txt", "x", OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(f.user + "/.Hidden.cube", kInvert, OrvikTest::Folder::Make);
     LUTLibrary lib(f.user, f.installed);
     QStringList names;
     for (const auto& e : lib.entries())
@@ -75,9 +68,12 @@ TEST(LUTLibrary, NamesFoldersAndRemoval)
 TEST(LUTLibrary, LoadingOnceAndFailedReads)
 {
     Folders f("loading");
-    writeFile(f.user + "/Bad.cube", "LUT_3D_SIZE 2\n0 0 0\n0 0 q\n");
-    writeFile(f.user + "/Good.3dl", "0 0 0\n0 0 1023\n0 1023 0\n0 1023 1023\n1023 0 0\n1023 0 1023\n1023 1023 0\n"
-                                    "1023 1023 1023\n");
+    OrvikTest::assertWriteFile(f.user + "/Bad.cube", "LUT_3D_SIZE 2\n0 0 0\n0 0 q\n",
+                               OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(f.user + "/Good.3dl",
+                               "0 0 0\n0 0 1023\n0 1023 0\n0 1023 1023\n1023 0 0\n1023 0 1023\n1023 1023 0\n"
+                               "1023 1023 1023\n",
+                               OrvikTest::Folder::Make);
     LUTLibrary lib(f.user, f.installed);
     LUTLibrary::sParams r;
     r.name = "Missing.cube";
@@ -88,7 +84,7 @@ TEST(LUTLibrary, LoadingOnceAndFailedReads)
     ASSERT_TRUE(r.lut);
     EXPECT_EQ(r.lut->error, QStringLiteral("Error parsing file, line: 3"));
     // Not read again: mending the file changes nothing until the entry is reset.
-    writeFile(f.user + "/Bad.cube", kInvert);
+    OrvikTest::assertWriteFile(f.user + "/Bad.cube", kInvert, OrvikTest::Folder::Make);
     LUTLibrary::sParams again;
     again.name = "Bad.cube";
     EXPECT_FALSE(lib.ensureLoaded(again));
@@ -109,7 +105,7 @@ TEST(LUTLibrary, LoadingOnceAndFailedReads)
 TEST(LUTLibrary, RegisterSaveAndHostileNames)
 {
     Folders f("save");
-    writeFile(f.installed + "/Shared.cube", kInvert);
+    OrvikTest::assertWriteFile(f.installed + "/Shared.cube", kInvert, OrvikTest::Folder::Make);
     LUTLibrary lib(f.user, f.installed);
     LUTLibrary::sParams doc;
     doc.name = "FromDoc.cube";
@@ -166,7 +162,7 @@ TEST(LUTLibrary, RegisterSaveAndHostileNames)
 TEST(LUTLibrary, LoadKeepsTheLayersChoicesAndRereadsEditedEntries)
 {
     Folders f("edited");
-    writeFile(f.user + "/Look.cube", kInvert);
+    OrvikTest::assertWriteFile(f.user + "/Look.cube", kInvert, OrvikTest::Folder::Make);
     LUTLibrary lib(f.user, f.installed);
     LUTLibrary::sParams r;
     r.name = "Look.cube";
@@ -194,8 +190,8 @@ TEST(Adjustment_LUT3D, AppliesTheNamedLibraryLut)
 {
     // The process's library reads the "LUTs" folder of the user's presets under the test root.
     const QString user = Orvik::Locations::dir(Orvik::Locations::Kind::UserPresets, QStringLiteral("LUTs"));
-    writeFile(user + "/Invert.cube", kInvert);
-    writeFile(user + "/Broken.cube", "LUT_3D_SIZE 2\n1 1 1\nx\n");
+    OrvikTest::assertWriteFile(user + "/Invert.cube", kInvert, OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(user + "/Broken.cube", "LUT_3D_SIZE 2\n1 1 1\nx\n", OrvikTest::Folder::Make);
     ASSERT_TRUE(LUTLibrary::instance());
 
     Adjustment_LUT3D a;

@@ -687,16 +687,17 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
                                [&](const Case& c) {
                                    return c.name.find("bake") != std::string::npos &&
                                           c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 &&
-                                          largest3dlEntry(readText(dir.file(c.name))) < 128;
+                                          largest3dlEntry(OrvikTest::fileString(dir.file(c.name))) < 128;
                                }),
                 cases.end());
     for (Case& c : cases) {
         ASSERT_TRUE(readLut(dir.file(c.name), c.ours))
             << c.name << " (" << c.how << "): " << c.ours.lut->error.toStdString() << "\n"
-            << (c.name.find("bake") != std::string::npos ? readText(dir.file("bake.sh.log")) : std::string());
+            << (c.name.find("bake") != std::string::npos ? OrvikTest::fileString(dir.file("bake.sh.log"))
+                                                         : std::string());
         EXPECT_EQ(c.ours.editorData, c.editorData) << c.name;
-        c.shaperDropped =
-            c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 && ocioDropsShaper(readText(dir.file(c.name)));
+        c.shaperDropped = c.name.compare(c.name.size() - 4, 4, ".3dl") == 0 &&
+                          ocioDropsShaper(OrvikTest::fileString(dir.file(c.name)));
         float lo[3], hi[3];
         int nodes;
         domainOf(*c.ours.lut, lo, hi, nodes);
@@ -714,7 +715,8 @@ void checkSeeds(const std::vector<unsigned>& seeds, bool big)
             if (std::string(ext) == ".cube")
                 w.given = c.ours.lut;
             ASSERT_TRUE(readLut(dir.file(w.name), w.ours)) << w.name << ": " << w.ours.lut->error.toStdString();
-            w.shaperDropped = std::string(ext) == ".3dl" && ocioDropsShaper(readText(dir.file(w.name)));
+            w.shaperDropped =
+                std::string(ext) == ".3dl" && ocioDropsShaper(OrvikTest::fileString(dir.file(w.name)));
             w.in = c.in;
             back.push_back(std::move(w));
         }

@@ -166,7 +166,7 @@ TEST(BmpRead, OutsideFilesMatchTheirDecoders)
             args << c.args.last() + out;
             ASSERT_TRUE(runTool("convert", args));
         }
-        const Loaded ours = loadWith<FileFormatBMP>(readFile(out));
+        const Loaded ours = loadWith<FileFormatBMP>(OrvikTest::fileBytes(out));
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         const Rgba mine = planeRgba(ours.plane);
         const Rgba magick = magickDecode(out, work);
@@ -192,7 +192,7 @@ TEST(BmpRead, EmbeddedProfileAndSixteenBitRowsWithoutMasks)
     ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-profile", icc, "BMP:" + path("p.bmp")}));
     QByteArray description;
     ASSERT_TRUE(runTool("exiftool", {"-s3", "-ProfileDescription", icc}, &description));
-    const Loaded p = loadWith<FileFormatBMP>(readFile(path("p.bmp")));
+    const Loaded p = loadWith<FileFormatBMP>(OrvikTest::fileBytes(path("p.bmp")));
     ASSERT_TRUE(p.ok) << p.error.toStdString();
     const auto* profile = dynamic_cast<const Orvik::CMM::cProfile*>(p.profile.data());
     ASSERT_NE(profile, nullptr);
@@ -200,7 +200,7 @@ TEST(BmpRead, EmbeddedProfileAndSixteenBitRowsWithoutMasks)
     EXPECT_FALSE(metaValue(p, "/TMP/FileHints", "MissingProfile").toBool());
 
     ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-define", "bmp:subtype=RGB555", "BMP:" + path("m.bmp")}));
-    QByteArray file = readFile(path("m.bmp"));
+    QByteArray file = OrvikTest::fileBytes(path("m.bmp"));
     ASSERT_EQ(u32At(file, 30), 3u);
     ASSERT_EQ(u32At(file, 54), 0x7C00u);
     // Compression 0 and the mask words cleared: the rows stay as they are.
@@ -278,7 +278,7 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         const QByteArray bytes = saveBmp(*c.plane, c.setup);
         ASSERT_FALSE(bytes.isEmpty());
         const QString path = dir.filePath(c.name);
-        ASSERT_TRUE(writeFile(path, bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes));
         Rgba expected = planeRgba(*c.plane);
         if (!c.plane->hasChannel(kChAlpha))
             for (std::size_t i = 3; i < expected.px.size(); i += 4)
@@ -312,7 +312,7 @@ TEST(BmpWrite, AlphaReachesGimp)
     QTemporaryDir dir;
     const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {13, 5});
     const QString path = dir.filePath("alpha.bmp");
-    ASSERT_TRUE(writeFile(path, saveBmp(rgba, {32, true, false, false, {}})));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, saveBmp(rgba, {32, true, false, false, {}})));
     EXPECT_EQ(visibleDifference(gimpDecode(path, dir.path()), planeRgba(rgba)), "");
 }
 
@@ -345,7 +345,7 @@ TEST(BmpRead, GimpRunLengthFilesMatchOutsideDecoders)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString out = dir.filePath(c.name);
-        const QByteArray file = readFile(out);
+        const QByteArray file = OrvikTest::fileBytes(out);
         ASSERT_EQ(file.mid(28, 4), QByteArray(c.header, 4));
         const Loaded ours = loadWith<FileFormatBMP>(file);
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
@@ -387,7 +387,7 @@ TEST(BmpRead, RunLengthRowsEndedByEndOfLineMatchImageMagick)
         s.palette = colours;
         s.pixels = c.codes;
         const QString path = dir.filePath(c.name);
-        ASSERT_TRUE(writeFile(path, bmpFile(s)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, bmpFile(s)));
         const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         const Rgba magick = magickDecode(path, dir.path());
@@ -559,7 +559,7 @@ TEST(BmpRead, MasksAfterTheCoreHeader)
         s.pixels = c.pixels;
         const QByteArray file = bmpFile(s);
         const QString path = dir.filePath(QString(c.name) + ".bmp");
-        ASSERT_TRUE(writeFile(path, file));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, file));
         const Loaded l = loadWith<FileFormatBMP>(file);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         const Rgba magick = magickDecode(path, dir.path());

@@ -113,7 +113,7 @@ inline Rgba magickDecode(const QString& path, const QString& work)
     QFile::remove(pam);
     if (!runTool("convert", {path, "-depth", "8", "pam:" + pam}))
         return {};
-    return parseNetpbm(readFile(pam));
+    return parseNetpbm(OrvikTest::fileBytes(pam));
 }
 
 // exiftool's report on a file with the given options, as UTF-8 text.
@@ -165,12 +165,6 @@ inline Rgba gimpDecode(const QString& path, const QString& work)
         return {};
     }
     return magickDecode(png, work);
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 inline std::string firstDifference(const Rgba& a, const Rgba& b, bool alpha = true)

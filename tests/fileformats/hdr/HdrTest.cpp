@@ -12,6 +12,7 @@
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -619,10 +620,7 @@ bool run(const QString& program, const QStringList& args)
 
 std::vector<float> floatsOf(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
+    const QByteArray b = OrvikTest::fileBytes(path);
     std::vector<float> v(std::size_t(b.size()) / 4);
     std::memcpy(v.data(), b.constData(), v.size() * 4);
     return v;
@@ -633,12 +631,10 @@ std::vector<float> floatsOf(const QString& path)
 std::vector<float> vipsFloats(const QTemporaryDir& dir, const QByteArray& file)
 {
     const QString path = dir.filePath("vips-in.hdr");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size()) {
+    if (!OrvikTest::writeFileBytes(path, file)) {
         ADD_FAILURE() << "cannot write " << path.toStdString();
         return {};
     }
-    f.close();
     if (!run("vips", {"rad2float", path, dir.filePath("vips.v")}) ||
         !run("vips", {"rawsave", dir.filePath("vips.v"), dir.filePath("vips.raw")}))
         return {};

@@ -43,7 +43,7 @@ namespace {
     request->m_pDevice = nullptr;
     if (!saved)
         return ::testing::AssertionFailure() << format.m_LastError.toStdString();
-    if (!writeFile(path, buffer.data()))
+    if (!OrvikTest::writeFileBytes(path, buffer.data()))
         return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
     return ::testing::AssertionSuccess();
 }
@@ -174,7 +174,7 @@ TEST(JpegMetadata, NonAsciiTextTagsKeepTheirCharacters)
             // Only around our load and save: the tools take their arguments in
             // the system's encoding.
             eightBit.set();
-            const Loaded l = f.load(readFile(in), false, nullptr);
+            const Loaded l = f.load(OrvikTest::fileBytes(in), false, nullptr);
             const QString out = dir.filePath("out" + QString(f.name).mid(2));
             const bool saved = l.ok && saveLoadedAs(*f.format, l, out);
             eightBit.reset();
@@ -232,11 +232,11 @@ TEST(JpegMetadata, ExtendedXmpKeptWhole)
     QString words;
     for (int i = 0; i < 30000; ++i)
         words += QString("w%1 ").arg(i);
-    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), words.toUtf8()));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("long.txt"), words.toUtf8()));
     const QString made = jpegMetaBase(
         dir, "made.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"), "-XMP-dc:Title=Short"});
     ASSERT_FALSE(made.isEmpty());
-    const JpegMetaSplit split = jpegMetaSplit(readFile(made));
+    const JpegMetaSplit split = jpegMetaSplit(OrvikTest::fileBytes(made));
     std::vector<QByteArray> main, extension;
     for (const QByteArray& s : split.segments)
         (isExtendedXmpSegment(s) ? extension : main).push_back(s);
@@ -268,12 +268,12 @@ TEST(JpegMetadata, ExtendedXmpKeptWhole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(in, join(c.extension)));
-        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(in, join(c.extension)));
+        const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(in));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(metaValue(l, "/XMP", "ExtendedXMP").isValid(), c.kept);
         QString error;
-        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, l.meta, &error)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, saveJpegWithMeta(l.plane, l.meta, &error)));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(exiftoolReport(out, {"-s3", "-XMP-dc:Title"}), "Short");
         const QString description = exiftoolReport(out, {"-s3", "-XMP-dc:Description"});
@@ -305,7 +305,7 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
                  "-ExposureTime=0.01", "-ExifIFD:Flash#=25", "-ExifIFD:ISO=400", in},
                 &log))
         << log.constData();
-    const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+    const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     const QStringList report{"-a",
                              "-G1",
@@ -389,13 +389,13 @@ QByteArray jpegMetaWords(int count, const char* stem)
 TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
-    ASSERT_TRUE(writeFile(dir.filePath("half.txt"), jpegMetaWords(6000, "h")));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("half.txt"), jpegMetaWords(6000, "h")));
     const auto exiftoolPacket = [&](const QString& name, const QStringList& args) {
         const QString path = dir.filePath(name);
         QByteArray log;
         runTool("exiftool", QStringList{"-q", "-o", path} << args, &log);
-        return readFile(path);
+        return OrvikTest::fileBytes(path);
     };
     const QByteArray label = jpegMetaWords(12000, "a");
     // As some writers do: one description a namespace, simple values as attributes.
@@ -425,31 +425,31 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
     };
     const QString base = jpegMetaBase(dir, "base.jpg", {});
     ASSERT_FALSE(base.isEmpty());
-    const Loaded l = loadWith<FileFormatJpeg>(readFile(base));
+    const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(base));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.packet.size(), JpegFileStruct::kMaxXmpPacket);
         const QString source = dir.filePath("source.xmp");
-        ASSERT_TRUE(writeFile(source, c.packet));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(source, c.packet));
         const QStringList expected = jpegMetaXmpReport(source);
         ASSERT_GE(expected.size(), 3) << expected.join('\n').left(500).toStdString();
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, jpegWithValue(l, "/XMP", "XMLPacket", c.packet)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, jpegWithValue(l, "/XMP", "XMLPacket", c.packet)));
         expectXmpReadAs(out, expected);
         // Read back by ourselves: the packet names the extension we wrote.
-        const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
+        const Loaded back = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(out));
         ASSERT_TRUE(back.ok);
         EXPECT_TRUE(metaValue(back, "/XMP", "ExtendedXMP").isValid());
         // A reader without extensions still finds the short title: the long
         // properties left, not the short ones.
-        const JpegMetaSplit split = jpegMetaSplit(readFile(out));
+        const JpegMetaSplit split = jpegMetaSplit(OrvikTest::fileBytes(out));
         QByteArray mainOnly = split.start;
         for (const QByteArray& segment : split.segments)
             if (!isExtendedXmpSegment(segment))
                 mainOnly += segment;
         const QString stripped = dir.filePath("main-only.jpg");
-        ASSERT_TRUE(writeFile(stripped, mainOnly + split.rest));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(stripped, mainOnly + split.rest));
         EXPECT_EQ(exiftoolReport(stripped, {"-s3", "-XMP-dc:Title"}).toStdString(),
                   exiftoolReport(source, {"-s3", "-XMP-dc:Title"}).toStdString());
     }
@@ -461,14 +461,14 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
 TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
     const QString in = jpegMetaBase(
         dir, "in.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"), "-XMP-dc:Title=Short"});
     ASSERT_FALSE(in.isEmpty());
     ASSERT_TRUE(exiftoolReport(in, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).size() == 32);
     const QStringList expected = jpegMetaXmpReport(in);
     ASSERT_TRUE(expected.join('\n').contains("Description") && expected.join('\n').contains("Short"));
-    const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+    const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     forEachWriter(l, dir, {"out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
         expectXmpReadAs(out, expected);
@@ -533,7 +533,7 @@ TEST(JpegMetadata, TextTagsKeptByEveryWriter)
         ASSERT_TRUE(runTool("exiftool", QStringList(args) << in, &log)) << log.constData();
         const QString expected = exiftoolReport(in, report);
         ASSERT_EQ(expected.count('\n') + 1, int(std::size(tags))) << expected.toStdString();
-        const Loaded l = s.load(readFile(in), false, nullptr);
+        const Loaded l = s.load(OrvikTest::fileBytes(in), false, nullptr);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
             EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
@@ -553,7 +553,7 @@ TEST(JpegMetadata, PaddedXmpPacketKept)
                                      "-XMP-dc:Subject=one", "-XMP-dc:Subject=two"},
                         &log))
         << log.constData();
-    const QByteArray bare = readFile(source);
+    const QByteArray bare = OrvikTest::fileBytes(source);
     const int trailer = bare.lastIndexOf("<?xpacket end=");
     ASSERT_GT(trailer, 0);
     const auto padded = [&](int lines, const QByteArray& end) {
@@ -572,19 +572,19 @@ TEST(JpegMetadata, PaddedXmpPacketKept)
     };
     const QString base = jpegMetaBase(dir, "base.jpg", {});
     ASSERT_FALSE(base.isEmpty());
-    const Loaded l = loadWith<FileFormatJpeg>(readFile(base));
+    const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(base));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeFile(source, c.packet));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(source, c.packet));
         const QStringList expected = jpegMetaXmpReport(source);
         ASSERT_TRUE(expected.join('\n').contains("Tïtle 東京")) << expected.join('\n').toStdString();
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, jpegWithValue(l, "/XMP", "XMLPacket", c.packet)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, jpegWithValue(l, "/XMP", "XMLPacket", c.packet)));
         expectXmpReadAs(out, expected);
         EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
         // And read back by ourselves with its padding.
-        const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
+        const Loaded back = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(out));
         ASSERT_TRUE(back.ok);
         EXPECT_TRUE(metaValue(back, "/XMP", "XMLPacket").toByteArray().endsWith(c.packet.right(19)));
     }
@@ -600,7 +600,7 @@ TEST(JpegMetadata, TranslatedProfileTextsKeptByEveryWriter)
     const QStringList report{"-a", "-G1", "-s", "-ICC_Profile:ProfileDescription*", "-ICC_Profile:ProfileCopyright*"};
     const QString expected = exiftoolReport(in, report);
     ASSERT_GT(expected.count("ProfileDescription"), 20) << expected.toStdString();
-    Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+    Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     l.plane.setProfile(l.profile);
     forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
@@ -616,11 +616,11 @@ TEST(JpegMetadata, CommentsKeptThroughASave)
     QTemporaryDir dir;
     const QString base = jpegMetaBase(dir, "base.jpg", {});
     ASSERT_FALSE(base.isEmpty());
-    ASSERT_TRUE(writeFile(dir.filePath("latin1.txt"), QByteArray("caf\xE9\nsecond line")));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("latin1.txt"), QByteArray("caf\xE9\nsecond line")));
     // Each step adds one comment segment after those already there.
     const auto wrjpgcom = [&](const QString& in, const QStringList& args, const QString& out) {
         QByteArray bytes;
-        return runTool("wrjpgcom", QStringList(args) << in, &bytes) && writeFile(out, bytes);
+        return runTool("wrjpgcom", QStringList(args) << in, &bytes) && OrvikTest::writeFileBytes(out, bytes);
     };
     const struct {
         const char* name;
@@ -636,10 +636,10 @@ TEST(JpegMetadata, CommentsKeptThroughASave)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(in, readFile(base)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(in, OrvikTest::fileBytes(base)));
         for (const QStringList& step : c.wrjpgcomSteps) {
             ASSERT_TRUE(wrjpgcom(in, step, dir.filePath("step.jpg")));
-            ASSERT_TRUE(writeFile(in, readFile(dir.filePath("step.jpg"))));
+            ASSERT_TRUE(OrvikTest::writeFileBytes(in, OrvikTest::fileBytes(dir.filePath("step.jpg"))));
         }
         if (!c.exiftoolComment.isEmpty()) {
             QByteArray log;
@@ -649,7 +649,7 @@ TEST(JpegMetadata, CommentsKeptThroughASave)
         QByteArray expected, got;
         ASSERT_TRUE(runTool("rdjpgcom", {"-raw", in}, &expected));
         ASSERT_FALSE(expected.isEmpty());
-        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(in));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         FileFormatJpeg jpeg;
         ASSERT_TRUE(saveLoadedAs(jpeg, l, out));
@@ -665,7 +665,7 @@ TEST(JpegMetadata, CommentsKeptThroughASave)
 TEST(JpegMetadata, CommentsSplitAndEncodedOnSave)
 {
     QTemporaryDir dir;
-    const Loaded l = loadWith<FileFormatJpeg>(readFile(jpegMetaBase(dir, "base.jpg", {})));
+    const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(jpegMetaBase(dir, "base.jpg", {})));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     QByteArray longText;
     for (int i = 0; i < 70000; ++i)
@@ -683,7 +683,7 @@ TEST(JpegMetadata, CommentsSplitAndEncodedOnSave)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, jpegWithValue(l, "/TMP/TEXT", "0", c.comment)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, jpegWithValue(l, "/TMP/TEXT", "0", c.comment)));
         QByteArray got;
         ASSERT_TRUE(runTool("rdjpgcom", {"-raw", out}, &got));
         EXPECT_TRUE(got == c.segments) << got.size() << " bytes in " << got.count('\n') << " segments";
@@ -706,7 +706,7 @@ TEST(JpegMetadata, NewerExifVersionKeptByTheTagWriters)
             jpegMetaBase(dir, "in.jpg", {"-OffsetTimeOriginal=+02:00", QStringLiteral("-ExifVersion=%1").arg(c.read)});
         ASSERT_FALSE(in.isEmpty());
         ASSERT_EQ(exiftoolReport(in, {"-s3", "-ExifVersion"}).toStdString(), c.read);
-        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        const Loaded l = loadWith<FileFormatJpeg>(OrvikTest::fileBytes(in));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif"}, [&](const QString& out) {
             EXPECT_EQ(exiftoolReport(out, {"-s3", "-ExifVersion", "-OffsetTimeOriginal"}).toStdString(),
@@ -739,7 +739,7 @@ TEST(JpegMetadata, UnicodeGpsTextsKeptInTheWritersByteOrder)
         QByteArray read;
         ASSERT_TRUE(runTool("exiv2", QStringList(value) << in, &read));
         ASSERT_EQ(QString::fromUtf8(read).trimmed().toStdString(), expected.toStdString());
-        const Loaded l = s.load(readFile(in), false, nullptr);
+        const Loaded l = s.load(OrvikTest::fileBytes(in), false, nullptr);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         forEachWriter(l, dir, {"out.jpg", "out.psd", "out.tif", "out.webp"}, [&](const QString& out) {
             QByteArray saved;
@@ -771,7 +771,7 @@ TEST(JpegMetadata, JfifDensityIsTheNearestWholeResolution)
         SCOPED_TRACE(c.magick.join(' ').toStdString());
         const QString png = dir.filePath("in.png"), out = dir.filePath("out.jpg");
         ASSERT_TRUE(runTool("convert", QStringList{"-size", "8x6", "xc:teal"} << c.magick << png));
-        const Loaded l = loadWith<FileFormatPNG>(readFile(png));
+        const Loaded l = loadWith<FileFormatPNG>(OrvikTest::fileBytes(png));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         ASSERT_TRUE(saveLoadedAs(jpeg, l, out));
         const QString jfif =

@@ -270,10 +270,10 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
     ycck.height = 37;
     ycck.components = 4;
     ycck.ycck = true;
-    ASSERT_TRUE(writeFile(path("ycck.jpg"), makeJpeg(ycck)));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path("ycck.jpg"), makeJpeg(ycck)));
 
     for (const char* name : {"grey.jpg", "rgb420.jpg", "rgb444.jpg", "cmyk.jpg", "ycck.jpg"}) {
-        const QByteArray file = readFile(path(name));
+        const QByteArray file = OrvikTest::fileBytes(path(name));
         for (int scale : {1, 2, 4, 8}) {
             SCOPED_TRACE(std::string(name) + " 1/" + std::to_string(scale));
             BesideDjpeg d;
@@ -310,7 +310,7 @@ TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
         m.subsample = subsample;
         const QByteArray file = makeJpeg(m);
         const QString path = dir.filePath(subsample ? "420.jpg" : "444.jpg");
-        ASSERT_TRUE(writeFile(path, file));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, file));
         for (int scale : {1, 2}) {
             SCOPED_TRACE(std::string(subsample ? "420" : "444") + " 1/" + std::to_string(scale));
             expectDjpegsDecode(file, path, scale);
@@ -387,7 +387,7 @@ TEST(JpegDecode, CjpegVariantsEqualDjpegAtEveryScale)
         for (const QStringList& args : variants) {
             QByteArray file;
             ASSERT_TRUE(runTool("cjpeg", args + QStringList{src}, &file));
-            ASSERT_TRUE(writeFile(path, file));
+            ASSERT_TRUE(OrvikTest::writeFileBytes(path, file));
             for (int scale : {1, 2, 4, 8}) {
                 SCOPED_TRACE(args.join(' ').toStdString() + " " + size + " 1/" + std::to_string(scale));
                 expectDjpegsDecode(file, path, scale);
@@ -555,10 +555,10 @@ TEST(JpegMarkers, IptcAmongOtherPhotoshopResources)
         Make m;
         m.markers = {{JPEG_APP0 + 13, payload}};
         const QString path = dir.filePath("in.jpg");
-        ASSERT_TRUE(writeFile(path, makeJpeg(m)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, makeJpeg(m)));
         const QString expected = exiftoolReport(path, {"-s3", "-IPTC:Caption-Abstract"});
         ASSERT_EQ(expected.isEmpty(), c.resources.back().id != 0x0404);
-        const Loaded l = loadJpeg(readFile(path));
+        const Loaded l = loadJpeg(OrvikTest::fileBytes(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(metaValue(l, "/IPTC", "Caption").toString(), expected);
         SaveWith with;
@@ -566,7 +566,7 @@ TEST(JpegMarkers, IptcAmongOtherPhotoshopResources)
         const Saved saved = saveJpeg(l.plane, with);
         ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, saved.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, saved.bytes));
         EXPECT_EQ(exiftoolReport(out, {"-s3", "-IPTC:Caption-Abstract"}), expected);
     }
 }
@@ -628,18 +628,18 @@ TEST(JpegRead, OrientationResolutionTextsAndThumbnails)
     big.width = 4000;
     big.height = 3000;
     big.quality = 50;
-    ASSERT_TRUE(writeFile(path, makeJpeg(big)));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, makeJpeg(big)));
     Make thumb;
     thumb.width = 160;
     thumb.height = 120;
-    ASSERT_TRUE(writeFile(dir.filePath("t.jpg"), makeJpeg(thumb)));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("t.jpg"), makeJpeg(thumb)));
     QByteArray out;
     ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", "-Make=  Cam Maker  ",
                                      "-XResolution=300", "-YResolution=300", "-ResolutionUnit=none",
                                      "-ThumbnailImage<=" + dir.filePath("t.jpg"), path},
                         &out))
         << out.constData();
-    const QByteArray file = readFile(path);
+    const QByteArray file = OrvikTest::fileBytes(path);
 
     FileFormatJpeg format;
     QBuffer device;
@@ -690,15 +690,15 @@ TEST(JpegRead, EveryOrientationAsImageMagickTurnsIt)
                                          QStringLiteral("-Orientation#=%1").arg(orientation), path}));
         QFile::remove(dir.filePath("upright.ppm"));
         ASSERT_TRUE(runTool("convert", {path, "-auto-orient", dir.filePath("upright.ppm")}));
-        const Rgba upright = parseNetpbm(readFile(dir.filePath("upright.ppm")));
-        const Loaded l = loadJpeg(readFile(path));
+        const Rgba upright = parseNetpbm(OrvikTest::fileBytes(dir.filePath("upright.ppm")));
+        const Loaded l = loadJpeg(OrvikTest::fileBytes(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(l.plane.width(), orientation > 4 ? 11 : 19);
         EXPECT_EQ(firstDifference(planeRgba(l.plane), upright), "");
         // The file's size as told before loading is the upright one too.
         FileFormatJpeg format;
         QBuffer device;
-        device.setData(readFile(path));
+        device.setData(OrvikTest::fileBytes(path));
         ImageInfo info;
         ASSERT_TRUE(format.GetImageInfo(&device, &info, nullptr));
         EXPECT_EQ(int(info.width), upright.width);
@@ -720,7 +720,7 @@ TEST(JpegRead, ExifResolutionInEitherUnit)
         {"inches", "300", "150"}, {"cm", "118", "59"}, {"inches", "inf", "300"}, {"cm", "118", "inf"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + c.x + " " + c.y);
-        ASSERT_TRUE(writeFile(path, makeJpeg({})));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, makeJpeg({})));
         ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QStringLiteral("-EXIF:XResolution=") + c.x,
                                          QStringLiteral("-EXIF:YResolution=") + c.y,
                                          QStringLiteral("-EXIF:ResolutionUnit=") + c.unit, path}));
@@ -730,7 +730,7 @@ TEST(JpegRead, ExifResolutionInEitherUnit)
                             &out));
         const QList<QByteArray> told = out.trimmed().split('\n');
         ASSERT_EQ(told.size(), 3) << out.constData();
-        const Loaded l = loadJpeg(readFile(path));
+        const Loaded l = loadJpeg(OrvikTest::fileBytes(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         // exiftool stores an infinite value as a zero denominator; such a
         // pair leaves the JFIF (here: the default) resolution.
@@ -766,12 +766,12 @@ TEST(JpegRead, ThumbnailAspectAndSizeRules)
         thumb.width = c.tw;
         thumb.height = c.th;
         thumb.components = 1; // tells the thumbnail's decode from the image's
-        ASSERT_TRUE(writeFile(dir.filePath("i.jpg"), makeJpeg(image)));
-        ASSERT_TRUE(writeFile(dir.filePath("t.jpg"), makeJpeg(thumb)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("i.jpg"), makeJpeg(image)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("t.jpg"), makeJpeg(thumb)));
         ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-ThumbnailImage<=" + dir.filePath("t.jpg"),
                                          dir.filePath("i.jpg")}));
         QBuffer device;
-        device.setData(readFile(dir.filePath("i.jpg")));
+        device.setData(OrvikTest::fileBytes(dir.filePath("i.jpg")));
         FileFormatJpeg format;
         EXPECT_EQ(format.GetThumbnailSizes(&device).size(), c.listed ? 2 : 1);
         QImage image2;
@@ -914,7 +914,7 @@ TEST(JpegRead, SignatureTablesOnlyAndHugeOrShortFiles)
     ASSERT_TRUE(partial.ok);
     EXPECT_TRUE(metaValue(partial, "/TMP/FileHints", "Truncated").toBool());
     QTemporaryDir dir;
-    ASSERT_TRUE(writeFile(dir.filePath("cut.jpg"), inLastScan));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("cut.jpg"), inLastScan));
     QProcess djpeg; // it warns of the cut data and exits with 2
     djpeg.start("djpeg", {"-pnm", dir.filePath("cut.jpg")});
     ASSERT_TRUE(djpeg.waitForFinished(60000));
@@ -1098,7 +1098,7 @@ TEST(JpegWrite, ExiftoolReadsOurMetadata)
     ASSERT_TRUE(s.ok) << s.error.toStdString();
     QTemporaryDir dir;
     const QString path = dir.filePath("m.jpg");
-    ASSERT_TRUE(writeFile(path, s.bytes));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, s.bytes));
     const QString tags = exiftoolReport(path, {"-s", "-s", "-G1", "-n", "-a"});
     auto has = [&](const char* line) { return tags.contains(QLatin1String(line)); };
     EXPECT_TRUE(has("[IFD0] Orientation: 1")) << tags.toStdString();
@@ -1166,12 +1166,12 @@ TEST(JpegWrite, ThumbnailDirectoryOnAWordBoundary)
         const int next = u16(10 + 12 * entries) << 16 | u16(12 + 12 * entries);
         EXPECT_EQ(next % 2, 0) << "IFD1 at " << next;
         const QString path = dir.filePath("t.jpg");
-        ASSERT_TRUE(writeFile(path, s.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, s.bytes));
         const QString validation = exiftoolReport(path, {"-validate", "-warning", "-a"});
         EXPECT_FALSE(validation.contains("IFD1")) << validation.toStdString();
         QByteArray thumbnail, pnm;
         ASSERT_TRUE(runTool("exiftool", {"-b", "-ThumbnailImage", path}, &thumbnail));
-        ASSERT_TRUE(writeFile(dir.filePath("thumb.jpg"), thumbnail));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("thumb.jpg"), thumbnail));
         ASSERT_TRUE(runTool("djpeg", {"-pnm", dir.filePath("thumb.jpg")}, &pnm));
         int w = 0, h = 0, channels = 0;
         pnmPixels(pnm, &w, &h, &channels);
@@ -1198,7 +1198,7 @@ TEST(JpegWrite, ColorSpaceEntryFollowsTheProfileDescription)
         with.meta = newMeta();
         const Saved s = saveJpeg(plane, with);
         ASSERT_TRUE(s.ok);
-        ASSERT_TRUE(writeFile(dir.filePath("c.jpg"), s.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("c.jpg"), s.bytes));
         const QString tags = exiftoolReport(dir.filePath("c.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
         EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(QString(description).startsWith("sRGB") ? 1 : 65535));
     }
@@ -1209,7 +1209,7 @@ TEST(JpegWrite, ColorSpaceEntryFollowsTheProfileDescription)
         with.meta = newMeta();
         const Saved s = saveJpeg(patternPlane(ChannelSet(channels), kTypeUInt8, {16, 16}), with);
         ASSERT_TRUE(s.ok);
-        ASSERT_TRUE(writeFile(dir.filePath("n.jpg"), s.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath("n.jpg"), s.bytes));
         const QString tags = exiftoolReport(dir.filePath("n.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
         EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(want));
     }
@@ -1237,7 +1237,7 @@ TEST(JpegWrite, QualitySamplingAndDensityAsOutsideReadersSeeThem)
         const Saved s = saveJpeg(plane, with);
         ASSERT_TRUE(s.ok) << s.error.toStdString();
         const QString file = dir.filePath("q.jpg");
-        ASSERT_TRUE(writeFile(file, s.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(file, s.bytes));
         QByteArray trace;
         ASSERT_TRUE(runTool("djpeg", {"-verbose", "-outfile", dir.filePath("q.ppm"), file}, &trace));
         EXPECT_TRUE(trace.contains(QByteArray("JFIF APP0 marker: version 1.01, ") + c.density)) << trace.constData();
@@ -1333,7 +1333,7 @@ TEST(JpegRegistry, LoadsAnOutsideJpeg)
 
     // A save that fails (here cancelled) leaves the old file as it was.
     const QString old = dir.filePath("old.jpg");
-    ASSERT_TRUE(writeFile(old, "old bytes"));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(old, "old bytes"));
     FileFormatJpeg format;
     SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, {64, 64}, 0, 0, QStringLiteral("JpegTest"));
     o.data()->m_Plane = patternPlane(ChannelSet(0x1C), kTypeUInt8, {64, 64});
@@ -1343,7 +1343,7 @@ TEST(JpegRegistry, LoadsAnOutsideJpeg)
     progress.cancel();
     EXPECT_FALSE(manager.saveFile(o.data(), &progress));
     EXPECT_EQ(manager.lastError(), "Canceled by user");
-    EXPECT_EQ(readFile(old), "old bytes");
+    EXPECT_EQ(OrvikTest::fileBytes(old), "old bytes");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0);
     setFormatFactory(FormatJpeg, nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "NativeDocumentSupport.h"
 #include "NativeTestSupport.h"
+#include "support/FileBytes.h"
 
 #include "document/LayerKinds.h"
 #include "document/adjustments/Adjustment_Invert.h"
@@ -33,12 +34,6 @@ QByteArray rawPlane(const PixelPlane& plane)
     return out;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
@@ -56,8 +51,8 @@ TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("walk.orvik"));
         const QString raw = dir.filePath(QStringLiteral("walk.raw"));
-        ASSERT_TRUE(writeFile(path, bytes));
-        ASSERT_TRUE(writeFile(raw, rawPlane(composite)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(raw, rawPlane(composite)));
         QProcess walker;
         walker.setProcessChannelMode(QProcess::MergedChannels);
         walker.start(QStringLiteral(ORVIK_PYTHON3),
@@ -100,7 +95,7 @@ TEST(NativeWalk, TheIndependentReaderWalksEveryLayerKind)
     ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kinds.orvik"));
-    ASSERT_TRUE(writeFile(path, bytes));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes));
     QProcess walker;
     walker.setProcessChannelMode(QProcess::MergedChannels);
     walker.start(QStringLiteral(ORVIK_PYTHON3),

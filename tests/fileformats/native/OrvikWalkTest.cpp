@@ -11,6 +11,7 @@
 #include "storage/VPaths.h"
 
 #include "NativeTestSupport.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -162,12 +163,6 @@ int runWalker(const QString& file, const QString& composite, QString* output)
     return walker.exitStatus() == QProcess::NormalExit ? walker.exitCode() : -1;
 }
 
-bool save(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 TEST(OrvikWalk, OurReaderOpensEveryRecord)
 {
     const SampleFile sampleFile = makeSample();
@@ -187,8 +182,8 @@ TEST(OrvikWalk, IndependentReaderChecksEveryCrcAndTheComposite)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("sample.orvik"));
     const QString raw = dir.filePath(QStringLiteral("sample.composite"));
-    ASSERT_TRUE(save(path, sampleFile.bytes));
-    ASSERT_TRUE(save(raw, sampleFile.composite));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, sampleFile.bytes));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(raw, sampleFile.composite));
     QString output;
     EXPECT_EQ(runWalker(path, raw, &output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("composite: 2 channels equal"))) << output.toStdString();
@@ -196,13 +191,13 @@ TEST(OrvikWalk, IndependentReaderChecksEveryCrcAndTheComposite)
     // It does check: a flipped directory byte, a changed pixel.
     QByteArray flipped = sampleFile.bytes;
     flipped[flipped.size() - 12] = char(flipped[flipped.size() - 12] ^ 1);
-    ASSERT_TRUE(save(path, flipped));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, flipped));
     EXPECT_EQ(runWalker(path, QString(), &output), 1) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("CRC error"))) << output.toStdString();
-    ASSERT_TRUE(save(path, sampleFile.bytes));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, sampleFile.bytes));
     QByteArray other = sampleFile.composite;
     other[75] = char(other[75] + 1);
-    ASSERT_TRUE(save(raw, other));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(raw, other));
     EXPECT_EQ(runWalker(path, raw, &output), 1) << output.toStdString();
 }
 

@@ -87,7 +87,7 @@ TEST(OdiWrite, PackageSeenByZipToolsAndReadBack)
     EXPECT_EQ(package.mid(30, 8), "mimetype");
     EXPECT_EQ(package.mid(38, 40), "application/vnd.oasis.opendocument.image");
     const QString path = dir.filePath("ours.odi");
-    ASSERT_TRUE(writeFile(path, package));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, package));
     QByteArray listing;
     ASSERT_TRUE(runTool("zipinfo", {path}, &listing)) << listing.toStdString();
     const QList<QByteArray> lines = listing.split('\n');
@@ -104,7 +104,9 @@ TEST(OdiWrite, PackageSeenByZipToolsAndReadBack)
     ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
     for (const char* xml : {"x/content.xml", "x/META-INF/manifest.xml"})
         EXPECT_TRUE(runTool("xmllint", {"--noout", dir.filePath(xml)}, &out)) << xml << out.toStdString();
-    EXPECT_EQ(firstDifference(libpngDecode(readFile(dir.filePath("x/Background.png"))), planeRgba(plane)), "");
+    EXPECT_EQ(firstDifference(libpngDecode(OrvikTest::fileBytes(dir.filePath("x/Background.png"))),
+                              planeRgba(plane)),
+              "");
 
     QFile file(path);
     const Loaded l = [&] {
@@ -128,9 +130,10 @@ TEST(OdiRead, PackageMadeByZipLoads)
     const PixelPlane plane = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {9, 7});
     const QString root = dir.filePath("pkg");
     QDir().mkpath(root + "/Pictures");
-    ASSERT_TRUE(writeFile(root + "/mimetype", "application/vnd.oasis.opendocument.image"));
-    ASSERT_TRUE(writeFile(root + "/content.xml", odiContent("<draw:image xlink:href=\"Pictures/Pic.png\"/>")));
-    ASSERT_TRUE(writeFile(root + "/Pictures/pic.PNG", saveToBytes(plane, {})));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(root + "/mimetype", "application/vnd.oasis.opendocument.image"));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(root + "/content.xml",
+                                          odiContent("<draw:image xlink:href=\"Pictures/Pic.png\"/>")));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(root + "/Pictures/pic.PNG", saveToBytes(plane, {})));
     const QString path = dir.filePath("made.odi");
     QProcess zip;
     zip.setWorkingDirectory(root);
@@ -162,8 +165,9 @@ QByteArray odiZipPackage(const QTemporaryDir& dir, const QByteArray& content, co
     QDir().mkpath(root);
     const QString path = dir.filePath("z.odi");
     QFile::remove(path);
-    if (!writeFile(root + "/mimetype", "application/vnd.oasis.opendocument.image") ||
-        !writeFile(root + "/content.xml", content) || !writeFile(root + "/" + member, picture))
+    if (!OrvikTest::writeFileBytes(root + "/mimetype", "application/vnd.oasis.opendocument.image") ||
+        !OrvikTest::writeFileBytes(root + "/content.xml", content) ||
+        !OrvikTest::writeFileBytes(root + "/" + member, picture))
         return {};
     QProcess zip;
     zip.setWorkingDirectory(root);
@@ -173,7 +177,7 @@ QByteArray odiZipPackage(const QTemporaryDir& dir, const QByteArray& content, co
     zip.start("zip", {"-q", "-X", path, "content.xml", member});
     if (!zip.waitForFinished() || zip.exitCode() != 0)
         return {};
-    return readFile(path);
+    return OrvikTest::fileBytes(path);
 }
 
 // A package without a picture href, one whose href names no member, and one
@@ -328,10 +332,12 @@ TEST(OdiWrite, PictureFollowsTheRequestNotTheStoredChoices)
     buffer.open(QIODevice::WriteOnly);
     const QByteArray package = odiSave(plane, &buffer, nullptr, [](FileSaveOptionsPNG* o) { o->m_Compression = 1; });
     const QString path = dir.filePath("alpha.odi");
-    ASSERT_TRUE(writeFile(path, package));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, package));
     QByteArray out;
     ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
-    EXPECT_EQ(firstDifference(libpngDecode(readFile(dir.filePath("x/Background.png"))), planeRgba(plane)), "");
+    EXPECT_EQ(firstDifference(libpngDecode(OrvikTest::fileBytes(dir.filePath("x/Background.png"))),
+                              planeRgba(plane)),
+              "");
     EXPECT_FALSE(stored.group("FileOptions/PNG").value("UsedAlpha", true).toBool());
     EXPECT_EQ(stored.group("FileOptions/PNG").value("Compression").toInt(), 9);
 }
@@ -346,12 +352,12 @@ TEST(OdiWrite, ManifestAndHrefNameTheMembersExactly)
     buffer.open(QIODevice::WriteOnly);
     const QByteArray package = odiSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {5, 4}), &buffer);
     const QString path = dir.filePath("names.odi");
-    ASSERT_TRUE(writeFile(path, package));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, package));
     QByteArray out;
     ASSERT_TRUE(runTool("unzip", {"-Z1", path}, &out)) << out.toStdString();
     const QList<QByteArray> members = out.trimmed().split('\n');
     ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
-    const QByteArray mime = readFile(dir.filePath("x/mimetype"));
+    const QByteArray mime = OrvikTest::fileBytes(dir.filePath("x/mimetype"));
     auto xpath = [&](const char* file, const char* expr) {
         QByteArray r;
         EXPECT_TRUE(runTool("xmllint", {"--xpath", expr, dir.filePath(file)}, &r)) << expr << r.toStdString();
@@ -393,7 +399,7 @@ TEST(OdiWrite, PictureSettingsAndMemberDates)
         });
         const QDateTime after = QDateTime::currentDateTime();
         const QString path = dir.filePath("settings.odi");
-        ASSERT_TRUE(writeFile(path, package));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, package));
         QByteArray out;
         ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("s")}, &out)) << out.toStdString();
         // Stored deflate blocks: no smaller than the raw rows.

@@ -3,6 +3,7 @@
 // poppler-utils (independent readers) and through the registry.
 
 #include "PdfTestSupport.h"
+#include "support/FileBytes.h"
 
 #include "app/OrvikApplication.h"
 #include "fileformats/DocumentList.h"
@@ -55,12 +56,6 @@ QByteArray mediaBox(const QByteArray& file)
 {
     const int at = file.indexOf("/MediaBox ");
     return at < 0 ? QByteArray("none") : file.mid(at + 10, file.indexOf('\n', at) - at - 10);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 TEST(PdfFormat, RecognisesPdfFilesAndRefusesToLoadThem)
@@ -223,7 +218,7 @@ TEST_F(PdfInterop, GrayRgbAndCmykAtEightAndSixteenBitsReadBackExactly)
             const SaveResult r = saveThroughFormat(plane, {});
             ASSERT_TRUE(r.ok) << r.error.toStdString();
             const QString file = path(QString::fromLatin1("%1-%2.pdf").arg(m.name).arg(bits));
-            ASSERT_TRUE(writeFile(file, r.bytes));
+            ASSERT_TRUE(OrvikTest::writeFileBytes(file, r.bytes));
 
             int code = -1;
             const QByteArray check = runTool("qpdf", {"--check", file}, true, &code);
@@ -294,7 +289,7 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     const SaveResult r = saveThroughFormat(makePlane(0x1C, -1, width, height, samples.data()), metadata);
     ASSERT_TRUE(r.ok);
     const QString file = path("info.pdf");
-    ASSERT_TRUE(writeFile(file, r.bytes));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(file, r.bytes));
     int code = -1;
     const QByteArray check = runTool("qpdf", {"--check", file}, true, &code);
     EXPECT_EQ(code, 0) << check.constData();
@@ -344,7 +339,7 @@ TEST_F(PdfInterop, CreationDateKeepsItsZone)
         const SaveResult r = saveThroughFormat(smallRgb(), metadata);
         ASSERT_TRUE(r.ok);
         const QString file = path(QStringLiteral("dated.pdf"));
-        ASSERT_TRUE(writeFile(file, r.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(file, r.bytes));
         const QString info = QString::fromUtf8(runTool("pdfinfo", {"-isodates", file}, true));
         const QRegularExpression line(QStringLiteral("CreationDate: +") +
                                       QRegularExpression::escape(QString::fromLatin1(c.iso)) + '\n');
@@ -386,7 +381,7 @@ TEST_F(PdfInterop, PageSizeAndImageResolutionAsPopplerSeesThem)
             saveThroughFormat(makePlane(0x1C, -1, c.width, c.height, samples.data()), metadata);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         const QString file = path(QStringLiteral("page.pdf"));
-        ASSERT_TRUE(writeFile(file, r.bytes));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(file, r.bytes));
         int code = -1;
         const QByteArray check = runTool("qpdf", {"--check", file}, true, &code);
         EXPECT_EQ(code, 0) << check.constData();
@@ -425,8 +420,9 @@ TEST_F(PdfInterop, PageSizeAndImageResolutionAsPopplerSeesThem)
 
 TEST_F(PdfInterop, PdfFilesFromOtherWritersAreRecognisedAndRefused)
 {
-    ASSERT_TRUE(writeFile(path("dot.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
-                                           "<rect width='4' height='4' fill='red'/></svg>"));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path("dot.svg"),
+                                          "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                          "<rect width='4' height='4' fill='red'/></svg>"));
     runTool("rsvg-convert", {"-f", "pdf", "-o", path("rsvg.pdf"), path("dot.svg")});
     runTool("qpdf", {"--empty", path("empty.pdf")});
     for (const char* name : {"rsvg.pdf", "empty.pdf"}) {
@@ -629,14 +625,15 @@ SeededPdf seededPdf(unsigned seed, const QString& dir)
     const SaveResult r = saveThroughFormat(plane, metadata);
     EXPECT_TRUE(r.ok) << s.recipe << ": " << r.error.toStdString();
     s.file = dir + QStringLiteral("/s%1.pdf").arg(seed);
-    EXPECT_TRUE(writeFile(s.file, r.bytes)) << s.recipe;
+    EXPECT_TRUE(OrvikTest::writeFileBytes(s.file, r.bytes)) << s.recipe;
     return s;
 }
 
 QByteArray readAllOf(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    QByteArray bytes("<missing>");
+    OrvikTest::readFileBytes(path, bytes);
+    return bytes;
 }
 
 } // namespace

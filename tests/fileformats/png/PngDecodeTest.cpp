@@ -67,7 +67,7 @@ protected:
         list += {"-interlace", interlaced ? "PNG" : "none", out};
         if (!runTool("convert", list))
             return {};
-        return readFile(out);
+        return OrvikTest::fileBytes(out);
     }
     static QTemporaryDir* dir;
 };

@@ -54,10 +54,7 @@ ProfileRef workingProfile(int model)
 bool pngcheckPasses(const QByteArray& file, QByteArray* output)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("x.png"));
-    f.open(QIODevice::WriteOnly);
-    f.write(file);
-    f.close();
+    OrvikTest::writeFileBytes(dir.filePath("x.png"), file);
     return runTool("pngcheck", {"-v", dir.filePath("x.png")}, output);
 }
 
@@ -426,7 +423,7 @@ TEST(PngRegistry, LoadsImageMagickFilesAndKeepsTheOldFileOnFailure)
     EXPECT_EQ(hints->GetValue("FileFormat").toString(), "PNG");
 
     // A save that fails leaves the target as it was.
-    const QByteArray before = readFile(path);
+    const QByteArray before = OrvikTest::fileBytes(path);
     FileFormatBase* png = manager.pickFormat("png", 1, 0, true);
     ASSERT_NE(png, nullptr);
     SaveOptionsRef o = png->CreateSaveOptions(2, kTypeUInt8, {40, 30}, FeatureAlpha, 0, QStringLiteral("PngSaveTest"));
@@ -436,7 +433,7 @@ TEST(PngRegistry, LoadsImageMagickFilesAndKeepsTheOldFileOnFailure)
     cancelled.cancel();
     EXPECT_FALSE(manager.saveFile(o.data(), &cancelled));
     EXPECT_EQ(png->m_LastError.toStdString(), "Canceled by user");
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(OrvikTest::fileBytes(path), before);
     setFormatFactory(FormatPNG, nullptr);
 }
 

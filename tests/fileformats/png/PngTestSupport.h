@@ -7,6 +7,7 @@
 #include "fileformats/png/FileFormatPNG.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -247,12 +248,6 @@ inline bool runTool(const QString& program, const QStringList& args, QByteArray*
     if (output)
         *output = p.readAll();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Loaded {

@@ -49,14 +49,14 @@ QStringList vipsDecodeCommand(const QString& png)
 Rgba vipsDecoded(const QString& png)
 {
     Rgba out;
-    const QByteArray file = readFile(png);
+    const QByteArray file = OrvikTest::fileBytes(png);
     if (file.size() < 29)
         return out;
     const auto* h = reinterpret_cast<const std::uint8_t*>(file.constData() + 16);
     out.width = int(std::uint32_t(h[0]) << 24 | std::uint32_t(h[1]) << 16 | std::uint32_t(h[2]) << 8 | h[3]);
     out.height = int(std::uint32_t(h[4]) << 24 | std::uint32_t(h[5]) << 16 | std::uint32_t(h[6]) << 8 | h[7]);
     out.depth = h[8] == 16 ? 16 : 8;
-    const QByteArray data = readFile(png + ".raw");
+    const QByteArray data = OrvikTest::fileBytes(png + ".raw");
     const std::size_t n = std::size_t(out.width) * std::size_t(out.height);
     const std::size_t pixelBytes = n * std::size_t(out.depth / 8);
     const int bands = pixelBytes ? int(std::size_t(data.size()) / pixelBytes) : 0;
@@ -153,7 +153,7 @@ TEST(PngVips, WhatVipsWritesReadsAsVipsDecodesIt)
         SCOPED_TRACE(m.what.toStdString());
         const Rgba expected = vipsDecoded(m.file);
         ASSERT_GT(expected.width, 0);
-        const Loaded ours = loadPng(readFile(m.file));
+        const Loaded ours = loadPng(OrvikTest::fileBytes(m.file));
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         const Rgba got = oursRgba(ours.plane);
         EXPECT_EQ(got.depth, expected.depth);

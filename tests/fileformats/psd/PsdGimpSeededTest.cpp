@@ -7,6 +7,7 @@
 // flat file against GIMP's flattened picture.
 
 #include "PsdTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/WorkspaceRender.h"
 
 #include "document/LayerGroup.h"
@@ -552,8 +553,6 @@ struct Pixels {
     double at(int x, int y, int c) const { return v[std::size_t((y * w + x) * channels + c)]; }
 };
 
-QByteArray fileBytes(const QString& path);
-
 int bytesOf(Depth depth)
 {
     return depth == Depth::U8 ? 1 : depth == Depth::U16 ? 2 : 4;
@@ -586,12 +585,12 @@ Pixels pixelsOf(const QByteArray& b, Depth depth, int w, int h, const std::strin
 
 Pixels readDump(const QString& path, Depth depth, int w, int h)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!OrvikTest::readFileBytes(path, bytes)) {
         ADD_FAILURE() << "no dump " << path.toStdString();
         return Pixels();
     }
-    return pixelsOf(f.readAll(), depth, w, h, path.toStdString());
+    return pixelsOf(bytes, depth, w, h, path.toStdString());
 }
 
 // Where a mask stands, as GIMP has it: x, y, w, h.
@@ -601,8 +600,9 @@ std::array<int, 4> maskPlace(const GimpDoc& d, int index)
     if (!it.group)
         return {it.x, it.y, it.w, it.h};
     std::array<int, 4> out = {0, 0, 0, 0};
-    const QStringList where = QString::fromLatin1(fileBytes(d.file(QStringLiteral(".m%1.txt").arg(index))))
-                                  .split(' ', Qt::SkipEmptyParts);
+    const QStringList where =
+        QString::fromLatin1(OrvikTest::fileBytes(d.file(QStringLiteral(".m%1.txt").arg(index))))
+            .split(' ', Qt::SkipEmptyParts);
     EXPECT_EQ(where.size(), 4) << "mask place of " << index;
     for (int k = 0; k < 4 && k < where.size(); ++k)
         out[std::size_t(k)] = where[k].toInt();
@@ -630,7 +630,7 @@ QByteArray cutOut(const GimpDoc& d, const QString& path, const std::function<boo
     const int top = height * strip;
     height *= strips;
     const std::array<int, 2> size = sizeOf(index);
-    const QByteArray all = fileBytes(path);
+    const QByteArray all = OrvikTest::fileBytes(path);
     const int n = bytesOf(d.depth);
     const int pixel = width * height ? all.size() / (width * height) : 0;
     if (all.isEmpty() || all.size() != pixel * width * height || pixel < channels * n) {
@@ -800,12 +800,6 @@ double worstRgba(const Pixels& ours, const Pixels& theirs, std::string* where = 
     return worst;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 template <class Format> bool loadFlat(const QString& path, PixelPlane& plane, QString& error)
 {
     Format format;
@@ -944,7 +938,7 @@ void checkDocument(const GimpDoc& d)
     ASSERT_EQ(int(flat.v.size()), d.w * d.h * 4);
     const double step = stepOf(d.depth);
     // The layered PSD (16 bits for a float image; indexed ones flattened).
-    const QByteArray psd = fileBytes(d.file(".psd"));
+    const QByteArray psd = OrvikTest::fileBytes(d.file(".psd"));
     ASSERT_FALSE(psd.isEmpty());
     const Depth psdDepth = d.depth == Depth::F32 ? Depth::U16 : d.depth;
     // The merged image GIMP stored. Translucent colour goes over white and

@@ -4,6 +4,7 @@
 // trees of blocks that psd-tools writes.
 
 #include "PsdTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/WorkspaceRender.h"
 
 #include "document/ActiveLayers.h"
@@ -450,11 +451,7 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
     theirs.sort();
     ASSERT_GT(theirs.size(), 40);
 
-    const auto bytesOf = [&](const char* name) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        return f.readAll();
-    };
+    const auto bytesOf = [&](const char* name) { return OrvikTest::expectFileBytes(dir.filePath(name)); };
     const QByteArray file = bytesOf("blocks.psd");
     const Read got = readRecords(file);
     ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();

@@ -3,6 +3,7 @@
 // saved as PSD and PSB and read back by our own reader.
 
 #include "PsdTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/WorkspaceRender.h"
 
 #include "document/ActiveLayers.h"
@@ -916,10 +917,8 @@ print(json.dumps(out))
 QJsonObject psdToolsSamples(const QTemporaryDir& dir, const QByteArray& file)
 {
     const QString path = dir.filePath(QStringLiteral("deep.psd"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
+    if (!OrvikTest::writeFileBytes(path, file))
         return QJsonObject();
-    f.close();
     return QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kDeepSamplesScript, path})).object();
 }
 

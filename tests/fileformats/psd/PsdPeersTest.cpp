@@ -9,6 +9,7 @@
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/ui/FileDialogs.h"
 #include "fileformats/ui/FileFormatUi.h"
+#include "support/FileBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,19 +72,6 @@ std::string compositeDifference(const QByteArray& theirs, const QByteArray& ours
         }
     }
     return std::string();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // Interleaved 8-bit RGBA of a plane.
@@ -176,7 +164,7 @@ TEST(PsdPeers, PsdToolsReadsOurFiles)
         SaveChoices c;
         c.version = version;
         const QString path = dir.filePath(QStringLiteral("ours%1.psd").arg(version));
-        writeFile(path, savePlane(plane, c));
+        OrvikTest::assertWriteFile(path, savePlane(plane, c));
         const QByteArray json = runTool(kPython, {"-c", kReadOurs, path, path + ".rgba"});
         ASSERT_FALSE(json.isEmpty());
         const QString text = QString::fromUtf8(json);
@@ -188,9 +176,9 @@ TEST(PsdPeers, PsdToolsReadsOurFiles)
         EXPECT_TRUE(text.contains("\"name\": \"Layer 1\""));
         EXPECT_TRUE(text.contains("\"bbox\": [3, 2, 17, 9]"));
         EXPECT_TRUE(text.contains("\"channels\": 4}"));
-        EXPECT_EQ(compositeDifference(readFile(path + ".rgba"), rgbaOf(plane)), "");
+        EXPECT_EQ(compositeDifference(OrvikTest::fileBytes(path + ".rgba"), rgbaOf(plane)), "");
         // The layer's own pixels are the plane's within its rectangle.
-        const QByteArray layer = readFile(path + ".rgba.layer");
+        const QByteArray layer = OrvikTest::fileBytes(path + ".rgba.layer");
         ASSERT_EQ(layer.size(), 14 * 7 * 4);
         const QByteArray whole = rgbaOf(plane);
         for (int y = 0; y < 7; ++y)
@@ -223,9 +211,9 @@ TEST(PsdPeers, WeReadPsdToolsFiles)
         for (const Case& c : cases)
             if (mode == c.mode)
                 ids = c.ids;
-        const Loaded l = loadPlane(readFile(dir.filePath(name + ".psd")));
+        const Loaded l = loadPlane(OrvikTest::fileBytes(dir.filePath(name + ".psd")));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const QByteArray expected = readFile(dir.filePath(name + ".raw"));
+        const QByteArray expected = OrvikTest::fileBytes(dir.filePath(name + ".raw"));
         ASSERT_EQ(expected.size(), int(13 * 6 * ids.size()));
         std::vector<std::vector<std::uint8_t>> got;
         for (int id : ids)
@@ -250,14 +238,14 @@ TEST(PsdPeers, ImageMagickReadsOursAndWeReadItsFlatFiles)
         SaveChoices c;
         c.alpha = alpha != 0;
         const QString path = dir.filePath(QStringLiteral("ours%1.psd").arg(alpha));
-        writeFile(path, savePlane(plane, c));
+        OrvikTest::assertWriteFile(path, savePlane(plane, c));
         const QString out = path + ".rgba";
         runTool("convert", {path + "[0]", "-depth", "8", "rgba:" + out});
         if (alpha) {
-            EXPECT_EQ(compositeDifference(readFile(out), rgbaOf(plane)), "");
+            EXPECT_EQ(compositeDifference(OrvikTest::fileBytes(out), rgbaOf(plane)), "");
             // The layer, exactly.
             runTool("convert", {path + "[1]", "-depth", "8", "rgba:" + out + ".layer"});
-            const QByteArray layer = readFile(out + ".layer");
+            const QByteArray layer = OrvikTest::fileBytes(out + ".layer");
             const QByteArray whole = rgbaOf(plane);
             ASSERT_EQ(layer.size(), 14 * 7 * 4);
             for (int y = 0; y < 7; ++y)
@@ -265,7 +253,7 @@ TEST(PsdPeers, ImageMagickReadsOursAndWeReadItsFlatFiles)
         } else {
             PixelPlane opaque = plane;
             opaque.getWritableChannel(13)->fillRectMax(opaque.rect());
-            EXPECT_EQ(difference(readFile(out), rgbaOf(opaque)), "");
+            EXPECT_EQ(difference(OrvikTest::fileBytes(out), rgbaOf(opaque)), "");
         }
     }
     // Its flat files: 8- and 16-bit gray, RGB and CMYK, compared with its own decode.
@@ -288,9 +276,9 @@ TEST(PsdPeers, ImageMagickReadsOursAndWeReadItsFlatFiles)
         const QString raw = path + ".raw";
         runTool("convert", {path + "[0]", "-depth", QString::number(c.depth), "-endian", "LSB",
                             QStringLiteral("%1:%2").arg(c.raw, raw)});
-        const Loaded l = loadPlane(readFile(path));
+        const Loaded l = loadPlane(OrvikTest::fileBytes(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const QByteArray expected = readFile(raw);
+        const QByteArray expected = OrvikTest::fileBytes(raw);
         const int bytes = c.depth / 8;
         ASSERT_EQ(expected.size(), int(23 * 9 * c.ids.size()) * bytes);
         std::vector<std::vector<std::uint8_t>> got;
@@ -334,11 +322,11 @@ TEST(PsdPeers, RegistryWithThePsdFlagSavesAndLoadsCutOuts)
             registry.savePlaneAs(nullptr, path, plane, MetaData::ptr_t(), QString(), false);
         ASSERT_TRUE(request) << registry.lastError().toStdString();
         ASSERT_TRUE(registry.saveFile(request.data(), nullptr)) << registry.lastError().toStdString();
-        const QByteArray file = readFile(path);
+        const QByteArray file = OrvikTest::fileBytes(path);
         EXPECT_EQ(rd16(file, 4), QByteArray(name).endsWith("psb") ? 2 : 1);
         const QByteArray json = runTool(kPython, {"-c", kReadOurs, path, path + ".rgba"});
         EXPECT_TRUE(QString::fromUtf8(json).contains("\"name\": \"Layer 1\"")) << json.constData();
-        EXPECT_EQ(compositeDifference(readFile(path + ".rgba"), rgbaOf(plane)), "");
+        EXPECT_EQ(compositeDifference(OrvikTest::fileBytes(path + ".rgba"), rgbaOf(plane)), "");
 
         Orvik::Document::DocumentList list;
         ASSERT_TRUE(registry.loadFile(path, list, nullptr)) << registry.lastError().toStdString();
@@ -371,7 +359,7 @@ TEST(PsdPeers, GimpReadsOursAndWeReadItsFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const PixelPlane plane = cutOut();
-    writeFile(dir.filePath("ours.psd"), savePlane(plane));
+    OrvikTest::assertWriteFile(dir.filePath("ours.psd"), savePlane(plane));
     runTool("convert",
             {"-size", "13x7", "plasma:fractal", "-seed", "3", "-depth", "8", dir.filePath("src.png")});
     const auto quoted = [&](const char* name) { return QStringLiteral("\"%1\"").arg(dir.filePath(name)); };
@@ -406,7 +394,7 @@ TEST(PsdPeers, GimpReadsOursAndWeReadItsFile)
                     ASSERT_EQ(got[k], std::uint8_t(want[k])) << x << "," << y << " " << k;
         }
 
-    const Loaded l = loadPlane(readFile(dir.filePath("gimp.psd")));
+    const Loaded l = loadPlane(OrvikTest::fileBytes(dir.filePath("gimp.psd")));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     const QImage reference = QImage(dir.filePath("gimp.png")).convertToFormat(QImage::Format_RGBA8888);
     ASSERT_EQ(reference.size(), QSize(13, 7));
@@ -505,9 +493,9 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
             }
             const QByteArray file = buildPsd(s);
             const QString path = dir.filePath("merged.psd");
-            writeFile(path, file);
+            OrvikTest::assertWriteFile(path, file);
             runTool(kPython, {"-c", kMergedSamples, path, path + ".raw"});
-            const QByteArray theirs = readFile(path + ".raw");
+            const QByteArray theirs = OrvikTest::fileBytes(path + ".raw");
             ASSERT_EQ(theirs.size(), int(w * h * 4 * 2));
             const Loaded l = loadPlane(file);
             ASSERT_TRUE(l.ok) << l.error.toStdString();
@@ -581,7 +569,7 @@ TEST(PsdPeers, TranslucentEdgesOpenInPeersWithTheirColour)
         SaveChoices c;
         c.sampleType = type;
         const QString path = dir.filePath(QStringLiteral("edge%1.psd").arg(-type));
-        writeFile(path, savePlane(plane, c));
+        OrvikTest::assertWriteFile(path, savePlane(plane, c));
         // Interleaved RGBA at the file's depth, little-endian at 16 bits.
         const auto compare = [&](const QByteArray& theirs, int depth, const char* tool) {
             const int bytes = depth / 8;
@@ -608,9 +596,9 @@ TEST(PsdPeers, TranslucentEdgesOpenInPeersWithTheirColour)
         };
         const int depth = type == -1 ? 8 : 16;
         runTool("convert", {path + "[0]", "-depth", QString::number(depth), "-endian", "LSB", "rgba:" + path + ".im"});
-        compare(readFile(path + ".im"), depth, "ImageMagick");
+        compare(OrvikTest::fileBytes(path + ".im"), depth, "ImageMagick");
         runTool(kPython, {"-c", kMergedSamples, path, path + ".pt"});
-        QByteArray pt = readFile(path + ".pt");
+        QByteArray pt = OrvikTest::fileBytes(path + ".pt");
         if (depth == 8) {
             QByteArray narrow;
             for (int i = 0; i + 1 < pt.size(); i += 2)

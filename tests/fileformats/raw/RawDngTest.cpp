@@ -12,6 +12,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
 #include "storage/PixelTransfer.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -54,9 +55,7 @@ DngContent content(Layout layout, std::uint32_t thumbW = 0, std::uint32_t thumbH
 QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
+    OrvikTest::writeFileBytes(path, bytes);
     return path;
 }
 
@@ -257,8 +256,7 @@ QByteArray unprocessedRaw(const QString& path)
     p.start(QStringLiteral("unprocessed_raw"), {path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
-    QFile f(path + ".pgm");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return OrvikTest::fileBytes(path + ".pgm");
 }
 
 TEST(RawFormat, MosaicEqualsUnprocessedRawAndBlacks)

@@ -8,6 +8,7 @@
 #include "fileformats/raw/FileFormatLibRaw.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -43,9 +44,7 @@ struct Picture {
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
     const QString path = dir.filePath(QStringLiteral("o.dng"));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
+    OrvikTest::writeFileBytes(path, bytes);
     return path;
 }
 

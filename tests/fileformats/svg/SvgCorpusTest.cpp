@@ -5,6 +5,7 @@
 // measured as well when there are any.
 
 #include "SvgTestSupport.h"
+#include "support/FileBytes.h"
 
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
@@ -69,19 +70,6 @@ QString rsvgJob(const QString& args, int i, const char* in, const char* out)
     return QStringLiteral("rsvg-convert %1 < %2%4 > %3%4 || rm -f %3%4").arg(args, in, out).arg(i);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path, bool* ok)
-{
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
-}
-
 double theirInk(const QByteArray& png)
 {
     const QImage img = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
@@ -104,15 +92,16 @@ double agreeingShare(const std::vector<std::pair<QString, QByteArray>>& files, Q
     for (std::size_t i = 0; i < files.size(); ++i) {
         int w = 0, h = 0;
         ours[i] = ourInk(files[i].second, &w, &h);
-        if (ours[i] >= 0 && writeFile(dir.filePath(QStringLiteral("in%1").arg(i)), files[i].second))
+        if (ours[i] >= 0 &&
+            OrvikTest::writeFileBytes(dir.filePath(QStringLiteral("in%1").arg(i)), files[i].second))
             jobs << rsvgJob(QStringLiteral("-w %1 -h %2").arg(w).arg(h), int(i), "in", "out");
     }
     const bool ran = runEach(dir, jobs);
     int agree = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        bool ok = false;
-        const QByteArray png =
-            ours[i] < 0 || !ran ? QByteArray() : readFile(dir.filePath(QStringLiteral("out%1").arg(i)), &ok);
+        QByteArray png;
+        const bool ok = ours[i] >= 0 && ran &&
+                        OrvikTest::readFileBytes(dir.filePath(QStringLiteral("out%1").arg(i)), png);
         const double theirs = ok ? theirInk(png) : -1;
         if (ours[i] >= 0 && theirs >= 0 && std::fabs(ours[i] - theirs) <= 0.03 * std::max(theirs, 1.0))
             ++agree;
@@ -174,16 +163,17 @@ TEST(SvgCorpus, InkAgreesWithLibrsvg)
     QTemporaryDir dir;
     QStringList jobs;
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
-        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("drawing%1").arg(i)), head + bodies[i] + "</svg>"));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(dir.filePath(QStringLiteral("drawing%1").arg(i)),
+                                              head + bodies[i] + "</svg>"));
         jobs << rsvgJob(QStringLiteral("-f svg"), int(i), "drawing", "cairo");
     }
     ASSERT_TRUE(runEach(dir, jobs));
     std::vector<std::pair<QString, QByteArray>> files;
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
         files.emplace_back(QStringLiteral("drawing %1").arg(i), head + bodies[i] + "</svg>");
-        bool ok = false;
-        const QByteArray cairo = readFile(dir.filePath(QStringLiteral("cairo%1").arg(i)), &ok);
-        ASSERT_TRUE(ok) << "rsvg-convert (librsvg2-bin) is needed";
+        QByteArray cairo;
+        ASSERT_TRUE(OrvikTest::readFileBytes(dir.filePath(QStringLiteral("cairo%1").arg(i)), cairo))
+            << "rsvg-convert (librsvg2-bin) is needed";
         files.emplace_back(QStringLiteral("cairo's drawing %1").arg(i), cairo);
     }
     QStringList off;

@@ -3,6 +3,7 @@
 // references), the base64 device, and the placement in the user space.
 
 #include "SvgTestSupport.h"
+#include "support/FileBytes.h"
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -113,10 +114,9 @@ QByteArray cjpeg(const QImage& img)
 struct FileRead {
     FileRead(const QTemporaryDir& dir, const QByteArray& body, const QByteArray& size = "width='400' height='300'")
     {
-        QFile out(dir.filePath("doc.svg"));
-        out.open(QIODevice::WriteOnly);
-        out.write("<svg xmlns:xlink='http://www.w3.org/1999/xlink' " + size + ">" + body + "</svg>");
-        out.close();
+        OrvikTest::writeFileBytes(dir.filePath("doc.svg"),
+                                  "<svg xmlns:xlink='http://www.w3.org/1999/xlink' " + size + ">" + body +
+                                      "</svg>");
         file.setFileName(dir.filePath("doc.svg"));
         file.open(QIODevice::ReadOnly);
         svg = std::make_unique<SvgFileStruct>(&file);
@@ -137,14 +137,6 @@ struct FileRead {
     QFile file;
     std::unique_ptr<SvgFileStruct> svg;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray imageElement(const QByteArray& href, const QByteArray& more = {})
 {
@@ -168,16 +160,16 @@ TEST(SvgPictures, ReferencesTable)
     const QImage red = pattern(16, 12, qRgb(200, 0, 0));
     const QImage other = pattern(9, 7, qRgb(0, 90, 0));
     const QByteArray bluePng = png(blue);
-    writeFile(dir.filePath("images/photo.png"), bluePng);
-    writeFile(dir.filePath("photo.png"), png(other));
-    writeFile(dir.filePath("a,b.png"), bluePng);
+    OrvikTest::assertWriteFile(dir.filePath("images/photo.png"), bluePng, OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(dir.filePath("photo.png"), png(other), OrvikTest::Folder::Make);
+    OrvikTest::assertWriteFile(dir.filePath("a,b.png"), bluePng, OrvikTest::Folder::Make);
     const QByteArray jpeg = cjpeg(red);
     const QImage jpegPixels = djpeg(jpeg);
     ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
     // The working folder holds a different images/photo.png: a relative
     // name must not find it.
     QTemporaryDir work;
-    writeFile(work.filePath("images/photo.png"), png(red));
+    OrvikTest::assertWriteFile(work.filePath("images/photo.png"), png(red), OrvikTest::Folder::Make);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
 
@@ -295,7 +287,7 @@ TEST(SvgPictures, PlacementRows)
 {
     QTemporaryDir dir;
     const QImage square = pattern(100, 100, qRgb(10, 20, 30));
-    writeFile(dir.filePath("sq.png"), png(square));
+    OrvikTest::assertWriteFile(dir.filePath("sq.png"), png(square), OrvikTest::Folder::Make);
     using Orvik::DPoint;
     const struct {
         const char* name;

@@ -3,6 +3,7 @@
 // and ids, as libxml2 reports through xmllint. A missing tool fails the test.
 
 #include "SvgTestSupport.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -143,16 +144,10 @@ TEST(SvgInterop, CairoAndPotraceOutputMatchesLibxml2)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString source = dir.filePath("source.svg");
-    {
-        QFile f(source);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kSource);
-    }
+    ASSERT_TRUE(OrvikTest::writeFileBytes(source, kSource));
     bool ok = false;
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        OrvikTest::assertWriteFile(dir.filePath(name), bytes);
     };
     write("rsvg.svg", runTool("rsvg-convert", {"-f", "svg", source}, &ok));
     ASSERT_TRUE(ok) << "rsvg-convert (librsvg2-bin) is needed";

@@ -1,6 +1,7 @@
 // What we write, wrapped into a TIFF here, as exiftool, exiv2 and tiffdump
 // see it; and what exiftool writes, as we read it and write it again.
 #include "TagTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/ToolOutput.h"
 
 #include "document/MetaData.h"
@@ -61,16 +62,12 @@ void writeTiff(const QString& path, const ContainerNode::ptr_t& ifd0, const QByt
     out.writeU32(pixel);
     out.seek(counts);
     out.writeU32(1);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes));
 }
 
 ContainerNode::ptr_t readFile(const QString& path)
 {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return readTree(f.readAll());
+    return readTree(OrvikTest::expectFileBytes(path));
 }
 
 ContainerNode::ptr_t sampleTree()
@@ -380,13 +377,6 @@ MetaData::ptr_t oddTextsMetaData()
     return md;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
 // The data of the first resource with this id in a PSD resource section.
 QByteArray psdResource(const QByteArray& section, std::uint16_t id)
 {
@@ -430,7 +420,7 @@ TEST(TagPeers, EveryWriterPutsValuesAndDirectoriesOnWordBoundaries)
          [&] {
              const QString path = dir.filePath("t.tif");
              writeTiff(path, oddTextsTree(), QByteArray(), false);
-             return readAll(path);
+             return OrvikTest::expectFileBytes(path);
          }},
         {"psd",
          [] {

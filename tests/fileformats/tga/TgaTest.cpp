@@ -88,7 +88,7 @@ std::vector<std::uint16_t> pixels(const QByteArray& file)
 Rgba magickTga(const QString& path, const QString& work)
 {
     Rgba d = magickDecode(path, work);
-    const QByteArray f = readFile(path);
+    const QByteArray f = OrvikTest::fileBytes(path);
     if (f.size() > 17 && !(f[17] & 0x20)) {
         const std::size_t row = std::size_t(d.width) * 4;
         for (int y = 0; y < d.height / 2; ++y)
@@ -150,7 +150,7 @@ TEST(TgaRead, OriginsMapsAndPackets)
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("map32.tga");
-        ASSERT_TRUE(writeFile(path, tgaFile(s)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(path, tgaFile(s)));
         EXPECT_EQ(pixels(tgaFile(s)), magickTga(path, dir.path()).px);
     }
     s = TgaSpec();
@@ -367,7 +367,7 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
             ASSERT_TRUE(netpbmEncode("ppmtotga", in.pnmtotga, path(in.source), out));
         else
             ASSERT_TRUE(runTool("convert", QStringList{path(in.source)} + in.convert + QStringList{out}));
-        const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
+        const Loaded ours = loadWith<FileFormatTGA>(OrvikTest::fileBytes(out));
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), netpbmDecode("tgatoppm", out), false), "");
@@ -383,8 +383,8 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
                               "\x83\x10\x11\x12",
                               21);
         const QString out = path("across.tga");
-        ASSERT_TRUE(writeFile(out, tgaFile(s)));
-        const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, tgaFile(s)));
+        const Loaded ours = loadWith<FileFormatTGA>(OrvikTest::fileBytes(out));
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), netpbmDecode("tgatoppm", out), false), "");
@@ -415,8 +415,8 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
             s.descriptor = c.descriptor;
             s.pixels = c.pixels;
             const QString out = path(c.name);
-            ASSERT_TRUE(writeFile(out, tgaFile(s)));
-            const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
+            ASSERT_TRUE(OrvikTest::writeFileBytes(out, tgaFile(s)));
+            const Loaded ours = loadWith<FileFormatTGA>(OrvikTest::fileBytes(out));
             ASSERT_TRUE(ours.ok) << ours.error.toStdString();
             EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
         }
@@ -440,7 +440,7 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
     for (const Out& o : outputs) {
         SCOPED_TRACE(o.name);
         const QString out = path(o.name);
-        ASSERT_TRUE(writeFile(out, saveTga(*o.plane, o.save)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, saveTga(*o.plane, o.save)));
         Rgba expected = planeRgba(*o.plane);
         if (!o.plane->hasChannel(kChAlpha))
             for (std::size_t i = 3; i < expected.px.size(); i += 4)
@@ -459,7 +459,7 @@ TEST(TgaOutside, PackedMappedAndGreyAlphaOutputs)
     for (const TgaSave& s : {TgaSave{false, false, false, true}, TgaSave{false, true, true, true}}) {
         SCOPED_TRACE(s.compress);
         const QString out = dir.filePath("packed.tga");
-        ASSERT_TRUE(writeFile(out, saveTga(rgb, s)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, saveTga(rgb, s)));
         // Five bits a component, widened back to eight over the full range
         // (ImageMagick's widening may truncate: within one).
         const Rgba source = planeRgba(rgb);
@@ -493,7 +493,7 @@ TEST(TgaOutside, PackedMappedAndGreyAlphaOutputs)
     for (const TgaSave& s : {TgaSave{}, TgaSave{false, true, true, false}}) {
         SCOPED_TRACE(s.compress);
         const QString out = dir.filePath("mapped.tga");
-        ASSERT_TRUE(writeFile(out, saveTga(indexed, s)));
+        ASSERT_TRUE(OrvikTest::writeFileBytes(out, saveTga(indexed, s)));
         EXPECT_EQ(firstDifference(magickTga(out, dir.path()), mapped), "");
         EXPECT_EQ(firstDifference(netpbmDecode("tgatoppm", out), mapped, false), "");
     }
@@ -502,6 +502,6 @@ TEST(TgaOutside, PackedMappedAndGreyAlphaOutputs)
     // reads them as grey and alpha.
     const PixelPlane ga = patternPlane(ChannelSet(0x2002), kTypeUInt8, {301, 5});
     const QString out = dir.filePath("ga.tga");
-    ASSERT_TRUE(writeFile(out, saveTga(ga, {true, true, false, false})));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(out, saveTga(ga, {true, true, false, false})));
     EXPECT_EQ(firstDifference(gimpDecode(out, dir.path()), planeRgba(ga)), "");
 }

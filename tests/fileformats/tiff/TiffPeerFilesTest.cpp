@@ -2,6 +2,7 @@
 // decoders read them: equal at 8 and 16 bits, within 1 where the peer
 // rounds a packed depth or a colour map and we truncate.
 #include "TiffPathBuild.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ protected:
     }
     static QByteArray file(const QString& name)
     {
-        QFile f(QDir(s_Dir->path()).filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return OrvikTest::fileBytes(QDir(s_Dir->path()).filePath(name));
     }
     static QTemporaryDir* s_Dir;
     static bool s_Made;

@@ -34,8 +34,8 @@ QString webpMetaBase(const QTemporaryDir& dir, const QString& name, const QStrin
 // to out as WebP.
 void webpMetaRoundTrip(const QString& in, const QString& out)
 {
-    const Loaded l =
-        in.endsWith(".jpg") ? loadWith<FileFormatJpeg>(readFile(in)) : loadWith<FileFormatWebp>(readFile(in));
+    const Loaded l = in.endsWith(".jpg") ? loadWith<FileFormatJpeg>(OrvikTest::fileBytes(in))
+                                         : loadWith<FileFormatWebp>(OrvikTest::fileBytes(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     FileFormatWebp format;
     SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif,
@@ -47,7 +47,7 @@ void webpMetaRoundTrip(const QString& in, const QString& out)
     w->m_pDevice = &buffer;
     w->m_MetaData = l.meta;
     ASSERT_TRUE(format.Save(w, nullptr)) << format.m_LastError.toStdString();
-    ASSERT_TRUE(writeFile(out, buffer.data()));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(out, buffer.data()));
 }
 
 } // namespace
@@ -126,7 +126,7 @@ TEST(WebpMetadata, OneExifChunkTurnsDescribesAndSizesTheLoad)
                                      "-ResolutionUnit=inches"});
     ASSERT_FALSE(in.isEmpty());
     ASSERT_EQ(exiftoolReport(in, {"-n", "-s3", "-EXIF:Orientation", "-EXIF:XResolution"}).toStdString(), "6\n300");
-    const QByteArray file = readFile(in);
+    const QByteArray file = OrvikTest::fileBytes(in);
     const Loaded l = loadWith<FileFormatWebp>(file);
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     EXPECT_EQ(l.plane.width(), 24);
@@ -209,7 +209,7 @@ TEST(WebpMetadata, TransposedOrientationSwapsTheToldSize)
     const QString in = webpMetaBase(dir, "transposed.webp", {"-Orientation#=5"});
     ASSERT_FALSE(in.isEmpty());
     ASSERT_EQ(exiftoolReport(in, {"-n", "-s3", "-EXIF:Orientation"}).toStdString(), "5");
-    const QByteArray file = readFile(in);
+    const QByteArray file = OrvikTest::fileBytes(in);
     const Loaded l = loadWith<FileFormatWebp>(file);
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     EXPECT_EQ(l.plane.width(), 24);

@@ -73,7 +73,7 @@ QByteArray webpSave(const PixelPlane& plane, const WebpSave& s = {})
 QString webpTemp(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
-    EXPECT_TRUE(writeFile(path, bytes));
+    EXPECT_TRUE(OrvikTest::writeFileBytes(path, bytes));
     return path;
 }
 
@@ -85,7 +85,7 @@ Rgba dwebpDecode(const QString& path, const QTemporaryDir& dir)
         ADD_FAILURE() << out.toStdString();
         return {};
     }
-    return parseNetpbm(readFile(pam));
+    return parseNetpbm(OrvikTest::fileBytes(pam));
 }
 
 // A P6 image of a smooth gradient with a few sharp edges.
@@ -186,7 +186,7 @@ TEST(WebpRead, LossyFileMatchesDwebp)
     const QString ppm = webpTemp(dir, "in.ppm", webpPpm(37, 23));
     const QString path = dir.filePath("lossy.webp");
     ASSERT_TRUE(runTool("cwebp", {"-quiet", "-q", "70", ppm, "-o", path}));
-    const QByteArray file = readFile(path);
+    const QByteArray file = OrvikTest::fileBytes(path);
     const Loaded l = loadWith<FileFormatWebp>(file);
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     const Rgba ours = planeRgba(l.plane);
@@ -226,7 +226,7 @@ TEST(WebpRead, ZeroDenominatorResolutionStaysOutOfTheStandardSection)
     QByteArray told;
     ASSERT_TRUE(runTool("exiftool", {"-n", "-s3", "-EXIF:XResolution", "-EXIF:YResolution", path}, &told));
     ASSERT_EQ(told.trimmed().split('\n'), (QList<QByteArray>{"inf", "300"}));
-    const Loaded l = loadWith<FileFormatWebp>(readFile(path));
+    const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(path));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     EXPECT_FALSE(metaValue(l, "/STD", "XResolution").isValid())
         << metaValue(l, "/STD", "XResolution").toString().toStdString();
@@ -252,7 +252,7 @@ TEST(WebpRead, UnitlessExifResolutionLeavesTheDefault)
         ASSERT_TRUE(runTool("cwebp", {"-quiet", ppm, "-o", path}));
         ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QString("-ResolutionUnit=") + c.unit,
                                          QString("-XResolution=") + c.x, QString("-YResolution=") + c.x, path}));
-        const Loaded l = loadWith<FileFormatWebp>(readFile(path));
+        const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         Orvik::Document::DocumentData doc;
         doc.SetMetaData(l.meta);
@@ -291,7 +291,7 @@ TEST(WebpRead, CwebpVariantsMatchDwebp)
                 ASSERT_TRUE(runTool("webpmux", {"-set", "exif", exif, path, "-o", files.last()}));
             }
             for (const QString& f : files) {
-                const Loaded l = loadWith<FileFormatWebp>(readFile(f));
+                const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(f));
                 ASSERT_TRUE(l.ok) << l.error.toStdString();
                 EXPECT_EQ(firstDifference(planeRgba(l.plane), dwebpDecode(f, dir)), "") << f.toStdString();
                 // The channel count told before loading follows the file's alpha as ImageMagick sees it.
@@ -299,7 +299,7 @@ TEST(WebpRead, CwebpVariantsMatchDwebp)
                 ASSERT_TRUE(runTool("identify", {"-format", "%A", f}, &told));
                 FileFormatWebp format;
                 QBuffer buffer;
-                buffer.setData(readFile(f));
+                buffer.setData(OrvikTest::fileBytes(f));
                 ImageInfo info;
                 ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
                 EXPECT_EQ(info.channelCount, told.trimmed() == "True" ? 4u : 3u) << told.constData();
@@ -318,10 +318,10 @@ TEST(WebpRead, MetadataAddedToLosslessAlphaKeepsTheFileReadable)
     QByteArray pam("P7\nWIDTH 7\nHEIGHT 5\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n");
     for (int i = 0; i < 7 * 5 * 4; ++i)
         pam.append(char(i * 37 % 251));
-    ASSERT_TRUE(writeFile(src, pam));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(src, pam));
     ASSERT_TRUE(runTool("cwebp", {"-quiet", "-lossless", src, "-o", path}));
     ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-XMP-dc:Title=t", "-Artist=a", path}));
-    const QByteArray file = readFile(path);
+    const QByteArray file = OrvikTest::fileBytes(path);
     ASSERT_EQ(file.mid(12, 4), "VP8X");
     ASSERT_EQ(file[20] & 0x10, 0) << "the header now says alpha";
     const Loaded l = loadWith<FileFormatWebp>(file);
@@ -369,7 +369,7 @@ TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
     QByteArray out;
     ASSERT_TRUE(runTool("webpmux", {"-frame", path, "+100", "-frame", path2, "+100", "-loop", "0", "-o", anim}, &out))
         << out.toStdString();
-    const Loaded a = loadWith<FileFormatWebp>(readFile(anim));
+    const Loaded a = loadWith<FileFormatWebp>(OrvikTest::fileBytes(anim));
     ASSERT_TRUE(a.ok) << a.error.toStdString();
     EXPECT_EQ(firstDifference(planeRgba(a.plane), planeRgba(second)), "");
 }
@@ -403,13 +403,13 @@ TEST(WebpRead, FirstFrameSitsOnTheCanvas)
         ASSERT_TRUE(runTool("vips", {"copy", anim, png}, &out)) << out.toStdString();
         const Rgba expected = magickDecode(png, dir.path());
         ASSERT_EQ(expected.width, 24);
-        const Loaded l = loadWith<FileFormatWebp>(readFile(anim));
+        const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(anim));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(firstDifference(planeRgba(l.plane), expected), "");
 
         FileFormatWebp format;
         QBuffer buffer;
-        buffer.setData(readFile(anim));
+        buffer.setData(OrvikTest::fileBytes(anim));
         ImageInfo info;
         ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
         EXPECT_EQ(info.width, 24u);
@@ -433,10 +433,10 @@ TEST(WebpRead, DataAfterTheRiffChunkIsIgnored)
     ASSERT_TRUE(runTool("convert", {red, "-define", "webp:lossless=true", still}));
     ASSERT_TRUE(runTool("convert", {blue, "-define", "webp:lossless=true", other}));
     const QString joined = dir.filePath("joined.webp");
-    ASSERT_TRUE(writeFile(joined, readFile(still) + readFile(other)));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(joined, OrvikTest::fileBytes(still) + OrvikTest::fileBytes(other)));
     for (const QString& path : {anim, joined}) {
         SCOPED_TRACE(path.toStdString());
-        const QByteArray bytes = readFile(path);
+        const QByteArray bytes = OrvikTest::fileBytes(path);
         ASSERT_GT(bytes.size(), int(webpLe32(bytes, 4)) + 8);
         const Rgba expected = magickDecode(path + "[0]", dir.path());
         ASSERT_EQ(expected.width, 23);
@@ -541,7 +541,7 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     for (const char* what : {"icc", "exif", "xmp"}) {
         const QString out = dir.filePath(QString::fromLatin1(what));
         EXPECT_TRUE(runTool("webpmux", {"-get", what, path, "-o", out})) << what;
-        EXPECT_FALSE(readFile(out).isEmpty()) << what;
+        EXPECT_FALSE(OrvikTest::fileBytes(out).isEmpty()) << what;
     }
     const Rgba opaque = dwebpDecode(path, dir);
     ASSERT_EQ(opaque.width, 20);
@@ -557,7 +557,7 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     EXPECT_TRUE(tags.contains("Xmp Čech")) << tags.toStdString();
 
     // Back in: the EXIF Author beats the XMP creator, the profile is found.
-    const Loaded l = loadWith<FileFormatWebp>(readFile(path));
+    const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(path));
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(metaValue(l, "/STD", "Author").toString(), "Exif Person");
     EXPECT_EQ(metaValue(l, "/EXIF", "Make").toString(), "Maker");
@@ -587,7 +587,7 @@ TEST(WebpWrite, IsoAndFlashSurviveReadAndSave)
         QByteArray wanted;
         ASSERT_TRUE(runTool("exiftool", {"-n", "-s3", "-EXIF:ISO", "-EXIF:Flash", in}, &wanted));
         ASSERT_EQ(wanted, QByteArray(c.iso) + "\n" + QByteArray::number(c.flash) + "\n");
-        const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+        const Loaded l = loadWith<FileFormatWebp>(OrvikTest::fileBytes(in));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         const QString out = webpTemp(dir, "out.webp", webpSave(l.plane, WebpSave{75, false, false, true, l.meta}));
         QByteArray got;

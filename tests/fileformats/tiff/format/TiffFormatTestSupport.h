@@ -10,6 +10,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -153,18 +154,10 @@ struct TempFile {
     explicit TempFile(const QByteArray& bytes, const QString& name = QStringLiteral("t.tif"))
     {
         path = QDir(dir.path()).filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+        OrvikTest::writeFileBytes(path, bytes);
     }
     QString sibling(const QString& name) const { return QDir(dir.path()).filePath(name); }
 };
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Exit code 0 and, when asked, the standard output and error together.
 // A non-empty home keeps a tool's profile (GIMP's) out of the user's and

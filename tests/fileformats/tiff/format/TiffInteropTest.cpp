@@ -91,7 +91,7 @@ TEST(TiffInterop, Tiff2RgbaAndImageMagickSeeOurColours)
     TempFile opaque(rgb.bytes);
     const QString out = opaque.sibling(QStringLiteral("rgba.tif"));
     ASSERT_TRUE(runTool(QStringLiteral("tiff2rgba"), {QStringLiteral("-c"), QStringLiteral("none"), opaque.path, out}));
-    const std::vector<std::uint8_t> rgba = libtiffImage(readAll(out));
+    const std::vector<std::uint8_t> rgba = libtiffImage(OrvikTest::fileBytes(out));
     const std::vector<std::uint8_t> want = samplesOf<std::uint8_t>(patternPlane(kRgb, -1, 37, 23), kRgb, -1);
     ASSERT_EQ(rgba.size(), want.size() / 3 * 4);
     for (std::size_t p = 0; p < want.size() / 3; ++p)
@@ -116,7 +116,7 @@ QByteArray outsideSamples(const QString& tool, const TempFile& file, int bits, i
     }
     EXPECT_TRUE(ok) << tool.toStdString() << ": " << log.toStdString();
     EXPECT_FALSE(log.contains("arning")) << tool.toStdString() << ": " << log.toStdString();
-    return readAll(out);
+    return OrvikTest::fileBytes(out);
 }
 
 // A 16-bit RGBA and an 8-bit RGBA document whose right edge is translucent
@@ -344,7 +344,7 @@ TEST(TiffInterop, JpegLabAndCmykKeepTheirDetailAsLibtiffDoes)
                                 {QStringLiteral("-c"), QStringLiteral("jpeg:%1").arg(quality),
                                  QStringLiteral("-r"), QStringLiteral("16"), source.path, theirs}));
             const std::vector<std::uint8_t> mine = libtiffImage(ours.bytes);
-            const std::vector<std::uint8_t> reference = libtiffImage(readAll(theirs));
+            const std::vector<std::uint8_t> reference = libtiffImage(OrvikTest::fileBytes(theirs));
             ASSERT_EQ(mine.size(), stored.size());
             ASSERT_EQ(reference.size(), stored.size());
             for (int c = 1; c < 3; ++c) {
@@ -357,7 +357,7 @@ TEST(TiffInterop, JpegLabAndCmykKeepTheirDetailAsLibtiffDoes)
             }
             // Our reader sees both files as libtiff decodes them.
             const std::pair<QByteArray, const std::vector<std::uint8_t>*> files[] = {
-                {ours.bytes, &mine}, {readAll(theirs), &reference}};
+                {ours.bytes, &mine}, {OrvikTest::fileBytes(theirs), &reference}};
             for (const auto& file : files) {
                 const Loaded back = loadTiff(file.first);
                 ASSERT_TRUE(back.ok) << back.error.toStdString();
@@ -423,7 +423,7 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
             a.replace(QStringLiteral("IN"), p.jpeg ? smoothBase.path : base.path).replace(QStringLiteral("OUT"), out);
         QByteArray log;
         ASSERT_TRUE(runTool(p.program, args, &log)) << log.toStdString();
-        const QByteArray bytes = readAll(out);
+        const QByteArray bytes = OrvikTest::fileBytes(out);
         const Loaded loaded = loadTiff(bytes);
         ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
         const std::vector<std::uint8_t> got = samplesOf<std::uint8_t>(loaded.plane, kRgb, -1);
@@ -524,7 +524,7 @@ TEST(TiffInterop, FaxAndLogPeersReadAsLibtiffDecodesThem)
         QByteArray log;
         ASSERT_TRUE(runTool(QStringLiteral("tiffcp"), {QStringLiteral("-c"), QLatin1String(fax), bilevel, out}, &log))
             << log.toStdString();
-        const Loaded loaded = loadTiff(readAll(out));
+        const Loaded loaded = loadTiff(OrvikTest::fileBytes(out));
         ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
         TIFF* tif = TIFFOpen(out.toLocal8Bit().constData(), "r");
         ASSERT_TRUE(tif);
@@ -550,7 +550,7 @@ TEST(TiffInterop, FaxAndLogPeersReadAsLibtiffDecodesThem)
     QByteArray log;
     ASSERT_TRUE(runTool(QStringLiteral("tiffcp"), {QStringLiteral("-c"), QStringLiteral("sgilog"), logl, out}, &log))
         << log.toStdString();
-    const Loaded loaded = loadTiff(readAll(out));
+    const Loaded loaded = loadTiff(OrvikTest::fileBytes(out));
     ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
     ASSERT_EQ(loaded.plane.defaultType(), -2);
     const std::vector<std::uint16_t> ours = samplesOf<std::uint16_t>(loaded.plane, kGray, -2);
@@ -605,7 +605,7 @@ TEST(TiffInterop, PeerIptcAndXmpSurviveLoadSaveLoad)
                         &log))
         << log.toStdString();
 
-    const Loaded first = loadTiff(readAll(peer));
+    const Loaded first = loadTiff(OrvikTest::fileBytes(peer));
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     SaveSetup s;
     s.metadata = first.metadata;

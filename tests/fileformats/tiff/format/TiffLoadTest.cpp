@@ -202,7 +202,7 @@ TEST(TiffLoad, DescribingTextsOfAnOutsideFile)
     std::uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     TIFFWriteEncodedStrip(tif, 0, rows, 8);
     TIFFClose(tif);
-    const QByteArray bytes = readAll(file.path);
+    const QByteArray bytes = OrvikTest::fileBytes(file.path);
     using Orvik::Document::MetaData;
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "load" : "metadata only");
@@ -251,7 +251,7 @@ QByteArray reducedWithSubIfd()
     page(160, 120, FILETYPE_REDUCEDIMAGE, 10);
     page(400, 300, 0, 200);
     TIFFClose(tif);
-    return readAll(file.path);
+    return OrvikTest::fileBytes(file.path);
 }
 
 TEST(TiffLoad, ThumbnailsTakeTheSmallestImageLargeEnough)
@@ -314,7 +314,7 @@ TEST(TiffLoad, PreviewAsSubIfdOrSecondDirectory)
         TIFFWriteDirectory(tif);
     }
     TIFFClose(tif);
-    for (QByteArray bytes : {ours, readAll(file.path)}) {
+    for (QByteArray bytes : {ours, OrvikTest::fileBytes(file.path)}) {
         FileFormatTiff format;
         {
             QBuffer buffer(&bytes);
@@ -464,7 +464,7 @@ QByteArray withMask(std::uint32_t w, std::uint32_t h)
     TIFFWriteEncodedStrip(tif, 0, bits.data(), tmsize_t(bits.size()));
     TIFFWriteDirectory(tif);
     TIFFClose(tif);
-    return readAll(file.path);
+    return OrvikTest::fileBytes(file.path);
 }
 
 TEST(TiffLoad, ChannelFromTheMaskOfTheSameSize)

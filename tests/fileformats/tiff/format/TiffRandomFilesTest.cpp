@@ -59,7 +59,7 @@ std::vector<double> planeValues(const PixelPlane& plane)
 void checkCase(const QString& dir, const QJsonObject& c)
 {
     const QString name = c[QStringLiteral("name")].toString();
-    const QByteArray bytes = readAll(QDir(dir).filePath(name + QStringLiteral(".tif")));
+    const QByteArray bytes = OrvikTest::fileBytes(QDir(dir).filePath(name + QStringLiteral(".tif")));
     ASSERT_FALSE(bytes.isEmpty());
     const Loaded loaded = loadTiff(bytes);
     if (c.contains(QStringLiteral("error"))) {
@@ -86,7 +86,7 @@ void checkCase(const QString& dir, const QJsonObject& c)
         if (!alpha)
             ASSERT_EQ(all[i + n - 1], top) << "opaque alpha at pixel " << i / n;
     }
-    const QByteArray raw = readAll(QDir(dir).filePath(name + QStringLiteral(".raw")));
+    const QByteArray raw = OrvikTest::fileBytes(QDir(dir).filePath(name + QStringLiteral(".raw")));
     ASSERT_EQ(std::size_t(raw.size()), ours.size() * (isFloat ? 4 : 2));
     const double tolerance = c[QStringLiteral("tolerance")].toDouble();
     for (std::size_t i = 0; i < ours.size(); ++i) {

@@ -36,7 +36,7 @@ TEST(TiffRegistry, SavesThroughTheRegistryAndLoadsBack)
     options->m_FileName = path;
     ASSERT_TRUE(manager.saveFile(options, nullptr));
 
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = OrvikTest::fileBytes(path);
     ASSERT_TRUE(bytes.startsWith("MM"));
     EXPECT_EQ(libtiffImage(bytes), samplesOf<std::uint8_t>(plane, kRgb, -1));
     const Loaded loaded = loadTiff(bytes);
@@ -72,7 +72,7 @@ TEST(TiffRegistry, AFailedSaveLeavesTheTargetAsItWas)
     progress.cancel();
     EXPECT_FALSE(manager.saveFile(options, &progress));
     EXPECT_EQ(manager.lastError(), QStringLiteral("Canceled by user"));
-    EXPECT_EQ(readAll(path), QByteArray("the earlier file"));
+    EXPECT_EQ(OrvikTest::fileBytes(path), QByteArray("the earlier file"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.tif")});
 }
 
