@@ -562,10 +562,16 @@ Pixels pixelsOf(const QByteArray& b, Depth depth, int w, int h, const std::strin
 {
     Pixels p;
     const int n = bytesOf(depth);
+    const int channels = w * h ? b.size() / (w * h * n) : 0;
+    // A dump that does not fit is reported here and compares as no picture
+    // ("sizes differ") rather than being read past its end.
+    if ((w * h && channels == 0) || b.size() != w * h * n * channels) {
+        ADD_FAILURE() << what << ": " << b.size() << " bytes for " << w << "x" << h;
+        return p;
+    }
     p.w = w;
     p.h = h;
-    p.channels = w * h ? b.size() / (w * h * n) : 0;
-    EXPECT_EQ(b.size(), w * h * n * p.channels) << what;
+    p.channels = channels;
     for (int i = 0; i + n <= b.size(); i += n) {
         if (depth == Depth::U8) {
             p.v.push_back(std::uint8_t(b[i]) / 255.0);
