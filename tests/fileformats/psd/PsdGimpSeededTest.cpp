@@ -668,7 +668,7 @@ Pixels layerDump(const GimpDoc& d, int index)
     if (it.alpha) {
         const QByteArray colours = cutOut(d, d.file(".layers.raw"), in, sizeOf, index, colour, 2, 1);
         const int n = bytesOf(d.depth);
-        if (colours.size() * (colour + 1) == b.size() * colour)
+        if (!b.isEmpty() && colours.size() * (colour + 1) == b.size() * colour)
             for (int i = 0; i < it.w * it.h; ++i)
                 std::memcpy(b.data() + i * (colour + 1) * n, colours.constData() + i * colour * n,
                             std::size_t(colour * n));
