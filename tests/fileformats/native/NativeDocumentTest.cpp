@@ -614,7 +614,7 @@ TEST(NativeSave, SidesPastTheLargestAreRefused)
     };
     const Case cases[] = {
         {{300000, 1}, {300000, 1}, 0, true, true},
-        {{300001, 1}, {300001, 1}, 0, false, false},
+        {{300001, 1}, {10, 1}, 0, true, false},
         {{1, 300001}, {1, 300001}, 0, false, false},
         {{10, 1}, {300001, 1}, 0, false, false},
         {{10, 1}, {300001, 1}, -300000, true, false},
@@ -626,7 +626,8 @@ TEST(NativeSave, SidesPastTheLargestAreRefused)
         PlanePtr plane(new PixelPlane(ChannelSet(0x201C), kTypeUInt8, c.layer));
         if (c.patterned) {
             const std::uint8_t one = 200;
-            plane.detach()->getWritableChannel(kChRed)->fillRect(IRect{0, 0, 1, 1}, &one);
+            for (int id : plane->getChannels())
+                plane.detach()->getWritableChannel(id)->fillRect(IRect{0, 0, 1, 1}, &one);
         }
         auto* doc = new DocumentData;
         doc->SetChannels(plane->getChannels(kAllChannelsMask));
