@@ -758,6 +758,7 @@ int writeSelection(BaseReadWrite& s, TileWriter& writer, const Selection& sel)
 int writeDocument(BaseReadWrite& s, TileWriter& writer, const OrvikDocumentStruct& d, bool keepExif,
                   bool keepProfile)
 {
+    checkNativeSides(d.width, d.height);
     int n = writeNativeString(s, d.name);
     n += s.writeU32(d.width);
     n += s.writeU32(d.height);

@@ -281,11 +281,18 @@ void TileWriter::clear()
     m_Pending.clear();
 }
 
+void checkNativeSides(std::uint64_t width, std::uint64_t height)
+{
+    if (width > kNativeMaxSide || height > kNativeMaxSide)
+        throwFileFormatError("Image is too large!");
+}
+
 int writeChannel(BaseReadWrite& s, TileWriter& writer, const DataChannel& channel)
 {
     const int tiles = channel.tileCount();
     if (tiles == 0)
         return 0;
+    checkNativeSides(std::uint64_t(channel.width()), std::uint64_t(channel.height()));
     int n = s.writeU32(std::uint32_t(channel.width()));
     n += s.writeU32(std::uint32_t(channel.height()));
     n += s.writeU8(std::uint8_t(std::int8_t(channel.type())));
@@ -380,6 +387,7 @@ int writePlane(BaseReadWrite& s, TileWriter& writer, const PixelPlane& plane)
         std::uint8_t value[256] = {};
         int len;
         if (c->elementSize() <= int(sizeof value) && c->isUniform(value)) {
+            checkNativeSides(std::uint64_t(c->width()), std::uint64_t(c->height()));
             len = s.writeU32(std::uint32_t(c->width()));
             len += s.writeU32(std::uint32_t(c->height()));
             len += s.writeU8(std::uint8_t(std::int8_t(c->type())));

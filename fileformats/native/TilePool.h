@@ -26,6 +26,9 @@ namespace Orvik::Document::FileFormat {
 
 // Sides from a file above this are damaged.
 constexpr std::uint32_t kNativeMaxSide = 300000;
+// "Image is too large!" for a side the reader would refuse: such a file
+// must not be saved as if it could be opened again.
+void checkNativeSides(std::uint64_t width, std::uint64_t height);
 constexpr std::uint8_t kUniformForm = 77;
 
 // The reading context of one file: the pool items and the tiles decoded so

@@ -77,6 +77,9 @@ struct PsdThumbnailHeader {
 class PsdFileStruct : public BaseReadWrite {
 public:
     static constexpr int kMaxChannels = 56;
+    // Layer and mask sides above this are damage to the reader, so the
+    // writer refuses them.
+    static constexpr std::int64_t kMaxLayerSide = 300000;
 
     // Rewinds the device; "Can not create PsdFileStruct!" for null.
     PsdFileStruct(QIODevice* device, std::uint16_t version);

@@ -26,9 +26,6 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
-// Larger sides are not stored by any writer; such a record is damage.
-constexpr std::int64_t kMaxLayerSide = 300000;
-
 std::int32_t psdChannelId(int model, int psdId)
 {
     if (psdId == -1)

@@ -236,6 +236,12 @@ void PsdFileStruct::layerRecordFromPlane(PsdLayerRecord& record, const PixelPlan
 qint64 PsdFileStruct::writeLayerRecords()
 {
     const qint64 start = pos();
+    const auto tooWide = [](const IRect& r) {
+        return std::int64_t(r.right) - r.left > kMaxLayerSide || std::int64_t(r.bottom) - r.top > kMaxLayerSide;
+    };
+    for (const PsdLayerRecord& r : layerRecords)
+        if (tooWide(r.rect) || tooWide(r.maskRect))
+            throwFileFormatError("Image is too large!");
     const int count = int(layerRecords.size());
     writeU16(std::uint16_t(mergedTransparency ? -count : count));
     for (const PsdLayerRecord& r : layerRecords) {

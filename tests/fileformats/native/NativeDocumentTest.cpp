@@ -600,3 +600,51 @@ TEST(NativeDamaged, ADocumentWiderThanTheLargestSideIsDamaged)
         }
     }
 }
+
+// What the reader would refuse as damaged is refused when saving: a
+// document or a layer past the largest side is never saved as a project
+// that cannot be opened again.
+TEST(NativeSave, SidesPastTheLargestAreRefused)
+{
+    struct Case {
+        ISize doc, layer;
+        int layerX;
+        bool patterned; // tiles of their own rather than one uniform value
+        bool saved;
+    };
+    const Case cases[] = {
+        {{300000, 1}, {300000, 1}, 0, true, true},
+        {{300001, 1}, {10, 1}, 0, true, false},
+        {{1, 300001}, {1, 300001}, 0, false, false},
+        {{10, 1}, {300001, 1}, 0, false, false},
+        {{10, 1}, {300001, 1}, -300000, true, false},
+        {{10, 1}, {300000, 1}, -299990, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.doc.width << "x" << c.doc.height << " layer " << c.layer.width << "x"
+                                        << c.layer.height << (c.patterned ? " patterned" : ""));
+        PlanePtr plane(new PixelPlane(ChannelSet(0x201C), kTypeUInt8, c.layer));
+        if (c.patterned) {
+            const std::uint8_t one = 200;
+            for (int id : plane->getChannels())
+                plane.detach()->getWritableChannel(id)->fillRect(IRect{0, 0, 1, 1}, &one);
+        }
+        auto* doc = new DocumentData;
+        doc->SetChannels(plane->getChannels(kAllChannelsMask));
+        doc->SetElementType(kTypeUInt8);
+        doc->SetSize(c.doc.width, c.doc.height);
+        addLayer(*doc, rasterLayer(QStringLiteral("Wide"), plane, {c.layerX, 0}, 2, 1.0f), 0);
+        doc->SetMetaData(MetaData::ptr_t(new MetaData));
+        const DocumentList list = listOf({doc}, 0);
+        FileFormatOrvik format;
+        QString error;
+        const QByteArray project =
+            saveList(format, list, PixelPlane(ChannelSet(0x201C), kTypeUInt8, c.doc), &error);
+        EXPECT_EQ(!project.isEmpty(), c.saved);
+        EXPECT_EQ(error.toStdString(), c.saved ? "" : "Image is too large!");
+        if (c.saved) {
+            DocumentList loaded;
+            EXPECT_TRUE(loadList(format, project, loaded)) << format.m_LastError.toStdString();
+        }
+    }
+}

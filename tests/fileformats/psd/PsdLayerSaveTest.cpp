@@ -196,6 +196,46 @@ TEST(PsdLayerSave, GroupOfTwoGivesEndChildrenAndGroupRecords)
     EXPECT_EQ(back.records[3].sectionType, 2u);
 }
 
+// A layer or mask side past what the reader takes (possible beyond the
+// canvas) is refused, never saved as a file that cannot be opened again.
+TEST(PsdLayerSave, SidesPastTheLargestAreRefused)
+{
+    struct Case {
+        int version;
+        ISize layer;
+        int maskWidth; // 0: no mask
+        bool saved;
+    };
+    const Case cases[] = {
+        {1, {300000, 1}, 0, true},      {1, {300001, 1}, 0, false}, {2, {1, 300001}, 0, false},
+        {2, {10, 1}, 300001, false},    {2, {10, 1}, 300000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "v" << c.version << " layer " << c.layer.width << "x" << c.layer.height
+                                        << " mask " << c.maskWidth);
+        DocumentData* doc = rgbDocument(10, 1);
+        PlanePtr plane(new PixelPlane(ChannelSet(0x201C), -1, c.layer));
+        const std::uint8_t full = 255;
+        plane.detach()->getWritableChannel(13)->fillRect(plane->rect(), &full);
+        RasterLayer* layer = raster(QStringLiteral("wide"), plane);
+        if (c.maskWidth) {
+            ChannelPtr mask(new DataChannel(ISize{c.maskWidth, 1}, -1));
+            mask.detach()->fillRect(mask->rect(), &full);
+            layer->SetMask(mask);
+        }
+        add(*doc, layer);
+        QString error;
+        const QByteArray bytes = saveDocument(listOf(doc), 0, c.version, &error);
+        EXPECT_EQ(!bytes.isEmpty(), c.saved);
+        EXPECT_EQ(error.toStdString(), c.saved ? "" : "Image is too large!");
+        if (c.saved) {
+            Doc d;
+            loadDoc(bytes, d);
+            EXPECT_TRUE(d.ok) << d.error.toStdString();
+        }
+    }
+}
+
 TEST(PsdLayerSave, RecordRowsOfLayerProperties)
 {
     DocumentData* doc = rgbDocument(200, 100);
