@@ -371,7 +371,8 @@ std::vector<QString> installedProfiles()
 
 // Hunting: every installed profile both ways against sRGB and Lab, every
 // intent, with and without compensation, 8, 16-bit and float, grid and
-// stage by stage. Prints each conversion past the tolerance.
+// stage by stage. Prints each conversion past the tolerance;
+// ORVIK_ICC_INSTALLED_FILTER (part of a path) narrows it to some profiles.
 TEST(InstalledProfiles, DISABLED_HuntAgainstReference)
 {
     using namespace icc_installed;
