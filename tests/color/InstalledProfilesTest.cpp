@@ -1,0 +1,576 @@
+// Every ICC profile installed under /usr/share/color (other software's:
+// display, camera, print and abstract profiles), read by our engine as a
+// file reader reads an embedded profile and by lcms2 (linked by these tests
+// only), and samples converted by both against sRGB and Lab.
+
+#include "color/BuiltinProfiles.h"
+#include "color/ColorFormat.h"
+#include "color/ColorMath.h"
+#include "color/Profile.h"
+#include "color/XForm.h"
+
+#include "LcmsBytes.h"
+
+#include <lcms2.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Orvik::CMM;
+
+namespace icc_installed {
+
+struct End {
+    std::string what;
+    QByteArray bytes; // empty: Lab D50
+    int channels = 3;
+    bool lab = false, cmyk = false, dataLab = false;
+    int bits = 32;
+};
+
+std::uint32_t ourFormat(const End& e)
+{
+    if (e.lab || e.dataLab)
+        return kLabFloat.code();
+    const int k = e.bits == 8 ? 0 : e.bits == 16 ? 1 : 2;
+    static const std::uint32_t gray[] = {kGray8.code(), kGray16.code(), kGrayFloat.code()};
+    static const std::uint32_t rgb[] = {kRgb8.code(), kRgb16.code(), kRgbFloat.code()};
+    static const std::uint32_t cmyk[] = {kCmyk8.code(), kCmyk16.code(), kCmykFloat.code()};
+    return e.channels == 1 ? gray[k] : e.channels == 4 ? cmyk[k] : rgb[k];
+}
+
+cmsUInt32Number theirFormat(const End& e)
+{
+    return (e.lab || e.dataLab) ? TYPE_Lab_FLT
+           : e.channels == 1    ? TYPE_GRAY_FLT
+           : e.channels == 4    ? TYPE_CMYK_FLT
+                                : TYPE_RGB_FLT;
+}
+
+double theirScale(const End& e) { return e.cmyk ? 100.0 : 1.0; }
+
+cProfile::ptr_t ourProfile(const End& e)
+{
+    if (e.bytes.isEmpty()) {
+        const sCIExyY d50 = xyzToChromaticity(kD50);
+        return BuildLabIdentityProfile(&d50);
+    }
+    auto* p = new cProfile;
+    const cProfile::ptr_t held(p);
+    return p->loadFromMemory(e.bytes.constData(), e.bytes.size()) ? held : cProfile::ptr_t();
+}
+
+cmsHPROFILE theirProfile(const End& e)
+{
+    return e.bytes.isEmpty() ? cmsCreateLab2Profile(nullptr)
+                             : cmsOpenProfileFromMem(e.bytes.constData(), cmsUInt32Number(e.bytes.size()));
+}
+
+struct Pixels {
+    std::vector<std::uint8_t> ours;
+    std::vector<float> theirs;
+};
+
+// A grid of device values (corners and a 5-step lattice, then a ramp), or
+// of Lab values.
+Pixels gridPixels(const End& e, int& count, bool coarse = false)
+{
+    std::vector<std::vector<double>> pts;
+    if (e.lab || e.dataLab) {
+        const int step = coarse ? 40 : 20;
+        for (int l = 0; l <= 100; l += coarse ? 20 : 10)
+            for (int a = -80; a <= 80; a += step)
+                for (int b = -80; b <= 80; b += step)
+                    pts.push_back({double(l), double(a), double(b)});
+    } else {
+        const int steps = coarse ? (e.channels == 4 ? 2 : e.channels == 3 ? 4 : 32)
+                                 : (e.channels == 4 ? 4 : e.channels == 3 ? 8 : 256);
+        const int n = e.channels;
+        int total = 1;
+        for (int k = 0; k < n; ++k)
+            total *= steps + 1;
+        for (int i = 0; i < total; ++i) {
+            std::vector<double> v(static_cast<std::size_t>(n));
+            int r = i;
+            for (int k = 0; k < n; ++k) {
+                v[std::size_t(k)] = double(r % (steps + 1)) / steps;
+                r /= steps + 1;
+            }
+            pts.push_back(v);
+        }
+        for (int i = 0; i <= (coarse ? 16 : 64); ++i)
+            pts.push_back(std::vector<double>(std::size_t(n), i / (coarse ? 16.0 : 64.0)));
+    }
+    count = int(pts.size());
+    Pixels p;
+    const int ch = (e.lab || e.dataLab) ? 3 : e.channels;
+    p.theirs.resize(std::size_t(count * ch));
+    p.ours.resize(std::size_t(count * ch) * std::size_t((e.lab || e.dataLab) ? 4 : e.bits / 8));
+    for (int j = 0; j < count; ++j)
+        for (int c = 0; c < ch; ++c) {
+            const int i = j * ch + c;
+            const double x = pts[std::size_t(j)][std::size_t(c)];
+            if (e.lab || e.dataLab) {
+                reinterpret_cast<float*>(p.ours.data())[i] = float(x);
+                p.theirs[std::size_t(i)] = float(x);
+                continue;
+            }
+            double v;
+            if (e.bits == 8) {
+                const int b = int(std::lround(x * 255));
+                p.ours[std::size_t(i)] = std::uint8_t(b);
+                v = b / 255.0;
+            } else if (e.bits == 16) {
+                const int w = int(std::lround(x * 65535));
+                reinterpret_cast<std::uint16_t*>(p.ours.data())[i] = std::uint16_t(w);
+                v = w / 65535.0;
+            } else {
+                reinterpret_cast<float*>(p.ours.data())[i] = float(x);
+                v = x;
+            }
+            p.theirs[std::size_t(i)] = float(v * theirScale(e));
+        }
+    return p;
+}
+
+double ourValue(const End& e, const std::vector<std::uint8_t>& out, int i)
+{
+    if (e.lab || e.dataLab || e.bits == 32)
+        return reinterpret_cast<const float*>(out.data())[i] * ((e.lab || e.dataLab) ? 1.0 : 255.0);
+    if (e.bits == 16)
+        return reinterpret_cast<const std::uint16_t*>(out.data())[i] / 257.0;
+    return out[std::size_t(i)];
+}
+
+QByteArray srgbBytes(bool v4)
+{
+    cmsHPROFILE h = cmsCreate_sRGBProfile();
+    cmsSetProfileVersion(h, v4 ? 4.3 : 2.1);
+    const QByteArray bytes = lcmsProfileBytes(h);
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+struct Result {
+    double worst = 0, peer = 0;
+    int compared = 0;
+    std::string detail;
+    bool skipped = false;
+};
+
+// One conversion by both engines; the worst difference in 8-bit codes or
+// delta E, with the tolerance rules of the random sweep.
+Result convert(const End& from, const End& to, int intent, bool bpc, bool stages, bool lutBased)
+{
+    Result r;
+    cmsHPROFILE a = theirProfile(from), b = theirProfile(to);
+    const cProfile::ptr_t ourFrom = ourProfile(from), ourTo = ourProfile(to);
+    const bool v4 = ourFrom->version >= 0x04000000u || ourTo->version >= 0x04000000u;
+    const bool theirBpc = bpc || ((intent == 0 || intent == 2) && v4);
+    cmsSetAdaptationState(0.0);
+    cmsHTRANSFORM ref = cmsCreateTransform(a, theirFormat(from), b, theirFormat(to), cmsUInt32Number(intent),
+                                           cmsFLAGS_NOOPTIMIZE | (theirBpc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0));
+    if (!ref) {
+        r.skipped = true;
+        cmsCloseProfile(a);
+        cmsCloseProfile(b);
+        return r;
+    }
+    int n = 0;
+    const Pixels src = gridPixels(from, n);
+    const int toCh = (to.lab || to.dataLab) ? 3 : to.channels;
+    const int fromCh = (from.lab || from.dataLab) ? 3 : from.channels;
+    std::vector<float> want(std::size_t(n * toCh));
+    cmsDoTransform(ref, src.theirs.data(), want.data(), cmsUInt32Number(n));
+    cmsDeleteTransform(ref);
+    std::vector<float> peer;
+    if (!stages) {
+        const bool fl = from.lab || from.dataLab, tl = to.lab || to.dataLab;
+        const cmsUInt32Number fin = fl ? TYPE_Lab_16 : theirFormat(from) & ~cmsUInt32Number(FLOAT_SH(1) | 0x7);
+        const cmsUInt32Number fout = tl ? TYPE_Lab_16 : theirFormat(to) & ~cmsUInt32Number(FLOAT_SH(1) | 0x7);
+        cmsHTRANSFORM grid = cmsCreateTransform(a, fin | (fl ? 0 : BYTES_SH(2)), b, fout | (tl ? 0 : BYTES_SH(2)),
+                                                cmsUInt32Number(intent),
+                                                cmsFLAGS_FORCE_CLUT | (theirBpc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0));
+        if (grid) {
+            std::vector<cmsUInt16Number> in(src.theirs.size()), out(want.size());
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const int k = int(i % std::size_t(fromCh));
+                in[i] = fl ? cmsUInt16Number(std::lround(std::clamp(
+                                 k == 0 ? src.theirs[i] * 655.35 : (src.theirs[i] + 128.0) * 257.0, 0.0, 65535.0)))
+                           : cmsUInt16Number(std::lround(src.theirs[i] / theirScale(from) * 65535.0));
+            }
+            cmsDoTransform(grid, in.data(), out.data(), cmsUInt32Number(n));
+            cmsDeleteTransform(grid);
+            peer.resize(out.size());
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const int k = int(i % std::size_t(toCh));
+                peer[i] = tl ? float(k == 0 ? out[i] / 655.35 : out[i] / 257.0 - 128.0)
+                             : float(out[i] / 65535.0 * theirScale(to));
+            }
+        }
+    }
+    std::vector<float> pcs;
+    {
+        cmsHPROFILE xyz = cmsCreateXYZProfile();
+        cmsHTRANSFORM toPcs = cmsCreateTransform(a, theirFormat(from), xyz, TYPE_XYZ_FLT, cmsUInt32Number(intent),
+                                                 cmsFLAGS_NOOPTIMIZE |
+                                                     (theirBpc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0));
+        cmsCloseProfile(xyz);
+        if (toPcs) {
+            pcs.resize(std::size_t(n * 3));
+            cmsDoTransform(toPcs, src.theirs.data(), pcs.data(), cmsUInt32Number(n));
+            cmsDeleteTransform(toPcs);
+        }
+    }
+    std::vector<float> wantColour, gotColour;
+    const auto decode = [&](const std::vector<float>& device, std::vector<float>& lab) {
+        cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+        cmsHTRANSFORM d = cmsCreateTransform(b, theirFormat(to), labProfile, TYPE_Lab_FLT,
+                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+        cmsCloseProfile(labProfile);
+        lab.assign(std::size_t(n * 3), 0.0f);
+        if (d) {
+            cmsDoTransform(d, device.data(), lab.data(), cmsUInt32Number(n));
+            cmsDeleteTransform(d);
+        }
+    };
+    const bool smelted = from.channels == 3 && to.channels == 3 && !from.lab && !to.lab && !from.dataLab &&
+                         !to.dataLab && !lutBased;
+    const bool askBpc = bpc || (smelted && theirBpc);
+    const std::uint32_t flags = (askBpc ? std::uint32_t(cXForm::CompensateBlack) : 0u) |
+                                (lutBased ? std::uint32_t(cXForm::KeepGridWhite) : 0u) |
+                                (stages ? std::uint32_t(cXForm::StageByStage) : 0u);
+    const cXForm t(ourFrom.data(), ourFormat(from), ourTo.data(), ourFormat(to), intent, flags);
+    if (!t.isValid()) {
+        r.worst = 999;
+        r.detail = " ours builds no transform";
+        cmsCloseProfile(a);
+        cmsCloseProfile(b);
+        return r;
+    }
+    const bool toLab = to.lab || to.dataLab;
+    std::vector<std::uint8_t> got(std::size_t(n * toCh) * std::size_t(toLab ? 4 : to.bits / 8));
+    t.convert(src.ours.data(), got.data(), n);
+    if (!toLab) {
+        std::vector<float> ours(want.size());
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            ours[i] = float(ourValue(to, got, int(i)) / 255.0 * theirScale(to));
+        decode(want, wantColour);
+        decode(ours, gotColour);
+    }
+    cmsCloseProfile(a);
+    cmsCloseProfile(b);
+    int at = -1;
+    for (int p = 0; p < n; ++p) {
+        double d = 0.0, dp = 0.0;
+        bool inRange = true;
+        for (int k = 0; k < toCh; ++k) {
+            const int i = p * toCh + k;
+            const double unit = (toLab ? 1.0 : 255.0) / theirScale(to);
+            const double w = want[std::size_t(i)] * unit;
+            const double diff = ourValue(to, got, i) - w;
+            const double diffPeer = peer.empty() ? 0.0 : peer[std::size_t(i)] * unit - w;
+            if (toLab) {
+                dp += diffPeer * diffPeer;
+                d += diff * diff;
+                inRange = inRange && (k == 0 ? w >= 0.0 && w <= 100.0 : w >= -128.0 && w <= 127.0);
+            } else {
+                d = std::max(d, std::abs(diff));
+                dp = std::max(dp, std::abs(diffPeer));
+                inRange = inRange && w >= -0.5 && w <= 255.5;
+            }
+        }
+        if (toLab) {
+            d = std::sqrt(d);
+            dp = std::sqrt(dp);
+        }
+        if (from.lab || from.dataLab) {
+            const float* v = &src.theirs[std::size_t(p * 3)];
+            const cmsCIELab lab{v[0], v[1], v[2]};
+            cmsCIEXYZ xyz;
+            cmsLab2XYZ(cmsD50_XYZ(), &xyz, &lab);
+            inRange = inRange && std::min({xyz.X, xyz.Y, xyz.Z}) >= 0.0 && std::max({xyz.X, xyz.Y, xyz.Z}) < 1.99;
+        }
+        if (!pcs.empty()) {
+            const float* x = &pcs[std::size_t(p * 3)];
+            inRange = inRange && std::min({x[0], x[1], x[2]}) >= -1e-4f && std::max({x[0], x[1], x[2]}) < 1.99f;
+        }
+        if (!inRange)
+            continue;
+        if (!toLab && d > 2.0) {
+            double e = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                const double diff = gotColour[std::size_t(p * 3 + k)] - wantColour[std::size_t(p * 3 + k)];
+                e += diff * diff;
+            }
+            if (std::sqrt(e) <= 1.0)
+                d = std::min(d, 2.0);
+        }
+        ++r.compared;
+        r.peer = std::max(r.peer, dp);
+        if (d > r.worst) {
+            r.worst = d;
+            at = p;
+        }
+    }
+    if (at >= 0) {
+        std::ostringstream detail;
+        detail << " worst at " << at << " in";
+        for (int k = 0; k < fromCh; ++k)
+            detail << " " << src.theirs[std::size_t(at * fromCh + k)];
+        detail << " want";
+        for (int k = 0; k < toCh; ++k)
+            detail << " " << want[std::size_t(at * toCh + k)];
+        detail << " got";
+        for (int k = 0; k < toCh; ++k)
+            detail << " " << ourValue(to, got, at * toCh + k);
+        if (!wantColour.empty())
+            detail << " colours " << wantColour[std::size_t(at * 3)] << " " << wantColour[std::size_t(at * 3 + 1)] << " "
+                   << wantColour[std::size_t(at * 3 + 2)] << " / " << gotColour[std::size_t(at * 3)] << " "
+                   << gotColour[std::size_t(at * 3 + 1)] << " " << gotColour[std::size_t(at * 3 + 2)];
+        r.detail = detail.str();
+    }
+    return r;
+}
+
+std::vector<QString> installedProfiles()
+{
+    std::vector<QString> out;
+    QSet<QString> seen;
+    QDirIterator it(QStringLiteral("/usr/share/color"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != QLatin1String("icc") && suffix != QLatin1String("icm"))
+            continue;
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (seen.contains(real))
+            continue;
+        seen.insert(real);
+        out.push_back(real);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace icc_installed
+
+// Hunting: every installed profile both ways against sRGB and Lab, every
+// intent, with and without compensation, 8, 16-bit and float, grid and
+// stage by stage. Prints each conversion past the tolerance;
+// ORVIK_ICC_INSTALLED_FILTER (part of a path) narrows it to some profiles.
+TEST(InstalledProfiles, DISABLED_HuntAgainstReference)
+{
+    using namespace icc_installed;
+    const QByteArray filter = qgetenv("ORVIK_ICC_INSTALLED_FILTER");
+    int oursOk = 0, theirsOk = 0, total = 0, bad = 0, runs = 0;
+    for (const QString& path : installedProfiles()) {
+        if (!filter.isEmpty() && !path.contains(QString::fromLatin1(filter)))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ++total;
+        End e;
+        e.what = QFileInfo(path).fileName().toStdString();
+        e.bytes = bytes;
+        cmsHPROFILE h = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+        const cProfile::ptr_t ours = ourProfile(e);
+        theirsOk += h ? 1 : 0;
+        oursOk += ours ? 1 : 0;
+        if (!h || !ours) {
+            std::printf("%s: lcms2 %s, ours %s\n", path.toLocal8Bit().constData(), h ? "reads" : "refuses",
+                        ours ? "reads" : "refuses");
+            if (h)
+                cmsCloseProfile(h);
+            continue;
+        }
+        const cmsProfileClassSignature cls = cmsGetDeviceClass(h);
+        const cmsColorSpaceSignature cs = cmsGetColorSpace(h);
+        const bool lutBased = !cmsIsMatrixShaper(h);
+        cmsCloseProfile(h);
+        if (cls == cmsSigNamedColorClass || cls == cmsSigLinkClass || cls == cmsSigAbstractClass) {
+            std::printf("%s: class %08x not converted\n", path.toLocal8Bit().constData(), unsigned(cls));
+            continue;
+        }
+        e.channels = cs == cmsSigGrayData ? 1 : cs == cmsSigCmykData ? 4 : 3;
+        e.cmyk = cs == cmsSigCmykData;
+        e.dataLab = cs == cmsSigLabData;
+        const bool xyzData = cs == cmsSigXYZData;
+        if (xyzData) {
+            std::printf("%s: XYZ data not converted\n", path.toLocal8Bit().constData());
+            continue;
+        }
+        const bool v4 = ours->version >= 0x04000000u;
+        for (int otherKind = 0; otherKind < 3; ++otherKind) {
+            End other;
+            if (otherKind == 0) {
+                other.lab = true;
+                other.what = "Lab D50";
+            } else {
+                other.bytes = srgbBytes(otherKind == 2);
+                other.what = otherKind == 2 ? "sRGB v4" : "sRGB v2";
+            }
+            for (const bool forward : {true, false})
+                for (int intent = 0; intent < 4; ++intent)
+                    for (const bool bpc : {false, true})
+                        for (const int bits : {8, 16, 32})
+                            for (const bool stages : {false, true}) {
+                                if (intent == 3 && (bpc || !v4 || otherKind == 1 || (!forward && otherKind == 0)))
+                                    continue;
+                                if (!forward && lutBased && !v4 && (bpc || intent == 0 || intent == 2))
+                                    continue;
+                                End mine = e, them = other;
+                                mine.bits = bits;
+                                them.bits = other.lab ? 32 : bits;
+                                const End& from = forward ? mine : them;
+                                const End& to = forward ? them : mine;
+                                const bool st = stages || from.lab || from.dataLab;
+                                if (st != stages)
+                                    continue;
+                                ++runs;
+                                const Result r = convert(from, to, intent, bpc, st, lutBased);
+                                if (r.skipped)
+                                    continue;
+                                if (r.worst > std::max(2.0, r.peer + 2.0)) {
+                                    ++bad;
+                                    std::printf("BAD %s (%d) -> %s (%d) intent %d%s%s: worst %.2f peer %.2f n %d%s\n",
+                                                from.what.c_str(), from.bits, to.what.c_str(), to.bits, intent,
+                                                bpc ? " bpc" : "", st ? " stages" : "", r.worst, r.peer, r.compared,
+                                                r.detail.c_str());
+                                }
+                            }
+        }
+    }
+    std::printf("profiles %d, lcms2 read %d, ours read %d, runs %d, beyond tolerance %d\n", total, theirsOk, oursOk,
+                runs, bad);
+}
+
+// Every installed profile is read by ours (the named-colour ones aside:
+// their 'B2A0' elements overlap, and an unreadable tag fails a load), and
+// written back by ours it converts, read by lcms2, as lcms2 converts the
+// original: Lab from the device and back, every intent.
+TEST(InstalledProfiles, WrittenBackConvertAsTheOriginals)
+{
+    using namespace icc_installed;
+    const std::vector<QString> paths = installedProfiles();
+    // scripts/install-deps.sh installs them.
+    ASSERT_GE(paths.size(), 60u);
+    for (const QString& path : paths) {
+        const std::string name = path.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        End e;
+        e.bytes = f.readAll();
+        cmsHPROFILE a = cmsOpenProfileFromMem(e.bytes.constData(), cmsUInt32Number(e.bytes.size()));
+        ASSERT_TRUE(a) << name;
+        const cmsProfileClassSignature cls = cmsGetDeviceClass(a);
+        const cmsColorSpaceSignature cs = cmsGetColorSpace(a);
+        const cProfile::ptr_t ours = ourProfile(e);
+        if (cls == cmsSigNamedColorClass) {
+            cmsCloseProfile(a);
+            continue;
+        }
+        if (!ours) {
+            ADD_FAILURE() << name << ": ours refuses it";
+            cmsCloseProfile(a);
+            continue;
+        }
+        cProfile copy(*ours);
+        QBuffer buf;
+        ASSERT_TRUE(copy.saveToDevice(&buf)) << name;
+        const QByteArray written = buf.data();
+        End back;
+        back.bytes = written;
+        EXPECT_TRUE(ourProfile(back)) << name << ": ours refuses what it wrote";
+        cmsHPROFILE b = cmsOpenProfileFromMem(written.constData(), cmsUInt32Number(written.size()));
+        if (!b) {
+            ADD_FAILURE() << name << ": lcms2 refuses what ours wrote";
+            cmsCloseProfile(a);
+            continue;
+        }
+        End dev;
+        dev.channels = cs == cmsSigGrayData ? 1 : cs == cmsSigCmykData ? 4 : 3;
+        dev.cmyk = cs == cmsSigCmykData;
+        dev.dataLab = cs == cmsSigLabData || cs == cmsSigXYZData;
+        const cmsUInt32Number fmt = cs == cmsSigXYZData ? TYPE_XYZ_FLT : theirFormat(dev);
+        const bool shaper = cmsIsMatrixShaper(a);
+        cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+        for (int intent = 0; intent < 4; ++intent)
+            for (const bool forward : {true, false}) {
+                if ((cls == cmsSigAbstractClass || cls == cmsSigLinkClass) && !forward)
+                    continue;
+                // A matrix-shaper's intents share its tags; inverting its
+                // curves is most of the reference's time.
+                if (!forward && intent != 1 && shaper)
+                    continue;
+                int n = 0;
+                End src = forward ? dev : End{};
+                src.lab = !forward;
+                const Pixels px = gridPixels(src, n, true);
+                std::vector<float> in = px.theirs;
+                if (forward && cs == cmsSigXYZData)
+                    for (float& v : in)
+                        v /= 100.0f;
+                const int outCh = forward ? 3 : (dev.dataLab ? 3 : dev.channels);
+                const auto make = [&](cmsHPROFILE p) {
+                    return forward ? cmsCreateTransform(p, fmt, lab, TYPE_Lab_FLT, cmsUInt32Number(intent),
+                                                        cmsFLAGS_NOOPTIMIZE)
+                                   : cmsCreateTransform(lab, TYPE_Lab_FLT, p, fmt, cmsUInt32Number(intent),
+                                                        cmsFLAGS_NOOPTIMIZE);
+                };
+                cmsHTRANSFORM t1 = make(a), t2 = make(b);
+                EXPECT_EQ(t1 != nullptr, t2 != nullptr) << name << " intent " << intent;
+                if (!t1 || !t2) {
+                    if (t1)
+                        cmsDeleteTransform(t1);
+                    if (t2)
+                        cmsDeleteTransform(t2);
+                    continue;
+                }
+                std::vector<float> o1(std::size_t(n * outCh)), o2(o1.size());
+                cmsDoTransform(t1, in.data(), o1.data(), cmsUInt32Number(n));
+                cmsDoTransform(t2, in.data(), o2.data(), cmsUInt32Number(n));
+                cmsDeleteTransform(t1);
+                cmsDeleteTransform(t2);
+                // Device values within their range, as percentages: past it
+                // is the reference's unbounded float extension (an identity
+                // 'curv' of no entries, written back as two), not the
+                // profile.
+                const bool device = !forward && !dev.dataLab;
+                const double top = dev.cmyk ? 100.0 : 1.0;
+                const auto value = [&](const std::vector<float>& o, int i) {
+                    const double v = o[std::size_t(i)];
+                    return device ? std::clamp(v, 0.0, top) * 100.0 / top : v;
+                };
+                double worst = 0.0;
+                for (int p = 0; p < n; ++p) {
+                    double d = 0.0;
+                    for (int k = 0; k < outCh; ++k) {
+                        const double diff = value(o1, p * outCh + k) - value(o2, p * outCh + k);
+                        d += diff * diff;
+                    }
+                    worst = std::max(worst, std::sqrt(d));
+                }
+                // Written back, all differ by 0.0014 at most.
+                EXPECT_LE(worst, 0.01) << name << " intent " << intent << (forward ? " to Lab" : " from Lab");
+            }
+        cmsCloseProfile(lab);
+        cmsCloseProfile(a);
+        cmsCloseProfile(b);
+    }
+}
