@@ -9,6 +9,7 @@
 #include "color/Profile.h"
 #include "color/XForm.h"
 
+#include "IccEnds.h"
 #include "LcmsBytes.h"
 
 #include <lcms2.h>
@@ -34,56 +35,7 @@ using namespace Orvik::CMM;
 
 namespace icc_installed {
 
-struct End {
-    std::string what;
-    QByteArray bytes; // empty: Lab D50
-    int channels = 3;
-    bool lab = false, cmyk = false, dataLab = false;
-    int bits = 32;
-};
-
-std::uint32_t ourFormat(const End& e)
-{
-    if (e.lab || e.dataLab)
-        return kLabFloat.code();
-    const int k = e.bits == 8 ? 0 : e.bits == 16 ? 1 : 2;
-    static const std::uint32_t gray[] = {kGray8.code(), kGray16.code(), kGrayFloat.code()};
-    static const std::uint32_t rgb[] = {kRgb8.code(), kRgb16.code(), kRgbFloat.code()};
-    static const std::uint32_t cmyk[] = {kCmyk8.code(), kCmyk16.code(), kCmykFloat.code()};
-    return e.channels == 1 ? gray[k] : e.channels == 4 ? cmyk[k] : rgb[k];
-}
-
-cmsUInt32Number theirFormat(const End& e)
-{
-    return (e.lab || e.dataLab) ? TYPE_Lab_FLT
-           : e.channels == 1    ? TYPE_GRAY_FLT
-           : e.channels == 4    ? TYPE_CMYK_FLT
-                                : TYPE_RGB_FLT;
-}
-
-double theirScale(const End& e) { return e.cmyk ? 100.0 : 1.0; }
-
-cProfile::ptr_t ourProfile(const End& e)
-{
-    if (e.bytes.isEmpty()) {
-        const sCIExyY d50 = xyzToChromaticity(kD50);
-        return BuildLabIdentityProfile(&d50);
-    }
-    auto* p = new cProfile;
-    const cProfile::ptr_t held(p);
-    return p->loadFromMemory(e.bytes.constData(), e.bytes.size()) ? held : cProfile::ptr_t();
-}
-
-cmsHPROFILE theirProfile(const End& e)
-{
-    return e.bytes.isEmpty() ? cmsCreateLab2Profile(nullptr)
-                             : cmsOpenProfileFromMem(e.bytes.constData(), cmsUInt32Number(e.bytes.size()));
-}
-
-struct Pixels {
-    std::vector<std::uint8_t> ours;
-    std::vector<float> theirs;
-};
+using namespace IccEnds;
 
 // A grid of device values (corners and a 5-step lattice, then a ramp), or
 // of Lab values.
@@ -145,24 +97,6 @@ Pixels gridPixels(const End& e, int& count, bool coarse = false)
             p.theirs[std::size_t(i)] = float(v * theirScale(e));
         }
     return p;
-}
-
-double ourValue(const End& e, const std::vector<std::uint8_t>& out, int i)
-{
-    if (e.lab || e.dataLab || e.bits == 32)
-        return reinterpret_cast<const float*>(out.data())[i] * ((e.lab || e.dataLab) ? 1.0 : 255.0);
-    if (e.bits == 16)
-        return reinterpret_cast<const std::uint16_t*>(out.data())[i] / 257.0;
-    return out[std::size_t(i)];
-}
-
-QByteArray srgbBytes(bool v4)
-{
-    cmsHPROFILE h = cmsCreate_sRGBProfile();
-    cmsSetProfileVersion(h, v4 ? 4.3 : 2.1);
-    const QByteArray bytes = lcmsProfileBytes(h);
-    cmsCloseProfile(h);
-    return bytes;
 }
 
 struct Result {
