@@ -110,6 +110,21 @@ inline QByteArray srgbBytes(bool v4)
     return bytes;
 }
 
+// The other end of a sweep's conversions: 0 the Lab identity, 1 sRGB
+// version 2, 2 sRGB version 4.
+inline End referenceEnd(int kind)
+{
+    End e;
+    if (kind == 0) {
+        e.lab = true;
+        e.what = "Lab D50";
+    } else {
+        e.bytes = srgbBytes(kind == 2);
+        e.what = kind == 2 ? "sRGB v4" : "sRGB v2";
+    }
+    return e;
+}
+
 struct Result {
     double worst = 0, peer = 0;
     int compared = 0;

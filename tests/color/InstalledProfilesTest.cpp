@@ -178,14 +178,7 @@ TEST(InstalledProfiles, DISABLED_HuntAgainstReference)
         }
         const bool v4 = ours->version >= 0x04000000u;
         for (int otherKind = 0; otherKind < 3; ++otherKind) {
-            End other;
-            if (otherKind == 0) {
-                other.lab = true;
-                other.what = "Lab D50";
-            } else {
-                other.bytes = srgbBytes(otherKind == 2);
-                other.what = otherKind == 2 ? "sRGB v4" : "sRGB v2";
-            }
+            End other = referenceEnd(otherKind);
             for (const bool forward : {true, false})
                 for (int intent = 0; intent < 4; ++intent)
                     for (const bool bpc : {false, true})

@@ -439,15 +439,8 @@ void runSeed(std::uint64_t seed)
     random.bytes = drawn.bytes;
     random.channels = drawn.channels;
     random.cmyk = drawn.channels == 4;
-    End other;
     const int otherKind = rng.pick(3);
-    if (otherKind == 0) {
-        other.lab = true;
-        other.what = "Lab D50";
-    } else {
-        other.bytes = srgbBytes(otherKind == 2);
-        other.what = otherKind == 2 ? "sRGB v4" : "sRGB v2";
-    }
+    End other = referenceEnd(otherKind);
     static const int bits[] = {8, 16, 32};
     random.bits = bits[rng.pick(3)];
     other.bits = other.lab ? 32 : bits[rng.pick(3)];
