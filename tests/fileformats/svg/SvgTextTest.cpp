@@ -528,6 +528,7 @@ TEST(SvgTextLayers, TextPathWithoutPathDataIsPlainText)
     } rows[] = {
         {"path without d", "<path id='p'/>", SVGLayerStruct::Text},
         {"empty d", "<path id='p' d=''/>", SVGLayerStruct::Text},
+        {"a move without its y", "<path id='p' d='M 1'/>", SVGLayerStruct::Text},
         {"no such id", "<path id='q' d='M0 50 L300 50'/>", SVGLayerStruct::Text},
         {"a lone move", "<path id='p' d='M0 50'/>", SVGLayerStruct::TextOnPath},
         {"a line", "<path id='p' d='M0 50 L300 50'/>", SVGLayerStruct::TextOnPath},
