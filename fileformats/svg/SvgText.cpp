@@ -51,6 +51,18 @@ int toInt(double v)
                           double(std::numeric_limits<int>::max())));
 }
 
+// A path entry without a single node (a path with no data) gives the text
+// nothing to follow, and the writer saves such text as plain text.
+bool followable(const SharedPtr<DataStorage::VPaths>& entry)
+{
+    if (!entry)
+        return false;
+    for (const auto& path : entry->paths())
+        if (path && !path->nodes().empty())
+            return true;
+    return false;
+}
+
 double finiteOr0(double v)
 {
     return std::isfinite(v) ? v : 0.0;
@@ -329,7 +341,7 @@ void SvgFileStruct::collectTextGlyphs(std::vector<SvgTextGlyph>& glyphs, std::ve
         } else if (c->name == "textPath") {
             const QByteArray id = referenceOf(*c);
             const auto it = id.isEmpty() ? pathsById.end() : pathsById.find(id);
-            if (it == pathsById.end() || !it->second) {
+            if (it == pathsById.end() || !followable(it->second)) {
                 collectTextGlyphs(glyphs, stack, c, counter, startOffset, pathLength, pathId, onPath);
                 continue;
             }

@@ -517,6 +517,34 @@ TEST(SvgTextLayers, BlankTextMakesNoLayer)
     }
 }
 
+// A textPath whose target holds no path data has nothing to follow: its
+// text is plain text, as the writer saves a text on a path without a path.
+TEST(SvgTextLayers, TextPathWithoutPathDataIsPlainText)
+{
+    const struct {
+        const char* name;
+        QByteArray defs;
+        int kind;
+    } rows[] = {
+        {"path without d", "<path id='p'/>", SVGLayerStruct::Text},
+        {"empty d", "<path id='p' d=''/>", SVGLayerStruct::Text},
+        {"a move without its y", "<path id='p' d='M 1'/>", SVGLayerStruct::Text},
+        {"no such id", "<path id='q' d='M0 50 L300 50'/>", SVGLayerStruct::Text},
+        {"a lone move", "<path id='p' d='M0 50'/>", SVGLayerStruct::TextOnPath},
+        {"a line", "<path id='p' d='M0 50 L300 50'/>", SVGLayerStruct::TextOnPath},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Doc d("<defs>" + row.defs + "</defs><text font-size='14'><textPath xlink:href='#p'>along</textPath></text>");
+        ASSERT_EQ(d.layers().size(), 1u);
+        const LayerPtr& l = d.layers().front();
+        EXPECT_EQ(l->kind, row.kind);
+        EXPECT_EQ(l->kind == SVGLayerStruct::TextOnPath ? l->textOnPathData->text
+                                                         : l->textData->document->toPlainText(),
+                  "along");
+    }
+}
+
 TEST(SvgTextLayers, DecomposeTransformRows)
 {
     const struct {
