@@ -11,9 +11,9 @@
 #include "fileformats/webp/FileFormatWebp.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -92,11 +92,9 @@ TEST(SaveLimits, LargestSideSavesAndOneMoreIsRefused)
 
     // ImageMagick's own policy stops at 16K pixels a side; a policy of
     // our own lifts that for this run.
-    QFile policy(dir.filePath(QStringLiteral("policy.xml")));
-    ASSERT_TRUE(policy.open(QIODevice::WriteOnly));
-    policy.write("<policymap><policy domain=\"resource\" name=\"width\" value=\"1MP\"/>"
-                 "<policy domain=\"resource\" name=\"height\" value=\"1MP\"/></policymap>\n");
-    policy.close();
+    OrvikTest::assertWriteFile(dir.filePath(QStringLiteral("policy.xml")),
+                               "<policymap><policy domain=\"resource\" name=\"width\" value=\"1MP\"/>"
+                               "<policy domain=\"resource\" name=\"height\" value=\"1MP\"/></policymap>\n");
     QProcess identify;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MAGICK_CONFIGURE_PATH"), dir.path());
