@@ -57,6 +57,29 @@ int maxDifference(const std::vector<std::uint16_t>& a, const std::vector<std::ui
     return d;
 }
 
+// Checks both live planes against their coverage blend from the bases;
+// returns how many pixels are fully covered.
+int fullyCovered(const PenStroke& p, std::uint32_t redBase, std::uint32_t redTarget, std::uint32_t blueBase,
+                 std::uint32_t blueTarget)
+{
+    const auto n = penPixels<std::uint16_t>(p.mask);
+    const auto red = penPixels<std::uint8_t>(p.redLive);
+    const auto blue = penPixels<std::uint8_t>(p.blueLive);
+    int full = 0;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const std::uint32_t m = n[i];
+        const std::uint32_t r = ((65535u - m) * redBase + m * redTarget) / 65535u;
+        const std::uint32_t b = ((65535u - m) * blueBase + m * blueTarget) / 65535u;
+        if (red[i] != r || blue[i] != b) {
+            ADD_FAILURE() << "at " << i << ": red " << int(red[i]) << " for " << r << ", blue " << int(blue[i])
+                          << " for " << b;
+            return -1;
+        }
+        full += m == 65535;
+    }
+    return full;
+}
+
 } // namespace
 
 TEST(PenStroke, StepFollowsSizeHardnessAndNeverFallsBelowHalf)
@@ -167,20 +190,22 @@ TEST(PenStroke, CoverageBlendsBothPlanesFromTheirStart)
         p.strokeSegment(r, 70, 60, 90, 65);
         ASSERT_TRUE(p.apply(c.mode));
         EXPECT_FALSE(p.apply(c.mode)); // nothing pending any more
-        const auto n = penPixels<std::uint16_t>(p.mask);
-        const auto red = penPixels<std::uint8_t>(p.redLive);
-        const auto blue = penPixels<std::uint8_t>(p.blueLive);
-        int full = 0;
-        for (std::size_t i = 0; i < n.size(); ++i) {
-            const std::uint32_t m = n[i];
-            ASSERT_EQ(red[i], ((65535u - m) * 200u + m * c.redTarget) / 65535u) << c.mode << " at " << i;
-            ASSERT_EQ(blue[i], ((65535u - m) * 50u + m * c.blueTarget) / 65535u) << c.mode << " at " << i;
-            full += m == 65535;
-        }
-        EXPECT_GT(full, 100);
-        EXPECT_EQ(red[0], 200); // uncovered corner untouched
-        EXPECT_EQ(blue[0], 50);
+        EXPECT_GT(fullyCovered(p, 200, c.redTarget, 50, c.blueTarget), 100) << c.mode;
+        EXPECT_EQ(penPixels<std::uint8_t>(p.redLive)[0], 200); // uncovered corner untouched
+        EXPECT_EQ(penPixels<std::uint8_t>(p.blueLive)[0], 50);
     }
+}
+
+// A plane one pixel past whole tiles: a dab on its last column and row
+// blends there too.
+TEST(PenStroke, DabOnTheLastColumnAndRowOfAPartTileBlends)
+{
+    const StrokeRecord r = penRecord(1, 12, 1.0f);
+    PenStroke p = freshPen({129, 129}, r, 200, 50);
+    p.stamp(128, 128);
+    ASSERT_TRUE(p.apply(r.mode));
+    EXPECT_GT(fullyCovered(p, 200, 255, 50, 0), 10);
+    EXPECT_EQ(penPixels<std::uint8_t>(p.redLive).back(), 255);
 }
 
 TEST(PenStroke, MarksDependOnlyOnStartAndFinalCoverage)
