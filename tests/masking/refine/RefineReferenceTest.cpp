@@ -94,13 +94,18 @@ TEST(RefineReference, EdgeBandEqualsTheModel)
 
 TEST(RefineReference, BackgroundEstimateEqualsTheModel)
 {
-    std::vector<const RefScene*> scenes{&blockScene()};
+    // Whole tiles with nothing to refine beside ones with an edge, seen at a
+    // reduced scale too.
+    static const RefScene tiles = refScene(Kind::SoftEdge, 330, 200);
+    std::vector<const RefScene*> scenes{&blockScene(), &tiles};
     for (const RefScene& s : refScenes())
         scenes.push_back(&s);
     for (const RefScene* scene : scenes)
         for (int L : {1, 2, 3})
             for (bool withStrokes : {false, true}) {
                 if (scene == &blockScene() && (L != 1 || withStrokes))
+                    continue;
+                if (scene == &tiles && (L != 2 || withStrokes))
                     continue;
                 const RefScene& s = *scene;
                 const int w = s.scene.width, h = s.scene.height;
