@@ -172,6 +172,23 @@ TEST(Region, AdjustMovesOuterEdges)
     right.adjust(0, 0, -2, 0);
     EXPECT_EQ(right.rects(), (std::vector<IRect>{{0, 0, 10, 10}, {20, 0, 28, 10}}));
 
+    // One edge grown: every rectangle's edge on that side moves.
+    struct Grow {
+        IRect delta;
+        std::vector<IRect> want;
+    };
+    const Grow grown[] = {{{-3, 0, 0, 0}, {{-3, 0, 10, 10}, {17, 0, 30, 10}}},
+                          {{0, -3, 0, 0}, {{0, -3, 10, 10}, {20, -3, 30, 10}}},
+                          {{0, 0, 3, 0}, {{0, 0, 13, 10}, {20, 0, 33, 10}}},
+                          {{0, 0, 0, 3}, {{0, 0, 10, 13}, {20, 0, 30, 13}}}};
+    for (const Grow& g : grown) {
+        Region two(IRect{0, 0, 10, 10});
+        two.add({20, 0, 30, 10});
+        two.adjust(g.delta.left, g.delta.top, g.delta.right, g.delta.bottom);
+        EXPECT_EQ(two.rects(), g.want) << g.delta.left << ' ' << g.delta.top << ' ' << g.delta.right << ' '
+                                       << g.delta.bottom;
+    }
+
     // Moved past its opposite edge, a single rectangle leaves nothing behind.
     for (const IRect& delta : {IRect{11, 0, 0, 0}, IRect{0, 0, -10, 0}, IRect{0, 5, 0, -5}}) {
         Region gone(IRect{0, 0, 10, 10});
