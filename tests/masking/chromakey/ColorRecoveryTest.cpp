@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace ChromaTest;
 using Orvik::ns_ChromaKey::ChromaKernelParams;
@@ -207,4 +208,40 @@ TEST(ColorRecovery, SolvedColoursOutsideTheLabRangeAreClampedBeforeTheTransform)
     EXPECT_EQ(channel16(color, kChRed)[0], solved(seen.l, kKeyK.l));
     EXPECT_EQ(channel16(color, kChGreen)[0], solved(seen.a, kKeyK.a));
     EXPECT_EQ(channel16(color, kChBlue)[0], solved(seen.b, kKeyK.b));
+}
+
+// Inputs that do not fit are refused before any pixel is read or written:
+// a channel of another type or size would be read past its end.
+TEST(ColorRecovery, RefusesPlanesThatDoNotFitAndLeavesTheOutput)
+{
+    const auto make = [] { return labPlane(4, 3, [](int x, int y) { return composite(0.25f * float(x + y) / 5.0f); }); };
+    const DataChannel alpha = floatAlpha(4, 3, std::vector<float>(12, 0.5f));
+    const DataChannel eightBit({4, 3}, kTypeUInt8);
+    const DataChannel wide({5, 3}, kTypeUInt16);
+    struct Case {
+        const char* name;
+        std::function<void(PixelPlane& lab, PixelPlane& keys, PixelPlane& color)> spoil;
+    };
+    const Case cases[] = {
+        {"no lab channel", [](PixelPlane& lab, PixelPlane&, PixelPlane&) { lab.removeChannel(kChB); }},
+        {"8-bit lab channel", [&](PixelPlane& lab, PixelPlane&, PixelPlane&) { lab.setChannel(kChA, eightBit); }},
+        {"lab channel of another size", [&](PixelPlane& lab, PixelPlane&, PixelPlane&) { lab.setChannel(kChL, wide); }},
+        {"no local key channel", [](PixelPlane&, PixelPlane& keys, PixelPlane&) { keys.removeChannel(kChA); }},
+        {"8-bit local keys", [&](PixelPlane&, PixelPlane& keys, PixelPlane&) { keys.setChannel(kChB, eightBit); }},
+        {"local keys of another size", [&](PixelPlane&, PixelPlane& keys, PixelPlane&) { keys.setChannel(kChL, wide); }},
+        {"output of another size", [](PixelPlane&, PixelPlane&, PixelPlane& color) { color.resize({3, 3}, false); }},
+    };
+    const ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
+    for (const Case& c : cases) {
+        PixelPlane lab = make(), keys = make(), color = make();
+        c.spoil(lab, keys, color);
+        const PixelPlane before(color);
+        EXPECT_FALSE(runColorRecovery(p, lab, alpha, nullptr, &keys, color, nullptr)) << c.name;
+        for (int id : {int(kChL), int(kChA), int(kChB)})
+            if (color.getChannel(id) && color.size() == before.size())
+                EXPECT_EQ(channel16(color, id), channel16(before, id)) << c.name;
+    }
+    // The same planes unspoilt are taken.
+    PixelPlane lab = make(), keys = make(), color = make();
+    EXPECT_TRUE(runColorRecovery(p, lab, alpha, nullptr, &keys, color, nullptr));
 }
