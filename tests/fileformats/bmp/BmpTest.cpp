@@ -607,6 +607,7 @@ TEST(BmpRead, LyingHeadersAreRefused)
         {"RLE8 at 4 bits", 40, 1, 1, 4, 1, 1, "Unsupported compression!"},
         {"RLE8 at 24 bits", 40, 1, 1, 24, 1, 0, "Unsupported compression!"},
         {"RLE4 at 8 bits", 40, 1, 1, 8, 2, 1, "Unsupported compression!"},
+        {"OS/2 Huffman coding", 64, 8, 1, 1, 3, 2, "Unsupported compression!"},
         {"colours used past the file", 40, 1, 1, 8, 0, 0xFFFFFFFFu, "Read error!"},
         {"bit count 12", 40, 1, 1, 12, 0, 0, "Unsupported color space!"},
     };
