@@ -107,12 +107,13 @@ void checkCase(const QString& dir, const QJsonObject& c)
 
 } // namespace
 
-// Four seeds of twelve files each, six BMP and six TGA, that together draw
-// every header, depth, compression, origin and map kind.
+// Five seeds of twelve files each, six BMP and six TGA, that together draw
+// every header, depth, compression, origin and map kind, and run-length
+// deltas.
 TEST(RasterLayouts, GeneratedFilesReadAsTheirModel)
 {
     QTemporaryDir dir;
-    const auto cases = generate(dir.path(), {"120", "83", "136", "71"});
+    const auto cases = generate(dir.path(), {"120", "83", "136", "71", "10"});
     ASSERT_FALSE(cases.empty());
     for (const QJsonObject& c : cases)
         checkCase(dir.path(), c);
