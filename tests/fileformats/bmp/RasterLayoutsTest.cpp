@@ -109,11 +109,11 @@ void checkCase(const QString& dir, const QJsonObject& c)
 
 // Five seeds of twelve files each, six BMP and six TGA, that together draw
 // every header, depth, compression, origin and map kind, and run-length
-// deltas.
+// deltas and odd absolute runs.
 TEST(RasterLayouts, GeneratedFilesReadAsTheirModel)
 {
     QTemporaryDir dir;
-    const auto cases = generate(dir.path(), {"120", "83", "136", "71", "10"});
+    const auto cases = generate(dir.path(), {"120", "83", "136", "71", "12"});
     ASSERT_FALSE(cases.empty());
     for (const QJsonObject& c : cases)
         checkCase(dir.path(), c);
