@@ -16,6 +16,8 @@ alpha comes out 0 everywhere is opaque; a 32-bit TGA keeps its alpha
 whatever the descriptor and extension area say; the top bit of a 16-bit
 TGA pixel is alpha when the descriptor counts an alpha bit.
 
+The recipe also lists the run-length codes a BMP drew.
+
 Usage: raster_layout_files.py [--check] <directory> <seed> [<seed> ...]
 --check also decodes every file with Pillow and fails on a disagreement."""
 
@@ -126,6 +128,7 @@ def rle_rows(rng, idx, bits, w):
     y = 0
     x = 0
     ended = False
+    events = set()
     while y < h:
         row = idx[y]
         if x >= w:
@@ -138,11 +141,13 @@ def rle_rows(rng, idx, bits, w):
         p = rng.random()
         if p < 0.03 and y + 1 < h:
             out += b"\0\0"  # end of line early
+            events.add("empty row" if x == 0 else "early end of line")
             y += 1
             x = 0
             continue
         if p < 0.05 and y >= h // 2 and h > 1:
             ended = True
+            events.add("early end")
             break
         if p < 0.09:
             dx = int(rng.integers(0, w - x))
@@ -151,6 +156,7 @@ def rle_rows(rng, idx, bits, w):
                 dx = 0 if x + 1 >= w else 1
             if dx or dy:
                 out += bytes([0, 2, dx, dy])
+                events.add("delta")
                 x += dx
                 y += dy
                 continue
@@ -175,6 +181,7 @@ def rle_rows(rng, idx, bits, w):
         n = int(rng.integers(3, min(w - x, 255) + 1))
         vals = [int(v) for v in row[x:x + n]]
         out += bytes([0, n])
+        events.add("odd absolute" if n & 1 else "absolute")
         if bits == 8:
             lit = bytes(vals)
         else:
@@ -184,7 +191,7 @@ def rle_rows(rng, idx, bits, w):
         left[y, x:x + n] = row[x:x + n]
         x += n
     out += b"\0\1"
-    return bytes(out), left
+    return bytes(out), left, sorted(events)
 
 
 def make_bmp(rng, r):
@@ -203,7 +210,7 @@ def make_bmp(rng, r):
             palette += bytes([c[2], c[1], c[0]]) + (bytes([int(rng.integers(0, 256))]) if entry == 4 else b"")
         idx = runny(rng, w, h, r["colors"]) if comp else rng.integers(0, r["colors"], (h, w))
         if comp:
-            data, idx = rle_rows(rng, idx, bits, w)
+            data, idx, r["codes"] = rle_rows(rng, idx, bits, w)
         else:
             data = bytearray()
             for y in range(h):
@@ -479,12 +486,12 @@ def cases(seed):
     for k in range(PER_SEED):
         tga = k % 2 == 1
         r = draw_tga(rng) if tga else draw_bmp(rng)
-        recipe = json.dumps(r, sort_keys=True)
         if tga:
             data, expect, grey, peer, exact = make_tga(rng, r)
         else:
             data, expect, grey, peer = make_bmp(rng, r)
             exact = r["bits"] != 16 and r["comp"] != 3
+        recipe = json.dumps(r, sort_keys=True)
         bottom_up = not (r["origin"] & 0x20) if tga else not r["topdown"]
         yield f"s{seed}_{k}", r["fmt"], recipe, data, expect, grey, peer, exact, bottom_up
 
