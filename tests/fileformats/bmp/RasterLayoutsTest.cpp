@@ -107,13 +107,13 @@ void checkCase(const QString& dir, const QJsonObject& c)
 
 } // namespace
 
-// Six seeds of twelve files each, six BMP and six TGA, that together draw
+// Seven seeds of twelve files each, six BMP and six TGA, that together draw
 // every header, depth, compression, origin, map and alpha kind and every
 // run-length code.
 TEST(RasterLayouts, GeneratedFilesReadAsTheirModel)
 {
     QTemporaryDir dir;
-    const auto cases = generate(dir.path(), {"11", "417", "776", "523", "65", "42"});
+    const auto cases = generate(dir.path(), {"11", "417", "776", "523", "22", "3", "26"});
     ASSERT_FALSE(cases.empty());
     for (const QJsonObject& c : cases)
         checkCase(dir.path(), c);

@@ -132,9 +132,14 @@ def rle_rows(rng, idx, bits, w):
     while y < h:
         row = idx[y]
         if x >= w:
-            # The last row may end with the end of the bitmap alone.
-            if y + 1 < h or rng.random() < 0.5:
+            # The last row may end with the end of the bitmap alone, or the
+            # data with the last pixel.
+            last = rng.random() if y + 1 == h else 0.0
+            if last < 0.5:
                 out += b"\0\0"
+            if last > 0.8:
+                events.add("no end")
+                return bytes(out), left, sorted(events)
             y += 1
             x = 0
             continue
