@@ -155,7 +155,7 @@ def rle_rows(rng, idx, bits, w):
             events.add("early end")
             break
         if p < 0.09:
-            dx = int(rng.integers(0, w - x))
+            dx = int(rng.integers(0, min(w - x, 256)))
             dy = int(rng.integers(0, min(h - y, 4)))
             if dy == 0 and dx == 0:
                 dx = 0 if x + 1 >= w else 1
