@@ -21,7 +21,6 @@ The recipe also lists the run-length codes a BMP drew.
 Usage: raster_layout_files.py [--check] <directory> <seed> [<seed> ...]
 --check also decodes every file with Pillow and fails on a disagreement."""
 
-import io
 import json
 import os
 import struct
@@ -127,7 +126,6 @@ def rle_rows(rng, idx, bits, w):
     out = bytearray()
     y = 0
     x = 0
-    ended = False
     events = set()
     while y < h:
         row = idx[y]
@@ -151,7 +149,6 @@ def rle_rows(rng, idx, bits, w):
             x = 0
             continue
         if p < 0.05 and y >= h // 2 and h > 1:
-            ended = True
             events.add("early end")
             break
         if p < 0.09:
