@@ -179,18 +179,22 @@ void BmpFileStruct::selectCodec(std::uint32_t mode, std::uint16_t bits)
     // Embedded JPEG and PNG streams, codes past the bit fields and run
     // lengths of another depth are no rows to read as plain ones: other
     // readers refuse them too.
-    if (mode > 3 || (mode == 1 && bits != 8) || (mode == 2 && bits != 4))
+    // The 64-byte OS/2 header's code 3 is Huffman coding, not bit fields.
+    if (mode > 3 || (mode == 1 && bits != 8) || (mode == 2 && bits != 4) || (mode == 3 && headerSize == 64))
         throwFileFormatError("Unsupported compression!");
     // Bit fields of other depths are ignored, as other readers ignore them.
     if (mode == 3 && (bits == 16 || bits == 32)) {
         // After a 40-byte header the masks follow it, often only red, green
         // and blue with the pixels right behind them: a fourth word counts
-        // as the alpha mask only when it ends before the pixel data.
+        // as the alpha mask only when it ends before the pixel data. The
+        // 52-byte header holds three masks and no alpha one; what follows
+        // it is not a mask.
         seek(54);
         const std::uint32_t red = readU32();
         const std::uint32_t green = readU32();
         const std::uint32_t blue = readU32();
-        const std::uint32_t alphaMask = dataOffset >= 70 ? readU32() : 0u;
+        const bool alphaWord = headerSize >= 56 || (headerSize < 52 && dataOffset >= 70);
+        const std::uint32_t alphaMask = alphaWord ? readU32() : 0u;
         if (bits == 16)
             setCodec(std::make_shared<Codecs::BitFields16>(this, red, green, blue, alphaMask));
         else

@@ -97,6 +97,31 @@ int BitFields32::readBytes(void* buffer, int length)
     return expandBitFieldRow(m_pStream, m_Masks, m_Row, buffer, length);
 }
 
+namespace {
+
+// Reads up to length bytes; true when all of them were there. Codes that
+// stop without an end of bitmap, or are cut short, end the request early:
+// the reader keeps a short last row and refuses a short earlier one.
+bool readCodes(BaseReadWrite* stream, void* buffer, int length)
+{
+    return length <= 0 || stream->readBytes(buffer, length) == length;
+}
+
+// Drops up to n bytes: the rest of an absolute run and its filler. What is
+// missing shows at the next code.
+void skipCodes(BaseReadWrite* stream, int n)
+{
+    std::uint8_t sink[256];
+    while (n > 0) {
+        const int step = std::min(n, int(sizeof sink));
+        if (stream->readBytes(sink, step) != step)
+            return;
+        n -= step;
+    }
+}
+
+} // namespace
+
 int RLE8::readBytes(void* buffer, int length)
 {
     if (length <= 0)
@@ -120,7 +145,10 @@ int RLE8::readBytes(void* buffer, int length)
     bool endsInRow = m_SkipEndsInRow;
     while (r < L) {
         std::uint8_t code[2];
-        Support::readExact(m_pStream, code, 2);
+        if (!readCodes(m_pStream, code, 2)) {
+            std::memset(out + r, 0, size_t(L - r));
+            return r;
+        }
         const int left = L - r;
         const int a = code[0];
         const int b = code[1];
@@ -143,7 +171,10 @@ int RLE8::readBytes(void* buffer, int length)
             return L;
         } else if (b == 2) {
             std::uint8_t delta[2];
-            Support::readExact(m_pStream, delta, 2);
+            if (!readCodes(m_pStream, delta, 2)) {
+                std::memset(out + r, 0, size_t(left));
+                return r;
+            }
             const qint64 skip = qint64(delta[1]) * L + delta[0];
             const int k = int(std::min<qint64>(skip, left));
             std::memset(out + r, 0, size_t(k));
@@ -153,9 +184,13 @@ int RLE8::readBytes(void* buffer, int length)
             m_PendingSkip = skip - k;
         } else {
             const int k = std::min(b, left);
-            Support::readExact(m_pStream, out + r, k);
+            const int got = std::max(0, m_pStream->readBytes(out + r, k));
+            if (got < k) {
+                std::memset(out + r + got, 0, size_t(left - got));
+                return r + got;
+            }
             r += k;
-            Support::skipExact(m_pStream, ((b + 1) & ~1) - k);
+            skipCodes(m_pStream, ((b + 1) & ~1) - k);
             endsInRow = true;
         }
     }
@@ -234,7 +269,8 @@ int RLE4::readBytes(void* buffer, int length)
     bool endsInRow = m_SkipEndsInRow;
     while (r < L) {
         std::uint8_t code[2];
-        Support::readExact(m_pStream, code, 2);
+        if (!readCodes(m_pStream, code, 2))
+            return int((r + 1) / 2);
         const qint64 left = L - r;
         const int a = code[0];
         const int b = code[1];
@@ -255,7 +291,8 @@ int RLE4::readBytes(void* buffer, int length)
             return length;
         } else if (b == 2) {
             std::uint8_t delta[2];
-            Support::readExact(m_pStream, delta, 2);
+            if (!readCodes(m_pStream, delta, 2))
+                return int((r + 1) / 2);
             const qint64 skip = qint64(delta[1]) * L + delta[0];
             const qint64 k = std::min(skip, left);
             m_SkipEndsInRow = r > 0 || delta[0] > 0;
@@ -266,12 +303,14 @@ int RLE4::readBytes(void* buffer, int length)
             const int k = int(std::min<qint64>(b, left));
             std::uint8_t packed[128];
             const int bytes = (k + 1) / 2;
-            Support::readExact(m_pStream, packed, bytes);
-            for (int t = 0; t < k; ++t)
+            const int got = std::max(0, m_pStream->readBytes(packed, bytes));
+            for (int t = 0; t < k && t / 2 < got; ++t)
                 putNibble(out, r + t, (t & 1) ? packed[t / 2] : packed[t / 2] >> 4);
+            if (got < bytes)
+                return int((r + std::min(k, 2 * got) + 1) / 2);
             r += k;
             // The run with its filler takes ((n + 3) rounded down to 4) / 2 bytes.
-            Support::skipExact(m_pStream, (((b + 3) & ~3) - k) / 2);
+            skipCodes(m_pStream, (((b + 3) & ~3) - k) / 2);
             endsInRow = true;
         }
     }

@@ -150,16 +150,35 @@ TEST(BmpRunLengths, DeltaAcrossVeryWideRowsIsNotWrapped)
     }
 }
 
-TEST(BmpRunLengths, CutDataIsAReadError)
+// Codes that stop, at a code's end or inside one, end the row early with
+// the pixels that arrived; the reader decides whether a short row is an
+// error (it is, but for the last row).
+TEST(BmpRunLengths, CutDataEndsTheRowShort)
 {
-    const QByteArray inputs[] = {bytes({}), bytes({3}), bytes({0, 4, 1, 2}), bytes({0, 3, 1, 2, 3}), bytes({0, 2, 1})};
+    struct Case {
+        QByteArray input;
+        int rle8, rle4;        // bytes returned of a 4-byte row
+        QByteArray row8, row4; // the row
+    };
+    const Case cases[] = {
+        {bytes({}), 0, 0, bytes({0, 0, 0, 0}), bytes({0, 0, 0, 0})},
+        {bytes({3}), 0, 0, bytes({0, 0, 0, 0}), bytes({0, 0, 0, 0})},
+        {bytes({0, 4, 1, 2}), 2, 2, bytes({1, 2, 0, 0}), bytes({0x01, 0x02, 0, 0})},
+        {bytes({0, 3, 1, 2, 3}), 3, 2, bytes({1, 2, 3, 0}), bytes({0x01, 0x00, 0, 0})},
+        {bytes({0, 5, 0x12, 0x34}), 2, 2, bytes({0x12, 0x34, 0, 0}), bytes({0x12, 0x34, 0, 0})},
+        {bytes({0, 2, 1}), 0, 0, bytes({0, 0, 0, 0}), bytes({0, 0, 0, 0})},
+        {bytes({2, 9, 0}), 2, 1, bytes({9, 9, 0, 0}), bytes({0x09, 0, 0, 0})},
+        // A full row needs no end code after it.
+        {bytes({4, 9}), 4, 2, bytes({9, 9, 9, 9}), bytes({0x09, 0x09, 0, 0})},
+    };
     for (bool four : {false, true})
-        for (const QByteArray& input : inputs) {
-            SCOPED_TRACE(input.toHex().toStdString());
-            MemoryStream in(input, kByteOrderII);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(four ? "RLE4 " : "RLE8 ") + c.input.toHex().toStdString());
+            MemoryStream in(c.input, kByteOrderII);
             auto codec = makeRle(in.get(), four);
-            QByteArray row(4, 0);
-            EXPECT_THROW(codec->readBytes(row.data(), 4), FileFormatError);
+            QByteArray row(4, 'z');
+            EXPECT_EQ(codec->readBytes(row.data(), 4), four ? c.rle4 : c.rle8);
+            EXPECT_EQ(row.left(four ? c.rle4 : c.rle8).toHex(), (four ? c.row4 : c.row8).left(four ? c.rle4 : c.rle8).toHex());
         }
 }
 

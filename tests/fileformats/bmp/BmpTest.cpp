@@ -607,6 +607,7 @@ TEST(BmpRead, LyingHeadersAreRefused)
         {"RLE8 at 4 bits", 40, 1, 1, 4, 1, 1, "Unsupported compression!"},
         {"RLE8 at 24 bits", 40, 1, 1, 24, 1, 0, "Unsupported compression!"},
         {"RLE4 at 8 bits", 40, 1, 1, 8, 2, 1, "Unsupported compression!"},
+        {"OS/2 Huffman coding", 64, 8, 1, 1, 3, 2, "Unsupported compression!"},
         {"colours used past the file", 40, 1, 1, 8, 0, 0xFFFFFFFFu, "Read error!"},
         {"bit count 12", 40, 1, 1, 12, 0, 0, "Unsupported color space!"},
     };
@@ -667,6 +668,28 @@ TEST(BmpRead, ShortDataKeepsRowsAndSaysSo)
     const Loaded early = loadWith<FileFormatBMP>(bmpFile(s));
     EXPECT_FALSE(early.ok);
     EXPECT_EQ(early.error.toStdString(), "Read error!");
+
+    // Run lengths alike: codes that stop inside the last row keep what
+    // arrived, inside an earlier row they are a read error.
+    BmpSpec r;
+    r.width = 3;
+    r.height = 2;
+    r.bits = 8;
+    r.compression = 1;
+    r.palette = greyPalette(256);
+    r.pixels = QByteArray("\x03\x11\x00\x00\x02\x22", 6);
+    const Loaded cut = loadWith<FileFormatBMP>(bmpFile(r));
+    ASSERT_TRUE(cut.ok) << cut.error.toStdString();
+    EXPECT_TRUE(metaValue(cut, "/TMP/FileHints", "Truncated").toBool());
+    const Rgba rows = planeRgba(cut.plane);
+    EXPECT_EQ(rows.px[0], 0x22);
+    EXPECT_EQ(rows.px[4], 0x22);
+    EXPECT_EQ(rows.px[8], 0);
+    EXPECT_EQ(rows.px[12], 0x11);
+    r.pixels.chop(4);
+    const Loaded first = loadWith<FileFormatBMP>(bmpFile(r));
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(first.error.toStdString(), "Read error!");
 }
 
 TEST(BmpRead, PreviewAndSampledRows)
