@@ -327,7 +327,8 @@ def make(seed):
     exp.astype('<u2').tofile(os.path.join(out, name + '.raw'))  # as stored, for the cross-check
     info.update({'name': name, 'model': model, 'w': int(disp.shape[1]), 'h': int(disp.shape[0]), 'sw': W, 'sh': H,
                  'bits': 16 if depth == 16 else 8, 'xres': xres, 'yres': yres, 'profile': prof,
-                 'time': list(tm) if tm else None, 'orient': orient})
+                 'time': list(tm) if tm else None, 'orient': orient, 'shape': shape, 'trns': trns is not None,
+                 'tiny': tiny, 'pad': padbits, 'z': 'one' if zmode < 0.4 else 'many'})
     return info
 
 
@@ -505,7 +506,8 @@ void readSeeds(const std::vector<int>& seeds)
 
 TEST(PngSeeded, WrittenByTheRulesReadAsTheirModel)
 {
-    readSeeds({1, 2, 3});
+    readSeeds({10, 19, 25, 36, 87, 141, 176, 180, 197, 242, 246, 267, 282, 341, 412, 455, 474, 476, 521, 528, 694,
+               1099, 1127, 1440, 1496, 1697, 1839, 2099, 2140, 2272, 2609, 2815});
 }
 
 // ORVIK_PNG_HUNT_SEEDS="1-2000" to hunt.
@@ -610,13 +612,13 @@ void saveSeeds(const std::vector<int>& seeds)
         ASSERT_FALSE(file.isEmpty()) << "seed " << seed;
         const QString name = QString("s%1").arg(seed);
         OrvikTest::writeFileBytes(dir.filePath(name + ".png"), file);
-        script += QString("pngcheck -v %1.png > %1.check 2>&1; echo $? >> %1.check\n"
-                          "convert %1.png -depth 16 rgba:%1.rgba\n")
-                      .arg(name);
         names << name + ".png";
         cases.push_back(std::move(c));
     }
-    script += "exiftool -j -n -PNG:all " + names.join(' ') + " > exif.json\n";
+    const QString all = names.join(' ');
+    script += "pngcheck -v " + all + " > check.txt; echo $? >> check.txt\n";
+    script += "convert " + all + " -depth 16 rgba:all.rgba\n";
+    script += "exiftool -j -n -PNG:all " + all + " > exif.json\n";
     // A file, not an argument: a long hunt passes the argument size limit.
     OrvikTest::writeFileBytes(dir.filePath("peers.sh"), script.toUtf8());
     QByteArray out;
@@ -624,6 +626,11 @@ void saveSeeds(const std::vector<int>& seeds)
     QHash<QString, QJsonObject> exif;
     for (const QJsonValue v : QJsonDocument::fromJson(OrvikTest::fileBytes(dir.filePath("exif.json"))).array())
         exif.insert(v.toObject()["SourceFile"].toString(), v.toObject());
+    const QByteArray check = OrvikTest::fileBytes(dir.filePath("check.txt"));
+    EXPECT_TRUE(check.trimmed().endsWith("\n0")) << check.toStdString();
+    // ImageMagick's decodes as RGBA 16, one after the other.
+    const QByteArray rgba = OrvikTest::fileBytes(dir.filePath("all.rgba"));
+    int at = 0;
     for (const SaveCase& c : cases) {
         const QString name = QString("s%1").arg(c.seed);
         const SaveSetup& s = c.setup;
@@ -637,18 +644,15 @@ void saveSeeds(const std::vector<int>& seeds)
                          .arg(s.level)
                          .arg(s.resolution)
                          .toStdString());
-        const QByteArray check = OrvikTest::fileBytes(dir.filePath(name + ".check"));
-        EXPECT_TRUE(check.trimmed().endsWith("\n0")) << check.toStdString();
-        // ImageMagick's decode as RGBA 16.
-        const QByteArray rgba = OrvikTest::fileBytes(dir.filePath(name + ".rgba"));
+        EXPECT_TRUE(check.contains("No errors detected in " + name.toLatin1() + ".png")) << check.toStdString();
         const bool deep = c.plane.defaultType() == kTypeUInt16;
         Rgba want = planeRgba(c.plane);
         if (!c.alphaSaved)
             want = withFullAlpha(want, deep ? 65535 : 255);
-        ASSERT_EQ(std::size_t(rgba.size()), want.px.size() * 2);
+        ASSERT_LE(std::size_t(at) + want.px.size() * 2, std::size_t(rgba.size()));
         std::vector<std::uint16_t> theirs(want.px.size());
-        for (std::size_t i = 0; i < theirs.size(); ++i)
-            theirs[i] = std::uint16_t(std::uint8_t(rgba[int(2 * i)]) | std::uint8_t(rgba[int(2 * i + 1)]) << 8);
+        for (std::size_t i = 0; i < theirs.size(); ++i, at += 2)
+            theirs[i] = std::uint16_t(std::uint8_t(rgba[at]) | std::uint8_t(rgba[at + 1]) << 8);
         for (std::uint16_t& v : want.px)
             v = deep ? v : std::uint16_t(v * 257);
         EXPECT_EQ(theirs, want.px);
@@ -689,7 +693,7 @@ void saveSeeds(const std::vector<int>& seeds)
 
 TEST(PngSeeded, SavedWithRandomOptionsReadByPeersAsSaved)
 {
-    saveSeeds({1, 2, 3});
+    saveSeeds({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 }
 
 // ORVIK_PNG_HUNT_SEEDS="1-300" to hunt.
