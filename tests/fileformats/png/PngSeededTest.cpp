@@ -507,7 +507,9 @@ void readSeeds(const std::vector<int>& seeds)
 TEST(PngSeeded, WrittenByTheRulesReadAsTheirModel)
 {
     readSeeds({10, 19, 25, 36, 87, 141, 176, 180, 197, 242, 246, 267, 282, 341, 412, 455, 474, 476, 521, 528, 694,
-               1099, 1127, 1440, 1496, 1697, 1839, 2099, 2140, 2272, 2609, 2815});
+               1099, 1127, 1440, 1496, 1697, 1839, 2099, 2140, 2272, 2609, 2815,
+               // A Paeth tie between the row above and the corner.
+               587, 2650});
 }
 
 // ORVIK_PNG_HUNT_SEEDS="1-2000" to hunt.
@@ -693,7 +695,7 @@ void saveSeeds(const std::vector<int>& seeds)
 
 TEST(PngSeeded, SavedWithRandomOptionsReadByPeersAsSaved)
 {
-    saveSeeds({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    saveSeeds({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 45});
 }
 
 // ORVIK_PNG_HUNT_SEEDS="1-300" to hunt.
