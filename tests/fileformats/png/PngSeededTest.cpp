@@ -573,10 +573,11 @@ SaveCase makeSaveCase(int seed)
     const int model = grey ? 1 : 2;
     auto* manager = cManagerCMM_Profile::instance();
     const auto working = manager->getProfile(manager->workingProfileName(model));
-    if (!grey && pick(2)) {
+    if (pick(2)) {
+        // An RGB profile on a grey plane cannot go into a grey file.
         const auto wide = OrvikTest::wideGamutLinearProfile();
         c.plane.setProfile(Orvik::CMM::toProfileRef(wide));
-        c.profileName = s.profileFeature ? wide->getDescription() : working->getDescription();
+        c.profileName = s.profileFeature && !grey ? wide->getDescription() : working->getDescription();
     } else if (pick(4)) {
         c.plane.setProfile(Orvik::CMM::toProfileRef(working));
         c.profileName = working->getDescription();
@@ -620,7 +621,7 @@ void saveSeeds(const std::vector<int>& seeds)
     const QString all = names.join(' ');
     script += "pngcheck -v " + all + " > check.txt; echo $? >> check.txt\n";
     script += "convert " + all + " -depth 16 rgba:all.rgba\n";
-    script += "exiftool -j -n -PNG:all " + all + " > exif.json\n";
+    script += "exiftool -j -n -PNG:all -ICC_Profile:ColorSpaceData " + all + " > exif.json\n";
     // A file, not an argument: a long hunt passes the argument size limit.
     OrvikTest::writeFileBytes(dir.filePath("peers.sh"), script.toUtf8());
     QByteArray out;
@@ -672,7 +673,9 @@ void saveSeeds(const std::vector<int>& seeds)
         stamp.setTimeSpec(Qt::UTC);
         EXPECT_LT(std::abs(stamp.secsTo(QDateTime::currentDateTimeUtc())), 600) << describe(e);
         // The profile chunk's keyword.
-        EXPECT_EQ(e["ProfileName"].toString(), c.profileName) << describe(e);
+        EXPECT_EQ(e["ProfileName"].toString().toStdString(), c.profileName.toStdString()) << describe(e);
+        if (!c.profileName.isEmpty())
+            EXPECT_EQ(e["ColorSpaceData"].toString().toStdString(), c.plane.hasChannel(kChGray) ? "GRAY" : "RGB ") << describe(e);
         if (s.resolution) {
             const bool meta = bool(s.meta);
             EXPECT_EQ(e["PixelUnits"].toInt(), 1);
