@@ -6,8 +6,10 @@
 
 #include "PngTestSupport.h"
 
+#include "color/BuiltinProfiles.h"
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
+#include "color/ToneCurve.h"
 #include "fileformats/png/PngFileStruct.h"
 #include "support/WideGamutProfile.h"
 
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -30,16 +33,17 @@ using namespace PngTest;
 
 namespace {
 
-// argv: out folder, ICC file or "-", seeds. Writes gSEED.png, the plane it
+// argv: out folder, RGB and grey ICC files (or "-"), seeds. Writes gSEED.png, the plane it
 // loads as (.exp, after the eXIf orientation) and as stored (.raw), both
 // little-endian 16-bit elements, colour then alpha; prints the cases.
 const char* const kWriter = R"py(
 import sys, os, json, zlib, struct, random
 import numpy as np
 
-# usage: gen.py OUTDIR ICCFILE|- SEED...
-out, iccPath, seeds = sys.argv[1], sys.argv[2], [int(s) for s in sys.argv[3:]]
+# usage: gen.py OUTDIR RGBICC|- GREYICC|- SEED...
+out, iccPath, greyPath, seeds = sys.argv[1], sys.argv[2], sys.argv[3], [int(s) for s in sys.argv[4:]]
 icc = open(iccPath, 'rb').read() if iccPath != '-' else None
+greyIcc = open(greyPath, 'rb').read() if greyPath != '-' else icc
 
 ADAM = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
 PAIRS = [(0, 1), (0, 2), (0, 4), (0, 8), (0, 16), (2, 8), (2, 16), (3, 1), (3, 2), (3, 4), (3, 8),
@@ -270,7 +274,7 @@ def make(seed):
     if use_srgb:
         pre.append(chunk(b'sRGB', bytes([R.randrange(4)])))
     if use_icc:
-        pre.append(chunk(b'iCCP', b'Some profile\0\0' + zlib.compress(icc, R.randint(0, 9))))
+        pre.append(chunk(b'iCCP', b'Some profile\0\0' + zlib.compress(greyIcc if ct in (0, 4) else icc, R.randint(0, 9))))
     if R.random() < 0.4:
         unit = R.choice([0, 1, 1])
         px, py = R.randint(1, 60000), R.randint(1, 60000)
@@ -311,6 +315,17 @@ def make(seed):
         mid.append(chunk(b'sPLT', b'pal\0\x08' + bytes(R.randrange(256) for _ in range(6 * R.randint(1, 5)))))
     if trns is not None:
         mid.append(chunk(b'tRNS', trns))
+    anim = R.random() < 0.1
+    if anim:
+        # an animation whose default image is the IDAT one; frames follow in fdAT
+        frames = R.randint(2, 3)
+        mid.append(chunk(b'acTL', struct.pack('>II', frames, 0)))
+        mid.append(chunk(b'fcTL', struct.pack('>IIIIIHHBB', 0, W, H, 0, 0, 1, 10, 0, 0)))
+        frames_ = []
+        for f in range(1, frames):
+            frames_.append(chunk(b'fcTL', struct.pack('>IIIIIHHBB', 2 * f - 1, 1, 1, 0, 0, 1, 10, 0, 0)))
+            frames_.append(chunk(b'fdAT', struct.pack('>I', 2 * f) + zlib.compress(bytes(R.randrange(256) for _ in range(30)))))
+        post[:0] = frames_
     if ct in (2, 6) and R.random() < 0.2:
         mid.insert(0, chunk(b'PLTE', bytes(R.randrange(256) for _ in range(3 * R.randint(1, 20)))))  # suggested palette
     if ct == 3 or (palette is not None):
@@ -328,7 +343,7 @@ def make(seed):
     info.update({'name': name, 'model': model, 'w': int(disp.shape[1]), 'h': int(disp.shape[0]), 'sw': W, 'sh': H,
                  'bits': 16 if depth == 16 else 8, 'xres': xres, 'yres': yres, 'profile': prof,
                  'time': list(tm) if tm else None, 'orient': orient, 'shape': shape, 'trns': trns is not None,
-                 'tiny': tiny, 'pad': padbits, 'z': 'one' if zmode < 0.4 else 'many'})
+                 'tiny': tiny, 'pad': padbits, 'anim': anim, 'z': 'one' if zmode < 0.4 else 'many'})
     return info
 
 
@@ -348,15 +363,27 @@ QByteArray runPython(const QStringList& args)
     return out;
 }
 
-std::vector<Case> writeCases(const QTemporaryDir& dir, const std::vector<int>& seeds, QString* iccDescription)
+// The profiles the files embed and their descriptions, grey first.
+using Descriptions = std::array<QString, 2>;
+
+void writeProfile(const Orvik::CMM::cProfile::ptr_t& profile, const QString& path, QString* description)
 {
-    const auto profile = OrvikTest::wideGamutLinearProfile();
     Orvik::CMM::cProfile copy(*profile);
     QBuffer icc;
     copy.saveToDevice(&icc);
-    OrvikTest::writeFileBytes(dir.filePath("p.icc"), icc.data());
-    *iccDescription = profile->getDescription();
-    QStringList args = {"-c", kWriter, dir.path(), dir.filePath("p.icc")};
+    OrvikTest::writeFileBytes(path, icc.data());
+    *description = profile->getDescription();
+}
+
+std::vector<Case> writeCases(const QTemporaryDir& dir, const std::vector<int>& seeds, Descriptions* descriptions)
+{
+    writeProfile(OrvikTest::wideGamutLinearProfile(), dir.filePath("p.icc"), &(*descriptions)[1]);
+    Orvik::CMM::cToneCurve curve;
+    const float gamma = 1.8f;
+    curve.BuildParametric(256, 1, &gamma);
+    const Orvik::CMM::sCIExyY white{0.3457f, 0.3585f, 1.0f};
+    writeProfile(Orvik::CMM::BuildGrayProfile(&white, &curve), dir.filePath("g.icc"), &(*descriptions)[0]);
+    QStringList args = {"-c", kWriter, dir.path(), dir.filePath("p.icc"), dir.filePath("g.icc")};
     for (int s : seeds)
         args << QString::number(s);
     const QByteArray json = runPython(args);
@@ -401,7 +428,7 @@ std::string describe(const QJsonObject& o)
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
-void checkCase(const Case& c, const QString& iccDescription)
+void checkCase(const Case& c, const Descriptions& descriptions)
 {
     const QJsonObject& o = c.info;
     SCOPED_TRACE(describe(o));
@@ -436,8 +463,9 @@ void checkCase(const Case& c, const QString& iccDescription)
     const auto* p = dynamic_cast<const Orvik::CMM::cProfile*>(l.profile.data());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->colorSpaceSignature(), Orvik::CMM::makeSignature(model == 1 ? "GRAY" : "RGB "));
-    if (profile == "icc" && model == 2)
-        EXPECT_EQ(p->getDescription(), iccDescription);
+    // A grey image with an RGB palette and profile loads as RGB.
+    if (profile == "icc")
+        EXPECT_EQ(p->getDescription().toStdString(), descriptions[std::size_t(model - 1)].toStdString());
     const QJsonArray t = o["time"].toArray();
     if (t.isEmpty()) {
         EXPECT_FALSE(hint(l, "/TMP/IFD0", "DateTime").isValid());
@@ -497,19 +525,20 @@ std::vector<int> huntSeeds(const char* text)
 void readSeeds(const std::vector<int>& seeds)
 {
     QTemporaryDir dir;
-    QString description;
-    for (const Case& c : writeCases(dir, seeds, &description))
-        checkCase(c, description);
+    Descriptions descriptions;
+    for (const Case& c : writeCases(dir, seeds, &descriptions))
+        checkCase(c, descriptions);
 }
 
 } // namespace
 
 TEST(PngSeeded, WrittenByTheRulesReadAsTheirModel)
 {
-    readSeeds({10, 19, 25, 36, 87, 141, 176, 180, 197, 242, 246, 267, 282, 341, 412, 455, 474, 476, 521, 528, 694,
-               1099, 1127, 1440, 1496, 1697, 1839, 2099, 2140, 2272, 2609, 2815,
-               // A Paeth tie between the row above and the corner.
-               587, 2650});
+    // Chosen to cover every colour type, depth, interlace, orientation,
+    // profile chunk, shape and deflate layout the writer draws; 587 and 2650
+    // hold Paeth ties between the row above and the corner.
+    readSeeds({19, 36, 126, 141, 144, 148, 197, 242, 267, 282, 294, 319, 324, 412, 449, 455, 528, 587, 694, 934, 1020,
+               1839, 1922, 2053, 2099, 2140, 2194, 2264, 2319, 2609, 2650, 2815});
 }
 
 // ORVIK_PNG_HUNT_SEEDS="1-2000" to hunt.
