@@ -258,7 +258,8 @@ bool FileFormatPNG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
         // profile stands in, as when the profile is not kept.
         const bool fits = !profile || colorModelOfSignature(profile->colorSpaceSignature()) == model;
         if (!fits)
-            qCWarning(fileFormatLog()) << "PNG: the plane's profile does not fit its colours; the working profile is saved";
+            qCWarning(fileFormatLog()) << "PNG: the plane's profile does not fit its colours;"
+                                       << "the working profile is saved";
         if (!options->keeps(FeatureProfile) || !fits) {
             auto* manager = DataStorage::cManagerCMM_Profile::instance();
             profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));

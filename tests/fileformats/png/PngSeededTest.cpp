@@ -33,9 +33,10 @@ using namespace PngTest;
 
 namespace {
 
-// argv: out folder, RGB and grey ICC files (or "-"), seeds. Writes gSEED.png, the plane it
-// loads as (.exp, after the eXIf orientation) and as stored (.raw), both
-// little-endian 16-bit elements, colour then alpha; prints the cases.
+// argv: out folder, RGB and grey ICC files (or "-"), seeds. Writes
+// gSEED.png, the plane it loads as (.exp, after the eXIf orientation) and as
+// stored (.raw), both little-endian 16-bit elements, colour then alpha;
+// prints the cases.
 const char* const kWriter = R"py(
 import sys, os, json, zlib, struct, random
 import numpy as np
@@ -463,15 +464,15 @@ void checkCase(const Case& c, const Descriptions& descriptions)
     const auto* p = dynamic_cast<const Orvik::CMM::cProfile*>(l.profile.data());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->colorSpaceSignature(), Orvik::CMM::makeSignature(model == 1 ? "GRAY" : "RGB "));
-    // A grey image with an RGB palette and profile loads as RGB.
+    // Palette images with a profile load as RGB, whatever the palette.
     if (profile == "icc")
         EXPECT_EQ(p->getDescription().toStdString(), descriptions[std::size_t(model - 1)].toStdString());
     const QJsonArray t = o["time"].toArray();
     if (t.isEmpty()) {
         EXPECT_FALSE(hint(l, "/TMP/IFD0", "DateTime").isValid());
     } else {
-        const QDateTime utc(QDate(t[0].toInt(), t[1].toInt(), t[2].toInt()), QTime(t[3].toInt(), t[4].toInt(), t[5].toInt()),
-                            Qt::UTC);
+        const QDateTime utc(QDate(t[0].toInt(), t[1].toInt(), t[2].toInt()),
+                            QTime(t[3].toInt(), t[4].toInt(), t[5].toInt()), Qt::UTC);
         EXPECT_EQ(hint(l, "/TMP/IFD0", "DateTime").toDateTime().toUTC(), utc);
     }
     // The size as the open dialog reports it.
@@ -581,7 +582,9 @@ SaveCase makeSaveCase(int seed)
         std::vector<std::uint16_t> v(n);
         const std::uint16_t few[3] = {std::uint16_t(r()), std::uint16_t(r()), std::uint16_t(r())};
         for (std::size_t i = 0; i < n; ++i)
-            v[i] = look == 0 ? std::uint16_t(r()) : look == 1 ? few[r() % 3] : std::uint16_t(i * 977 + std::size_t(id) * 31);
+            v[i] = look == 0   ? std::uint16_t(r())
+                   : look == 1 ? few[r() % 3]
+                               : std::uint16_t(i * 977 + std::size_t(id) * 31);
         DataChannel& ch = *c.plane.getWritableChannel(id);
         if (deep) {
             setData(ch, c.plane.rect(), v.data(), 0);
@@ -704,7 +707,8 @@ void saveSeeds(const std::vector<int>& seeds)
         // The profile chunk's keyword.
         EXPECT_EQ(e["ProfileName"].toString().toStdString(), c.profileName.toStdString()) << describe(e);
         if (!c.profileName.isEmpty())
-            EXPECT_EQ(e["ColorSpaceData"].toString().toStdString(), c.plane.hasChannel(kChGray) ? "GRAY" : "RGB ") << describe(e);
+            EXPECT_EQ(e["ColorSpaceData"].toString().toStdString(), c.plane.hasChannel(kChGray) ? "GRAY" : "RGB ")
+                << describe(e);
         if (s.resolution) {
             const bool meta = bool(s.meta);
             EXPECT_EQ(e["PixelUnits"].toInt(), 1);
