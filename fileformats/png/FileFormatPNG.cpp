@@ -252,10 +252,15 @@ bool FileFormatPNG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
             const std::uint32_t fallback = pixelsPerMetre(screen / 0.0254, 2835u);
             png.writeResolution(pixelsPerMetre(x, fallback), pixelsPerMetre(y, fallback));
         }
-        ProfileRef profile;
-        if (options->keeps(FeatureProfile)) {
-            profile = plane.profile();
-        } else {
+        ProfileRef profile = options->keeps(FeatureProfile) ? plane.profile() : ProfileRef();
+        // A profile of another colour space than the file's is dropped by
+        // readers (an RGB profile in a grey file): the model's working
+        // profile stands in, as when the profile is not kept.
+        const bool fits = !profile || colorModelOfSignature(profile->colorSpaceSignature()) == model;
+        if (!fits)
+            qCWarning(fileFormatLog()) << "PNG: the plane's profile does not fit its colours;"
+                                       << "the working profile is saved";
+        if (!options->keeps(FeatureProfile) || !fits) {
             auto* manager = DataStorage::cManagerCMM_Profile::instance();
             profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
         }
