@@ -299,6 +299,68 @@ TEST(UndoRedoTree, EndingAGroup)
         EXPECT_EQ(h.tree.ActiveRoot()->position, 1);
         EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "G");
     }
+    {
+        // A group of the kind opened at a fresh root folds into the opening
+        // state when kept: one state, holding the group's result.
+        History h;
+        build(h);
+        h.tree.ActiveRoot()->states[1].nested.data()->kind = 3;
+        h.tree.EndIsolationGroup(4, true, false);
+        EXPECT_EQ(h.tree.CurrentNode(), h.tree.ActiveRoot());
+        ASSERT_EQ(h.tree.ActiveRoot()->states.size(), 1u);
+        EXPECT_EQ(h.tree.ActiveRoot()->position, 0);
+        EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "y");
+        EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.ActiveRoot()->base), "y");
+    }
+}
+
+TEST(UndoRedoTree, JumpsBetweenGroupsLeaveOneAndEnterTheOther)
+{
+    // root [Open, G{x, y}, H{p, q}], G holding K{k} after x: jumps from one
+    // group into another, and into a group two levels down.
+    History h;
+    h.run("commit G");
+    h.run("commit H");
+    const auto group = [](int id, DocumentPtr base, std::initializer_list<const char*> names) {
+        UndoRedo::ptr_t g(new UndoRedo);
+        g.data()->id = id;
+        g.data()->base = base;
+        for (const char* n : names) {
+            UndoRedo::sState s;
+            s.document = FakeUndoDocument::make(n);
+            s.name = n;
+            g.data()->states.push_back(s);
+        }
+        return g;
+    };
+    UndoRedo* root = h.tree.ActiveRoot();
+    UndoRedo::ptr_t g = group(4, root->states[1].document, {"x", "y"});
+    g.data()->states[0].nested = group(9, g->states[0].document, {"k"});
+    root->states[1].nested = g;
+    root->states[2].nested = group(7, root->states[2].document, {"p", "q"});
+
+    ASSERT_TRUE(h.tree.SetPosition(4, 1, false));
+    ASSERT_TRUE(h.tree.SetPosition(7, 1, false));
+    EXPECT_EQ(h.tree.CurrentNode()->id, 7);
+    EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "q");
+    EXPECT_EQ(h.tree.ActiveRoot()->position, 2);
+    EXPECT_EQ(h.tree.FindHolder(h.tree.CurrentNode()), &h.tree.ActiveRoot()->states[2]);
+
+    // Two levels down from inside H: H is left, G and then K are entered.
+    ASSERT_TRUE(h.tree.SetPosition(9, 0, false));
+    EXPECT_EQ(h.tree.CurrentNode()->id, 9);
+    EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "k");
+    EXPECT_EQ(h.tree.ActiveRoot()->position, 1);
+    const UndoRedo* inG = h.tree.ActiveRoot()->states[1].nested.get();
+    ASSERT_NE(inG, nullptr);
+    EXPECT_EQ(inG->position, 0);
+    EXPECT_EQ(h.tree.FindHolder(h.tree.CurrentNode()), &inG->states[0]);
+
+    // Back to the root: the tree as it was before the first group was entered.
+    ASSERT_TRUE(h.tree.SetPosition(0, 2, false));
+    EXPECT_EQ(h.tree.CurrentNode(), h.tree.ActiveRoot());
+    EXPECT_EQ(h.tree.ActiveRoot()->position, 2);
+    EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "H");
 }
 
 // Inside a group (no opening state there): the limit trims the group's own

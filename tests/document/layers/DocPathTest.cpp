@@ -78,6 +78,29 @@ TEST(DocPath, SquareMaskCoversTheExactAreaAtItsFractionalPosition)
     EXPECT_EQ(path->MaskBounds(), (IRect{0, 0, 11, 11}));
 }
 
+// A mask larger than the scratch image is drawn in pieces; every piece,
+// the short ones at the right and bottom too, covers its own area.
+TEST(DocPath, MaskWiderThanTheScratchImageIsDrawnPieceByPiece)
+{
+    const int limit = Document::Detail::ScratchImageLimit();
+    Document::Detail::SetScratchImageLimit(256);
+    DocPath::ptr_t path = pathWith(DRect{0, 0, 600, 530}, DPoint{3.5, 2.25});
+    path.data()->DataForEdit().detach()->UpdateMask();
+    Document::Detail::SetScratchImageLimit(limit);
+    const DataStorage::DataChannel& mask = *path->data->mask;
+    ASSERT_GE(mask.width(), 604);
+    ASSERT_GE(mask.height(), 533);
+    const std::vector<std::uint8_t> bytes = maskBytes(mask);
+    int worst = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const double exact = 255 * overlap(x, x + 1, 0.5, 600.5) * overlap(y, y + 1, 0.25, 530.25);
+            worst = std::max(worst, int(std::lround(std::abs(bytes[std::size_t(y) * mask.width() + x] - exact))));
+            ASSERT_LE(worst, 2) << x << ',' << y;
+        }
+    EXPECT_EQ(path->MaskBounds(), (IRect{0, 0, 601, 531}));
+}
+
 TEST(DocPath, MaskGrowsAndShrinksByTheSizeRule)
 {
     DocPath::ptr_t path = pathWith(DRect{0, 0, 10, 10}, DPoint{0, 0});
