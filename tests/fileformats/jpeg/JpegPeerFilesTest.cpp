@@ -199,7 +199,8 @@ void checkSaved(const QString& dir, const QJsonObject& c, const Saved& saved,
             ADD_FAILURE() << "exiftool: " << w.toString().toStdString();
     EXPECT_EQ(out.value("IFD0:Orientation").toInt(), 1);
     for (const char* tag : {"IFD0:Make", "IFD0:Model", "GPS:GPSLatitude", "GPS:GPSLongitude", "GPS:GPSLatitudeRef",
-                            "InteropIFD:InteropIndex", "ExifIFD:DateTimeOriginal", "ExifIFD:ExposureTime",
+                            "GPS:GPSVersionID", "InteropIFD:InteropIndex", "InteropIFD:InteropVersion",
+                            "ExifIFD:DateTimeOriginal", "ExifIFD:ExposureTime", "ExifIFD:ExposureCompensation",
                             "XMP-dc:Title", "XMP-dc:Description", "IPTC:Caption-Abstract", "File:Comment"})
         // Texts come without the blanks around them.
         EXPECT_EQ(out.value(tag).toVariant().toString().trimmed().toStdString(),

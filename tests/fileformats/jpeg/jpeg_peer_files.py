@@ -57,8 +57,8 @@ TYPES = {"B": (1, 1), "A": (2, 1), "S": (3, 2), "L": (4, 4), "R": (5, 8), "U": (
 
 def ifd_bytes(e, entries, start, next_offset, offsets):
     """An IFD at start: entries (tag, type, values) where values is bytes, a
-    list of numbers, or ('ifd', name) / ('blob', name) for offsets."""
-    entries = sorted(entries, key=lambda t: t[0])
+    list of numbers, or ('ifd', name) / ('blob', name) for offsets; in the
+    order given (writers do not all sort them)."""
     head = struct.pack(e + "H", len(entries))
     data = b""
     data_at = start + 2 + 12 * len(entries) + 4
@@ -114,10 +114,13 @@ def exif_block(rng, orientation, thumb, res):
     e = "<" if rng.random() < 0.5 else ">"
     make = "Maker %d" % rng.integers(1000)
     model = " Model %d " % rng.integers(1000)
-    ifd0 = [(0x10F, "A", make.encode() + b"\0"), (0x110, "A", model.encode() + b"\0"),
-            (0x112, "S", [orientation]), (0x8769, "L", ("ifd", "EXIF"))]
+    # Some writers leave the NUL off a text or give the orientation as LONG.
+    nul = b"\0" if rng.random() < 0.8 else b""
+    ifd0 = [(0x10F, "A", make.encode() + nul), (0x110, "A", model.encode() + nul),
+            (0x112, "S" if rng.random() < 0.8 else "L", [orientation]), (0x8769, "L", ("ifd", "EXIF"))]
     if res:
-        ifd0 += [(0x11A, "R", [res[0], 1]), (0x11B, "R", [res[1], 1]), (0x128, "S", [res[2]])]
+        ifd0 += [(0x11A, "R", [res[0] * res[3], res[3]]), (0x11B, "R", [res[1] * res[3], res[3]]),
+                 (0x128, "S", [res[2]])]
     exif = [(0x9003, "A", b"2021:03:04 05:06:07\0"), (0x829A, "R", [1, 250]),
             (0x9204, "SR", [-1, 3]), (0xA001, "S", [1])]
     ifds = [("IFD0", ifd0), ("EXIF", exif)]
@@ -140,6 +143,9 @@ def exif_block(rng, orientation, thumb, res):
                               (0x128, "S", [2]), (0x201, "L", ("blob", "THUMB")),
                               (0x202, "L", [len(thumb)])]))
         blobs["THUMB"] = thumb
+    if rng.random() < 0.8:
+        for _, entries in ifds:
+            entries.sort(key=lambda t: t[0])
     return tiff(e, ifds, blobs), make.strip(), model.strip()
 
 
@@ -197,7 +203,7 @@ def iptc_segment(rng, caption):
         resources.append(resource(0x03ED, struct.pack(">LHHLHH", 300 << 16, 1, 1, 300 << 16, 1, 1)))
     if rng.random() < 0.3:
         resources.append(resource(0x0425, bytes(range(16)), b"md5"))
-    resources.append(resource(0x0404, record))
+    resources.append(resource(0x0404, record, b"iptc"[:int(rng.integers(0, 5))]))
     return b"Photoshop 3.0\0" + b"".join(resources)
 
 
@@ -284,6 +290,9 @@ def make_case(seed, index, lines):
     if adobe and kind == "cmyk" and rng.random() < 0.3:
         del segs[adobe[0]]
     case["jfif_resolution"] = resolution
+    if kind == "rgb" and not adobe and rng.random() < 0.2:
+        # As other writers mark RGB or YCbCr: the transform says which.
+        segs.append((0xEE, b"Adobe" + struct.pack(">HHHB", 100, 0, 0, 0 if "-rgb" in opts else 1)))
 
     orientation = int(rng.integers(1, 9)) if rng.random() < 0.8 else 1
     case["orientation"] = orientation
@@ -297,7 +306,8 @@ def make_case(seed, index, lines):
             case["thumbnail"] = [tw, th]
         exif_res = None
         if rng.random() < 0.5:
-            exif_res = (int(rng.integers(1, 1000)), int(rng.integers(1, 1000)), int(rng.choice([1, 2, 3])))
+            exif_res = (int(rng.integers(1, 1000)), int(rng.integers(1, 1000)), int(rng.choice([1, 2, 3])),
+                        int(rng.choice([1, 10, 100])))
         block, make, model = exif_block(rng, orientation, thumb, exif_res)
         case.update(make=make, model=model)
         if exif_res and exif_res[2] in (2, 3):
@@ -326,15 +336,26 @@ def make_case(seed, index, lines):
     if rng.random() < 0.3:
         case["comment"] = "comment %d" % index
         extra.append((0xFE, case["comment"].encode()))
+    if rng.random() < 0.2:
+        # A JFIF extension with a thumbnail of three-byte pixels.
+        extra.append((0xE0, b"JFXX\0\x13\x02\x01" + bytes(6)))
+    trailer = b""
+    if rng.random() < 0.2:
+        # A phone's second picture: an MPF index and a JPEG after the end.
+        trailer = run(["cjpeg", "-quality", "50"], input=b"P5\n8 8\n255\n" + bytes(64))
+        extra.append((0xE2, b"MPF\0II*\0" + struct.pack("<LH", 8, 0) + bytes(4)))
     # Other writers order their segments freely, after JFIF.
     keep = 1 if segs and segs[0][0] == 0xE0 else 0
     order = list(range(len(extra)))
     if rng.random() < 0.5:
         rng.shuffle(order)
-    # The parts of one ICC profile or extended XMP keep their relative order
-    # unless shuffled above; the Exif segment stays before the XMP ones.
-    segs = segs[:keep] + [extra[i] for i in order] + segs[keep:]
-    data = join(segs, rest)
+    if rng.random() < 0.3:
+        # APP segments and comments may come among the tables too.
+        for i in order:
+            segs.insert(int(rng.integers(keep, len(segs) + 1)), extra[i])
+    else:
+        segs = segs[:keep] + [extra[i] for i in order] + segs[keep:]
+    data = join(segs, rest) + trailer
     open(base + ".jpg", "wb").write(data)
 
     decoded = read_pnm(run(["djpeg", "-pnm", base + ".jpg"]))
