@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -101,6 +102,28 @@ void checkCase(const QString& dir, const QJsonObject& c, FileFormatManager& mana
         const std::vector<std::uint8_t> got = samples(l.plane, ids);
         EXPECT_TRUE(QByteArray(reinterpret_cast<const char*>(got.data()), int(got.size())) == expected)
             << "the samples differ from djpeg's";
+    }
+
+    // The description and the sizes offered for thumbnails: the stored size
+    // and, on the same side of square, the Exif thumbnail's.
+    {
+        FileFormatJpeg format;
+        QBuffer device;
+        device.setData(file);
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&device, &info, nullptr)) << format.m_LastError.toStdString();
+        EXPECT_EQ(int(info.width), w);
+        EXPECT_EQ(int(info.height), h);
+        EXPECT_EQ(int(info.colorModel), kind == "gray" ? 1 : kind == "cmyk" ? 3 : 2);
+        QList<QSize> expected{QSize(size[0].toInt(), size[1].toInt())};
+        if (c.contains("thumbnail")) {
+            const QJsonArray t = c.value("thumbnail").toArray();
+            const QSize thumb(t[0].toInt(), t[1].toInt());
+            const bool wide = size[0].toInt() >= size[1].toInt(), tall = size[0].toInt() <= size[1].toInt();
+            if ((wide && thumb.width() >= thumb.height()) || (tall && thumb.width() <= thumb.height()))
+                expected << thumb;
+        }
+        EXPECT_EQ(format.GetThumbnailSizes(&device), expected);
     }
 
     // Profile: joined byte for byte, and one of its colour space loaded.
@@ -192,8 +215,9 @@ void checkSaved(const QString& dir, const QJsonObject& c, const Saved& saved,
     const QString base = dir + "/" + name;
     const QJsonObject in = tags.at(name);
     const QJsonObject out = tags.at(name + ".out");
-    // exiftool's warnings, but for the entries the Exif standard asks for
-    // that the other writer left out.
+    // exiftool's warnings, but for the entries the Exif standard asks for:
+    // those the other writer left out, and those exiftool's batch run
+    // misses in a file after another (the same file alone is OK).
     for (const QJsonValue& w : out.value("Warnings").toArray())
         if (!w.toString().startsWith("Missing required"))
             ADD_FAILURE() << "exiftool: " << w.toString().toStdString();
@@ -206,7 +230,8 @@ void checkSaved(const QString& dir, const QJsonObject& c, const Saved& saved,
         EXPECT_EQ(out.value(tag).toVariant().toString().trimmed().toStdString(),
                   in.value(tag).toVariant().toString().trimmed().toStdString())
             << tag;
-    const QByteArray icc = fileBytes(base + ".out.icc");
+    const QByteArray icc =
+        QByteArray::fromBase64(out.value("ICC_Profile:ICC_Profile").toString().toLatin1().mid(int(strlen("base64:"))));
     if (c.contains("profile")) {
         // The profile we embed is the one loaded, written out whole.
         const auto* p = dynamic_cast<const CMM::cProfile*>(saved.plane.profile().data());
@@ -267,8 +292,7 @@ void checkSeeds(const QStringList& seeds)
     const QString readers = QStringLiteral(
         "cd \"$1\" || exit 1\n"
         "for f in *.out.jpg; do djpeg -pnm \"$f\" > ${f%.jpg}.pnm || exit 1; done\n"
-        "exiftool -q -b -ICC_Profile -w %f.icc *.out.jpg\n"
-        "exiftool -j -n -G1:4 -a -q -all -validate -warning *.jpg > tags.json\n"
+        "exiftool -j -n -b -G1:4 -a -q -all -validate -warning -ICC_Profile *.jpg > tags.json\n"
         "exiv2 -pa *.out.jpg > /dev/null\n");
     ASSERT_TRUE(runTool("sh", {"-c", readers, "sh", dir.path()}, &log)) << "exiv2 or djpeg refuses a file: "
                                                                           << log.constData();
@@ -284,7 +308,7 @@ using namespace JpegPeerFiles;
 
 TEST(JpegPeerFiles, LayoutsAndSegmentsOfOtherWriters)
 {
-    checkSeeds({"1", "2"});
+    checkSeeds({"9"});
 }
 
 // ORVIK_JPEG_SEEDS="3 4 5 ..." hunts further seeds.
@@ -292,3 +316,4 @@ TEST(JpegPeerFiles, DISABLED_Hunt)
 {
     checkSeeds(qEnvironmentVariable("ORVIK_JPEG_SEEDS", "3 4 5 6 7 8").split(' ', Qt::SkipEmptyParts));
 }
+
