@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,7 +73,8 @@ void checkCase(const QString& dir, const QJsonObject& c, FileFormatManager& mana
     SCOPED_TRACE(caseText(c).toStdString());
     const QString base = dir + "/" + c.value("name").toString();
     const QByteArray file = fileBytes(base + ".jpg");
-    const Loaded l = loadWith<FileFormatJpeg>(file, true);
+    QImage preview;
+    const Loaded l = loadWith<FileFormatJpeg>(file, true, &preview);
     ASSERT_TRUE(l.ok) << l.error.toStdString();
 
     // Pixels: djpeg's, turned upright.
@@ -124,6 +126,28 @@ void checkCase(const QString& dir, const QJsonObject& c, FileFormatManager& mana
                 expected << thumb;
         }
         EXPECT_EQ(format.GetThumbnailSizes(&device), expected);
+
+        // The preview: the Exif thumbnail when it is listed and 256 pixels
+        // or more on its longer side, else the image; turned either way.
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_LE(std::max(preview.width(), preview.height()), 256);
+        const QSize shown = expected.size() > 1 && std::max(expected[1].width(), expected[1].height()) >= 256
+                                ? expected[1]
+                                : expected[0];
+        const bool fromThumbnail = shown != expected[0];
+        const QSize upright = turned ? shown.transposed() : shown;
+        if (upright.width() != upright.height())
+            EXPECT_EQ(preview.width() > preview.height(), upright.width() > upright.height())
+                << "the preview is not turned as the image";
+        if (c.contains("thumbnail_colour")) {
+            const QJsonArray colour = c.value("thumbnail_colour").toArray();
+            const QRgb centre = preview.pixel(preview.width() / 2, preview.height() / 2);
+            const bool thumbnailColour = std::abs(qRed(centre) - colour[0].toInt()) <= 3 &&
+                                         std::abs(qGreen(centre) - colour[1].toInt()) <= 3 &&
+                                         std::abs(qBlue(centre) - colour[2].toInt()) <= 3;
+            if (fromThumbnail)
+                EXPECT_TRUE(thumbnailColour) << "the preview is not the Exif thumbnail";
+        }
     }
 
     // Profile: joined byte for byte, and one of its colour space loaded.

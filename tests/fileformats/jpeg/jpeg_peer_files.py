@@ -301,9 +301,12 @@ def make_case(seed, index, lines):
         thumb = None
         if rng.random() < 0.6:
             tw, th = (int(rng.integers(8, 300)), int(rng.integers(8, 300)))
-            t = np.full((th, tw, 3), int(rng.integers(256)), np.uint8)
-            thumb = run(["cjpeg", "-quality", "75"], input=b"P6\n%d %d\n255\n" % (tw, th) + t.tobytes())
+            v = int(rng.integers(256))
+            colour = [v, 255 - v, 128]
+            t = np.tile(np.array(colour, np.uint8), (th, tw, 1))
+            thumb = run(["cjpeg", "-quality", "95"], input=b"P6\n%d %d\n255\n" % (tw, th) + t.tobytes())
             case["thumbnail"] = [tw, th]
+            case["thumbnail_colour"] = colour
         exif_res = None
         if rng.random() < 0.5:
             exif_res = (int(rng.integers(1, 1000)), int(rng.integers(1, 1000)), int(rng.choice([1, 2, 3])),
