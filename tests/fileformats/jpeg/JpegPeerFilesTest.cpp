@@ -66,6 +66,7 @@ QByteArray joinedProfile(const QByteArray& file)
 struct Saved {
     PixelPlane plane;
     int quality = 0;
+    bool profile = true, metadata = true;
 };
 
 void checkCase(const QString& dir, const QJsonObject& c, FileFormatManager& manager, Saved& saved)
@@ -200,6 +201,12 @@ void checkCase(const QString& dir, const QJsonObject& c, FileFormatManager& mana
     options->m_Plane = saved.plane;
     options->m_MetaData = l.meta;
     options->m_Quality = saved.quality;
+    // Now and then without the file's profile, or with only the Exif
+    // segment the format always writes.
+    saved.profile = r() % 4 != 0;
+    saved.metadata = r() % 4 != 0;
+    options->setUsedProfile(saved.profile);
+    options->setUsedExif(saved.metadata);
     options->m_pFormat = format;
     options->m_FileName = base + ".out.jpg";
     EXPECT_TRUE(manager.saveFile(options, nullptr)) << manager.lastError().toStdString();
@@ -234,7 +241,8 @@ std::map<QString, QJsonObject> exiftoolTags(const QByteArray& json)
 void checkSaved(const QString& dir, const QJsonObject& c, const Saved& saved,
                 const std::map<QString, QJsonObject>& tags)
 {
-    SCOPED_TRACE(caseText(c).toStdString() + " saved at quality " + std::to_string(saved.quality));
+    SCOPED_TRACE(caseText(c).toStdString() + " saved at quality " + std::to_string(saved.quality) +
+                 (saved.profile ? "" : ", no profile") + (saved.metadata ? "" : ", no metadata"));
     const QString name = c.value("name").toString();
     const QString base = dir + "/" + name;
     const QJsonObject in = tags.at(name);
@@ -252,11 +260,11 @@ void checkSaved(const QString& dir, const QJsonObject& c, const Saved& saved,
                             "XMP-dc:Title", "XMP-dc:Description", "IPTC:Caption-Abstract", "File:Comment"})
         // Texts come without the blanks around them.
         EXPECT_EQ(out.value(tag).toVariant().toString().trimmed().toStdString(),
-                  in.value(tag).toVariant().toString().trimmed().toStdString())
+                  saved.metadata ? in.value(tag).toVariant().toString().trimmed().toStdString() : std::string())
             << tag;
     const QByteArray icc =
         QByteArray::fromBase64(out.value("ICC_Profile:ICC_Profile").toString().toLatin1().mid(int(strlen("base64:"))));
-    if (c.contains("profile")) {
+    if (c.contains("profile") && saved.profile) {
         // The profile we embed is the one loaded, written out whole.
         const auto* p = dynamic_cast<const CMM::cProfile*>(saved.plane.profile().data());
         ASSERT_TRUE(p);
