@@ -128,6 +128,22 @@ void checkCase(const QString& dir, const QJsonObject& c, FileFormatManager& mana
         }
         EXPECT_EQ(format.GetThumbnailSizes(&device), expected);
 
+        // The metadata alone: found when the file has any, its resolution
+        // Exif's or 72 dpi, never JFIF's.
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        const bool any = c.contains("make") || QFile::exists(base + ".xmp") || c.contains("caption") ||
+                         c.contains("comment");
+        EXPECT_EQ(format.LoadMetaInfo(&device, &meta), any);
+        if (any) {
+            const QJsonArray res =
+                c.contains("exif_resolution") ? c.value("exif_resolution").toArray() : QJsonArray{72.0, 72.0, 2};
+            const Orvik::Document::MetaDataSection::ptr_t& section = meta->GetSection("/STD");
+            ASSERT_TRUE(section);
+            EXPECT_DOUBLE_EQ(section->GetValue("XResolution").toDouble(), res[0].toDouble());
+            EXPECT_DOUBLE_EQ(section->GetValue("YResolution").toDouble(), res[1].toDouble());
+            EXPECT_EQ(section->GetValue("ResolutionUnit").toInt(), res[2].toInt());
+        }
+
         // The preview: the Exif thumbnail when it is listed and 256 pixels
         // or more on its longer side, else the image; turned either way.
         ASSERT_FALSE(preview.isNull());

@@ -315,6 +315,7 @@ def make_case(seed, index, lines):
         case.update(make=make, model=model)
         if exif_res and exif_res[2] in (2, 3):
             resolution = [float(exif_res[0]), float(exif_res[1]), exif_res[2]]
+            case["exif_resolution"] = resolution
         extra.append((0xE1, b"Exif\0\0" + block))
     else:
         case["orientation"] = orientation = 1
@@ -348,7 +349,8 @@ def make_case(seed, index, lines):
         trailer = run(["cjpeg", "-quality", "50"], input=b"P5\n8 8\n255\n" + bytes(64))
         extra.append((0xE2, b"MPF\0II*\0" + struct.pack("<LH", 8, 0) + bytes(4)))
     # Other writers order their segments freely, after JFIF.
-    keep = 1 if segs and segs[0][0] == 0xE0 else 0
+    # Cameras may put their Exif segment before JFIF.
+    keep = 1 if segs and segs[0][0] == 0xE0 and rng.random() < 0.8 else 0
     order = list(range(len(extra)))
     if rng.random() < 0.5:
         rng.shuffle(order)
