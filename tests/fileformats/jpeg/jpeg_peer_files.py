@@ -4,7 +4,9 @@ layouts (sampling, progressive, arithmetic, restarts, optimised tables,
 grey), ImageMagick's CMYK, with APP segments written here (Exif in either
 byte order with thumbnail, GPS, interoperability and maker-note
 directories, ICC profiles in chunks, XMP with its extension, IPTC among
-other Photoshop resources, comments) and the JFIF and Adobe markers edited.
+other Photoshop resources, comments, JFIF extensions, an MPF index with a
+second picture after the end) anywhere before the scan, and the JFIF and
+Adobe markers edited or left out.
 Each case <n>.jpg has <n>.raw, the samples the reader should give: djpeg's
 decode turned upright by the Exif orientation (for CMYK djpeg's RGB, which
 is stored C x stored K / 255), and a line of cases.json with what the
