@@ -359,7 +359,8 @@ TEST(JpegPeerFiles, LayoutsAndSegmentsOfOtherWriters)
     checkSeeds({"9"});
 }
 
-// ORVIK_JPEG_SEEDS="3 4 5 ..." hunts further seeds.
+// ORVIK_JPEG_SEEDS="3 4 5 ..." hunts further seeds, up to about 60 a run
+// (the outside readers' batch has a minute); ORVIK_JPEG_KEEP keeps the files.
 TEST(JpegPeerFiles, DISABLED_Hunt)
 {
     checkSeeds(qEnvironmentVariable("ORVIK_JPEG_SEEDS", "3 4 5 6 7 8").split(' ', Qt::SkipEmptyParts));
