@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """JPEG files of other writers for the reader's tests, from seeds: cjpeg's
 layouts (sampling, progressive, arithmetic, restarts, optimised tables,
-grey), ImageMagick's CMYK, with APP segments written here (Exif in either
+grey), ImageMagick's CMYK and YCCK, with APP segments written here (Exif in either
 byte order with thumbnail, GPS, interoperability and maker-note
 directories, ICC profiles in chunks, XMP with its extension, IPTC among
 other Photoshop resources, comments, JFIF extensions, an MPF index with a
@@ -248,6 +248,8 @@ def make_case(seed, index, lines):
         opts = ["-quality", str(int(rng.integers(50, 100)))]
         if rng.random() < 0.3:
             opts += ["-interlace", "JPEG"]
+        if rng.random() < 0.4:
+            opts += ["-define", "jpeg:colorspace=5"]  # YCCK, Adobe transform 2
         run(["convert", ppm, "-colorspace", "CMYK"] + opts + [base + ".jpg"])
         os.remove(ppm)
     else:
