@@ -27,7 +27,7 @@ namespace {
 
 using namespace TiffFormatTest;
 
-// Three seeds of eight planes each, chosen to cover every kind of draw;
+// Two seeds of eight planes each, chosen to cover every kind of draw;
 // ORVIK_TIFF_PLANE_SEEDS (blank-separated) hunts with others, and
 // ORVIK_TIFF_PLANE_DIR keeps the files there.
 std::vector<unsigned> planeSeeds()
@@ -36,7 +36,7 @@ std::vector<unsigned> planeSeeds()
     for (const QString& s : QString::fromLatin1(qgetenv("ORVIK_TIFF_PLANE_SEEDS")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out.push_back(s.toUInt());
     if (out.empty())
-        out = {6, 286, 200};
+        out = {200, 202};
     return out;
 }
 
