@@ -70,6 +70,21 @@ inline PixelPlane patternPlane(std::uint32_t set, int type, int w, int h)
     return plane;
 }
 
+// Sets a plane's samples from doubles already in its element's range.
+inline void setHeld(PixelPlane& plane, const std::vector<double>& held, const PixelFormat& format, int type)
+{
+    const auto set = [&](auto sample) {
+        std::vector<decltype(sample)> v(held.begin(), held.end());
+        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, format);
+    };
+    if (type == -1)
+        set(std::uint8_t());
+    else if (type == -2)
+        set(std::uint16_t());
+    else
+        set(float());
+}
+
 template <class T>
 std::vector<T> samplesOf(const PixelPlane& plane, std::uint32_t set, int type)
 {

@@ -245,16 +245,7 @@ SaveCase drawSave(std::mt19937& rng, const QString& name)
         else
             held[i] = rng() % 29 == 0 ? std::nan("") : unit(rng);
     }
-    if (type == -1) {
-        std::vector<std::uint8_t> v(held.begin(), held.end());
-        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, format);
-    } else if (type == -2) {
-        std::vector<std::uint16_t> v(held.begin(), held.end());
-        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, format);
-    } else {
-        std::vector<float> v(held.begin(), held.end());
-        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, format);
-    }
+    setHeld(plane, held, format, type);
 
     QJsonObject tags;
     static const char* const profiles[] = {"/usr/share/color/icc/colord/AdobeRGB1998.icc",

@@ -145,16 +145,7 @@ PlaneDraw drawPlane(std::mt19937& rng, const QString& name)
             held[i] = pick(9) ? unit(rng) : odd[pick(10)];
         }
     }
-    if (type == -1) {
-        std::vector<std::uint8_t> v(held.begin(), held.end());
-        Orvik::DataStorage::tSetData(out.plane, out.plane.rect(), v.data(), 0, format);
-    } else if (type == -2) {
-        std::vector<std::uint16_t> v(held.begin(), held.end());
-        Orvik::DataStorage::tSetData(out.plane, out.plane.rect(), v.data(), 0, format);
-    } else {
-        std::vector<float> v(held.begin(), held.end());
-        Orvik::DataStorage::tSetData(out.plane, out.plane.rect(), v.data(), 0, format);
-    }
+    setHeld(out.plane, held, format, type);
     const int colours = n - (hasAlpha ? 1 : 0);
     const int written = colours + (alphaWritten ? 1 : 0);
     out.stored = storedSamples(held, n, written, type, model == 3);
