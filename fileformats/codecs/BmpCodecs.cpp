@@ -97,31 +97,6 @@ int BitFields32::readBytes(void* buffer, int length)
     return expandBitFieldRow(m_pStream, m_Masks, m_Row, buffer, length);
 }
 
-namespace {
-
-// Reads up to length bytes; true when all of them were there. Codes that
-// stop without an end of bitmap, or are cut short, end the request early:
-// the reader keeps a short last row and refuses a short earlier one.
-bool readCodes(BaseReadWrite* stream, void* buffer, int length)
-{
-    return length <= 0 || stream->readBytes(buffer, length) == length;
-}
-
-// Drops up to n bytes: the rest of an absolute run and its filler. What is
-// missing shows at the next code.
-void skipCodes(BaseReadWrite* stream, int n)
-{
-    std::uint8_t sink[256];
-    while (n > 0) {
-        const int step = std::min(n, int(sizeof sink));
-        if (stream->readBytes(sink, step) != step)
-            return;
-        n -= step;
-    }
-}
-
-} // namespace
-
 int RLE8::readBytes(void* buffer, int length)
 {
     if (length <= 0)
@@ -143,9 +118,11 @@ int RLE8::readBytes(void* buffer, int length)
     }
     // What brought the row to its end: pixels, or a skip ending in it.
     bool endsInRow = m_SkipEndsInRow;
+    // Codes that stop without an end of bitmap, or inside a code, end the
+    // row short: the reader keeps a short last row and refuses an earlier one.
     while (r < L) {
         std::uint8_t code[2];
-        if (!readCodes(m_pStream, code, 2)) {
+        if (!Support::readAll(m_pStream, code, 2)) {
             std::memset(out + r, 0, size_t(L - r));
             return r;
         }
@@ -171,7 +148,7 @@ int RLE8::readBytes(void* buffer, int length)
             return L;
         } else if (b == 2) {
             std::uint8_t delta[2];
-            if (!readCodes(m_pStream, delta, 2)) {
+            if (!Support::readAll(m_pStream, delta, 2)) {
                 std::memset(out + r, 0, size_t(left));
                 return r;
             }
@@ -190,7 +167,8 @@ int RLE8::readBytes(void* buffer, int length)
                 return r + got;
             }
             r += k;
-            skipCodes(m_pStream, ((b + 1) & ~1) - k);
+            // A cut filler shows at the next code.
+            Support::skipAll(m_pStream, ((b + 1) & ~1) - k);
             endsInRow = true;
         }
     }
@@ -269,7 +247,7 @@ int RLE4::readBytes(void* buffer, int length)
     bool endsInRow = m_SkipEndsInRow;
     while (r < L) {
         std::uint8_t code[2];
-        if (!readCodes(m_pStream, code, 2))
+        if (!Support::readAll(m_pStream, code, 2))
             return int((r + 1) / 2);
         const qint64 left = L - r;
         const int a = code[0];
@@ -291,7 +269,7 @@ int RLE4::readBytes(void* buffer, int length)
             return length;
         } else if (b == 2) {
             std::uint8_t delta[2];
-            if (!readCodes(m_pStream, delta, 2))
+            if (!Support::readAll(m_pStream, delta, 2))
                 return int((r + 1) / 2);
             const qint64 skip = qint64(delta[1]) * L + delta[0];
             const qint64 k = std::min(skip, left);
@@ -310,7 +288,8 @@ int RLE4::readBytes(void* buffer, int length)
                 return int((r + std::min(k, 2 * got) + 1) / 2);
             r += k;
             // The run with its filler takes ((n + 3) rounded down to 4) / 2 bytes.
-            skipCodes(m_pStream, (((b + 3) & ~3) - k) / 2);
+            // A cut filler shows at the next code.
+            Support::skipAll(m_pStream, (((b + 3) & ~3) - k) / 2);
             endsInRow = true;
         }
     }

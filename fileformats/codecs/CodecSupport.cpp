@@ -25,20 +25,33 @@ void swapItems(void* items, int count, int itemSize)
         std::reverse(p, p + itemSize);
 }
 
+bool readAll(BaseReadWrite* stream, void* buffer, int length)
+{
+    return length <= 0 || stream->readBytes(buffer, length) == length;
+}
+
+bool skipAll(BaseReadWrite* stream, qint64 n)
+{
+    std::uint8_t sink[256];
+    while (n > 0) {
+        const int step = int(std::min<qint64>(n, sizeof sink));
+        if (!readAll(stream, sink, step))
+            return false;
+        n -= step;
+    }
+    return true;
+}
+
 void readExact(BaseReadWrite* stream, void* buffer, int length)
 {
-    if (length > 0 && stream->readBytes(buffer, length) != length)
+    if (!readAll(stream, buffer, length))
         throwFileFormatError("Read error!");
 }
 
 void skipExact(BaseReadWrite* stream, qint64 n)
 {
-    std::uint8_t sink[256];
-    while (n > 0) {
-        const int step = int(std::min<qint64>(n, sizeof sink));
-        readExact(stream, sink, step);
-        n -= step;
-    }
+    if (!skipAll(stream, n))
+        throwFileFormatError("Read error!");
 }
 
 } // namespace Orvik::Document::FileFormat::Codecs::Support

@@ -24,6 +24,10 @@ inline std::uint32_t swapped32(std::uint32_t v)
 // Reverses the bytes of each k-byte item in place.
 void swapItems(void* items, int count, int itemSize);
 
+// Reads up to length bytes; true when all of them were there.
+bool readAll(BaseReadWrite* stream, void* buffer, int length);
+// Reads and drops up to n bytes; true when all of them were there.
+bool skipAll(BaseReadWrite* stream, qint64 n);
 // Reads exactly length bytes or throws "Read error!".
 void readExact(BaseReadWrite* stream, void* buffer, int length);
 // Reads and drops n bytes, throwing "Read error!" when they are not there.
