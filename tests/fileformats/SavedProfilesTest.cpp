@@ -56,6 +56,8 @@ private:
     QtMessageHandler previous_;
 };
 
+// The profile the plane carries: a wide-gamut RGB one, or the built-in grey
+// of gamma 1.8 (not the working grey).
 enum class Kept { Wide, Gray18 };
 
 struct Case {
@@ -65,7 +67,7 @@ struct Case {
     Kept kept;
     const char* space; // exiftool's ColorSpaceData; empty: no profile in the file
     int expectedModel; // 0: the kept profile itself, else that model's working profile
-    bool warned = true;
+    bool warned = true; // the unfit profile is reported
 };
 
 ProfileRef keptProfile(Kept k)
@@ -100,8 +102,8 @@ bool save(FileFormatBase& format, const PixelPlane& plane, const ProfileRef& pro
     std::uint32_t source = 0, lost = 0;
     format.GetLostDataForPlane(plane, profile, {}, source, lost);
     const int model = format.GetSupportedColorModel(colorModelOfSet(plane.getChannels()));
-    SaveOptionsRef options =
-        format.CreateSaveOptions(model, plane.defaultType(), plane.size(), source, lost, QStringLiteral("SavedProfilesTest"));
+    SaveOptionsRef options = format.CreateSaveOptions(model, plane.defaultType(), plane.size(), source, lost,
+                                                      QStringLiteral("SavedProfilesTest"));
     FileSaveOptionsBase* o = options.data();
     if (!o)
         return false;
@@ -159,8 +161,8 @@ TEST(SavedProfiles, OnlyAProfileOfTheFilesColoursIsEmbedded)
         const QString path = dir.filePath(QStringLiteral("case%1.%2").arg(i++).arg(QLatin1String(c.suffix)));
         std::unique_ptr<FileFormatBase> format(c.make());
         FitWarnings warnings;
-        ASSERT_TRUE(save(*format, planeOf(c.planeModel), profile, path)) << name << ": "
-                                                                        << format->m_LastError.toStdString();
+        ASSERT_TRUE(save(*format, planeOf(c.planeModel), profile, path))
+            << name << ": " << format->m_LastError.toStdString();
         EXPECT_EQ(warnings.seen(), c.warned ? 1 : 0) << name;
         files << path;
         descriptions.push_back(
