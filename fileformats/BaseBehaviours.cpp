@@ -15,7 +15,9 @@
 #include "storage/PlaneImage.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QImage>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <atomic>
@@ -63,6 +65,13 @@ void classifyMetadata(const MetaData& metadata, bool& standard, bool& privateSec
 const DocumentData* activeDocument(const DocumentList& documents)
 {
     return documents.current();
+}
+
+// Whether a profile is of the colour space of a plane of colorModel; a
+// palette holds RGB colours.
+bool profileFits(const DataStorage::ProfileRef& profile, int colorModel)
+{
+    return colorModelOfSignature(profile->colorSpaceSignature()) == (colorModel == 5 ? 2 : colorModel);
 }
 
 QString cannotConvertText()
@@ -183,8 +192,11 @@ bool FileFormatBase::ConvertForSave(FileSaveOptionsBase* request)
         PixelPlane converted(target, GetSupportedSampleType(plane.getColorType()), plane.size());
         const ProfileRef profile = plane.profile();
         const ChannelSet colour(kColorGroupMask);
-        const TransformRef xform =
-            getColorXForm(plane.getPixelFormat(colour), profile.get(), converted.getPixelFormat(colour), nullptr);
+        // No transform starts from a profile of another colour space: the
+        // pixels are taken as the working profile's, as the writers label them.
+        const bool fits = !profile || profileFits(profile, colorModelOfSet(set));
+        const TransformRef xform = getColorXForm(plane.getPixelFormat(colour), fits ? profile.get() : nullptr,
+                                                 converted.getPixelFormat(colour), nullptr);
         const bool profileKept = profile && (source & used & FeatureProfile);
         if (!xform || profileKept) {
             // Copying channels cannot turn one colour model into another.
@@ -331,6 +343,24 @@ bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel)
         if (DataStorage::ProfileRef shared = builtIn(name))
             *profile = shared;
     return false;
+}
+
+DataStorage::ProfileRef profileToSave(const DataStorage::ProfileRef& planeProfile, bool kept, int colorModel,
+                                      const char* format)
+{
+    if (kept && planeProfile) {
+        if (profileFits(planeProfile, colorModel))
+            return planeProfile;
+        // Readers drop or misapply it (an RGB profile in a grey file), and
+        // the pixels were never converted to it.
+        qCWarning(fileFormatLog()).noquote()
+            << QStringLiteral("%1: the plane's profile does not fit its colours; the working profile stands in")
+                   .arg(QLatin1String(format));
+    }
+    auto* manager = DataStorage::cManagerCMM_Profile::instance();
+    if (!manager)
+        return {};
+    return CMM::toProfileRef(manager->getProfile(manager->workingProfileName(colorModel)));
 }
 
 bool storedResolution(const MetaData::ptr_t& meta, double& x, double& y, int& unit)

@@ -1,8 +1,9 @@
 #pragma once
 // Shared operations of readers and writers: flattening transparency onto
 // white before a save that drops it, compacting a loaded plane's uniform
-// tiles, adopting the built-in profile a loaded one equals, the creating
-// software's name, and the layer count behind the lost-data question.
+// tiles, adopting the built-in profile a loaded one equals, the profile a
+// save embeds, the creating software's name, and the layer count behind the
+// lost-data question.
 
 #include "document/LayerVisitor.h"
 #include "document/MetaData.h"
@@ -26,6 +27,13 @@ void packUniformTiles(const DataStorage::PixelPlane& plane);
 // (true only when there was none), and a loaded copy of a built-in
 // profile by the program's own object.
 bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel);
+// The profile a save embeds in a file of colorModel (1 gray, 2 RGB, 3 CMYK,
+// 4 Lab, 5 indexed of RGB colours): the plane's when kept and of that
+// colour space, else the model's working profile (null without a profile
+// manager). A kept profile of another colour space was never converted to,
+// so it does not describe the pixels; a warning names the format.
+DataStorage::ProfileRef profileToSave(const DataStorage::ProfileRef& planeProfile, bool kept, int colorModel,
+                                      const char* format);
 // "ORVIK " and the product name, as UTF-8.
 const char* softwareName();
 // The resolution "/STD" holds in an absolute unit, for a save: x and y with

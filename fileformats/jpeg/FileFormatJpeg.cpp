@@ -425,11 +425,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
         }
 
         const int model = options->m_ColorSpace == 1 ? 1 : options->m_ColorSpace == 4 ? 3 : 2;
-        ProfileRef profile;
-        if (options->keeps(FeatureProfile) && plane.profile().data())
-            profile = plane.profile();
-        else if (auto* manager = cManagerCMM_Profile::instance())
-            profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
+        const ProfileRef profile = profileToSave(plane.profile(), options->keeps(FeatureProfile), model, "JPEG");
         if (const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data())) {
             CMM::cProfile copy(*p);
             QBuffer buffer;

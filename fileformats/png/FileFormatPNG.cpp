@@ -252,18 +252,10 @@ bool FileFormatPNG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
             const std::uint32_t fallback = pixelsPerMetre(screen / 0.0254, 2835u);
             png.writeResolution(pixelsPerMetre(x, fallback), pixelsPerMetre(y, fallback));
         }
-        ProfileRef profile = options->keeps(FeatureProfile) ? plane.profile() : ProfileRef();
-        // A profile of another colour space than the file's is dropped by
-        // readers (an RGB profile in a grey file): the model's working
-        // profile stands in, as when the profile is not kept.
-        const bool fits = !profile || colorModelOfSignature(profile->colorSpaceSignature()) == model;
-        if (!fits)
-            qCWarning(fileFormatLog()) << "PNG: the plane's profile does not fit its colours;"
-                                       << "the working profile is saved";
-        if (!options->keeps(FeatureProfile) || !fits) {
-            auto* manager = DataStorage::cManagerCMM_Profile::instance();
-            profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
-        }
+        // A kept plane without a profile goes without a profile chunk.
+        const bool kept = options->keeps(FeatureProfile);
+        const ProfileRef profile = kept && !plane.profile() ? ProfileRef()
+                                                            : profileToSave(plane.profile(), kept, model, "PNG");
         png.writeColorProfile(profile);
         if (depth == 16)
             png.writeRows16(plane, alpha, options->m_Compression, progress);

@@ -576,12 +576,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 ifd0->addChild(gps);
         }
 
-        ProfileRef profile = plane.profile();
-        if (!options->keeps(FeatureProfile) || !profile) {
-            auto* manager = DataStorage::cManagerCMM_Profile::instance();
-            profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
-        }
-        psd.iccProfile = psdProfileBytes(profile);
+        psd.iccProfile = psdProfileBytes(profileToSave(plane.profile(), options->keeps(FeatureProfile), model, "PSD"));
         psd.makeThumbnail(plane);
 
         const bool records = extra && !extra->m_LayerRecords.empty();

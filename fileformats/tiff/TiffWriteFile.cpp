@@ -276,15 +276,10 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         if (const QByteArray iptc = writeIptc(meta); !iptc.isEmpty())
             putEntry(ifd0, "IPTCNAA", iptc);
     // The pipeline has converted the pixels to the working profile when the
-    // plane's own is not kept.
-    // A plane without a profile holds the working profile's values too.
-    ProfileRef profile;
-    if (options.keeps(FeatureProfile))
-        profile = plane.profile();
-    if (!profile.data())
-        if (auto* manager = DataStorage::cManagerCMM_Profile::instance())
-            profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
-    if (const QByteArray icc = serialised(profile); !icc.isEmpty())
+    // plane's own is not kept; a plane without a profile holds the working
+    // profile's values too.
+    if (const QByteArray icc = serialised(profileToSave(plane.profile(), options.keeps(FeatureProfile), model, "TIFF"));
+        !icc.isEmpty())
         putEntry(ifd0, "InterColorProfile", icc);
 
     if (withMetadata) {

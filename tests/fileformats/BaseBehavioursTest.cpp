@@ -245,6 +245,15 @@ TEST(BaseBehaviours, ConvertForSave)
     EXPECT_EQ(std::uint32_t(converted.m_Plane.getChannels()), 0x1Cu);
     EXPECT_LT(sampleAt<std::uint8_t>(converted.m_Plane, 2, 3, 3), 64); // black stays dark
 
+    // An RGB profile on CMYK samples starts no transform: they convert as
+    // the working profile's, as a plane without a profile does.
+    FileSaveOptionsPNG unfit(&png, 3, -1, 0, 0x800, QString(), false);
+    unfit.m_Plane = cmyk();
+    unfit.m_Plane.setProfile(describedProfile(Orvik::CMM::makeSignature("RGB "), QStringLiteral("RGB")));
+    ASSERT_TRUE(png.ConvertForSave(&unfit)) << png.m_LastError.toStdString();
+    for (int id = 2; id <= 4; ++id)
+        EXPECT_EQ(sampleAt<std::uint8_t>(unfit.m_Plane, id, 3, 3), sampleAt<std::uint8_t>(converted.m_Plane, id, 3, 3));
+
     // A converted model keeps the transparency, sample for sample.
     using Orvik::DataStorage::kChAlpha;
     FileSaveOptionsPNG withAlpha(&png, 3, -1, 0, 0x800, QString(), false);
