@@ -103,6 +103,10 @@ TEST(XmpPackets, StructsSplitAndMergedBackReadAsThePacket)
         ASSERT_TRUE(OrvikTest::writeFileBytes(base + ".xmp", merged));
         files << base + ".jpg" << base + ".xmp";
     }
+    // The longest property leaves first, and alone when that is enough.
+    const QString alone = dir.filePath("main.xmp");
+    ASSERT_TRUE(OrvikTest::writeFileBytes(alone, splitXmpPacket(kStructPacket, size - 1).main));
+    files << alone;
     const QJsonArray read =
         QJsonDocument::fromJson(OrvikTest::toolOutput("exiftool", QStringList{"-j", "-struct", "-G1", "-XMP:all"} + files))
             .array();
@@ -110,7 +114,10 @@ TEST(XmpPackets, StructsSplitAndMergedBackReadAsThePacket)
     const QJsonObject expected = withoutNote(read.at(0).toObject());
     ASSERT_TRUE(expected.contains("XMP-iptcCore:CreatorContactInfo"));
     ASSERT_TRUE(expected.contains("XMP-xmpMM:History"));
-    for (int i = 1; i < read.size(); ++i) {
+    QJsonObject rest = expected;
+    rest.remove("XMP-iptcCore:CreatorContactInfo");
+    EXPECT_EQ(withoutNote(read.last().toObject()), rest);
+    for (int i = 1; i + 1 < read.size(); ++i) {
         const QJsonObject o = read.at(i).toObject();
         EXPECT_EQ(o.value("SourceFile").toString(), files.at(i));
         EXPECT_EQ(withoutNote(o), expected)
