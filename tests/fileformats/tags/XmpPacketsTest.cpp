@@ -38,7 +38,7 @@ const QByteArray kStructPacket = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczk
    </exif:Flash>
    <dc:subject><rdf:Bag><rdf:li>one</rdf:li><rdf:li>two</rdf:li></rdf:Bag></dc:subject>
   </rdf:Description>
-  <rdf:Description rdf:about="" xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/"
+  <rdf:Description rdf:about="uuid:faf5bdd5-ba3d-11da-ad31-d33d75182f1b" xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/"
     xmlns:stEvt="http://ns.adobe.com/xap/1.0/sType/ResourceEvent#" xmpMM:DocumentID="xmp.did:0123456789abcdef">
    <xmpMM:History>
     <rdf:Seq>
@@ -48,6 +48,8 @@ const QByteArray kStructPacket = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczk
    </xmpMM:History>
    <xmpMM:DerivedFrom><rdf:Description xmpMM:InstanceID="xmp.iid:derived" xmpMM:DocumentID="xmp.did:derived"/></xmpMM:DerivedFrom>
   </rdf:Description>
+  <rdf:Description rdf:about="" xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/"
+    photoshop:Headline="A headline on a description that closes itself" photoshop:City="Town"/>
  </rdf:RDF>
 </x:xmpmeta>
 <?xpacket end="w"?>)";
@@ -73,10 +75,12 @@ QByteArray jpegWithXmp(const SplitXmp& split)
            QByteArray("\xFF\xD9", 2);
 }
 
-QJsonObject withoutNote(QJsonObject o)
+// The merged packet names no extension any more; the split one does.
+QJsonObject withoutNote(QJsonObject o, bool split)
 {
     o.remove("SourceFile");
-    o.remove("XMP-xmpNote:HasExtendedXMP");
+    if (split)
+        o.remove("XMP-xmpNote:HasExtendedXMP");
     return o;
 }
 
@@ -89,9 +93,10 @@ TEST(XmpPackets, StructsSplitAndMergedBackReadAsThePacket)
     const QString original = dir.filePath("original.xmp");
     ASSERT_TRUE(OrvikTest::writeFileBytes(original, kStructPacket));
     QStringList files{original};
-    // From one property moved to most of them.
+    // From one property moved to all of them (at 870 only the descriptions
+    // are left).
     const int size = kStructPacket.size();
-    for (const int limit : {size - 1, size * 3 / 4, size / 2}) {
+    for (const int limit : {size - 1, size * 3 / 4, size / 2, 870}) {
         const SplitXmp split = splitXmpPacket(kStructPacket, limit);
         ASSERT_FALSE(split.main.isEmpty()) << limit;
         EXPECT_LE(split.main.size(), limit);
@@ -111,17 +116,18 @@ TEST(XmpPackets, StructsSplitAndMergedBackReadAsThePacket)
         QJsonDocument::fromJson(OrvikTest::toolOutput("exiftool", QStringList{"-j", "-struct", "-G1", "-XMP:all"} + files))
             .array();
     ASSERT_EQ(read.size(), files.size());
-    const QJsonObject expected = withoutNote(read.at(0).toObject());
+    const QJsonObject expected = withoutNote(read.at(0).toObject(), false);
     ASSERT_TRUE(expected.contains("XMP-iptcCore:CreatorContactInfo"));
     ASSERT_TRUE(expected.contains("XMP-xmpMM:History"));
     QJsonObject rest = expected;
     rest.remove("XMP-iptcCore:CreatorContactInfo");
-    EXPECT_EQ(withoutNote(read.last().toObject()), rest);
+    EXPECT_EQ(withoutNote(read.last().toObject(), true), rest);
     for (int i = 1; i + 1 < read.size(); ++i) {
         const QJsonObject o = read.at(i).toObject();
         EXPECT_EQ(o.value("SourceFile").toString(), files.at(i));
-        EXPECT_EQ(withoutNote(o), expected)
+        const bool split = files.at(i).endsWith(".jpg");
+        EXPECT_EQ(withoutNote(o, split), expected)
             << files.at(i).toStdString() << "\n"
-            << QJsonDocument(withoutNote(o)).toJson().toStdString();
+            << QJsonDocument(withoutNote(o, split)).toJson().toStdString();
     }
 }
