@@ -6,7 +6,7 @@
 #include "support/FileBytes.h"
 #include "support/ToolOutput.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,4 +130,42 @@ TEST(XmpPackets, StructsSplitAndMergedBackReadAsThePacket)
             << files.at(i).toStdString() << "\n"
             << QJsonDocument(withoutNote(o, split)).toJson().toStdString();
     }
+}
+
+// Another writer's packet that names its extension in an element, not an
+// attribute: merged in only when the extension is the one named by its MD5,
+// and read then as exiftool reads the JPEG that carries both.
+TEST(XmpPackets, ExtensionNamedByAnElementMergesWhenItsDigestMatches)
+{
+    const QByteArray extension =
+        R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+        R"(<rdf:Description rdf:about="" xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/")"
+        R"( photoshop:History="A history that did not fit"><photoshop:DocumentAncestors><rdf:Bag>)"
+        R"(<rdf:li>xmp.did:one</rdf:li><rdf:li>xmp.did:two</rdf:li></rdf:Bag></photoshop:DocumentAncestors>)"
+        R"(</rdf:Description></rdf:RDF></x:xmpmeta>)";
+    const QByteArray guid = QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex().toUpper();
+    const QByteArray main =
+        R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/">)"
+        R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description rdf:about="")"
+        R"( xmlns:xmp="http://ns.adobe.com/xap/1.0/" xmlns:xmpNote="http://ns.adobe.com/xmp/note/">)"
+        R"(<xmp:CreatorTool>Tool 2</xmp:CreatorTool><xmpNote:HasExtendedXMP>)" +
+        guid +
+        R"(</xmpNote:HasExtendedXMP></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end="w"?>)";
+    EXPECT_EQ(withXmpExtension(main, extension + ' '), main);
+    EXPECT_EQ(withXmpExtension(main, QByteArray()), main);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList files{dir.filePath("both.jpg"), dir.filePath("merged.xmp")};
+    ASSERT_TRUE(OrvikTest::writeFileBytes(files[0], jpegWithXmp({main, extension, guid})));
+    ASSERT_TRUE(OrvikTest::writeFileBytes(files[1], withXmpExtension(main, extension)));
+    const QJsonArray read =
+        QJsonDocument::fromJson(OrvikTest::toolOutput("exiftool", QStringList{"-j", "-struct", "-G1", "-XMP:all"} + files))
+            .array();
+    ASSERT_EQ(read.size(), 2);
+    const QJsonObject expected = withoutNote(read.at(0).toObject(), true);
+    ASSERT_TRUE(expected.contains("XMP-photoshop:DocumentAncestors"));
+    ASSERT_TRUE(expected.contains("XMP-xmp:CreatorTool"));
+    EXPECT_EQ(withoutNote(read.at(1).toObject(), false), expected)
+        << QJsonDocument(read.at(1).toObject()).toJson().toStdString();
 }
