@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace Orvik;
@@ -279,4 +282,64 @@ TEST(ColorExchange, DragAndDrop)
     QMimeData plain;
     EXPECT_EQ(colorFromMimeData(&plain), nullptr);
     EXPECT_EQ(colorFromMimeData(nullptr), nullptr);
+}
+
+// Channel values, indexed colours and a space code outside the table: a
+// channel value passes to a channel value alone; everything else goes by
+// channel id (what the target lacks: 1.0 at ids 13 and above, else 0), or,
+// for a channel value into Gray, beside full alpha. 7 marks what stays.
+TEST(ColorExchange, ConversionsOfSpacesWithoutProfiles)
+{
+    ColorExchange mask(ColorSpace_Unknown);
+    mask.extra = kChMask;
+    mask.values[0] = 0.3f;
+    mask.values[1] = 0.6f;
+    ColorExchange index(ColorSpace_Indexed);
+    index.values[0] = 0.4f;
+    index.values[1] = 0.8f;
+    ColorExchange outside(static_cast<ColorSpaceType>(ColorSpace_Count + 3));
+    outside.values[0] = 0.1f;
+    const ColorExchange rgb = rgbValue(0.2f, 0.4f, 0.6f, 0.5f);
+    const int none = ColorSpace_Count + 3;
+    struct Case {
+        const ColorExchange& source;
+        int space, extra;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {mask, ColorSpace_Unknown, kChAlpha, {0.3f, 7, 7, 7, 7}},
+        {mask, ColorSpace_Unknown, 0, {0.3f, 7, 7, 7, 7}},
+        {mask, ColorSpace_Gray, 0, {0.3f, 1, 7, 7, 7}},
+        {mask, ColorSpace_Indexed, 0, {7, 7, 7, 7, 7}},
+        {mask, none, 0, {7, 7, 7, 7, 7}},
+        {rgb, ColorSpace_Unknown, kChAlpha, {0.5f, 7, 7, 7, 7}},
+        {rgb, ColorSpace_Unknown, kChSelection, {1, 7, 7, 7, 7}},
+        {rgb, ColorSpace_Indexed, 0, {0, 7, 7, 7, 7}},
+        {index, ColorSpace_Indexed, 0, {0.4f, 7, 7, 7, 7}},
+        {index, ColorSpace_RGB, 0, {0, 0, 0, 1, 7}},
+        {index, ColorSpace_Unknown, kChExtra, {1, 7, 7, 7, 7}},
+        {outside, ColorSpace_Gray, 0, {0, 1, 7, 7, 7}},
+        {outside, ColorSpace_CMYK, 0, {0, 0, 0, 0, 1}},
+        {outside, none, 0, {7, 7, 7, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        ColorExchange target(static_cast<ColorSpaceType>(c.space));
+        target.extra = c.extra;
+        std::fill(std::begin(target.values), std::end(target.values), 7.0f);
+        c.source.convertTo(target);
+        const std::string what = std::to_string(c.source.colorSpace) + "/" + std::to_string(c.source.extra) + " to " +
+                                 std::to_string(c.space) + "/" + std::to_string(c.extra);
+        EXPECT_EQ(std::vector<float>(target.values, target.values + 5), c.expected) << what;
+        EXPECT_EQ(target.colorSpace, c.space) << what;
+        EXPECT_EQ(target.extra, c.extra) << what;
+        EXPECT_FALSE(target.profile) << what;
+    }
+    // Into a colour space a channel value is a gray: neutral and opaque.
+    ColorExchange target(ColorSpace_RGB);
+    target.values[3] = 0.0f;
+    mask.convertTo(target);
+    EXPECT_GT(target.values[0], 0.1f);
+    EXPECT_NEAR(target.values[1], target.values[0], 1e-4f);
+    EXPECT_NEAR(target.values[2], target.values[0], 1e-4f);
+    EXPECT_EQ(target.values[3], 1.0f);
 }

@@ -281,3 +281,65 @@ TEST(GradientData, StoredStopCountsBeyondTheStoredGroupsOrTheMaximumAreRefused)
             EXPECT_EQ(positionsOf(g), before);
     }
 }
+
+namespace {
+
+ColorExchange rgba(float r, float g, float b, float a)
+{
+    ColorExchange c(Orvik::DataStorage::ColorSpace_RGB);
+    c.values[0] = r;
+    c.values[1] = g;
+    c.values[2] = b;
+    c.values[3] = a;
+    return c;
+}
+
+void expectRgba(const ColorExchange& c, std::vector<float> expected)
+{
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(c.values[i], expected[i], 1e-6f) << "value " << i;
+}
+
+} // namespace
+
+// Runs of switched-off stops that reach a switched-off end: the run skips
+// its own derived stops and ends at the end stop, whose values stay its own.
+// Expected values worked out by hand from w(u) = s(3 - 2u)u² + (1 - s)u.
+TEST(GradientData, RunsOfSwitchedOffStopsReachSwitchedOffEnds)
+{
+    GradientData g;
+    g.stops = {gradientStop(0.0f, Qt::black, 20, false, false), gradientStop(0.2f, Qt::red, 5, false, false),
+               gradientStop(0.6f, Qt::green, 5, false, false), gradientStop(1.0f, Qt::white, 70, false, false)};
+    g.stops[0].color = rgba(0.0f, 0.5f, 1.0f, 1.0f);
+    g.stops[3].color = rgba(1.0f, 0.5f, 0.0f, 0.5f);
+    g.smoothness = 50;
+    g.interpolateDisabled();
+    expectRgba(g.stops[0].color, {0.0f, 0.5f, 1.0f, 1.0f});
+    expectRgba(g.stops[1].color, {0.2f, 0.5f, 0.8f, 0.9f});
+    expectRgba(g.stops[2].color, {0.6f, 0.5f, 0.4f, 0.7f});
+    expectRgba(g.stops[3].color, {1.0f, 0.5f, 0.0f, 0.5f});
+    // u = 0.2: w = 0.152, 27.6; u = 0.6: w = 0.624, 51.2.
+    EXPECT_EQ(g.stops[1].opacity, 27);
+    EXPECT_EQ(g.stops[2].opacity, 51);
+    EXPECT_EQ(g.stops[0].opacity, 20);
+    EXPECT_EQ(g.stops[3].opacity, 70);
+
+    // Colour and opacity runs of their own: the colour of stop 3 runs from
+    // stop 2 to the switched-off last stop, the opacities of stops 2 and 3
+    // from stop 1 to the last; the first stop keeps its switched-off opacity.
+    GradientData h;
+    h.stops = {gradientStop(0.0f, Qt::black, 50, true, false), gradientStop(0.1f, Qt::red, 10, false, true),
+               gradientStop(0.4f, Qt::green, 5, true, false), gradientStop(0.5f, Qt::blue, 5, false, false),
+               gradientStop(1.0f, Qt::white, 95, false, true)};
+    h.stops[0].color = rgba(0.0f, 0.0f, 0.0f, 1.0f);
+    h.stops[2].color = rgba(0.8f, 0.4f, 0.0f, 1.0f);
+    h.stops[4].color = rgba(0.2f, 1.0f, 0.6f, 0.4f);
+    h.smoothness = 0;
+    h.interpolateDisabled();
+    expectRgba(h.stops[1].color, {0.2f, 0.1f, 0.0f, 1.0f}); // f = 1/4 of stop 0 to 2
+    expectRgba(h.stops[3].color, {0.7f, 0.5f, 0.1f, 0.9f}); // f = 1/6 of stop 2 to 4
+    EXPECT_EQ(h.stops[2].opacity, 38);                       // 10 + 85/3
+    EXPECT_EQ(h.stops[3].opacity, 47);                       // 10 + 85 × 4/9
+    EXPECT_EQ(h.stops[0].opacity, 50);
+    EXPECT_EQ(h.stops[1].opacity, 10);
+}

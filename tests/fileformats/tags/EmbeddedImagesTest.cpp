@@ -1,7 +1,12 @@
 // The images a TIFF lists: kinds from the subfile tags and sizes, the sort
 // (pages by number, then area, reduced images, data of undeclared size),
-// JPEG thumbnails and previews by their own headers.
+// JPEG thumbnails and previews by their own headers, old-style JPEG
+// thumbnails in strips where exiftool finds their strips.
 #include "TagTestSupport.h"
+#include "support/FileBytes.h"
+#include "support/ToolOutput.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +163,89 @@ TEST(EmbeddedImages, JpegThumbnailsByTheirHeaders)
     EXPECT_EQ(list[2].path, "/TMP/MakerNote/PreviewImage");
     EXPECT_EQ(list[2].kind, 1);
     EXPECT_EQ(l.reader.tags->pos(), 0);
+}
+
+// A reduced image of old-style JPEG kept in strips without the interchange
+// tags, as some cameras write it, points at its first strip; one stored
+// without compression keeps its directory's offset. exiftool gives where the
+// strips are, and the JPEG is what they hold.
+TEST(EmbeddedImages, OldJpegThumbnailsInStrips)
+{
+    const QByteArray jpeg = tinyJpeg(24, 16);
+    const int half = jpeg.size() / 2;
+    struct Built {
+        QByteArray bytes;
+        std::uint32_t plainIfd;
+        std::vector<EmbeddedImage> list;
+    };
+    std::vector<Built> built;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (const bool big : {false, true}) {
+        Builder b(big);
+        const std::uint32_t pixels = b.blob(QByteArray(64, '\x40'));
+        const std::uint32_t first = b.blob(jpeg.left(half));
+        const std::uint32_t second = b.blob(jpeg.mid(half));
+        const std::uint32_t plainPixels = b.blob(QByteArray(16, '\x20'));
+        while (b.end() % 4)
+            b.u8(0);
+        const std::uint32_t offsets = b.end();
+        b.u32(first);
+        b.u32(second);
+        const std::uint32_t counts = b.end();
+        b.u32(std::uint32_t(half));
+        b.u32(std::uint32_t(jpeg.size() - half));
+        const auto image = [&](std::uint32_t kind, std::uint32_t w, std::uint32_t h, std::uint32_t compression,
+                               std::uint32_t stripCount, std::uint32_t stripOffsets, std::uint32_t rows,
+                               std::uint32_t byteCounts) {
+            return std::vector<Entry>{{254, 4, 1, kind},
+                                      {256, 3, 1, b.shorts(w)},
+                                      {257, 3, 1, b.shorts(h)},
+                                      {258, 3, 1, b.shorts(8)},
+                                      {259, 3, 1, b.shorts(compression)},
+                                      {262, 3, 1, b.shorts(1)},
+                                      {273, 4, stripCount, stripOffsets},
+                                      {277, 3, 1, b.shorts(1)},
+                                      {278, 3, 1, b.shorts(rows)},
+                                      {279, 4, stripCount, byteCounts}};
+        };
+        const std::uint32_t ifd0 = b.dir(image(0, 8, 8, 1, 1, pixels, 8, 64));
+        b.setFirst(ifd0);
+        const std::uint32_t ifd1 = b.dir(image(1, 24, 16, 6, 2, offsets, 8, counts));
+        b.setNext(ifd0, ifd1);
+        const std::uint32_t ifd2 = b.dir(image(1, 4, 4, 1, 1, plainPixels, 4, 16));
+        b.setNext(ifd1, ifd2);
+        Reader r(b.data());
+        const ContainerNode::ptr_t root = r.read();
+        built.push_back({b.data(), ifd2, r.tags->listEmbeddedImages(root)});
+        files << dir.filePath(big ? "mm.tif" : "ii.tif");
+        ASSERT_TRUE(OrvikTest::writeFileBytes(files.back(), b.data()));
+    }
+    const QJsonArray read = QJsonDocument::fromJson(
+                                OrvikTest::toolOutput("exiftool", QStringList{"-j", "-n", "-G1", "-IFD1:StripOffsets",
+                                                                              "-IFD1:StripByteCounts"} +
+                                                                      files))
+                                .array();
+    ASSERT_EQ(read.size(), files.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const std::vector<EmbeddedImage>& list = built[i].list;
+        ASSERT_EQ(list.size(), 3u) << i;
+        EXPECT_EQ(list[1].path, "/TMP/IFD1");
+        EXPECT_EQ(list[1].compression, 6);
+        EXPECT_EQ(list[1].kind, 1);
+        EXPECT_EQ(list[1].width, 24);
+        EXPECT_EQ(list[1].height, 16);
+        const QStringList at = read.at(int(i)).toObject().value("IFD1:StripOffsets").toString().split(' ');
+        const QStringList length = read.at(int(i)).toObject().value("IFD1:StripByteCounts").toString().split(' ');
+        ASSERT_EQ(at.size(), 2) << i;
+        ASSERT_EQ(length.size(), 2) << i;
+        EXPECT_EQ(list[1].offset, at[0].toUInt()) << i;
+        EXPECT_EQ(built[i].bytes.mid(at[0].toInt(), length[0].toInt()) + built[i].bytes.mid(at[1].toInt(), length[1].toInt()),
+                  jpeg)
+            << i;
+        EXPECT_EQ(list[2].path, "/TMP/IFD2");
+        EXPECT_EQ(list[2].compression, 1);
+        EXPECT_EQ(list[2].offset, built[i].plainIfd) << i;
+    }
 }
