@@ -16,16 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace OrvikTest {
 
 // The program's standard output when it ran to a zero exit within
-// timeoutMs, in workDir when one is given. Anything else is a test failure
-// that shows what the program wrote (a checker reports on stdout), and
-// gives nothing.
+// timeoutMs, in workDir when one is given. Anything else gives nothing and
+// is a test failure that shows what the program wrote (a checker reports on
+// stdout); with failure given, that text goes there instead, for a suite's
+// set-up to hand to its tests.
 inline std::optional<QByteArray> runOutput(const QString& program, const QStringList& arguments, int timeoutMs,
-                                           const QString& workDir = QString())
+                                           const QString& workDir = QString(), std::string* failure = nullptr)
 {
     QProcess p;
     if (!workDir.isEmpty())
@@ -47,9 +49,13 @@ inline std::optional<QByteArray> runOutput(const QString& program, const QString
         p.kill();
         p.waitForFinished(5000);
     }
-    ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').left(300).toStdString() << "\n"
-                  << why << "\n"
-                  << p.readAllStandardError().toStdString() << p.readAllStandardOutput().left(16000).toStdString();
+    const std::string text = program.toStdString() + " " + arguments.join(' ').left(300).toStdString() + "\n" + why +
+                             "\n" + p.readAllStandardError().toStdString() +
+                             p.readAllStandardOutput().left(16000).toStdString();
+    if (failure)
+        *failure = text;
+    else
+        ADD_FAILURE() << text;
     return std::nullopt;
 }
 
@@ -61,15 +67,19 @@ inline QByteArray toolOutput(const QString& program, const QStringList& argument
 // A script by its path from the source tree's root, run by the system's
 // python3 (the one the peers' modules are installed for).
 inline std::optional<QByteArray> pythonOutput(const QString& script, const QStringList& arguments,
-                                              const QString& workDir, int timeoutMs)
+                                              const QString& workDir, int timeoutMs, std::string* failure = nullptr)
 {
     const QString root = qEnvironmentVariable("ORVIK_SOURCE_DIR");
     if (root.isEmpty()) {
-        ADD_FAILURE() << "ORVIK_SOURCE_DIR is not set, " << script.toStdString() << " not found";
+        const std::string text = "ORVIK_SOURCE_DIR is not set, " + script.toStdString() + " not found";
+        if (failure)
+            *failure = text;
+        else
+            ADD_FAILURE() << text;
         return std::nullopt;
     }
     return runOutput(QStringLiteral("/usr/bin/python3"), QStringList{root + QLatin1Char('/') + script} + arguments,
-                     timeoutMs, workDir);
+                     timeoutMs, workDir, failure);
 }
 
 // One object a line, blank lines skipped; an unreadable file or a line that

@@ -23,9 +23,10 @@ protected:
     static void SetUpTestSuite()
     {
         s_Dir = new QTemporaryDir;
-        // A failure shows the script's errors here, in the suite's set-up.
+        // Each test fails with the script's errors: a failure in the set-up
+        // would only skip them.
         s_Made = OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/tiff/tiff_peer_files.py"), {s_Dir->path()},
-                                         s_Dir->path(), 120000)
+                                         s_Dir->path(), 120000, &s_Error)
                      .has_value();
     }
     static void TearDownTestSuite()
@@ -39,14 +40,16 @@ protected:
     }
     static QTemporaryDir* s_Dir;
     static bool s_Made;
+    static std::string s_Error;
 };
 
 QTemporaryDir* TiffPeerFiles::s_Dir = nullptr;
 bool TiffPeerFiles::s_Made = false;
+std::string TiffPeerFiles::s_Error;
 
 TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
 {
-    ASSERT_TRUE(s_Made) << "tiff_peer_files.py failed";
+    ASSERT_TRUE(s_Made) << s_Error;
     struct Row {
         const char* name;
         int colours;
@@ -127,7 +130,7 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
 // libtiff refuses these files, and so do we.
 TEST_F(TiffPeerFiles, PredictorsThatDoNotFitAreRefused)
 {
-    ASSERT_TRUE(s_Made) << "tiff_peer_files.py failed";
+    ASSERT_TRUE(s_Made) << s_Error;
     for (const char* name : {"lt_gray8_zip_p3", "lt_gray16_zip_p3", "lt_gray32_zip_p3", "lt_float8_zip_p3"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes = file(QString::fromLatin1(name) + ".tif");
@@ -141,7 +144,7 @@ TEST_F(TiffPeerFiles, PredictorsThatDoNotFitAreRefused)
 // preview of every file is the image plane at (G X, G Y).
 TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
 {
-    ASSERT_TRUE(s_Made) << "tiff_peer_files.py failed";
+    ASSERT_TRUE(s_Made) << s_Error;
     struct Row {
         const char* name;
         int colours;
