@@ -9,10 +9,9 @@
 #include "fileformats/bmp/FileFormatBMP.h"
 #include "fileformats/tga/FileFormatTGA.h"
 #include "fileformats/tga/TgaFileStruct.h"
+#include "support/ToolOutput.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -23,17 +22,10 @@ namespace {
 // Runs the script over the seeds into dir; the manifest's cases.
 std::vector<QJsonObject> generate(const QString& dir, const QStringList& seeds)
 {
-    QProcess python;
-    python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral(ORVIK_RASTER_LAYOUT_SCRIPT), QStringLiteral("--check"), dir} + seeds);
-    EXPECT_TRUE(python.waitForFinished(300000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
-    std::vector<QJsonObject> out;
-    for (const QByteArray& line : OrvikTest::fileBytes(dir + "/cases.jsonl").split('\n'))
-        if (!line.trimmed().isEmpty())
-            out.push_back(QJsonDocument::fromJson(line).object());
-    return out;
+    if (!OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/bmp/raster_layout_files.py"),
+                                 QStringList{QStringLiteral("--check"), dir} + seeds, dir, 300000))
+        return {};
+    return OrvikTest::jsonLines(dir + "/cases.jsonl");
 }
 
 void checkCase(const QString& dir, const QJsonObject& c)

@@ -9,6 +9,7 @@
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
+#include "support/ToolOutput.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -315,17 +316,16 @@ void checkSaved(const QString& dir, const QJsonObject& c, const Saved& saved,
     EXPECT_LE(error / double(w * h * channels), 8.0) << "mean error of djpeg's decode";
 }
 
-void checkSeeds(const QStringList& seeds)
+// timeoutMs bounds the writer's run and the outside readers' batch, which
+// grow with the seeds.
+void checkSeeds(const QStringList& seeds, int timeoutMs)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     dir.setAutoRemove(!qEnvironmentVariableIsSet("ORVIK_JPEG_KEEP"));
-    const QString script =
-        qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/jpeg/jpeg_peer_files.py");
     const QString profile = qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/color/resources/cmyk.icc");
-    QByteArray log;
-    ASSERT_TRUE(runTool("/usr/bin/python3", QStringList{script, dir.path(), profile} << seeds, &log))
-        << log.constData();
+    ASSERT_TRUE(OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/jpeg/jpeg_peer_files.py"),
+                                        QStringList{dir.path(), profile} << seeds, dir.path(), timeoutMs));
     const QJsonArray cases = QJsonDocument::fromJson(fileBytes(dir.filePath("cases.json"))).array();
     ASSERT_FALSE(cases.isEmpty());
     registerFileFormatJpeg();
@@ -342,8 +342,8 @@ void checkSeeds(const QStringList& seeds)
         "for f in *.out.jpg; do djpeg -pnm \"$f\" > ${f%.jpg}.pnm || exit 1; done\n"
         "exiftool -j -n -b -G1:4 -a -q -all -validate -warning -ICC_Profile *.jpg > tags.json\n"
         "exiv2 -pa *.out.jpg > /dev/null\n");
-    ASSERT_TRUE(runTool("sh", {"-c", readers, "sh", dir.path()}, &log)) << "exiv2 or djpeg refuses a file: "
-                                                                          << log.constData();
+    ASSERT_TRUE(OrvikTest::runOutput("sh", {"-c", readers, "sh", dir.path()}, timeoutMs))
+        << "exiv2 or djpeg refuses a file";
     const auto tags = exiftoolTags(fileBytes(dir.filePath("tags.json")));
     for (int i = 0; i < cases.size(); ++i)
         if (saved[std::size_t(i)].quality != 0)
@@ -356,13 +356,13 @@ using namespace JpegPeerFiles;
 
 TEST(JpegPeerFiles, LayoutsAndSegmentsOfOtherWriters)
 {
-    checkSeeds({"9"});
+    checkSeeds({"9"}, 60000);
 }
 
-// ORVIK_JPEG_SEEDS="3 4 5 ..." hunts further seeds, up to about 60 a run
-// (the outside readers' batch has a minute); ORVIK_JPEG_KEEP keeps the files.
+// ORVIK_JPEG_SEEDS="3 4 5 ..." hunts further seeds, each run given an hour;
+// ORVIK_JPEG_KEEP keeps the files.
 TEST(JpegPeerFiles, DISABLED_Hunt)
 {
-    checkSeeds(qEnvironmentVariable("ORVIK_JPEG_SEEDS", "3 4 5 6 7 8").split(' ', Qt::SkipEmptyParts));
+    checkSeeds(qEnvironmentVariable("ORVIK_JPEG_SEEDS", "3 4 5 6 7 8").split(' ', Qt::SkipEmptyParts), 3600000);
 }
 

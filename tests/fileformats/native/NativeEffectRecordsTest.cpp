@@ -4,6 +4,7 @@
 
 #include "NativeDocumentSupport.h"
 #include "support/EffectContours.h"
+#include "support/ToolOutput.h"
 #include "NativeTestSupport.h"
 
 #include "document/LayerKinds.h"
@@ -30,7 +31,6 @@
 #include "document/adjustments/AdjustmentFactory.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -468,14 +468,9 @@ TEST(NativeEffectRecords, TheIndependentReaderWalksEffectsAndEveryAdjustmentBloc
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
-    QProcess walker;
-    walker.setProcessChannelMode(QProcess::MergedChannels);
-    walker.start(QStringLiteral(ORVIK_PYTHON3),
-                 {qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/native/orvik_walk.py"),
-                  path});
-    ASSERT_TRUE(walker.waitForFinished(60000));
-    const QString output = QString::fromLocal8Bit(walker.readAll());
-    EXPECT_EQ(walker.exitCode(), 0) << output.toStdString();
+    const QString output = QString::fromLocal8Bit(
+        OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/native/orvik_walk.py"), {path}, dir.path(), 60000)
+            .value_or(QByteArray()));
     EXPECT_TRUE(output.contains(QStringLiteral("effects ColorOverlay (off), DropShadow, InnerShadow, Satin, "
                                                "OuterGlow, InnerGlow, ColorStroke, Bevel, Emboss, Scarf")))
         << output.toStdString();

@@ -5,17 +5,19 @@
 #include "NativeDocumentSupport.h"
 #include "NativeTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/ToolOutput.h"
 
 #include "document/LayerKinds.h"
 #include "document/adjustments/Adjustment_Invert.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace NativeTest;
 
 namespace {
+
+const QString kWalker = QStringLiteral("tests/fileformats/native/orvik_walk.py");
 
 // The plane's channels in increasing id, each row by row, elements as stored.
 QByteArray rawPlane(const PixelPlane& plane)
@@ -53,13 +55,9 @@ TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
         const QString raw = dir.filePath(QStringLiteral("walk.raw"));
         ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes));
         ASSERT_TRUE(OrvikTest::writeFileBytes(raw, rawPlane(composite)));
-        QProcess walker;
-        walker.setProcessChannelMode(QProcess::MergedChannels);
-        walker.start(QStringLiteral(ORVIK_PYTHON3),
-                     {qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/native/orvik_walk.py"), path, QStringLiteral("--expect-composite"), raw});
-        ASSERT_TRUE(walker.waitForFinished(60000));
-        const QString output = QString::fromLocal8Bit(walker.readAll());
-        EXPECT_EQ(walker.exitCode(), 0) << output.toStdString();
+        const QString output = QString::fromLocal8Bit(
+            OrvikTest::pythonOutput(kWalker, {path, QStringLiteral("--expect-composite"), raw}, dir.path(), 60000)
+                .value_or(QByteArray()));
         EXPECT_TRUE(output.contains(QStringLiteral("channels equal"))) << output.toStdString();
     }
 }
@@ -96,14 +94,8 @@ TEST(NativeWalk, TheIndependentReaderWalksEveryLayerKind)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kinds.orvik"));
     ASSERT_TRUE(OrvikTest::writeFileBytes(path, bytes));
-    QProcess walker;
-    walker.setProcessChannelMode(QProcess::MergedChannels);
-    walker.start(QStringLiteral(ORVIK_PYTHON3),
-                 {qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/native/orvik_walk.py"),
-                  path});
-    ASSERT_TRUE(walker.waitForFinished(60000));
-    const QString output = QString::fromLocal8Bit(walker.readAll());
-    EXPECT_EQ(walker.exitCode(), 0) << output.toStdString();
+    const QString output =
+        QString::fromLocal8Bit(OrvikTest::pythonOutput(kWalker, {path}, dir.path(), 60000).value_or(QByteArray()));
     for (const char* line : {"layer adjustment 'Invert' id 1 kind 6", "layer smart object 'Smart' id 2 embedded",
                              "smart filter 'blur' disabled 0 mode 2", "layer shapes", "layer text ",
                              "layer text on path", "layer raster 'Base'"})

@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,13 +77,9 @@ print(json.dumps(files))
 
 QJsonArray psdToolsPaths(const QStringList& files)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{"-c", kPsdToolsPaths} + files);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "psd-tools: " << p.readAllStandardError().toStdString();
-        return QJsonArray();
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    const std::optional<QByteArray> out =
+        OrvikTest::runOutput(QStringLiteral("/usr/bin/python3"), QStringList{"-c", kPsdToolsPaths} + files, 120000);
+    return out ? QJsonDocument::fromJson(*out).array() : QJsonArray();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdDescriptor.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,13 +99,7 @@ bool hasChild(const ContainerNode& c, const char* name)
 
 QByteArray runPython(const QString& script, const QStringList& args)
 {
-    QProcess p;
-    p.start("/usr/bin/python3", QStringList{"-c", script} + args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
+    return OrvikTest::runOutput("/usr/bin/python3", QStringList{"-c", script} + args, 60000).value_or(QByteArray());
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -443,11 +442,9 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
     using namespace blocks;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", kPsdToolsBlocks, dir.path()});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    QStringList theirs = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const std::optional<QByteArray> out = OrvikTest::runOutput("/usr/bin/python3", {"-c", kPsdToolsBlocks, dir.path()}, 60000);
+    ASSERT_TRUE(out);
+    QStringList theirs = QString::fromUtf8(*out).split('\n', Qt::SkipEmptyParts);
     theirs.sort();
     ASSERT_GT(theirs.size(), 40);
 

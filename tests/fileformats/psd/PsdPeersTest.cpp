@@ -31,14 +31,7 @@ const char* const kPython = "/usr/bin/python3";
 
 QByteArray runTool(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').left(200).toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
+    return OrvikTest::runOutput(program, args, 120000).value_or(QByteArray());
 }
 
 // Empty when equal, else where and how they first differ.

@@ -13,6 +13,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "support/GimpHome.h"
+#include "support/ToolOutput.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -405,13 +406,7 @@ inline QByteArray savePlane(const PixelPlane& plane, const SaveChoices& c = Save
 // test failure) otherwise.
 inline QByteArray runPeer(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
+    return OrvikTest::runOutput(program, args, 300000).value_or(QByteArray());
 }
 
 // A GIMP batch script, its profile kept in home; empty when it succeeded,

@@ -3,12 +3,12 @@
 // rounds a packed depth or a colour map and we truncate.
 #include "TiffPathBuild.h"
 #include "support/FileBytes.h"
+#include "support/ToolOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -23,11 +23,11 @@ protected:
     static void SetUpTestSuite()
     {
         s_Dir = new QTemporaryDir;
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVIK_TIFF_PEER_SCRIPT), s_Dir->path()});
-        s_Made = python.waitForFinished(120000) && python.exitCode() == 0;
-        if (!s_Made)
-            s_Error = QString::fromLocal8Bit(python.readAllStandardError());
+        // Each test fails with the script's errors: a failure in the set-up
+        // would only skip them.
+        s_Made = OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/tiff/tiff_peer_files.py"), {s_Dir->path()},
+                                         s_Dir->path(), 120000, &s_Error)
+                     .has_value();
     }
     static void TearDownTestSuite()
     {
@@ -40,16 +40,16 @@ protected:
     }
     static QTemporaryDir* s_Dir;
     static bool s_Made;
-    static QString s_Error;
+    static std::string s_Error;
 };
 
 QTemporaryDir* TiffPeerFiles::s_Dir = nullptr;
 bool TiffPeerFiles::s_Made = false;
-QString TiffPeerFiles::s_Error;
+std::string TiffPeerFiles::s_Error;
 
 TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
 {
-    ASSERT_TRUE(s_Made) << s_Error.toStdString();
+    ASSERT_TRUE(s_Made) << s_Error;
     struct Row {
         const char* name;
         int colours;
@@ -130,7 +130,7 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
 // libtiff refuses these files, and so do we.
 TEST_F(TiffPeerFiles, PredictorsThatDoNotFitAreRefused)
 {
-    ASSERT_TRUE(s_Made) << s_Error.toStdString();
+    ASSERT_TRUE(s_Made) << s_Error;
     for (const char* name : {"lt_gray8_zip_p3", "lt_gray16_zip_p3", "lt_gray32_zip_p3", "lt_float8_zip_p3"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes = file(QString::fromLatin1(name) + ".tif");
@@ -144,7 +144,7 @@ TEST_F(TiffPeerFiles, PredictorsThatDoNotFitAreRefused)
 // preview of every file is the image plane at (G X, G Y).
 TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
 {
-    ASSERT_TRUE(s_Made) << s_Error.toStdString();
+    ASSERT_TRUE(s_Made) << s_Error;
     struct Row {
         const char* name;
         int colours;

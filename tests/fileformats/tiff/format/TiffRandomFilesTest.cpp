@@ -8,10 +8,10 @@
 
 #include "color/Profile.h"
 #include "document/MetaData.h"
+#include "support/ToolOutput.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -139,25 +139,15 @@ void checkCase(const QString& dir, const QJsonObject& c)
 TEST(TiffRandomFiles, PeerLayoutsReadAsThePeersDecodeThem)
 {
     QTemporaryDir dir;
-    QProcess python;
-    python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral(ORVIK_TIFF_RANDOM_SCRIPT), dir.path()} + seeds());
-    ASSERT_TRUE(python.waitForFinished(300000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
-    QFile manifest(QDir(dir.path()).filePath(QStringLiteral("cases.jsonl")));
-    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
-    int cases = 0;
-    for (const QByteArray& line : manifest.readAll().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const QJsonObject c = QJsonDocument::fromJson(line).object();
+    ASSERT_TRUE(OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/tiff/format/tiff_random_files.py"),
+                                        QStringList{dir.path()} + seeds(), dir.path(), 300000));
+    const std::vector<QJsonObject> cases = OrvikTest::jsonLines(QDir(dir.path()).filePath(QStringLiteral("cases.jsonl")));
+    for (const QJsonObject& c : cases) {
         SCOPED_TRACE(c[QStringLiteral("name")].toString().toStdString() + " " +
                      c[QStringLiteral("recipe")].toString().toStdString());
         checkCase(dir.path(), c);
-        ++cases;
     }
-    EXPECT_GT(cases, 0);
+    EXPECT_GT(cases.size(), 0u);
 }
 
 // Faults the random documents found, one row each.
@@ -396,11 +386,9 @@ TEST(TiffRandomFiles, OurFilesReadAsWeWroteThem)
         }
     }
     manifest.close();
-    QProcess python;
-    python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVIK_TIFF_CHECK_SCRIPT), dir.path()});
-    ASSERT_TRUE(python.waitForFinished(300000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
+    // The checker's faults fail the test.
+    OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/tiff/format/tiff_random_check.py"), {dir.path()},
+                            dir.path(), 300000);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "color/Profile.h"
 #include "document/MetaData.h"
 #include "fileformats/FileFormatManager.h"
+#include "support/ToolOutput.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -368,11 +369,8 @@ TEST(TiffSavedPlanes, OtherReadersDecodeThePlanesAsSaved)
         }
     }
     manifest.close();
-    QProcess python;
-    python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVIK_TIFF_PLANES_SCRIPT), dir});
-    ASSERT_TRUE(python.waitForFinished(600000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
+    // The checker's faults fail the test.
+    OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/tiff/format/tiff_saved_planes.py"), {dir}, dir, 600000);
 }
 
 } // namespace
