@@ -17,7 +17,9 @@ using CMM::cProfile;
 
 namespace {
 
-constexpr float kLabScale = 255.99609375f; // 65535 / 256
+// Normalised a and b as the pixels hold them at every depth: 0 at 128/255
+// (8-bit 128, 16-bit 32896), so a neutral value converts to grey.
+constexpr float kLabScale = 255.0f;
 
 bool isAuxId(int id)
 {

@@ -278,8 +278,8 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     // The pipeline has converted the pixels to the working profile when the
     // plane's own is not kept; a plane without a profile holds the working
     // profile's values too.
-    if (const QByteArray icc = serialised(profileToSave(plane.profile(), options.keeps(FeatureProfile), model, "TIFF"));
-        !icc.isEmpty())
+    const ProfileRef profile = profileToSave(plane.profile(), options.keeps(FeatureProfile), model, "TIFF");
+    if (const QByteArray icc = serialised(profile); !icc.isEmpty())
         putEntry(ifd0, "InterColorProfile", icc);
 
     if (withMetadata) {
@@ -294,8 +294,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         replace("PixelXDimension", w);
         replace("PixelYDimension", h);
         std::uint32_t colorSpace = 65535;
+        // The profile written describes the pixels, whatever the plane held.
         if (model == 2)
-            if (const auto* p = dynamic_cast<const CMM::cProfile*>(plane.profile().data())) {
+            if (const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data())) {
                 const QString* desc = p->tag<QString>(CMM::makeSignature("desc"));
                 if (p->colorSpaceSignature() != CMM::makeSignature("RGB ") ||
                     (desc && desc->startsWith(QLatin1String("sRGB"), Qt::CaseSensitive)))

@@ -74,7 +74,7 @@ TEST(ColorExchange, ConstructionFromPixelsAndSpaces)
     EXPECT_EQ(lab.colorSpace, ColorSpace_LAB);
     EXPECT_FLOAT_EQ(lab.values[0], 0.5f);
     EXPECT_FLOAT_EQ(lab.values[1], 0.0f);
-    EXPECT_FLOAT_EQ(lab.values[2], 255.0f / 255.99609375f);
+    EXPECT_FLOAT_EQ(lab.values[2], 1.0f);
     const ColorExchange fromQt(QColor::fromRgbF(0.25, 0.5, 0.75, 0.5));
     expectValues(fromQt, {0.25f, 0.5f, 0.75f, 0.5f}, 1e-4f); // QColor keeps 16 bits
 
@@ -141,7 +141,7 @@ TEST(ColorExchange, ConversionsThroughProfiles)
     ColorExchange lab(ColorSpace_LAB);
     rgbValue(1, 1, 1, 0.25f).convertTo(lab);
     EXPECT_NEAR(lab.values[0], 1.0f, 0.005f);
-    EXPECT_NEAR(lab.values[1] * 255.99609375f - 128.0f, 0.0f, 0.5f);
+    EXPECT_NEAR(lab.values[1] * 255.0f - 128.0f, 0.0f, 0.02f);
     EXPECT_NEAR(lab.values[3], 0.25f, 1e-4f); // through a 16-bit working value
     const QColor white = lab.toQColor();
     EXPECT_NEAR(white.redF(), 1.0, 0.01);
@@ -150,8 +150,8 @@ TEST(ColorExchange, ConversionsThroughProfiles)
     float L = -1, a = -1, b = -1;
     labFromQColor(QColor(Qt::white), L, a, b);
     EXPECT_NEAR(L, 100.0f, 0.5f);
-    EXPECT_NEAR(a, 0.0f, 0.5f);
-    EXPECT_NEAR(b, 0.0f, 0.5f);
+    EXPECT_NEAR(a, 0.0f, 0.02f);
+    EXPECT_NEAR(b, 0.0f, 0.02f);
 
     // Into another RGB profile the components change; back again they return.
     ColorExchange wide(ColorSpace_RGB);
@@ -342,4 +342,33 @@ TEST(ColorExchange, ConversionsOfSpacesWithoutProfiles)
     EXPECT_NEAR(target.values[1], target.values[0], 1e-4f);
     EXPECT_NEAR(target.values[2], target.values[0], 1e-4f);
     EXPECT_EQ(target.values[3], 1.0f);
+}
+
+// Greys are the colours of a* = b* = 0 (sRGB's white is D65, adapted to the
+// D50 of Lab), both ways and at every depth of the pixels they fill.
+TEST(ColorExchange, NeutralLabIsGrey)
+{
+    for (const float L : {0.0f, 21.0f, 50.0f, 100.0f}) {
+        SCOPED_TRACE(L);
+        ColorExchange rgb(ColorSpace_RGB);
+        ColorExchange(L, 0.0f, 0.0f).convertTo(rgb);
+        EXPECT_NEAR(rgb.values[0], rgb.values[1], 1e-3f);
+        EXPECT_NEAR(rgb.values[2], rgb.values[1], 1e-3f);
+    }
+    for (const int g : {0, 51, 128, 255}) {
+        SCOPED_TRACE(g);
+        float L = -1, a = -1, b = -1;
+        labFromQColor(QColor(g, g, g), L, a, b);
+        EXPECT_NEAR(a, 0.0f, 0.02f);
+        EXPECT_NEAR(b, 0.0f, 0.02f);
+    }
+    // 8-bit 128 and 16-bit 32896 hold 0, as the engine reads them.
+    const std::uint8_t grey8[3] = {128, 128, 128};
+    const std::uint16_t grey16[3] = {32768, 32896, 32896};
+    for (const ColorExchange& pixel : {ColorExchange(PixelFormat({kChL, kChA, kChB}, kTypeUInt8), cProfile::ptr_t(), grey8),
+                                       ColorExchange(PixelFormat({kChL, kChA, kChB}, kTypeUInt16), cProfile::ptr_t(), grey16)}) {
+        const ColorExchange lab(50.0f, 0.0f, 0.0f);
+        EXPECT_NEAR(pixel.values[1], lab.values[1], 1e-6f);
+        EXPECT_NEAR(pixel.values[2], lab.values[2], 1e-6f);
+    }
 }

@@ -34,6 +34,7 @@ using namespace Orvik::Document::FileFormat;
 using Orvik::DataStorage::cManagerCMM_Profile;
 using Orvik::DataStorage::PixelPlane;
 using Orvik::DataStorage::ProfileRef;
+using Orvik::Document::MetaData;
 
 // Counts the unfit-profile warnings logged while it lives.
 class FitWarnings {
@@ -97,19 +98,21 @@ PixelPlane planeOf(int model)
 
 // Through the steps of a save: what is lost, the options, the conversion
 // and the writer, the profile kept.
-bool save(FileFormatBase& format, const PixelPlane& plane, const ProfileRef& profile, const QString& path)
+bool save(FileFormatBase& format, const PixelPlane& plane, const ProfileRef& profile, const QString& path,
+          bool keepProfile = true, const MetaData::ptr_t& meta = {})
 {
     std::uint32_t source = 0, lost = 0;
-    format.GetLostDataForPlane(plane, profile, {}, source, lost);
+    format.GetLostDataForPlane(plane, profile, meta, source, lost);
     const int model = format.GetSupportedColorModel(colorModelOfSet(plane.getChannels()));
     SaveOptionsRef options = format.CreateSaveOptions(model, plane.defaultType(), plane.size(), source, lost,
                                                       QStringLiteral("SavedProfilesTest"));
     FileSaveOptionsBase* o = options.data();
     if (!o)
         return false;
-    o->setUsedProfile(true);
+    o->setUsedProfile(keepProfile);
+    o->setUsedExif(bool(meta));
     o->updateLostFeatures();
-    format.PrepareSaveFromPlane(o, plane, profile, {});
+    format.PrepareSaveFromPlane(o, plane, profile, meta);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -182,6 +185,59 @@ TEST(SavedProfiles, OnlyAProfileOfTheFilesColoursIsEmbedded)
         if (*c.space)
             EXPECT_EQ(e["ProfileDescription"].toString().toStdString(), descriptions[std::size_t(k)].toStdString())
                 << name;
+    }
+}
+
+// The EXIF colour space names the profile the file holds: sRGB when the
+// plane's own was not kept and its pixels went to the working sRGB, or
+// when the plane had none.
+TEST(SavedProfiles, ExifColourSpaceNamesTheEmbeddedProfile)
+{
+    Orvik::DataStorage::registerColorServices();
+    auto* manager = cManagerCMM_Profile::instance();
+    const QString working = descriptionOf(manager->getProfile(manager->workingProfileName(2)).data());
+    ASSERT_TRUE(working.startsWith(QLatin1String("sRGB"))) << working.toStdString();
+    const ProfileRef wide = Orvik::CMM::toProfileRef(OrvikTest::wideGamutLinearProfile());
+    const QString wideName = descriptionOf(dynamic_cast<const Orvik::CMM::cProfile*>(wide.data()));
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/EXIF").detach()->SetValue("ExposureTime", 0.01);
+    struct Exif {
+        const char* suffix;
+        std::function<FileFormatBase*()> make;
+        bool withProfile, keep;
+        int colorSpace;
+    };
+    const auto jpeg = [] { return new FileFormatJpeg; };
+    const auto psd = [] { return new FileFormatPSD; };
+    const auto tiff = [] { return new FileFormatTiff; };
+    const Exif cases[] = {
+        {"jpg", jpeg, true, true, 65535}, {"jpg", jpeg, true, false, 1}, {"jpg", jpeg, false, true, 1},
+        {"psd", psd, true, true, 65535},  {"psd", psd, true, false, 1},  {"psd", psd, false, true, 1},
+        {"tif", tiff, true, true, 65535}, {"tif", tiff, true, false, 1}, {"tif", tiff, false, true, 1},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    int i = 0;
+    for (const Exif& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("exif%1.%2").arg(i++).arg(QLatin1String(c.suffix)));
+        std::unique_ptr<FileFormatBase> format(c.make());
+        PixelPlane plane = planeOf(2);
+        ASSERT_TRUE(save(*format, plane, c.withProfile ? wide : ProfileRef(), path, c.keep, meta))
+            << path.toStdString() << ": " << format->m_LastError.toStdString();
+        files << path;
+    }
+    QStringList args{"-j", "-n", "-ExifIFD:ColorSpace", "-ICC_Profile:ProfileDescription"};
+    const QJsonArray all = QJsonDocument::fromJson(OrvikTest::toolOutput("exiftool", args + files)).array();
+    ASSERT_EQ(all.size(), files.size());
+    for (int k = 0; k < files.size(); ++k) {
+        const QJsonObject e = all[k].toObject();
+        const Exif& c = cases[k];
+        const std::string name = files[k].toStdString();
+        EXPECT_EQ(e["ColorSpace"].toInt(), c.colorSpace) << name;
+        EXPECT_EQ(e["ProfileDescription"].toString().toStdString(),
+                  (c.colorSpace == 1 ? working : wideName).toStdString())
+            << name;
     }
 }
 

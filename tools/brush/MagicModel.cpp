@@ -54,7 +54,8 @@ void MagicModel::prepare(const MagicParams& params, const std::vector<MagicColou
         formatsSet_ = true;
     }
     s1_ = (useLab_ ? 100.0f : 255.0f) / 65535.0f;
-    s2_ = (useLab_ ? 256.0f : 255.0f) / 65535.0f;
+    // Lab a and b as a + 128, neutral at 32896 as labFromQColor gives it.
+    s2_ = 255.0f / 65535.0f;
 
     // The dual control keeps 0 <= threshold <= transition <= 100; values
     // that bypass it are brought back so the ramps stay ramps or steps.

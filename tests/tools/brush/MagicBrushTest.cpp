@@ -1,6 +1,7 @@
 // The Magic Brush's candidate mask for Clean, Repair and Calculate, the
 // per-colour parameters, alpha power, Lab mode, the Keep = Drop pair,
 // foreground recovery, and the combine step into the working mask.
+#include "tools/brush/MagicColours.h"
 #include "tools/brush/MagicCombine.h"
 #include "tools/brush/MagicModel.h"
 
@@ -9,6 +10,8 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+
+#include <QColor>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,23 @@ TEST(MagicBrush, ForegroundRecovery)
         EXPECT_NEAR(out[0][1], 64, 1);
         EXPECT_EQ(out[1], (Rgb{250, 250, 250}));
         EXPECT_EQ(out[2], (Rgb{255, 0, 0}));
+    }
+    // In Lab a grey recovery colour comes back grey: the chosen colour's a
+    // and b and the pixels' share one scale.
+    for (const int g : {60, 128, 230}) {
+        SCOPED_TRACE(g);
+        registerColorServices();
+        MagicParams lab = p;
+        lab.useLab = true;
+        PixelPlane image = magicImage(pixels);
+        DataChannel candidate(image.size(), kTypeUInt8);
+        candidate.fillRectMax(candidate.rect());
+        MagicModel model;
+        const std::array<float, 3> grey = magicScaleColour(QColor(g, g, g), true);
+        model.prepare(lab, {{magicScaleColour(Qt::white, true), 0, 100}}, {{magicScaleColour(Qt::black, true), 0, 100}},
+                      &grey, image);
+        model.computeTile(image.rect(), image, candidate);
+        EXPECT_EQ(magicPixels(image)[2], (Rgb{std::uint8_t(g), std::uint8_t(g), std::uint8_t(g)}));
     }
 }
 
