@@ -111,7 +111,7 @@ QByteArray mendedContainer(const QByteArray& bytes)
     if (bytes.size() < 20 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WEBP")
         return {};
     const std::uint64_t riff = le32At(bytes, 4);
-    QByteArray out = bytes.left(int(std::min<std::uint64_t>(std::uint64_t(bytes.size()), riff + 8 + (riff & 1))));
+    QByteArray out = bytes.left(int(std::min<std::uint64_t>(std::uint64_t(bytes.size()), riff + 8)));
     constexpr char kIcc = 0x20, kAlpha = 0x10, kExif = 0x08, kXmp = 0x04, kAnimation = 0x02;
     char present = 0;
     qint64 at = 12;
