@@ -232,7 +232,7 @@ def xmp_packet(rng, case):
     if rng.random() < 0.5:
         packet = '<?xpacket begin="\ufeff" id="W5M0MpCehiHzreSzNTczkc9d"?>' + body + '<?xpacket end="w"?>'
     else:
-        packet = body
+        packet = rng.choice(["", "\ufeff"]) + body  # now and then after a byte-order mark
     pad = rng.choice(["", " ", "\n"])  # an odd length now and then
     return (packet + pad).encode("utf-8"), body.encode("utf-8")
 
@@ -328,7 +328,12 @@ def make_case(seed):
             if bit:
                 notes.append("flag %02x without chunk" % bit)
         case["flags"] = flags
-        body += vp8x(flags, w, h)
+        # Now and then a canvas that is not the still picture's size.
+        cw, ch = w, h
+        if kind != "animated" and rng.random() < 0.05:
+            cw, ch = w + rng.choice([-1, 1, 7]) if w > 1 else w + 1, h
+            notes.append("canvas %dx%d" % (cw, ch))
+        body += vp8x(flags, cw, ch)
         if icc:
             body += chunk(b"ICCP", profile)
         if unknowns and rng.random() < 0.5:
