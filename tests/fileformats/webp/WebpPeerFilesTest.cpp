@@ -147,7 +147,6 @@ Saved saveRandom(const QString& dir, std::uint32_t seed, FileFormatManager& mana
     s.width = shape == 0 ? 1 : int(1 + r() % 61) | (shape == 1 ? 1 : 0);
     s.height = shape == 0 ? 1 : int(1 + r() % 33);
     const bool alpha = r() % 2;
-    PixelPlane plane(ChannelSet(alpha ? 0x201Cu : 0x1Cu), kTypeUInt8, {s.width, s.height});
     const int channels = alpha ? 4 : 3;
     std::vector<std::uint8_t> px(std::size_t(s.width * s.height * channels));
     const int noise = int(r() % 40);
@@ -160,7 +159,7 @@ Saved saveRandom(const QString& dir, std::uint32_t seed, FileFormatManager& mana
     // Now and then 16-bit or floating-point samples, which reach the encoder
     // as 8 bits: rounded, and floats saturated with NaN as 0.
     const int type = r() % 4 == 0 ? kTypeUInt16 : r() % 4 == 0 ? kTypeFloat : kTypeUInt8;
-    PixelPlane typed(ChannelSet(alpha ? 0x201Cu : 0x1Cu), type, {s.width, s.height});
+    PixelPlane plane(ChannelSet(alpha ? 0x201Cu : 0x1Cu), type, {s.width, s.height});
     const PixelFormat stored(ChannelSet(alpha ? 0x201Cu : 0x1Cu), type);
     if (type == kTypeUInt16) {
         std::vector<std::uint16_t> wide(px.size());
@@ -168,7 +167,7 @@ Saved saveRandom(const QString& dir, std::uint32_t seed, FileFormatManager& mana
             wide[i] = std::uint16_t(std::clamp(px[i] * 257 + int(r() % 201) - 100, 0, 65535));
             px[i] = std::uint8_t(std::lround(wide[i] / 257.0));
         }
-        tSetData(typed, typed.rect(), wide.data(), unsigned(s.width * channels * 2), stored);
+        tSetData(plane, plane.rect(), wide.data(), unsigned(s.width * channels * 2), stored);
     } else if (type == kTypeFloat) {
         std::vector<float> real(px.size());
         for (std::size_t i = 0; i < px.size(); ++i) {
@@ -179,11 +178,10 @@ Saved saveRandom(const QString& dir, std::uint32_t seed, FileFormatManager& mana
                                   : float(px[i]) / 255.f + float(int(r() % 100) - 50) / 51000.f;
             px[i] = std::isnan(real[i]) ? 0 : std::uint8_t(std::lround(std::clamp(real[i], 0.f, 1.f) * 255.f));
         }
-        tSetData(typed, typed.rect(), real.data(), unsigned(s.width * channels * 4), stored);
+        tSetData(plane, plane.rect(), real.data(), unsigned(s.width * channels * 4), stored);
     } else {
-        tSetData(typed, typed.rect(), px.data(), unsigned(s.width * channels), stored);
+        tSetData(plane, plane.rect(), px.data(), unsigned(s.width * channels), stored);
     }
-    plane = typed;
     s.type = type;
     s.rgba = QByteArray(s.width * s.height * 4, char(255));
     for (int i = 0; i < s.width * s.height; ++i)

@@ -10,8 +10,9 @@ whose first frame sits somewhere on the canvas.
 Each case <n>.webp has <n>.rgba, the R, G, B, A bytes the reader should give
 (the first frame on a transparent canvas, turned upright by the EXIF
 orientation), <n>.icc and <n>.xmp when the file holds them, and a line of
-cases.json with what the metadata should read. Every file is checked here
-against webpmux -info, dwebp and exiftool.
+cases.json with what the metadata should read and whether webpmux and dwebp
+take the file; dwebp's decode and exiftool's tags are checked here against
+what the case says.
 Usage: webp_peer_files.py <directory> <seed>..."""
 
 import json
