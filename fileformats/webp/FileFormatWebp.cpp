@@ -94,21 +94,66 @@ WebPData riffData(const QByteArray& bytes)
     return WebPData{p, size};
 }
 
-// The mux of a file. The mux refuses an extended header that leaves out the
-// alpha flag of a lossless picture with alpha, as metadata editors write it
-// when they add the header to a simple file; decoders read such a file, so
-// it is read with the flag set. The mux keeps copies of what it reads.
+std::uint32_t le32At(const QByteArray& bytes, qint64 at)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// A copy of a file the mux refuses, mended where decoders and the demuxer
+// read it anyway: a RIFF size or a file that leaves out the last chunk's pad
+// byte, and extended-header flags that disagree with the chunks (metadata
+// editors set or clear them without the chunk, and leave out the alpha flag
+// when they add the header to a simple lossless file). The flags are taken
+// from the chunks, the alpha flag always set. Empty when nothing is mended.
+QByteArray mendedContainer(const QByteArray& bytes)
+{
+    if (bytes.size() < 20 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WEBP")
+        return {};
+    const std::uint64_t riff = le32At(bytes, 4);
+    QByteArray out = bytes.left(int(std::min<std::uint64_t>(std::uint64_t(bytes.size()), riff + 8)));
+    constexpr char kIcc = 0x20, kAlpha = 0x10, kExif = 0x08, kXmp = 0x04, kAnimation = 0x02;
+    char present = 0;
+    qint64 at = 12;
+    while (at + 8 <= out.size()) {
+        const QByteArray fourcc = out.mid(int(at), 4);
+        const std::uint64_t n = le32At(out, at + 4);
+        const std::uint64_t next = std::uint64_t(at) + 8 + n + (n & 1);
+        if (next > std::uint64_t(out.size()) + 1)
+            break; // cut short: not ours to mend
+        if (fourcc == "ICCP")
+            present |= kIcc;
+        else if (fourcc == "EXIF")
+            present |= kExif;
+        else if (fourcc == "XMP ")
+            present |= kXmp;
+        else if (fourcc == "ANIM" || fourcc == "ANMF")
+            present |= kAnimation;
+        if (next == std::uint64_t(out.size()) + 1)
+            out.append('\0');
+        at = qint64(next);
+    }
+    constexpr int kFlagsAt = 20;
+    if (out.size() >= 30 && out.mid(12, 4) == "VP8X")
+        out[kFlagsAt] = char((out[kFlagsAt] & ~(kIcc | kExif | kXmp | kAnimation)) | present | kAlpha);
+    const std::uint32_t size = std::uint32_t(out.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        out[4 + i] = char(size >> (8 * i));
+    return out == bytes.left(out.size()) ? QByteArray() : out;
+}
+
+// The mux of a file, of its mended copy when the mux refuses the file as it
+// is. The mux keeps copies of what it reads.
 MuxPtr createMux(const QByteArray& bytes)
 {
     WebPData data = riffData(bytes);
     MuxPtr mux(WebPMuxCreate(&data, 1));
-    constexpr int kFlagsAt = 20;
-    constexpr char kAlphaFlag = 0x10;
-    if (mux || data.size < 30 || bytes.mid(12, 4) != "VP8X" || (bytes[kFlagsAt] & kAlphaFlag))
+    if (mux)
         return mux;
-    QByteArray flagged = bytes.left(int(data.size));
-    flagged[kFlagsAt] = char(flagged[kFlagsAt] | kAlphaFlag);
-    data = WebPData{reinterpret_cast<const std::uint8_t*>(flagged.constData()), data.size};
+    const QByteArray mended = mendedContainer(bytes);
+    if (mended.isEmpty())
+        return mux;
+    data = WebPData{reinterpret_cast<const std::uint8_t*>(mended.constData()), std::size_t(mended.size())};
     mux.reset(WebPMuxCreate(&data, 1));
     return mux;
 }
@@ -207,7 +252,9 @@ bool FileFormatWebp::CheckFile(QIODevice* device)
         m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
         return false;
     }
-    const QByteArray head = device->peek(12);
+    // The signature is at the start whatever an earlier read left the
+    // position at.
+    const QByteArray head = device->seek(0) ? device->peek(12) : QByteArray();
     if (head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") {
         device->seek(0);
         return true;

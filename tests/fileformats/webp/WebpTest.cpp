@@ -477,7 +477,9 @@ TEST(WebpRead, BrokenFilesAreRefused)
         EXPECT_EQ(big.error, "Image is too large!");
         EXPECT_TRUE(loadWith<FileFormatWebp>(wide).ok);
     }
-    for (int cut : {12, 20, 40, good.size() / 2, good.size() - 1}) {
+    // Two bytes short: the last one alone may be the pad of an odd chunk,
+    // which readers do without.
+    for (int cut : {12, 20, 40, good.size() / 2, good.size() - 2}) {
         SCOPED_TRACE(cut);
         EXPECT_FALSE(loadWith<FileFormatWebp>(good.left(cut)).ok);
     }
