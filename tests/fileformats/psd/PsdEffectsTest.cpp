@@ -790,6 +790,13 @@ TEST(PsdLegacyEffects, ColoursByDocumentModeAndHostileBlocks)
     EXPECT_EQ(as<DropShadow>(e[0]).params.distance, 1);
     EXPECT_TRUE(legacyEffects(QByteArray("8B")).empty());
     EXPECT_TRUE(legacyEffects(legacyBlock({})).empty());
+    // A record shorter than its fields ends at its own size, not in the next record.
+    QByteArray versionOnly;
+    be32(versionOnly, 0);
+    const QByteArray shortFirst = legacyBlock({legacyRecord("cmnS", versionOnly), legacyRecord("xtra", QByteArray(4, '\1'))});
+    const ContainerNode::ptr_t shortTree = readLegacyEffects(shortFirst.constData(), std::size_t(shortFirst.size()), 3);
+    ASSERT_TRUE(nodeHasContent(shortTree->getChild(QByteArrayLiteral("cmnS"))));
+    EXPECT_FALSE(nodeHasContent(shortTree->getChild(QByteArrayLiteral("cmnS"))->getData(QByteArrayLiteral("Visible"))));
 }
 
 TEST(PsdLegacyEffects, FilesWithOnlyLegacyRecordsLoadThem)

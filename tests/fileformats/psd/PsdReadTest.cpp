@@ -209,6 +209,28 @@ TEST(PsdMerged, FloatsAreClampedAndNaNIsZero)
     EXPECT_EQ(samplesF(l.plane, 1), (std::vector<float>{1.0f, 0.0f, 0.0f}));
 }
 
+// Only a negative layer count tells that the merged colour lies over white
+// (the matte comes off); under a count of 0 the colour is read as stored.
+TEST(PsdMerged, OnlyANegativeLayerCountTakesTheMatteOff)
+{
+    PsdContent s;
+    s.channels = 4;
+    for (char v : {char(0xC0), char(0xC0), char(0xC0), char(0x80)})
+        s.rows.push_back(std::vector<QByteArray>(3, QByteArray(4, v)));
+    for (std::uint32_t count : {0u, 0xFFFFu}) {
+        SCOPED_TRACE(count);
+        s.layerSection.clear();
+        be32(s.layerSection, 2);
+        be16(s.layerSection, count);
+        be32(s.layerSection, 0);
+        const Loaded l = loadPlane(buildPsd(s));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const std::vector<std::uint8_t> red = samples(l.plane, 2);
+        ASSERT_FALSE(red.empty());
+        EXPECT_EQ(red[0] == 0xC0, count == 0) << int(red[0]);
+    }
+}
+
 TEST(PsdMerged, BitmapBecomesEightBitGray)
 {
     PsdContent s;

@@ -198,6 +198,9 @@ TEST(PsdResources, XmpGuidesAndTheWalkStaysOnBoundaries)
         if (c->name() == "XMP")
             packet = c->getData(QByteArray("XMLPacket"))->valueAt(0).toByteArray();
     EXPECT_EQ(packet, xmp);
+    // An empty last block ends exactly at the section's end: sound, not damage.
+    const ResourceRead last = readResources(resource(1047, index) + resource(4000, QByteArray()));
+    EXPECT_EQ(last.psd->transparencyIndex, 3);
 }
 
 TEST(PsdResources, GuideBlocksOut)

@@ -109,61 +109,121 @@ TEST(TiffCCITTCodec, DecodesTiffcpFilesLikeLibtiff)
 // files are made from its G3 rows with byte-aligned EOLs: each row's codes
 // start on a byte after an EOL, which is all a run-length row is once the
 // EOL and its fill are taken out (11 zero bits never occur inside rows).
-std::vector<std::uint8_t> runLengthRows(const std::vector<std::uint8_t>& g3, std::size_t rows, bool wordAligned)
+std::vector<std::vector<std::uint8_t>> runLengthRowList(const std::vector<std::uint8_t>& g3, std::size_t rows)
 {
     std::vector<std::size_t> eolEnds;
     for (std::size_t i = 1; i < g3.size(); ++i)
         if (g3[i] == 0x01 && (g3[i - 1] & 0x0F) == 0)
             eolEnds.push_back(i + 1);
-    std::vector<std::uint8_t> out;
+    std::vector<std::vector<std::uint8_t>> out;
     for (std::size_t r = 0; r < rows && r < eolEnds.size(); ++r) {
         const std::size_t from = eolEnds[r];
         std::size_t to = r + 1 < eolEnds.size() ? eolEnds[r + 1] - 1 : g3.size();
         while (to > from && g3[to - 1] == 0)
             --to;
-        const std::size_t start = out.size();
-        out.insert(out.end(), g3.begin() + std::ptrdiff_t(from), g3.begin() + std::ptrdiff_t(to));
-        if (wordAligned && (out.size() - start) % 2)
-            out.push_back(0);
+        out.emplace_back(g3.begin() + std::ptrdiff_t(from), g3.begin() + std::ptrdiff_t(to));
     }
     return out;
+}
+
+bool writeRunLengthFile(const std::string& path, const TiffPeer::Image& page, std::uint32_t height,
+                        std::uint16_t compression, std::uint16_t fillOrder, const std::vector<std::uint8_t>& data)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, fillOrder);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+    const bool written = TIFFWriteRawStrip(tif, 0, const_cast<std::uint8_t*>(data.data()), tmsize_t(data.size())) > 0;
+    TIFFClose(tif);
+    return written;
+}
+
+bool samePixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t rows,
+                std::size_t rowBytes, std::uint32_t width)
+{
+    if (a.size() < rows * rowBytes || b.size() < rows * rowBytes)
+        return false;
+    const auto tailMask = std::uint8_t(width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            if ((a[r * rowBytes + i] ^ b[r * rowBytes + i]) & (i + 1 == rowBytes ? tailMask : 0xFF))
+                return false;
+    return true;
+}
+
+// Word-aligned rows as libtiff reads them: where a row ends decides, by the
+// bits libtiff has read ahead, where it looks for the next one, so after
+// each row the zero bytes (none to three) are those after which libtiff
+// reads the next row as the page has it.
+std::vector<std::uint8_t> wordAlignedRows(const std::vector<std::vector<std::uint8_t>>& rows,
+                                          const TiffPeer::Image& page, int* oddRows)
+{
+    const std::string path = TiffPeer::tempPath("rlew_search.tif");
+    const std::size_t rowBytes = (page.width + 7) / 8;
+    std::vector<std::uint8_t> data;
+    *oddRows = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        data.insert(data.end(), rows[r].begin(), rows[r].end());
+        if (r + 1 == rows.size())
+            break;
+        bool found = false;
+        for (std::size_t pad = 0; pad < 4 && !found; ++pad) {
+            std::vector<std::uint8_t> trial = data;
+            trial.insert(trial.end(), pad, 0);
+            trial.insert(trial.end(), rows[r + 1].begin(), rows[r + 1].end());
+            if (!writeRunLengthFile(path, page, std::uint32_t(r + 2), COMPRESSION_CCITTRLEW, 1, trial))
+                break;
+            found = samePixels(TiffPeer::readFile(path).strips[0], page.pixels, r + 2, rowBytes, page.width);
+            if (found) {
+                data.insert(data.end(), pad, 0);
+                *oddRows += pad % 2;
+            }
+        }
+        if (!found)
+            return {};
+    }
+    return data;
 }
 
 TEST(TiffCCITTCodec, DecodesRunLengthFilesLikeLibtiff)
 {
     // Rows above the noisy band, whose G3 rows do not carry over into
-    // run-length rows by this simple cut.
-    const TiffPeer::Image page = faxPage(203, 40);
+    // run-length rows by this simple cut; at this width some rows end on an
+    // odd byte.
+    const TiffPeer::Image page = faxPage(211, 40);
     const TiffPeer::File g3 = peerFile("rlesource", "-c g3:fill", page);
     const QByteArray strip = g3.bytes.mid(int(g3.offsets[0]), int(g3.counts[0]));
     const std::vector<std::uint8_t> g3Bytes(strip.begin(), strip.end());
+    const std::vector<std::vector<std::uint8_t>> rows = runLengthRowList(g3Bytes, page.height);
+    ASSERT_EQ(rows.size(), page.height);
+    std::vector<std::uint8_t> byteAligned;
+    for (const auto& row : rows)
+        byteAligned.insert(byteAligned.end(), row.begin(), row.end());
+    int oddRows = 0;
+    const std::vector<std::uint8_t> wordAligned = wordAlignedRows(rows, page, &oddRows);
+    ASSERT_FALSE(wordAligned.empty());
+    // Some rows end on an odd byte, where libtiff skips one.
+    EXPECT_GT(oddRows, 0);
     for (std::uint16_t compression : {std::uint16_t(COMPRESSION_CCITTRLE), std::uint16_t(COMPRESSION_CCITTRLEW)}) {
         for (std::uint16_t fillOrder : {std::uint16_t(1), std::uint16_t(2)}) {
-            std::vector<std::uint8_t> data = runLengthRows(g3Bytes, page.height, compression == COMPRESSION_CCITTRLEW);
+            std::vector<std::uint8_t> data = compression == COMPRESSION_CCITTRLEW ? wordAligned : byteAligned;
             if (fillOrder == 2)
                 for (auto& b : data)
                     b = Codecs::TiffCodec::reversedBitsTable()[b];
             const std::string name = "rle" + std::to_string(compression) + "_" + std::to_string(fillOrder) + ".tif";
             const std::string path = TiffPeer::tempPath(name);
-            TIFF* tif = TIFFOpen(path.c_str(), "w");
-            ASSERT_NE(tif, nullptr);
-            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
-            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
-            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-            TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-            TIFFSetField(tif, TIFFTAG_FILLORDER, fillOrder);
-            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, page.height);
-            ASSERT_GT(TIFFWriteRawStrip(tif, 0, data.data(), tmsize_t(data.size())), 0);
-            TIFFClose(tif);
+            ASSERT_TRUE(writeRunLengthFile(path, page, page.height, compression, fillOrder, data));
             const TiffPeer::File f = TiffPeer::readFile(path);
             ASSERT_EQ(f.compression, compression);
             // The peer reads the source page back, so the file is sound.
-            // The byte-aligned file reads back as the page; the word-aligned
-            // one is read by libtiff differently from the page (its padding
-            // rule depends on the bits read ahead), which the codec follows.
-            if (compression == COMPRESSION_CCITTRLE)
-                expectRowsEqual(f.strips[0], page.pixels, page.height, f.rowBytes, page.width, name + " (libtiff)");
+            ASSERT_EQ(f.strips[0].size(), page.pixels.size()) << name;
+            expectRowsEqual(f.strips[0], page.pixels, page.height, f.rowBytes, page.width, name + " (libtiff)");
             expectDecodesLikeLibtiff(f, name);
         }
     }

@@ -62,6 +62,7 @@ struct Compress {
     int h0 = 2, v0 = 2;
     int restart = 0;
     int quality = 90;
+    bool adobeOnly = false; // an Adobe marker in place of JFIF
 };
 
 Bytes jpegCompress(const Bytes& pixels, std::uint32_t w, std::uint32_t h, const Compress& how)
@@ -79,6 +80,10 @@ Bytes jpegCompress(const Bytes& pixels, std::uint32_t w, std::uint32_t h, const 
     cinfo.in_color_space = how.in;
     jpeg_set_defaults(&cinfo);
     jpeg_set_colorspace(&cinfo, how.out);
+    if (how.adobeOnly) {
+        cinfo.write_JFIF_header = FALSE;
+        cinfo.write_Adobe_marker = TRUE;
+    }
     jpeg_set_quality(&cinfo, how.quality, TRUE);
     cinfo.comp_info[0].h_samp_factor = how.h0;
     cinfo.comp_info[0].v_samp_factor = how.v0;
@@ -242,6 +247,9 @@ TEST(TiffJpegCodec, ColourTransformsFollowTheStream)
         {"jfif", {JCS_RGB, JCS_YCbCr, 3, 2, 2, 0, 90}, 2, JCS_RGB},
         // Adobe transform 0 with R, G, B identifiers: delivered unconverted.
         {"adobe rgb", {JCS_RGB, JCS_RGB, 3, 1, 1, 0, 90}, 2, JCS_RGB},
+        // Adobe transform 1 without JFIF: YCbCr, converted under either photometric.
+        {"adobe ycbcr", {JCS_RGB, JCS_YCbCr, 3, 2, 2, 0, 90, true}, 2, JCS_RGB},
+        {"adobe ycbcr 6", {JCS_RGB, JCS_YCbCr, 3, 1, 1, 0, 90, true}, 6, JCS_RGB},
         // Adobe transform 0, identifiers C, M, Y, K: unconverted.
         {"cmyk", {JCS_CMYK, JCS_CMYK, 4, 1, 1, 0, 90}, 5, JCS_CMYK},
         // Adobe transform 2, identifiers 1 to 4: YCCK to CMYK.
@@ -548,6 +556,23 @@ TEST(TiffJpegCodec, RefusesFramesItCannotLayOut)
         Bytes out(64, 0);
         EXPECT_EQ(strip.t->codecReadBytes(out.data(), 64), 0) << c.name;
     }
+}
+
+// A header refused after a strip that decoded leaves nothing to read either.
+TEST(TiffJpegCodec, RefusedHeaderAfterAGoodStripReadsNothing)
+{
+    Frame bad;
+    bad.components = {{1, 0x22, 0}};
+    Bytes both = handMade(Frame{}, {0xFF, 0xD9});
+    const auto second = std::int64_t(both.size());
+    const Bytes refused = handMade(bad, {0xFF, 0xD9});
+    both.insert(both.end(), refused.begin(), refused.end());
+    StreamStrip strip(both, 8, 8, 1, 1);
+    EXPECT_EQ(strip.read(64), Bytes(64, 128));
+    strip.t->seek(second);
+    EXPECT_THROW(strip.t->getCodec()->reset(), FileFormatError);
+    Bytes out(64, 0);
+    EXPECT_EQ(strip.t->codecReadBytes(out.data(), 64), 0);
 }
 
 // Bands are sized in 64 bits: one beyond 2^31 bytes is refused, not wrapped.
