@@ -447,3 +447,16 @@ TEST(FastViewport, MonitorProfileFollowsOnlyItsOwnScreen)
     f.viewport->SetWidget(nullptr);
     EXPECT_FALSE(bool(f.viewport->MonitorProfile()));
 }
+
+// Other channels of a shown source redraw the whole viewport next frame.
+TEST(FastViewport, ChannelChangeOfAShownSourceForcesAFullRepaint)
+{
+    auto image = noiseImage(32, 32);
+    ViewportFixture f(32, 32);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.frame(2);
+    ASSERT_FALSE(f.viewport->ForceRepaintPending());
+    f.viewport->SetSourceChannels(image.get(), 1u << DataStorage::kChRed, false);
+    EXPECT_TRUE(f.viewport->ForceRepaintPending());
+    EXPECT_EQ(f.viewport->TimerId(), 0); // no repaint asked
+}
