@@ -251,6 +251,30 @@ TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
     EXPECT_EQ(marker.y, h.view(50, 0).y);
     h.tool.mouseMoveEvent(h.view(150, 30), 0, kAltMod | kShiftMod, nullptr, 0, nullptr);
     EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitVerCopy);
+
+    // Hot spots: the split cursors keep their image's default; the move
+    // cursor's sits at (3.5, 1.5) at style scale 1.
+    h.showGuides({{50, 0, 90}, {0, 30, 0}, {150, 80, 45}});
+    auto hotSpot = [&] { return h.f.window->MasterViewport()->Widget()->cursor().hotSpot(); };
+    h.tool.mouseMoveEvent(h.view(50, 60), 0, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitHor);
+    EXPECT_EQ(hotSpot(), Style::loadCursor("split_hor_cursor.svg").hotSpot());
+    h.tool.mouseMoveEvent(h.view(120, 50), 0, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorMove);
+    EXPECT_EQ(hotSpot(), QPoint(4, 2));
+    for (int outside : {-1, int(GuideTool::kCursorCount)})
+        EXPECT_STREQ(GuideTool::CursorName(outside), "");
+}
+
+// Leaving the window takes every marker off it, also one already taken off.
+TEST(GuideTool, DetachingLeavesNoMarkerConnected)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    GPU::Decoration* pivot = h.tool.PivotMarker();
+    ASSERT_TRUE(pivot->IsConnected());
+    h.f.window->DisconnectDecoration(0, pivot);
+    h.f.window->SetTool(nullptr);
+    EXPECT_FALSE(pivot->IsConnected());
 }
 
 namespace {
