@@ -4,6 +4,7 @@
 #include "ImageWindowFixture.h"
 
 #include "gui/style/StyleServices.h"
+#include "view/DecoShape.h"
 #include "view/Decoration.h"
 #include "view/GuideTool.h"
 #include "view/Guidelines.h"
@@ -396,4 +397,25 @@ TEST(GuideTool, DoubleClickPutsThePivotUnderThePointer)
     EXPECT_TRUE(doubleClick());
     EXPECT_EQ(h.g.GetGuides(), std::vector<GuidePosition>{want});
     EXPECT_EQ(h.tool.commits.size(), 1u);
+}
+
+// At style scale 1 the pivot marker's cross has arms from 3.5 to 7.5
+// pixels out, each a pixel shorter on its outer (right, bottom) or inner
+// (left, top) end.
+TEST(GuideTool, ThePivotMarkerIsACrossWithAGap)
+{
+    CommitRecordingGuideTool tool(false);
+    const GPU::Decoration* pivot = tool.PivotMarker();
+    std::vector<std::vector<DPoint>> lines;
+    for (int i = 0; i < pivot->ShapeCount(); ++i)
+        if (auto* line = dynamic_cast<const GPU::cShapeLine*>(pivot->Shape(i)))
+            lines.push_back(line->points());
+    const std::vector<std::vector<DPoint>> want = {
+        {{-4.5, 0}, {-7.5, 0}}, {{3.5, 0}, {6.5, 0}}, {{0, -4.5}, {0, -7.5}}, {{0, 3.5}, {0, 6.5}}};
+    ASSERT_EQ(lines.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(lines[i][k].x, want[i][k].x) << i;
+            EXPECT_EQ(lines[i][k].y, want[i][k].y) << i;
+        }
 }
