@@ -460,3 +460,17 @@ TEST(FastViewport, ChannelChangeOfAShownSourceForcesAFullRepaint)
     EXPECT_TRUE(f.viewport->ForceRepaintPending());
     EXPECT_EQ(f.viewport->TimerId(), 0); // no repaint asked
 }
+
+// A widget dropped while its device is lost leaves the textures with the
+// items; removing an item afterwards frees them without a widget.
+TEST(FastViewport, ItemsOutliveAWidgetDroppedOnALostDevice)
+{
+    auto image = noiseImage(32, 32);
+    ViewportFixture f(32, 32);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.frame(2);
+    f.device()->scriptCooperativeLevel({Platform::Gpu::Res::DeviceLost});
+    f.viewport->SetWidget(nullptr);
+    f.viewport->DisconnectSource(image.get());
+    EXPECT_EQ(f.viewport->Widget(), nullptr);
+}
