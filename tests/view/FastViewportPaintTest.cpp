@@ -506,3 +506,23 @@ TEST(FastViewportPaint, CheckerOverlayShapeShowsTheSecondScheme)
     EXPECT_EQ(got.pixel(20, 20) | 0xFF000000u, viewportNoise(20, 20)); // the image beside it
     f.viewport->DisconnectDecoration(&shape);
 }
+
+// With no active window a deferral under 32 ms draws at once; 32 ms waits.
+TEST(FastViewportPaint, InactiveApplicationDrawsOnlyShortDeferralsAtOnce)
+{
+    auto image = noiseImage(16, 16);
+    ViewportFixture f(16, 16);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.frame(2);
+    f.active = false;
+    const struct {
+        int deferMS, frames;
+    } cases[] = {{0, 1}, {31, 1}, {32, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deferMS);
+        const int frames = f.device()->counters().beginScene;
+        f.viewport->Repaint(c.deferMS);
+        EXPECT_EQ(f.device()->counters().beginScene, frames + c.frames);
+        EXPECT_EQ(f.viewport->TimerId() != 0, c.frames == 0);
+    }
+}

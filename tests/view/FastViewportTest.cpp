@@ -447,3 +447,30 @@ TEST(FastViewport, MonitorProfileFollowsOnlyItsOwnScreen)
     f.viewport->SetWidget(nullptr);
     EXPECT_FALSE(bool(f.viewport->MonitorProfile()));
 }
+
+// Other channels of a shown source redraw the whole viewport next frame.
+TEST(FastViewport, ChannelChangeOfAShownSourceForcesAFullRepaint)
+{
+    auto image = noiseImage(32, 32);
+    ViewportFixture f(32, 32);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.frame(2);
+    ASSERT_FALSE(f.viewport->ForceRepaintPending());
+    f.viewport->SetSourceChannels(image.get(), 1u << DataStorage::kChRed, false);
+    EXPECT_TRUE(f.viewport->ForceRepaintPending());
+    EXPECT_EQ(f.viewport->TimerId(), 0); // no repaint asked
+}
+
+// A widget dropped while its device is lost leaves the textures with the
+// items; removing an item afterwards frees them without a widget.
+TEST(FastViewport, ItemsOutliveAWidgetDroppedOnALostDevice)
+{
+    auto image = noiseImage(32, 32);
+    ViewportFixture f(32, 32);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.frame(2);
+    f.device()->scriptCooperativeLevel({Platform::Gpu::Res::DeviceLost});
+    f.viewport->SetWidget(nullptr);
+    f.viewport->DisconnectSource(image.get());
+    EXPECT_EQ(f.viewport->Widget(), nullptr);
+}

@@ -4,6 +4,7 @@
 #include "ImageWindowFixture.h"
 
 #include "gui/style/StyleServices.h"
+#include "view/DecoShape.h"
 #include "view/Decoration.h"
 #include "view/GuideTool.h"
 #include "view/Guidelines.h"
@@ -251,6 +252,30 @@ TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
     EXPECT_EQ(marker.y, h.view(50, 0).y);
     h.tool.mouseMoveEvent(h.view(150, 30), 0, kAltMod | kShiftMod, nullptr, 0, nullptr);
     EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitVerCopy);
+
+    // Hot spots: the split cursors keep their image's default; the move
+    // cursor's sits at (3.5, 1.5) at style scale 1.
+    h.showGuides({{50, 0, 90}, {0, 30, 0}, {150, 80, 45}});
+    auto hotSpot = [&] { return h.f.window->MasterViewport()->Widget()->cursor().hotSpot(); };
+    h.tool.mouseMoveEvent(h.view(50, 60), 0, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitHor);
+    EXPECT_EQ(hotSpot(), Style::loadCursor("split_hor_cursor.svg").hotSpot());
+    h.tool.mouseMoveEvent(h.view(120, 50), 0, 0, nullptr, 0, nullptr);
+    ASSERT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorMove);
+    EXPECT_EQ(hotSpot(), QPoint(4, 2));
+    for (int outside : {-1, int(GuideTool::kCursorCount)})
+        EXPECT_STREQ(GuideTool::CursorName(outside), "");
+}
+
+// Leaving the window takes every marker off it, also one already taken off.
+TEST(GuideTool, DetachingLeavesNoMarkerConnected)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    GPU::Decoration* pivot = h.tool.PivotMarker();
+    ASSERT_TRUE(pivot->IsConnected());
+    h.f.window->DisconnectDecoration(0, pivot);
+    h.f.window->SetTool(nullptr);
+    EXPECT_FALSE(pivot->IsConnected());
 }
 
 namespace {
@@ -372,4 +397,25 @@ TEST(GuideTool, DoubleClickPutsThePivotUnderThePointer)
     EXPECT_TRUE(doubleClick());
     EXPECT_EQ(h.g.GetGuides(), std::vector<GuidePosition>{want});
     EXPECT_EQ(h.tool.commits.size(), 1u);
+}
+
+// At style scale 1 the pivot marker's cross has arms from 3.5 to 7.5
+// pixels out, each a pixel shorter on its outer (right, bottom) or inner
+// (left, top) end.
+TEST(GuideTool, ThePivotMarkerIsACrossWithAGap)
+{
+    CommitRecordingGuideTool tool(false);
+    const GPU::Decoration* pivot = tool.PivotMarker();
+    std::vector<std::vector<DPoint>> lines;
+    for (int i = 0; i < pivot->ShapeCount(); ++i)
+        if (auto* line = dynamic_cast<const GPU::cShapeLine*>(pivot->Shape(i)))
+            lines.push_back(line->points());
+    const std::vector<std::vector<DPoint>> want = {
+        {{-4.5, 0}, {-7.5, 0}}, {{3.5, 0}, {6.5, 0}}, {{0, -4.5}, {0, -7.5}}, {{0, 3.5}, {0, 6.5}}};
+    ASSERT_EQ(lines.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(lines[i][k].x, want[i][k].x) << i;
+            EXPECT_EQ(lines[i][k].y, want[i][k].y) << i;
+        }
 }

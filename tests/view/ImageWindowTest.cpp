@@ -298,3 +298,18 @@ TEST(ImageWindow, ToolsAreLetGoWhenTheWindowGoes)
     EXPECT_EQ(tool.calls("detach").size(), 1u);
     tool.DetachWindow();
 }
+
+// Shown rulers add their thickness (13 pixels at style scale 1) to both
+// sides of the window's size hint and minimum size.
+TEST(ImageWindow, ShownRulersGrowTheSizeHintsByTheirThickness)
+{
+    ImageWindowFixture f(600, 400, 600, 300);
+    ImageWindowLayout& layout = *f.window->GetLayout();
+    Guidelines& guides = *f.window->GetGuidelines();
+    guides.SetRulersVisible(false);
+    const QSize hint = layout.sizeHint(), minimum = layout.minimumSize();
+    guides.SetRulersVisible(true);
+    ASSERT_EQ(guides.RulerThickness(), 13);
+    EXPECT_EQ(layout.sizeHint(), hint + QSize(13, 13));
+    EXPECT_EQ(layout.minimumSize(), minimum + QSize(13, 13));
+}

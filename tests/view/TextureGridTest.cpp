@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 using namespace Orvik;
@@ -359,5 +360,29 @@ TEST(TextureGrid, FailedLocksStayPendingAndUnshowableSourcesUploadTransparentTil
     EXPECT_EQ(none.GetTextureFormat(), TF_None);
     EXPECT_EQ(none.Update(IRect(0, 0, 1, 1), 0, DPoint{1, 1}, Detail::Matrix3x3(), 1, 1, true), 0);
     ASSERT_EQ(validNodes(none), 1);
+    EXPECT_EQ(none.Node(0, 0).texture->Format(), TF_L8);
     EXPECT_EQ(none.Node(0, 0).texture->Uniform(), -2); // transparent
+}
+
+// The texels past a uniform edge tile's content repeat its first texel
+// whatever the scratch memory held before, so the tile still tests uniform.
+TEST(TextureGrid, UniformEdgeTileTestsUniformOverStaleScratchMemory)
+{
+    GridDevice d;
+    struct Case {
+        int w, h;
+        IRect tile;
+    } cases[] = {{300, 200, IRect(2, 1, 3, 2)}, {100, 128, IRect(0, 0, 1, 1)}, {128, 60, IRect(0, 0, 1, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w * 1000 + c.h);
+        std::uint8_t* scratch = TextureHeap::allocate(std::uint64_t(4) * 128 * 128);
+        ASSERT_NE(scratch, nullptr);
+        std::memset(scratch, 0x5A, std::size_t(4) * 128 * 128);
+        TextureHeap::release(scratch);
+        auto p = rgbaPyramid(c.w, c.h, 0xFF102030u);
+        cTextureGrid g;
+        EXPECT_EQ(paint(g, *p, c.tile), 0);
+        ASSERT_EQ(validNodes(g), 1);
+        EXPECT_EQ(g.Node(0, 0).texture->Uniform(), 1);
+    }
 }

@@ -579,6 +579,13 @@ TEST(TextureSource, DirectReadsFollowChangesBetweenConversions)
         EXPECT_TRUE(e.Convert(level, r, bits.data(), 4 * 128));
         return bits;
     };
+    // The whole level, five tiles wide, in one conversion.
+    {
+        std::vector<std::uint8_t> all(std::size_t(4) * 320 * 200, 0xAB), whole(all.size());
+        ASSERT_TRUE(e.Convert(0, plane.rect(), all.data(), 4 * 320));
+        tGetData(plane, plane.rect(), whole.data(), 4 * 320, bgra);
+        EXPECT_EQ(all, whole);
+    }
     // Two by two tiles of a five-tile-wide grid.
     const IRect r0(64, 64, 192, 192);
     std::vector<std::uint8_t> want(std::size_t(4) * 128 * 128);
