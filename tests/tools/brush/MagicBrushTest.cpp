@@ -376,3 +376,22 @@ TEST(MagicBrush, RampEndsAndSteps)
         }
     }
 }
+
+// A recovery colour with any alpha is taken, as its red, green and blue;
+// a fully transparent one is none.
+TEST(MagicBrush, RecoveryColourNeedsAlpha)
+{
+    struct Case {
+        std::uint32_t argb;
+        bool taken;
+    };
+    for (const Case& c : {Case{0xFF102030u, true}, Case{0x01102030u, true}, Case{0x00102030u, false}}) {
+        std::array<float, 3> out{-1.0f, -1.0f, -1.0f};
+        EXPECT_EQ(magicRecoveryColour(c.argb, false, out), c.taken) << std::hex << c.argb;
+        if (c.taken) {
+            EXPECT_EQ(out[0], 16.0f);
+            EXPECT_EQ(out[1], 32.0f);
+            EXPECT_EQ(out[2], 48.0f);
+        }
+    }
+}
