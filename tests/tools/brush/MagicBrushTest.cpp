@@ -312,7 +312,10 @@ TEST(MagicBrush, WholePieceCalculateMatchesThePixelRule)
         pixels.push_back({std::uint8_t(i * 37 % 256), std::uint8_t(i * 91 % 256), std::uint8_t(i * 13 % 256)});
     const std::vector<MagicColour> keep = {rgbColour(250, 30, 30), rgbColour(20, 220, 40), rgbColour(90, 90, 200)};
     const std::vector<MagicColour> drop = {rgbColour(20, 220, 40), rgbColour(128, 128, 128)};
-    for (const MagicParams& params : {magicParams(3), magicParams(3, 50, 50), magicParams(3, 0, 100)}) {
+    // With recovery on, the piece also keeps every pair's weight per pixel.
+    MagicParams recovering = magicParams(3, 50, 50);
+    recovering.decont = true;
+    for (const MagicParams& params : {magicParams(3), magicParams(3, 50, 50), magicParams(3, 0, 100), recovering}) {
         MagicModel model;
         const std::vector<int> got = candidates(model, params, keep, drop, pixels);
         std::vector<float> weights(6);
