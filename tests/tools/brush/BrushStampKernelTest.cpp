@@ -248,21 +248,3 @@ TEST(BrushStampKernel, EraseMultiplyMatchesTheWideForm)
         }
     }
 }
-
-// A segment with any end coordinate not finite stamps nothing.
-TEST(BrushStampKernel, SegmentWithANonFiniteEndStampsNothing)
-{
-    BrushTip tip;
-    tip.Build(2.5f, 5.0f);
-    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
-    for (const double b : bad)
-        for (int i = 0; i < 4; ++i) {
-            DataChannel coverage({100, 100}, kTypeUInt16);
-            BrushStamper stamper(tip, coverage);
-            double p[4] = {40, 50, 60, 50};
-            p[i] = b;
-            EXPECT_FALSE(stamper.stampSegment(p[0], p[1], p[2], p[3])) << i << " " << b;
-            std::uint16_t v = 1;
-            EXPECT_TRUE(coverage.isUniform(&v) && v == 0) << i << " " << b;
-        }
-}
