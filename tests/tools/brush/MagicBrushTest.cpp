@@ -312,7 +312,10 @@ TEST(MagicBrush, WholePieceCalculateMatchesThePixelRule)
         pixels.push_back({std::uint8_t(i * 37 % 256), std::uint8_t(i * 91 % 256), std::uint8_t(i * 13 % 256)});
     const std::vector<MagicColour> keep = {rgbColour(250, 30, 30), rgbColour(20, 220, 40), rgbColour(90, 90, 200)};
     const std::vector<MagicColour> drop = {rgbColour(20, 220, 40), rgbColour(128, 128, 128)};
-    for (const MagicParams& params : {magicParams(3), magicParams(3, 50, 50), magicParams(3, 0, 100)}) {
+    // With recovery on, the piece also keeps every pair's weight per pixel.
+    MagicParams recovering = magicParams(3, 50, 50);
+    recovering.decont = true;
+    for (const MagicParams& params : {magicParams(3), magicParams(3, 50, 50), magicParams(3, 0, 100), recovering}) {
         MagicModel model;
         const std::vector<int> got = candidates(model, params, keep, drop, pixels);
         std::vector<float> weights(6);
@@ -373,6 +376,25 @@ TEST(MagicBrush, RampEndsAndSteps)
             const float p[3] = {float(pixels[i][0]), float(pixels[i][1]), float(pixels[i][2])};
             float sum = 0.0f;
             EXPECT_NEAR(model.value(p, weights.data(), sum), c.expected[i], 1e-4) << "pixel, " << c.along[i];
+        }
+    }
+}
+
+// A recovery colour with any alpha is taken, as its red, green and blue;
+// a fully transparent one is none.
+TEST(MagicBrush, RecoveryColourNeedsAlpha)
+{
+    struct Case {
+        std::uint32_t argb;
+        bool taken;
+    };
+    for (const Case& c : {Case{0xFF102030u, true}, Case{0x01102030u, true}, Case{0x00102030u, false}}) {
+        std::array<float, 3> out{-1.0f, -1.0f, -1.0f};
+        EXPECT_EQ(magicRecoveryColour(c.argb, false, out), c.taken) << std::hex << c.argb;
+        if (c.taken) {
+            EXPECT_EQ(out[0], 16.0f);
+            EXPECT_EQ(out[1], 32.0f);
+            EXPECT_EQ(out[2], 48.0f);
         }
     }
 }

@@ -221,3 +221,43 @@ TEST(MagicCombineKernel, WideColoursMixByTheirMasksShare)
         }
     }
 }
+
+TEST(MagicCombineKernel, WideEqualCandidateLeavesMaskAndColours)
+{
+    // Clean only lowers the mask and Repair only raises it: a candidate equal
+    // to the mask (0.5) under full coverage changes neither the mask nor the
+    // start colour 0.8, whatever the source colour (0.1).
+    const ISize size{4, 1};
+    for (const int mode : {int(Orvik::kMagicClean), int(Orvik::kMagicRepair)})
+        for (const int type : {int(kTypeUInt16), int(kTypeFloat)}) {
+            SCOPED_TRACE(testing::Message() << mode << " " << type);
+            auto filled = [&](float v) {
+                DataChannel asFloat(size, kTypeFloat);
+                const std::vector<float> values(4, v);
+                setData(asFloat, asFloat.rect(), values.data(), 0);
+                return DataChannel(asFloat, type);
+            };
+            DataChannel coverage(size, kTypeUInt16);
+            const std::uint16_t full = 65535;
+            coverage.fillRect(coverage.rect(), &full);
+            const DataChannel baseMask = filled(0.5f), candidate = filled(0.5f);
+            static const int ids[] = {kChRed, kChGreen, kChBlue, -1};
+            const PixelFormat format(ids, type);
+            PixelPlane baseImage(format.getChannels(), type, size), source(format.getChannels(), type, size);
+            for (int k = 0; k < 3; ++k) {
+                *baseImage.getWritableChannel(ids[k]) = filled(0.8f);
+                *source.getWritableChannel(ids[k]) = filled(0.1f);
+            }
+            DataChannel working = baseMask;
+            PixelPlane workingImage = baseImage;
+            MagicCombine(coverage, baseMask, candidate, working, baseImage, source, workingImage, mode)
+                .run(IRect(0, 0, 4, 1));
+            std::vector<float> got(4);
+            getData(DataChannel(working, kTypeFloat), working.rect(), got.data(), 0);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_NEAR(got[std::size_t(x)], 0.5, 1.0 / 65535) << "mask x " << x;
+            getData(DataChannel(*workingImage.getChannel(kChGreen), kTypeFloat), workingImage.rect(), got.data(), 0);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_NEAR(got[std::size_t(x)], 0.8, 1.0 / 65535) << "colour x " << x;
+        }
+}

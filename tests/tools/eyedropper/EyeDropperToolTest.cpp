@@ -397,3 +397,58 @@ TEST(EyeDropperTool, FirstViewSamplesTheRenderedDocument)
     EXPECT_EQ(picked[0], QColor(200, 10, 10));
     tool.DetachWindow();
 }
+
+// The sampled square has side 2 * half + 1 around the point, cut at the
+// image; a square cut at the bottom counts no row below the buffer.
+TEST(EyeDropperRing, SquareSidesAndAreasCutAtTheBottom)
+{
+    struct Case {
+        IPoint p;
+        int half;
+        IRect want;
+    };
+    const Case cases[] = {{{10, 5}, 2, {8, 3, 13, 8}}, {{0, 0}, 2, {0, 0, 3, 3}}, {{19, 9}, 1, {18, 8, 20, 10}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(EyeDropperRing::SampleSquare(c.p, c.half, {20, 10}), c.want) << c.p.x << "," << c.p.y;
+
+    // One channel, row y holding 0.1 * y; the buffer's storage runs on with ones.
+    const IPoint p{10, 9};
+    const IRect area = EyeDropperRing::SampleSquare(p, EyeDropperRing::kAreaHalf[EyeDropperRing::kAreaCount - 1], {20, 10});
+    ASSERT_EQ(area, (IRect{0, 0, 20, 10}));
+    std::vector<float> storage(20 * 12, 1.0f);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            storage[std::size_t(y * 20 + x)] = 0.1f * float(y);
+    EyeDropperRing::SampleSet set;
+    EyeDropperRing::SampleArea(storage.data(), area, 1, -1, p, set);
+    ASSERT_TRUE(set.averages[0].present);
+    EXPECT_NEAR(set.averages[0].values[0], 0.85f, 1e-5); // rows 8 and 9 only
+    EXPECT_NEAR(set.averages[5].values[0], 0.45f, 1e-5); // rows 0 to 9
+}
+
+// The outer band: the lightness ramp over the upper half (the right-hand
+// axis lightest), the area averages in the lower right quarter.
+TEST(EyeDropperRing, OuterBandRampAboveAveragesBelow)
+{
+    EyeDropperRing::RingColors colors;
+    colors.current = {102, 102, 102, true};
+    colors.currentRgb[0] = colors.currentRgb[1] = colors.currentRgb[2] = 0.4f;
+    for (int k = 0; k < EyeDropperRing::kAreaCount; ++k)
+        colors.averages[k] = {std::uint8_t(200 + k), 0, 0, true};
+    std::vector<std::uint8_t> rgba(std::size_t(EyeDropperRing::kRingSize) * EyeDropperRing::kRingSize * 4);
+    EyeDropperRing::PaintRing(colors, rgba.data());
+    struct Case {
+        int x, y, r, g;
+    };
+    // Lightness 0.4 + 0.2 at angle 0, 0.4 straight up; at (-30, -45) the ramp
+    // stands at 123.69 / 180 of the way: 0.6 - 0.4 * 0.68718 = 0.32513.
+    const Case cases[] = {{54, 0, 153, 153}, {0, -54, 102, 102}, {-30, -45, 83, 83}, {38, 38, 203, 0}, {50, 20, 201, 0}};
+    for (const Case& c : cases) {
+        const std::uint8_t* px =
+            rgba.data() + (std::size_t(EyeDropperRing::kRingCentre + c.y) * EyeDropperRing::kRingSize +
+                           std::size_t(EyeDropperRing::kRingCentre + c.x)) * 4;
+        EXPECT_EQ(int(px[0]), c.r) << c.x << "," << c.y;
+        EXPECT_EQ(int(px[1]), c.g) << c.x << "," << c.y;
+        EXPECT_EQ(int(px[3]), 255) << c.x << "," << c.y;
+    }
+}

@@ -260,3 +260,23 @@ TEST(SmartFinish, LaterBatchReachesTheSamplesJustBeyondIt)
     EXPECT_EQ(finishSample(c.m_selectionCopy, 10, 64), 85);
     EXPECT_TRUE(c.m_dirtyRegion.boundingRect().contains(10, 64));
 }
+
+// Two small holes, labelled one after the other: one ends in the first
+// column of the next tile, the other on the last row of its tile.
+TEST(SmartFinish, SmallHolesOverTileEdgesFillWhole)
+{
+    DataChannel map({128, 128}, kTypeUInt8);
+    const std::uint8_t full = 255, none = 0;
+    map.fillRect(map.rect(), &full);
+    const IRect holes[] = {{62, 10, 65, 13}, {20, 61, 23, 64}};
+    for (const IRect& h : holes)
+        map.fillRect(h, &none);
+    IRect updated;
+    SmartToolCore::DeleteSmallHoles(updated, 255, map);
+    for (const IRect& h : holes)
+        for (int y = h.top; y < h.bottom; ++y)
+            for (int x = h.left; x < h.right; ++x)
+                EXPECT_EQ(finishSample(map, x, y), 255) << x << "," << y;
+    std::uint8_t v = 0;
+    EXPECT_TRUE(map.isUniform(&v) && v == 255);
+}

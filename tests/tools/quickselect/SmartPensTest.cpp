@@ -149,13 +149,32 @@ TEST(SmartPens, PaintingRim)
         {2, 255, 13, 10, 191, 2.75f},
         {2, 255, 12, 10, 0, 2.75f},
     };
-    for (const Case& c : cases) {
-        SmartToolCore core = coreOf({40, 40}, nullptr, 0);
-        const std::uint8_t before = std::uint8_t(c.before);
-        core.m_selectionCopy.fillRect(core.m_selectionCopy.rect(), &before);
-        core.penCircle(c.mode, 10.5f, 10.5f, c.r);
-        EXPECT_EQ(sampleOf(core.m_selectionCopy, c.x, c.y), c.after) << c.x << "," << c.y;
-    }
+    // A tolerance of 0 paints whether or not a Lab copy is ready.
+    const PixelPlane lab = labOf({40, 40}, 50, 50, 50);
+    for (const PixelPlane* l : {static_cast<const PixelPlane*>(nullptr), &lab})
+        for (const Case& c : cases) {
+            SmartToolCore core = coreOf({40, 40}, l, 0);
+            const std::uint8_t before = std::uint8_t(c.before);
+            core.m_selectionCopy.fillRect(core.m_selectionCopy.rect(), &before);
+            core.penCircle(c.mode, 10.5f, 10.5f, c.r);
+            EXPECT_EQ(sampleOf(core.m_selectionCopy, c.x, c.y), c.after) << c.x << "," << c.y << " lab " << bool(l);
+        }
+}
+
+// A painted stroke reaches as far below its line as above it: pixels within
+// r - 0.5 of the segment from (9.5, 19.5) to (29.5, 19.5) are full, those
+// r + 0.5 away empty; past the ends sqrt(4.5^2 + 0.5^2) leaves 0.972 (248).
+TEST(SmartPens, PaintedStrokeIsSymmetric)
+{
+    SmartToolCore core = coreOf({64, 64}, nullptr, 0);
+    core.penStroke(1, 10.f, 20.f, 30.f, 20.f, 5.f);
+    struct Case {
+        int x, y, v;
+    };
+    const Case cases[] = {{20, 15, 255}, {20, 24, 255}, {20, 14, 0}, {20, 25, 0},
+                          {34, 19, 248}, {35, 19, 0}, {5, 19, 248}, {4, 19, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(sampleOf(core.m_selectionCopy, c.x, c.y), c.v) << c.x << "," << c.y;
 }
 
 // The same disc painted again finds every rim pixel at its value already:
@@ -244,16 +263,20 @@ TEST(SmartPens, PenPixelsAtTheToleranceLimitDoNotGrow)
 {
     // B differs from A by exactly the limit (a squared difference of 4 x 25):
     // strictly below it grows, so B joins only under the pen.
-    PixelPlane lab = labOf({200, 100}, 100, 100, 100);
-    paintLab(lab, {100, 0, 200, 100}, 100, 110, 100);
-    SmartToolCore core = coreOf({200, 100}, &lab, 25);
-    core.penCircle(0, 98.5f, 50.5f, 5.0f);
-    int inB = 0, discB = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 100; x < 200; ++x) {
-            inB += sampleOf(core.m_regionMap, x, y) == 255;
-            discB += (x - 98.0) * (x - 98.0) + (y - 50.0) * (y - 50.0) <= 25.0;
-        }
-    EXPECT_EQ(inB, discB);
-    EXPECT_EQ(sampleOf(core.m_regionMap, 0, 0), 255);
+    // B begins inside a tile, and on a tile's edge where the wave meets B's
+    // tiles whole.
+    for (const int edge : {100, 128}) {
+        PixelPlane lab = labOf({256, 100}, 100, 100, 100);
+        paintLab(lab, {edge, 0, 256, 100}, 100, 110, 100);
+        SmartToolCore core = coreOf({256, 100}, &lab, 25);
+        core.penCircle(0, float(edge) - 1.5f, 50.5f, 5.0f);
+        int inB = 0, discB = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = edge; x < 256; ++x) {
+                inB += sampleOf(core.m_regionMap, x, y) == 255;
+                discB += (x - (edge - 2.0)) * (x - (edge - 2.0)) + (y - 50.0) * (y - 50.0) <= 25.0;
+            }
+        EXPECT_EQ(inB, discB) << edge;
+        EXPECT_EQ(sampleOf(core.m_regionMap, 0, 0), 255) << edge;
+    }
 }

@@ -134,6 +134,10 @@ TEST(ShapeGeometry, DragRectangleRulesByHand)
         // View (20, 20) to (28, 40): m = 20, hx = 20/3, box (13.33, 0)-(26.67, 40),
         // grown out to image pixels 6..14 by 0..20.
         {"zoomed in snaps outward", {10, 10}, {14, 20}, zoom2, ratio(1, 3, true), DRect(12, 0, 28, 40)},
+        // Stored ratios beyond the panel's range: within 1e-6 of 1 or of 0 they count as 1.
+        {"ratio next to one is square", {100, 100}, {110, 130}, zoom1, ratio(2000001, 2000000, false),
+         DRect(100, 100, 130, 130)},
+        {"ratio next to zero is square", {100, 100}, {110, 130}, zoom1, ratio(1, 2000000, true), DRect(70, 70, 130, 130)},
     };
     for (const Case& c : cases) {
         const DRect r = shapeViewRect(c.p0, c.p1, c.map, c.params, false);

@@ -103,6 +103,10 @@ TEST(ShapeRaster, EllipseMatchesPerPixelRules)
         {"poking into tiles", {256, 256}, DRect(76.2, 40.3, 115.9, 216.8)},
         // The rim passes exactly through the centres of (0, 1) and (4, 1): inside.
         {"rim through centres", {8, 4}, DRect(0.5, 0.0, 4.5, 3.0)},
+        // The clipped box ends in the first column of the second tile.
+        {"into one more column", {128, 64}, DRect(0.0, 0.0, 65.0, 41.0)},
+        // Every tile lies wholly inside.
+        {"covering the document", {100, 100}, DRect(-200.0, -200.0, 300.0, 300.0)},
     };
     for (const Case& c : cases) {
         for (const bool aa : {false, true}) {
