@@ -181,16 +181,22 @@ TEST(MagicBrush, ForegroundRecovery)
     MagicParams p = magicParams(3);
     p.decont = true;
     const std::vector<Rgb> pixels = {{128, 128, 128}, {250, 250, 250}, {0, 0, 0}};
-    // By the Drop-to-Keep difference: grey (D about 0.5) is moved by
-    // 1 - 0.5 * (1 - 0.25 * 0.25) of it, past white; opaque pixels keep theirs.
-    {
+    // The pixels after one tile of the model, from a full candidate.
+    const auto recovered = [&](const MagicParams& q, const std::vector<MagicColour>& keep,
+                               const std::vector<MagicColour>& drop, const std::array<float, 3>* recovery) {
         PixelPlane image = magicImage(pixels);
         DataChannel candidate(image.size(), kTypeUInt8);
         candidate.fillRectMax(candidate.rect());
         MagicModel model;
-        model.prepare(p, {rgbColour(255, 255, 255)}, {rgbColour(0, 0, 0)}, nullptr, image);
+        model.prepare(q, keep, drop, recovery, image);
+        EXPECT_EQ(model.hasTransforms(), q.useLab);
         model.computeTile(image.rect(), image, candidate);
-        const auto out = magicPixels(image);
+        return magicPixels(image);
+    };
+    // By the Drop-to-Keep difference: grey (D about 0.5) is moved by
+    // 1 - 0.5 * (1 - 0.25 * 0.25) of it, past white; opaque pixels keep theirs.
+    {
+        const auto out = recovered(p, {rgbColour(255, 255, 255)}, {rgbColour(0, 0, 0)}, nullptr);
         EXPECT_EQ(out[0], (Rgb{255, 255, 255}));
         EXPECT_EQ(out[1], (Rgb{250, 250, 250}));
         // Black lies on the Drop colour: no pair weighs in, nothing to move by.
@@ -198,32 +204,20 @@ TEST(MagicBrush, ForegroundRecovery)
     }
     // In Lab the colours go out and back through the transforms; opaque
     // pixels are not touched by the round trip.
+    registerColorServices();
+    MagicParams lab = p;
+    lab.useLab = true;
     {
-        registerColorServices();
-        MagicParams lab = p;
-        lab.useLab = true;
-        PixelPlane image = magicImage(pixels);
-        DataChannel candidate(image.size(), kTypeUInt8);
-        candidate.fillRectMax(candidate.rect());
-        MagicModel model;
-        model.prepare(lab, {{{100.0f, 128.0f, 128.0f}, 0, 100}}, {{{0.0f, 128.0f, 128.0f}, 0, 100}}, nullptr, image);
-        ASSERT_TRUE(model.hasTransforms());
-        model.computeTile(image.rect(), image, candidate);
-        const auto out = magicPixels(image);
+        const auto out =
+            recovered(lab, {{{100.0f, 128.0f, 128.0f}, 0, 100}}, {{{0.0f, 128.0f, 128.0f}, 0, 100}}, nullptr);
         EXPECT_GT(out[0][0], 200);
         EXPECT_EQ(out[1], (Rgb{250, 250, 250}));
     }
     // With a recovery colour: mixed with it by (1 - D) * strength.
+    p.recovery = lab.recovery = 100;
     {
-        p.recovery = 100;
-        PixelPlane image = magicImage(pixels);
-        DataChannel candidate(image.size(), kTypeUInt8);
-        candidate.fillRectMax(candidate.rect());
-        MagicModel model;
         const std::array<float, 3> red{255.0f, 0.0f, 0.0f};
-        model.prepare(p, {rgbColour(255, 255, 255)}, {rgbColour(0, 0, 0)}, &red, image);
-        model.computeTile(image.rect(), image, candidate);
-        const auto out = magicPixels(image);
+        const auto out = recovered(p, {rgbColour(255, 255, 255)}, {rgbColour(0, 0, 0)}, &red);
         EXPECT_NEAR(out[0][0], 191, 1);
         EXPECT_NEAR(out[0][1], 64, 1);
         EXPECT_EQ(out[1], (Rgb{250, 250, 250}));
@@ -233,18 +227,10 @@ TEST(MagicBrush, ForegroundRecovery)
     // and b and the pixels' share one scale.
     for (const int g : {60, 128, 230}) {
         SCOPED_TRACE(g);
-        registerColorServices();
-        MagicParams lab = p;
-        lab.useLab = true;
-        PixelPlane image = magicImage(pixels);
-        DataChannel candidate(image.size(), kTypeUInt8);
-        candidate.fillRectMax(candidate.rect());
-        MagicModel model;
         const std::array<float, 3> grey = magicScaleColour(QColor(g, g, g), true);
-        model.prepare(lab, {{magicScaleColour(Qt::white, true), 0, 100}}, {{magicScaleColour(Qt::black, true), 0, 100}},
-                      &grey, image);
-        model.computeTile(image.rect(), image, candidate);
-        EXPECT_EQ(magicPixels(image)[2], (Rgb{std::uint8_t(g), std::uint8_t(g), std::uint8_t(g)}));
+        const auto out = recovered(lab, {{magicScaleColour(Qt::white, true), 0, 100}},
+                                   {{magicScaleColour(Qt::black, true), 0, 100}}, &grey);
+        EXPECT_EQ(out[2], (Rgb{std::uint8_t(g), std::uint8_t(g), std::uint8_t(g)}));
     }
 }
 
