@@ -419,3 +419,23 @@ TEST(GuideTool, ThePivotMarkerIsACrossWithAGap)
             EXPECT_EQ(lines[i][k].y, want[i][k].y) << i;
         }
 }
+
+// Shift going down with Alt (a copy) and up again is taken while a guide is
+// under the pointer, the first one included, and left alone over bare image.
+TEST(GuideTool, ShiftWithAltIsTakenOnlyOverAGuide)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{50, 0, 90}, {150, 0, 90}});
+    const struct {
+        double x;
+        bool taken;
+    } cases[] = {{50, true}, {150, true}, {100, false}};
+    for (const auto& c : cases) {
+        h.tool.mouseMoveEvent(h.view(c.x, 40), 0, 0, nullptr, 0, nullptr);
+        bool down = false, up = false;
+        h.tool.keyPressEvent(Qt::Key_Shift, kAltMod | kShiftMod, false, &down, 0);
+        h.tool.keyReleaseEvent(Qt::Key_Shift, kAltMod, false, &up, 0);
+        EXPECT_EQ(down, c.taken) << c.x;
+        EXPECT_EQ(up, c.taken) << c.x;
+    }
+}
