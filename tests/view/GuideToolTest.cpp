@@ -302,7 +302,7 @@ TEST(GuideTool, DraggingAnEndSlidesItAlongItsEdgeAndKeepsThePivotsShare)
 {
     // An end on a side edge slides vertically, one on the top or bottom
     // edge horizontally, each by the pointer's offset from the pivot; the
-    // last one slides past the corner and the line is clipped there.
+    // last ones slide past the corner and the line is clipped there.
     const struct {
         float angle;
         int part;
@@ -310,7 +310,11 @@ TEST(GuideTool, DraggingAnEndSlidesItAlongItsEdgeAndKeepsThePivotsShare)
     } cases[] = {{30.0f, kPartEnd2, {300, 0}},
                  {60.0f, kPartEnd1, {60, -100}},
                  {120.0f, kPartEnd2, {140, 150}},
-                 {-30.0f, kPartEnd1, {-100, 90}}};
+                 {-30.0f, kPartEnd1, {-100, 90}},
+                 // Slid far past the view: the line through both ends still reaches it.
+                 {30.0f, kPartEnd2, {300, 3000}},
+                 {-30.0f, kPartEnd1, {-100, -3000}},
+                 {60.0f, kPartEnd1, {3000, -100}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
         GuideToolHarness h(false, 1.0, {100, 50});
