@@ -443,3 +443,24 @@ TEST(GuideTool, ShiftWithAltIsTakenOnlyOverAGuide)
         EXPECT_EQ(up, c.taken) << c.x;
     }
 }
+
+// A pulled guide scrolls the view when it leaves it only after the pointer
+// has been inside once; the left and top edge rows count as inside.
+TEST(GuideTool, PulledGuideScrollsOnlyAfterEnteringTheView)
+{
+    const struct {
+        IPoint inside; // {-1, -1}: never inside
+        IPoint out;
+        bool scrolls;
+    } cases[] = {{{0, 10}, {-30, 10}, true}, {{10, 0}, {10, -30}, true}, {{-1, -1}, {-30, 10}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inside.x * 100 + c.inside.y);
+        GuideToolHarness h(true, 5.0, {100, 40});
+        h.press(h.view(30, 30));
+        if (c.inside.x >= 0)
+            h.move(c.inside);
+        h.move(c.out);
+        EXPECT_EQ(h.tool.AutoScrollRunning(), c.scrolls);
+        h.release(c.out);
+    }
+}
