@@ -302,7 +302,7 @@ TEST(GuideTool, DraggingAnEndSlidesItAlongItsEdgeAndKeepsThePivotsShare)
 {
     // An end on a side edge slides vertically, one on the top or bottom
     // edge horizontally, each by the pointer's offset from the pivot; the
-    // last one slides past the corner and the line is clipped there.
+    // last ones slide past the corner and the line is clipped there.
     const struct {
         float angle;
         int part;
@@ -310,7 +310,11 @@ TEST(GuideTool, DraggingAnEndSlidesItAlongItsEdgeAndKeepsThePivotsShare)
     } cases[] = {{30.0f, kPartEnd2, {300, 0}},
                  {60.0f, kPartEnd1, {60, -100}},
                  {120.0f, kPartEnd2, {140, 150}},
-                 {-30.0f, kPartEnd1, {-100, 90}}};
+                 {-30.0f, kPartEnd1, {-100, 90}},
+                 // Slid far past the view: the line through both ends still reaches it.
+                 {30.0f, kPartEnd2, {300, 3000}},
+                 {-30.0f, kPartEnd1, {-100, -3000}},
+                 {60.0f, kPartEnd1, {3000, -100}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
         GuideToolHarness h(false, 1.0, {100, 50});
@@ -418,4 +422,45 @@ TEST(GuideTool, ThePivotMarkerIsACrossWithAGap)
             EXPECT_EQ(lines[i][k].x, want[i][k].x) << i;
             EXPECT_EQ(lines[i][k].y, want[i][k].y) << i;
         }
+}
+
+// Shift going down with Alt (a copy) and up again is taken while a guide is
+// under the pointer, the first one included, and left alone over bare image.
+TEST(GuideTool, ShiftWithAltIsTakenOnlyOverAGuide)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{50, 0, 90}, {150, 0, 90}});
+    const struct {
+        double x;
+        bool taken;
+    } cases[] = {{50, true}, {150, true}, {100, false}};
+    for (const auto& c : cases) {
+        h.tool.mouseMoveEvent(h.view(c.x, 40), 0, 0, nullptr, 0, nullptr);
+        bool down = false, up = false;
+        h.tool.keyPressEvent(Qt::Key_Shift, kAltMod | kShiftMod, false, &down, 0);
+        h.tool.keyReleaseEvent(Qt::Key_Shift, kAltMod, false, &up, 0);
+        EXPECT_EQ(down, c.taken) << c.x;
+        EXPECT_EQ(up, c.taken) << c.x;
+    }
+}
+
+// A pulled guide scrolls the view when it leaves it only after the pointer
+// has been inside once; the left and top edge rows count as inside.
+TEST(GuideTool, PulledGuideScrollsOnlyAfterEnteringTheView)
+{
+    const struct {
+        IPoint inside; // {-1, -1}: never inside
+        IPoint out;
+        bool scrolls;
+    } cases[] = {{{0, 10}, {-30, 10}, true}, {{10, 0}, {10, -30}, true}, {{-1, -1}, {-30, 10}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inside.x * 100 + c.inside.y);
+        GuideToolHarness h(true, 5.0, {100, 40});
+        h.press(h.view(30, 30));
+        if (c.inside.x >= 0)
+            h.move(c.inside);
+        h.move(c.out);
+        EXPECT_EQ(h.tool.AutoScrollRunning(), c.scrolls);
+        h.release(c.out);
+    }
 }

@@ -425,3 +425,27 @@ TEST(MultiViewport, AWidgetDestroyedFirstIsForgotten)
     EXPECT_EQ(pane->Widget(), nullptr);
     EXPECT_EQ(mv.DividerViewport()->Widget(), nullptr);
 }
+
+// Nothing to fit: no image in the pane, or a pane of no size. Every fit
+// leaves the view as it was.
+TEST(MultiViewport, FittingWithoutAnImageOrAnAreaChangesNothing)
+{
+    void (MultiViewport::*const fits[])(bool) = {&MultiViewport::FitFilled2Viewport, &MultiViewport::Fit2Viewport,
+                                                 &MultiViewport::FitWidth2Viewport,
+                                                 &MultiViewport::FitHeight2Viewport};
+    const struct {
+        IRect rect;
+        ISize image;
+    } cases[] = {{IRect(0, 0, 200, 200), {0, 0}}, {IRect(0, 0, 0, 0), {400, 100}}};
+    for (const auto& c : cases)
+        for (auto fit : fits) {
+            SCOPED_TRACE(c.image.width);
+            MultiFixture f(200, 200);
+            FastViewport* p = f.pane(0, c.rect, c.image);
+            p->SetPivotScale(DPoint{7, 3}, DPoint{1.5, 1.5}, false);
+            const DPoint pivot = p->GetPivot();
+            (f.mv.*fit)(false);
+            EXPECT_EQ(p->GetScale(), 1.5);
+            EXPECT_EQ(p->GetPivot(), pivot);
+        }
+}

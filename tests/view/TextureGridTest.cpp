@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 
 using namespace Orvik;
 using namespace Orvik::DataStorage;
@@ -287,6 +288,39 @@ TEST(TextureGrid, PixelUpdateInvalidatesOneTile)
     EXPECT_TRUE(g.HasTextures());
 }
 
+// An update spanning tiles invalidates each tile it overlaps (128-pixel
+// tiles of a 300 x 200 image: columns 0..127, 128..255, 256..299).
+TEST(TextureGrid, UpdateInvalidatesTheTilesItSpans)
+{
+    const struct {
+        IRect rect;
+        std::set<std::pair<int, int>> tiles; // column, row
+    } cases[] = {{IRect(10, 100, 11, 150), {{0, 0}, {0, 1}}},
+                 {IRect(120, 5, 260, 6), {{0, 0}, {1, 0}, {2, 0}}},
+                 {IRect(127, 127, 129, 129), {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+                 {IRect(256, 128, 300, 200), {{2, 1}}}};
+    GridDevice d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect.left * 1000 + c.rect.top);
+        auto p = rgbaPyramid(300, 200);
+        cTextureGrid g;
+        QObject::connect(p.get(), &DataPyramid::Updated,
+                         [&](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
+        paint(g, *p, allTiles(*p));
+        ASSERT_EQ(validNodes(g), 6);
+        const std::uint8_t px[4] = {1, 2, 3, 4};
+        p->fill(Region(c.rect), px, PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
+        p->flushUpdates();
+        std::set<std::pair<int, int>> invalid;
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int col = 0; col < g.Columns(); ++col)
+                if (!(g.Node(col, r).flags & cTextureGrid::sNodeInfo::Valid))
+                    invalid.insert({col, r});
+        EXPECT_EQ(invalid, c.tiles);
+        EXPECT_EQ(g.Pending(), int(c.tiles.size()));
+    }
+}
+
 TEST(TextureGrid, UpdateAtAReducedLevelInvalidatesEveryTileItTouches)
 {
     GridDevice d;
@@ -328,6 +362,11 @@ TEST(TextureGrid, GridsShareOneRecordPerPyramidAndChannelSet)
             EXPECT_EQ(red.Entry(), green.Entry());
             EXPECT_EQ(green.Entry()->channelSet, 0x8u);
             EXPECT_EQ(green.GetTextureFormat(), TF_A8L8);
+            // So is one already at the record's transaction that asks for another channel.
+            green.InvalidateAll(green.Entry()->transaction);
+            ASSERT_TRUE(green.Attach(p.get(), 0x10, CMM::cProfile::ptr_t()));
+            EXPECT_EQ(red.Entry(), green.Entry());
+            EXPECT_EQ(green.Entry()->channelSet, 0x10u);
         }
         EXPECT_EQ(entries.size(), base + 1);
         EXPECT_TRUE(first.IsValid());

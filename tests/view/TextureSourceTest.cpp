@@ -471,6 +471,34 @@ TEST(TextureSource, InkAndLabWithoutProfileUseTheWorkingProfile)
         }
 }
 
+// Should the colour services give no transform, an ink or Lab level has
+// none of the blue, green and red bytes laid out: they read as black, not
+// as whatever the texture memory held.
+TEST(TextureSource, InkAndLabWithoutATransformReadAsBlack)
+{
+    const std::vector<int> lab{kChL, kChA, kChB}, cmyk{kChCyan, kChMagenta, kChYellow, kChBlack};
+    const struct {
+        const std::vector<int>* ids;
+        std::uint32_t set;
+    } cases[] = {{&lab, 0xE00}, {&cmyk, 0x1E0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        DataPyramid pyramid(randomPlane(*c.ids, kTypeUInt8, {}));
+        Entry e(&pyramid);
+        e.Setup(0, int(c.set), namedProfile("*sRGB"));
+        e.transform.reset();
+        e.processing.reset();
+        e.convertedPlanes.clear();
+        e.mode = Entry::Direct;
+        std::uint8_t texels[4 * 4];
+        std::memset(texels, 0xAA, sizeof texels);
+        ASSERT_TRUE(e.Convert(0, IRect(0, 0, 2, 2), texels, 8));
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(texels[4 * i + k], 0) << i << " " << k;
+    }
+}
+
 TEST(TextureSource, HiddenLabChannelReadsAsNeutral)
 {
     cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
