@@ -242,6 +242,7 @@ TEST(FastViewportPaint, WhatAFrameClears)
         bool force;
         bool navigator;
         bool margin, all, partial;
+        int view = 64;
     };
     const Case cases[] = {
         {"covering, forced", {64, 64}, true, false, true, true, false},
@@ -251,12 +252,16 @@ TEST(FastViewportPaint, WhatAFrameClears)
         {"large partial", {60, 40}, false, false, true, false, true},
         {"navigator covering", {64, 64}, false, true, true, true, false},
         {"no image", {0, 0}, false, false, true, true, false},
+        // Small while the view holds at least nine times the image: 48 x 48
+        // is exactly nine times 16 x 16, and 17 x 16 is past it.
+        {"nine times, forced", {16, 16}, true, false, true, false, true, 48},
+        {"under nine times, forced", {17, 16}, true, false, true, true, true, 48},
     };
     for (const Case& c : cases) {
         std::unique_ptr<DataStorage::DataPyramid> image;
         if (c.image.width > 0)
             image = noiseImage(c.image.width, c.image.height);
-        ViewportFixture f(64, 64);
+        ViewportFixture f(c.view, c.view);
         if (c.navigator)
             f.viewport->setObjectName(QStringLiteral("navigatorViewport"));
         if (image)

@@ -474,3 +474,29 @@ TEST(FastViewport, ItemsOutliveAWidgetDroppedOnALostDevice)
     f.viewport->DisconnectSource(image.get());
     EXPECT_EQ(f.viewport->Widget(), nullptr);
 }
+
+// Shown again, the viewport asks for a full repaint on a visible widget
+// only; a hidden widget or none waits for the frame that shows it.
+TEST(FastViewport, ShownAgainRepaintsOnlyOnAVisibleWidget)
+{
+    enum class Widget { Visible, Hidden, None };
+    for (const Widget w : {Widget::Visible, Widget::Hidden, Widget::None}) {
+        SCOPED_TRACE(int(w));
+        auto image = noiseImage(32, 32);
+        ViewportFixture f(32, 32);
+        f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+        f.frame(2);
+        f.viewport->hide();
+        if (w == Widget::Hidden)
+            f.widget->hide();
+        if (w == Widget::None)
+            f.viewport->SetWidget(nullptr);
+        ASSERT_EQ(f.viewport->TimerId(), 0);
+        f.viewport->show();
+        EXPECT_EQ(f.viewport->ForceRepaintPending(), w == Widget::Visible);
+        EXPECT_EQ(f.viewport->TimerId() != 0, w == Widget::Visible);
+        if (w != Widget::None)
+            f.viewport->SetWidget(nullptr);
+        f.viewport->DisconnectSource(image.get());
+    }
+}
