@@ -66,6 +66,21 @@ int validNodes(const cTextureGrid& g)
     return n;
 }
 
+// The grid drops the tiles p's updates touch.
+void follow(cTextureGrid& g, DataPyramid& p)
+{
+    QObject::connect(&p, &DataPyramid::Updated,
+                     [&g](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
+}
+
+// rect of p filled with one RGBA colour, and the update sent.
+void fillAndFlush(DataPyramid& p, const IRect& rect)
+{
+    const std::uint8_t px[4] = {1, 2, 3, 4};
+    p.fill(Region(rect), px, PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
+    p.flushUpdates();
+}
+
 std::set<cTexture*> textures(const cTextureGrid& g)
 {
     std::set<cTexture*> s;
@@ -267,14 +282,10 @@ TEST(TextureGrid, PixelUpdateInvalidatesOneTile)
     GridDevice d;
     auto p = rgbaPyramid(300, 200);
     cTextureGrid g;
-    QObject::connect(p.get(), &DataPyramid::Updated,
-                     [&](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
+    follow(g, *p);
     paint(g, *p, allTiles(*p));
     ASSERT_EQ(validNodes(g), 6);
-    const std::uint8_t px[4] = {1, 2, 3, 4};
-    p->fill(Region(IRect(130, 10, 131, 11)), px,
-            PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
-    p->flushUpdates();
+    fillAndFlush(*p, IRect(130, 10, 131, 11));
     EXPECT_EQ(g.Pending(), 1);
     EXPECT_FALSE(g.Node(1, 0).flags & cTextureGrid::sNodeInfo::Valid);
     EXPECT_EQ(validNodes(g), 5);
@@ -304,13 +315,10 @@ TEST(TextureGrid, UpdateInvalidatesTheTilesItSpans)
         SCOPED_TRACE(c.rect.left * 1000 + c.rect.top);
         auto p = rgbaPyramid(300, 200);
         cTextureGrid g;
-        QObject::connect(p.get(), &DataPyramid::Updated,
-                         [&](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
+        follow(g, *p);
         paint(g, *p, allTiles(*p));
         ASSERT_EQ(validNodes(g), 6);
-        const std::uint8_t px[4] = {1, 2, 3, 4};
-        p->fill(Region(c.rect), px, PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
-        p->flushUpdates();
+        fillAndFlush(*p, c.rect);
         std::set<std::pair<int, int>> invalid;
         for (int r = 0; r < g.Rows(); ++r)
             for (int col = 0; col < g.Columns(); ++col)
@@ -328,14 +336,11 @@ TEST(TextureGrid, UpdateAtAReducedLevelInvalidatesEveryTileItTouches)
     // holds image column 256.
     auto p = rgbaPyramid(257, 100);
     cTextureGrid g;
-    QObject::connect(p.get(), &DataPyramid::Updated,
-                     [&](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
+    follow(g, *p);
     paint(g, *p, allTiles(*p, 1), 1);
     ASSERT_EQ(g.Columns(), 2);
     ASSERT_EQ(validNodes(g), 2);
-    const std::uint8_t px[4] = {1, 2, 3, 4};
-    p->fill(Region(IRect(250, 10, 257, 11)), px, PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
-    p->flushUpdates();
+    fillAndFlush(*p, IRect(250, 10, 257, 11));
     EXPECT_EQ(g.Pending(), 2);
     EXPECT_FALSE(g.Node(0, 0).flags & cTextureGrid::sNodeInfo::Valid);
     EXPECT_FALSE(g.Node(1, 0).flags & cTextureGrid::sNodeInfo::Valid);
