@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -86,18 +87,11 @@ WebPData riffData(const QByteArray& bytes)
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     std::size_t size = std::size_t(bytes.size());
     if (size >= 8) {
-        const std::uint64_t riff = std::uint64_t(p[4]) | std::uint64_t(p[5]) << 8 | std::uint64_t(p[6]) << 16 |
-                                   std::uint64_t(p[7]) << 24;
+        const std::uint64_t riff = qFromLittleEndian<std::uint32_t>(p + 4);
         if (riff + 8 < size)
             size = std::size_t(riff + 8);
     }
     return WebPData{p, size};
-}
-
-std::uint32_t le32At(const QByteArray& bytes, qint64 at)
-{
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + at;
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 // A copy of a file the mux refuses, mended where decoders and the demuxer
@@ -110,14 +104,13 @@ QByteArray mendedContainer(const QByteArray& bytes)
 {
     if (bytes.size() < 20 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WEBP")
         return {};
-    const std::uint64_t riff = le32At(bytes, 4);
-    QByteArray out = bytes.left(int(std::min<std::uint64_t>(std::uint64_t(bytes.size()), riff + 8)));
+    QByteArray out = bytes.left(int(riffData(bytes).size));
     constexpr char kIcc = 0x20, kAlpha = 0x10, kExif = 0x08, kXmp = 0x04, kAnimation = 0x02;
     char present = 0;
     qint64 at = 12;
     while (at + 8 <= out.size()) {
         const QByteArray fourcc = out.mid(int(at), 4);
-        const std::uint64_t n = le32At(out, at + 4);
+        const std::uint64_t n = qFromLittleEndian<std::uint32_t>(out.constData() + at + 4);
         const std::uint64_t next = std::uint64_t(at) + 8 + n + (n & 1);
         if (next > std::uint64_t(out.size()) + 1)
             break; // cut short: not ours to mend
@@ -136,9 +129,7 @@ QByteArray mendedContainer(const QByteArray& bytes)
     constexpr int kFlagsAt = 20;
     if (out.size() >= 30 && out.mid(12, 4) == "VP8X")
         out[kFlagsAt] = char((out[kFlagsAt] & ~(kIcc | kExif | kXmp | kAnimation)) | present | kAlpha);
-    const std::uint32_t size = std::uint32_t(out.size() - 8);
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = char(size >> (8 * i));
+    qToLittleEndian<std::uint32_t>(std::uint32_t(out.size() - 8), out.data() + 4);
     return out == bytes.left(out.size()) ? QByteArray() : out;
 }
 
