@@ -298,8 +298,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         if (model == 2)
             if (const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data())) {
                 const QString* desc = p->tag<QString>(CMM::makeSignature("desc"));
-                if (p->colorSpaceSignature() != CMM::makeSignature("RGB ") ||
-                    (desc && desc->startsWith(QLatin1String("sRGB"), Qt::CaseSensitive)))
+                if (desc && desc->startsWith(QLatin1String("sRGB"), Qt::CaseSensitive))
                     colorSpace = 1;
             }
         replace("ColorSpace", colorSpace);
