@@ -14,6 +14,7 @@
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PixelPlane.h"
+#include "support/LogCapture.h"
 #include "support/ToolOutput.h"
 #include "support/WideGamutProfile.h"
 
@@ -36,26 +37,11 @@ using Orvik::DataStorage::PixelPlane;
 using Orvik::DataStorage::ProfileRef;
 using Orvik::Document::MetaData;
 
-// Counts the unfit-profile warnings logged while it lives.
-class FitWarnings {
-public:
-    FitWarnings() : previous_(qInstallMessageHandler(&capture)) { count() = 0; }
-    ~FitWarnings() { qInstallMessageHandler(previous_); }
-    int seen() const { return count(); }
-
-private:
-    static int& count()
-    {
-        static int n = 0;
-        return n;
-    }
-    static void capture(QtMsgType type, const QMessageLogContext&, const QString& msg)
-    {
-        if (type == QtWarningMsg && msg.contains(QLatin1String("does not fit")))
-            ++count();
-    }
-    QtMessageHandler previous_;
-};
+// The unfit-profile warnings among the records.
+int fitWarnings(const Orvik::Test::WarningLogCapture& log)
+{
+    return int(log.records().filter(QStringLiteral("does not fit")).size());
+}
 
 // The profile the plane carries: a wide-gamut RGB one, or the built-in grey
 // of gamma 1.8 (not the working grey).
@@ -163,10 +149,10 @@ TEST(SavedProfiles, OnlyAProfileOfTheFilesColoursIsEmbedded)
         const ProfileRef profile = keptProfile(c.kept);
         const QString path = dir.filePath(QStringLiteral("case%1.%2").arg(i++).arg(QLatin1String(c.suffix)));
         std::unique_ptr<FileFormatBase> format(c.make());
-        FitWarnings warnings;
+        const Orvik::Test::WarningLogCapture warnings;
         ASSERT_TRUE(save(*format, planeOf(c.planeModel), profile, path))
             << name << ": " << format->m_LastError.toStdString();
-        EXPECT_EQ(warnings.seen(), c.warned ? 1 : 0) << name;
+        EXPECT_EQ(fitWarnings(warnings), c.warned ? 1 : 0) << name;
         files << path;
         descriptions.push_back(
             c.expectedModel == 0

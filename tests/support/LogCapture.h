@@ -5,14 +5,14 @@
 
 namespace Orvik::Test {
 
-// Collects the critical records logged while it lives, each as
+// Collects the records of one type logged while it lives, each as
 // "category: message", and puts the previous handler back at the end.
-class CriticalLogCapture {
+template <QtMsgType Type> class LogTypeCapture {
 public:
-    CriticalLogCapture() : previous_(qInstallMessageHandler(&capture)) { captured().clear(); }
-    ~CriticalLogCapture() { qInstallMessageHandler(previous_); }
-    CriticalLogCapture(const CriticalLogCapture&) = delete;
-    CriticalLogCapture& operator=(const CriticalLogCapture&) = delete;
+    LogTypeCapture() : previous_(qInstallMessageHandler(&capture)) { captured().clear(); }
+    ~LogTypeCapture() { qInstallMessageHandler(previous_); }
+    LogTypeCapture(const LogTypeCapture&) = delete;
+    LogTypeCapture& operator=(const LogTypeCapture&) = delete;
 
     const QStringList& records() const { return captured(); }
 
@@ -24,11 +24,14 @@ private:
     }
     static void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
     {
-        if (type == QtCriticalMsg)
+        if (type == Type)
             captured() << QString::fromLatin1(ctx.category) + QStringLiteral(": ") + msg;
     }
 
     QtMessageHandler previous_;
 };
+
+using CriticalLogCapture = LogTypeCapture<QtCriticalMsg>;
+using WarningLogCapture = LogTypeCapture<QtWarningMsg>;
 
 } // namespace Orvik::Test
