@@ -26,14 +26,16 @@ struct Drawn {
     QJsonObject recipe;
 };
 
-// Values in runs of random lengths, some longer than one packet.
+// Values in runs of random lengths, some longer than one packet, or noise
+// (literal packets of the longest length).
 std::vector<std::uint8_t> runny(std::mt19937& rng, std::size_t n, int top)
 {
     std::vector<std::uint8_t> v;
     const int lengths[] = {1, 1, 1, 2, 3, 7, 130, 300};
+    const bool noise = rng() % 3 == 0;
     while (v.size() < n) {
         const std::uint8_t x = std::uint8_t(rng() % unsigned(top));
-        v.insert(v.end(), std::size_t(lengths[rng() % 8]), x);
+        v.insert(v.end(), noise ? 1u : std::size_t(lengths[rng() % 8]), x);
     }
     v.resize(n);
     return v;
