@@ -105,11 +105,12 @@ void generateAndCheck(const QStringList& seeds)
 } // namespace
 
 // Three seeds of four files that together draw run-length, flat, old-form
-// and mixed scanlines (a flat first one too), several axis pairs, both
-// signatures, EXPOSURE and widths on both sides of the run-length limits.
+// (marker pairs too) and mixed scanlines (a flat first one too), six axis
+// pairs, both signatures, EXPOSURE and widths on both sides of the
+// run-length limits.
 TEST(HdrPeerFiles, GeneratedFilesReadAsPeersReadThem)
 {
-    generateAndCheck({"1", "2", "3"});
+    generateAndCheck({"11", "14", "26"});
 }
 
 // ORVIK_HDR_SEEDS="1 2 3 ..." hunts with other seeds.

@@ -66,9 +66,10 @@ def old_form_exact(line):
     a count below 256, a pair (count % 256, then count / 256) above."""
     out = bytearray()
     q, n = 0, len(line)
+    same = np.ascontiguousarray(line).view("<u4").ravel().tolist()
     while q < n:
         run = 0
-        while q > 0 and q + run < n and run < 65535 and (line[q + run] == line[q - 1]).all():
+        while q > 0 and q + run < n and run < 65535 and same[q + run] == same[q - 1]:
             run += 1
         if run >= 2 and (run & 255):
             lo, hi = run & 255, run >> 8
@@ -83,7 +84,7 @@ def old_form_exact(line):
             out += bytes([1, 1, 1, run])
             q += run
             continue
-        out += bytes(line[q])
+        out += line[q].tobytes()
         q += 1
     return bytes(out)
 
