@@ -93,7 +93,8 @@ void generateAndCheck(const QStringList& seeds)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/hdr/hdr_peer_files.py"),
+    // A peer's disagreement fails the test; our reads are checked all the same.
+    EXPECT_TRUE(OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/hdr/hdr_peer_files.py"),
                                         QStringList{QStringLiteral("--check"), dir.path()} + seeds, dir.path(),
                                         300000));
     const std::vector<QJsonObject> cases = OrvikTest::jsonLines(dir.path() + "/cases.jsonl");

@@ -61,31 +61,31 @@ def component_runs(rng, b):
     return bytes(out)
 
 
-def old_form_exact(line):
+def old_form(line):
     """Flat pixels with old-form repeats of the pixel before: one marker for
-    a count below 256, a pair (count % 256, then count / 256) above."""
+    a count below 256, a pair (count % 256, then count / 256) above. A
+    marker right after another would multiply its count by 256, so a pixel
+    is written out between two runs."""
     out = bytearray()
     q, n = 0, len(line)
     same = np.ascontiguousarray(line).view("<u4").ravel().tolist()
+    marked = False
     while q < n:
         run = 0
-        while q > 0 and q + run < n and run < 65535 and same[q + run] == same[q - 1]:
+        while not marked and q > 0 and q + run < n and run < 65535 and same[q + run] == same[q - 1]:
             run += 1
-        if run >= 2 and (run & 255):
-            lo, hi = run & 255, run >> 8
-            out += bytes([1, 1, 1, lo])
-            if hi:
-                out += bytes([1, 1, 1, hi])
+        if run >= 2:
+            if not run & 255:
+                run -= 1  # the low count would be 0
+            out += bytes([1, 1, 1, run & 255])
+            if run >> 8:
+                out += bytes([1, 1, 1, run >> 8])
             q += run
-            continue
-        if run >= 256:
-            # A count of a whole number of 256s cannot start with its low byte.
-            run = 255
-            out += bytes([1, 1, 1, run])
-            q += run
+            marked = True
             continue
         out += line[q].tobytes()
         q += 1
+        marked = False
     return bytes(out)
 
 
@@ -156,7 +156,7 @@ def make(rng, r):
             for c in range(4):
                 data += component_runs(rng, line[:, c].tobytes())
         elif form == "old":
-            data += old_form_exact(line)
+            data += old_form(line)
         else:
             data += line.tobytes()
     return head.encode() + bytes(data), samples(px.reshape(-1, 4)), exposure
