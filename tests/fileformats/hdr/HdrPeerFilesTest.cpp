@@ -77,14 +77,16 @@ void checkCase(const QString& dir, const QJsonObject& c)
     EXPECT_EQ(plane.size(), (ISize{c["width"].toInt(), c["height"].toInt()}));
     EXPECT_EQ(firstMismatch(rgbFloats(plane), floatFile(dir + "/" + name + ".up32")), "");
 
-    // The whole load: the upright size and the exposure as written.
+    // What the format reports: the upright size and the exposure as written.
     FileFormatHDR format;
     QBuffer again;
     again.setData(bytes);
-    PixelPlane loaded;
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&again, &info, nullptr)) << format.m_LastError.toStdString();
+    EXPECT_EQ(int(info.width), c["width"].toInt());
+    EXPECT_EQ(int(info.height), c["height"].toInt());
     MetaData::ptr_t meta(new MetaData);
-    ASSERT_TRUE(format.LoadPlane(&again, &loaded, nullptr, &meta, nullptr, nullptr)) << format.m_LastError.toStdString();
-    EXPECT_EQ(loaded.size(), (ISize{c["width"].toInt(), c["height"].toInt()}));
+    ASSERT_TRUE(format.LoadMetaInfo(&again, &meta)) << format.m_LastError.toStdString();
     if (!c["exposure"].isNull())
         EXPECT_EQ(meta->GetSection("/IFD0")->GetValue("Exposure").toDouble(), c["exposure"].toDouble());
 }
