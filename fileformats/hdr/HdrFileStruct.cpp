@@ -403,7 +403,9 @@ void HdrFileStruct::selectCodec()
     m_Plain = {};
     if (m_Flat) {
         setCodec(std::make_shared<Codecs::BaseCodec>(this));
-    } else if (rleMark) {
+    } else if (length >= 8 && length <= 0x7FFF) {
+        // Each scanline says its form, the first one too: a flat first
+        // scanline does not make the run-length ones after it flat.
         m_RunLength = std::make_shared<Codecs::NewRleCodec>(this);
         m_Plain = std::make_shared<Codecs::OldRleCodec>(this);
         setCodec(m_RunLength);
