@@ -267,6 +267,33 @@ TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
         EXPECT_STREQ(GuideTool::CursorName(outside), "");
 }
 
+// Over a guide its pivot marker and the two rotation rings 17 view pixels
+// either side are painted: the flat image changes around those three points
+// and nowhere else along the guide.
+TEST(GuideTool, PivotAndRotationHandlesArePainted)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{100, 50, 0}});
+    h.tool.mouseMoveEvent(h.view(60, 50), 0, 0, nullptr, 0, nullptr);
+    ASSERT_TRUE(h.tool.PivotMarker()->IsVisible());
+    h.f.gpu()->Render();
+    const QImage frame = h.f.gpu()->Context()->device->backBuffer();
+    const IPoint bare = h.view(150, 20);
+    const QRgb flat = frame.pixel(bare.x, bare.y);
+    // Rows above the guide only: the guide's own line runs through the centre.
+    auto changedAbove = [&](IPoint c) {
+        int n = 0;
+        for (int y = c.y - 6; y < c.y; ++y)
+            for (int x = c.x - 6; x <= c.x + 6; ++x)
+                n += frame.pixel(x, y) != flat;
+        return n;
+    };
+    EXPECT_GE(changedAbove(h.view(83, 50)), 4);
+    EXPECT_GE(changedAbove(h.view(100, 50)), 3);
+    EXPECT_GE(changedAbove(h.view(117, 50)), 4);
+    EXPECT_EQ(changedAbove(h.view(150, 50)), 0);
+}
+
 // Leaving the window takes every marker off it, also one already taken off.
 TEST(GuideTool, DetachingLeavesNoMarkerConnected)
 {
