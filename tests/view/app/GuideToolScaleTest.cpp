@@ -76,17 +76,21 @@ TEST(GuideToolScale, MarkersRebuiltForANewScaleArePaintedOnTheWindow)
     const IPoint bare = view(170, 20);
     const QRgb flat = frame.pixel(bare.x, bare.y);
     // Rows above the guide, whose own line runs through the centres.
-    auto changedAbove = [&](IPoint c) {
+    auto changedAbove = [&](IPoint c, int from, int to, int half) {
         int n = 0;
-        for (int y = c.y - 10; y < c.y; ++y)
-            for (int x = c.x - 10; x <= c.x + 10; ++x)
+        for (int y = c.y - from; y <= c.y - to; ++y)
+            for (int x = c.x - half; x <= c.x + half; ++x)
                 n += frame.pixel(x, y) != flat;
         return n;
     };
-    EXPECT_GE(changedAbove(view(76, 50)), 8);
-    EXPECT_GE(changedAbove(view(100, 50)), 6);
-    EXPECT_GE(changedAbove(view(124, 50)), 8);
-    EXPECT_EQ(changedAbove(view(160, 50)), 0);
+    // Each ring's top (7 above its centre, give or take a pixel) is drawn,
+    // its inside is not.
+    for (const IPoint ring : {view(76, 50), view(124, 50)}) {
+        EXPECT_GE(changedAbove(ring, 8, 6, 1), 1) << ring.x;
+        EXPECT_EQ(changedAbove(ring, 4, 1, 1), 0) << ring.x;
+    }
+    EXPECT_GE(changedAbove(view(100, 50), 10, 1, 10), 6);
+    EXPECT_EQ(changedAbove(view(160, 50), 10, 1, 10), 0);
     f.window->SetTool(nullptr);
     EXPECT_FALSE(tool.PivotMarker()->IsConnected());
 }
