@@ -155,6 +155,12 @@ TEST(Ruler, MarksCountFromTheOriginWithoutSign)
     ASSERT_FALSE(m.minors.empty());
     EXPECT_EQ(m.mediums[0], -39);
     EXPECT_EQ(m.minors[0], -44);
+    // The range spans the length plus one pixel: with the origin 99 pixels
+    // in, the majors fall on 0, 50, ... and the last one on pixel 200.
+    const RulerMarks edge = RulerTickMarks(s, 1, 0, 99, 0, 200);
+    ASSERT_FALSE(edge.majors.empty());
+    EXPECT_EQ(edge.majors.front(), std::make_pair(0, QString("100")));
+    EXPECT_EQ(edge.majors.back(), std::make_pair(200, QString("100")));
 }
 
 TEST(Ruler, PaintsTicksOnTheImageEdge)
