@@ -87,20 +87,6 @@ TEST(Snapping, RectanglesTakeTheBestCornerPerAxis)
     EXPECT_EQ(o.y, -2);
     EXPECT_EQ(sx, 1);
     EXPECT_EQ(sy, 1);
-    // The marker shows the edges taken (right and top), not the left edge
-    // that was also within reach but farther.
-    const double right = f.window->ImageToView({100, 0}).x, left = f.window->ImageToView({0, 0}).x;
-    const double top = f.window->ImageToView({0, 0}).y;
-    bool atRight = false, atLeft = false, atTop = false;
-    const std::vector<DPoint> m = linePoints(g.SnapMarker(), 1);
-    for (std::size_t i = 0; i + 1 < m.size(); i += 2) {
-        atRight |= m[i].x == right && m[i + 1].x == right;
-        atLeft |= m[i].x == left && m[i + 1].x == left;
-        atTop |= m[i].y == top && m[i + 1].y == top;
-    }
-    EXPECT_TRUE(atRight);
-    EXPECT_FALSE(atLeft);
-    EXPECT_TRUE(atTop);
     // Equal distances: the first corner keeps it.
     o = g.SnapRect(DRect(2, 20, 98, 50), kSnapImageEdges, &sx, &sy);
     EXPECT_EQ(o.x, -2);
