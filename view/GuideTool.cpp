@@ -113,6 +113,10 @@ void GuideTool::buildMarkers()
         squares_[i]->SetColor(Qt::black);
         squares_[i]->AddArea(-4.5 * s, -4.5 * s, 4.5 * s - 1, 4.5 * s - 1, false, true, 0);
     }
+    // Without their shape bounds the markers would never be painted.
+    for (GPU::Decoration* d : {pivot_.get(), squares_[0].get(), squares_[1].get(), circles_[0].get(),
+                               circles_[1].get()})
+        d->Refresh();
 }
 
 void GuideTool::connectMarkers(bool connect)

@@ -267,6 +267,41 @@ TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
         EXPECT_STREQ(GuideTool::CursorName(outside), "");
 }
 
+// Over a guide its pivot marker, the two rotation rings 17 view pixels
+// either side and the end squares are painted: the frame differs from the
+// one without hover around those points and nowhere else along the guide.
+TEST(GuideTool, PivotHandlesAndEndsArePainted)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{100, 50, 0}});
+    auto frameHovering = [&](IPoint at) {
+        h.tool.mouseMoveEvent(at, 0, 0, nullptr, 0, nullptr);
+        h.f.gpu()->Render();
+        return h.f.gpu()->Context()->device->backBuffer().copy();
+    };
+    const QImage plain = frameHovering(h.view(60, 90));
+    ASSERT_FALSE(h.tool.PivotMarker()->IsVisible());
+    const QImage hovered = frameHovering(h.view(60, 50));
+    ASSERT_TRUE(h.tool.PivotMarker()->IsVisible());
+    // Rows above the guide only: the guide's own line runs through the centres.
+    auto changedAbove = [&](IPoint c) {
+        int n = 0;
+        for (int y = c.y - 6; y < c.y; ++y)
+            for (int x = std::max(0, c.x - 6); x <= std::min(plain.width() - 1, c.x + 6); ++x)
+                n += hovered.pixel(x, y) != plain.pixel(x, y);
+        return n;
+    };
+    EXPECT_GE(changedAbove(h.view(83, 50)), 4);
+    EXPECT_GE(changedAbove(h.view(100, 50)), 3);
+    EXPECT_GE(changedAbove(h.view(117, 50)), 4);
+    EXPECT_EQ(changedAbove(h.view(150, 50)), 0);
+    // The end squares sit 4.5 view pixels inside the view's edges.
+    const int row = h.view(100, 50).y;
+    EXPECT_GE(changedAbove({4, row}), 8);
+    EXPECT_GE(changedAbove({plain.width() - 5, row}), 8);
+    EXPECT_EQ(changedAbove({40, row}), 0);
+}
+
 // Leaving the window takes every marker off it, also one already taken off.
 TEST(GuideTool, DetachingLeavesNoMarkerConnected)
 {

@@ -150,18 +150,31 @@ TEST(Guidelines, PixelGridShowsFromZoomSixAndFadesIn)
     EXPECT_FLOAT_EQ(Orvik::Test::shapeOpacity(h.g.PixelGridDecoration(0), 1), 0.25f * 0.5f);
 }
 
-// Zoom 7.5 on a whole image: each pixel boundary at its view position
-// rounded half away from zero.
+// Each visible pixel boundary at its view position rounded half away from
+// zero: zoom 7.5 on a whole image, and zoom 3 on a wide one whose 160
+// visible columns take two blocks of boundaries.
 TEST(Guidelines, PixelGridLinesSitOnRoundedPixelBoundaries)
 {
-    GridFixture h(40, 30);
-    h.g.SetPixelGridVisible(true);
-    h.zoom(7.5, {20, 15});
-    const std::vector<double> xs = gridPositions(linePoints(h.g.PixelGridDecoration(0), 1), true);
-    std::vector<double> want;
-    for (int i = 0; i <= 40; ++i)
-        want.push_back(std::round(h.f.window->MasterViewport()->ImageToView(DPoint{double(i), 0}).x));
-    EXPECT_EQ(xs, want);
+    const struct {
+        ISize image;
+        double zoom, minimumZoom;
+    } cases[] = {{{40, 30}, 7.5, 6.0}, {{400, 30}, 3.0, 3.0}};
+    for (const auto& c : cases) {
+        GridFixture h(c.image.width, c.image.height);
+        h.g.SetPixelGridVisible(true);
+        h.g.PixelGrid().minimumZoom = c.minimumZoom;
+        h.zoom(c.zoom, {c.image.width / 2.0, c.image.height / 2.0});
+        const std::vector<double> xs = gridPositions(linePoints(h.g.PixelGridDecoration(0), 1), true);
+        const int width = h.f.window->MasterViewport()->GetViewportSize().width;
+        std::vector<double> want;
+        for (int i = 0; i <= c.image.width; ++i) {
+            const double x = std::round(h.f.window->MasterViewport()->ImageToView(DPoint{double(i), 0}).x);
+            if (x >= 0 && x < width)
+                want.push_back(x);
+        }
+        EXPECT_GT(want.size(), 40u);
+        EXPECT_EQ(xs, want) << c.zoom;
+    }
 }
 
 TEST(Guidelines, SettingTheSameOriginRepaintsNothing)

@@ -313,3 +313,21 @@ TEST(ImageWindow, ShownRulersGrowTheSizeHintsByTheirThickness)
     EXPECT_EQ(layout.sizeHint(), hint + QSize(13, 13));
     EXPECT_EQ(layout.minimumSize(), minimum + QSize(13, 13));
 }
+
+// The minimum size is the size hint's sum over the widgets' minimum sizes:
+// the vertical bar's minimum hint plus 131, and twice a tab's in tabbed mode.
+TEST(ImageWindow, MinimumSizeSumsTheWidgetsMinimumHints)
+{
+    ImageWindowFixture f(600, 400, 600, 300);
+    ImageWindowLayout& layout = *f.window->GetLayout();
+    f.window->GetGuidelines()->SetRulersVisible(false);
+    const QScrollBar* bar = layout.VerticalBar();
+    // A scroll bar has no minimum hint of its own (-1): the two sums differ.
+    ASSERT_NE(bar->minimumSizeHint().width(), bar->sizeHint().width());
+    EXPECT_EQ(layout.minimumSize().width(), bar->minimumSizeHint().width() + 131);
+    EXPECT_EQ(layout.sizeHint().width(), bar->sizeHint().width() + 131);
+    f.window->SetSplitMode(1, 0);
+    const QWidget* tab = layout.Tab(0);
+    EXPECT_EQ(layout.minimumSize().width(), bar->minimumSizeHint().width() + 131 + 2 * tab->minimumSizeHint().width());
+    EXPECT_EQ(layout.sizeHint().width(), bar->sizeHint().width() + 131 + 2 * tab->sizeHint().width());
+}

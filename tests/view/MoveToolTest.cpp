@@ -2,6 +2,7 @@
 
 #include "FakeToolHost.h"
 #include "view/ViewToolSupport.h"
+#include "view/ZoomTool.h"
 #include "view/ZoomSteps.h"
 
 #include <gtest/gtest.h>
@@ -145,3 +146,36 @@ TEST(MoveToolTest, EscapeAndModifierReleaseReturnToPanning)
 }
 
 } // namespace
+
+// A cursor refresh (the zoom changed) reaches the widget only while the
+// tool is in charge of a window that shows an image; entering always does.
+TEST(MoveToolTest, HandAndZoomToolsRefreshTheCursorOnlyWhileInCharge)
+{
+    MoveTool hand;
+    ZoomTool zoom;
+    for (AbstractTool* tool : {static_cast<AbstractTool*>(&hand), static_cast<AbstractTool*>(&zoom)}) {
+        GPU::GPUWidget widget;
+        Orvik::Test::FakeToolHost host;
+        host.widget = &widget;
+        tool->AttachWindow(&host);
+        auto refreshed = [&] {
+            widget.setCursor(Qt::PointingHandCursor);
+            tool->UpdateCursor(AbstractTool::kCursorRefresh);
+            return widget.cursor().shape() != Qt::PointingHandCursor;
+        };
+        EXPECT_FALSE(refreshed()) << "another tool in charge";
+        host.current = tool;
+        host.image = {0, 0};
+        EXPECT_FALSE(refreshed()) << "no image";
+        host.image = {1000, 800};
+        EXPECT_TRUE(refreshed());
+        host.current = nullptr;
+        host.temporary = tool;
+        EXPECT_TRUE(refreshed()) << "the temporary tool";
+        host.temporary = nullptr;
+        widget.setCursor(Qt::PointingHandCursor);
+        tool->UpdateCursor(AbstractTool::kCursorActive);
+        EXPECT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
+        tool->DetachWindow();
+    }
+}

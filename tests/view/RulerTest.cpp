@@ -155,6 +155,12 @@ TEST(Ruler, MarksCountFromTheOriginWithoutSign)
     ASSERT_FALSE(m.minors.empty());
     EXPECT_EQ(m.mediums[0], -39);
     EXPECT_EQ(m.minors[0], -44);
+    // The range spans the length plus one pixel: with the origin 99 pixels
+    // in, the majors fall on 0, 50, ... and the last one on pixel 200.
+    const RulerMarks edge = RulerTickMarks(s, 1, 0, 99, 0, 200);
+    ASSERT_FALSE(edge.majors.empty());
+    EXPECT_EQ(edge.majors.front(), std::make_pair(0, QString("100")));
+    EXPECT_EQ(edge.majors.back(), std::make_pair(200, QString("100")));
 }
 
 TEST(Ruler, PaintsTicksOnTheImageEdge)
@@ -245,4 +251,35 @@ TEST(Ruler, VerticalRulerTicksOnItsRightSide)
     EXPECT_EQ(QColor(shot.pixel(10, medium)), QColor(Qt::black)) << medium;
     EXPECT_EQ(QColor(shot.pixel(10, medium + 2)), QColor(Qt::white)) << medium;
     EXPECT_EQ(QColor(shot.pixel(12, medium + 2)), QColor(Qt::black)) << medium; // the edge facing the image
+}
+
+// A pane's scale spans its length plus one pixel. On a ruler longer than
+// the pane the next pixel shows only the background (the border line along
+// the image side aside), wherever the origin puts the 5-pixel ticks.
+TEST(Ruler, NothingOfTheScaleIsPaintedPastThePane)
+{
+    RulerRig rig;
+    Ruler vertical(Ruler::kVertical, &rig.host, rig.f.window.get());
+    vertical.SetWindow(rig.f.window.get());
+    const ISize pane = rig.f.window->MasterViewport()->GetViewportSize();
+    rig.ruler.setGeometry(0, 0, pane.width + 8, 13);
+    vertical.setGeometry(0, 20, 13, pane.height + 8);
+    vertical.show();
+    for (Ruler* r : {&rig.ruler, &vertical}) {
+        const bool horizontal = r == &rig.ruler;
+        const int length = horizontal ? pane.width : pane.height;
+        int ticksOnLast = 0;
+        for (int origin = 0; origin < 5; ++origin) {
+            rig.host.origin = {origin, origin};
+            r->SetDirty();
+            const QImage shot = r->grab().toImage();
+            auto at = [&](int along, int across) {
+                return QColor(horizontal ? shot.pixel(along, across) : shot.pixel(across, along));
+            };
+            for (int across = 0; across < 12; ++across)
+                EXPECT_EQ(at(length + 1, across), QColor(Qt::white)) << horizontal << " origin " << origin;
+            ticksOnLast += at(length, 11) == QColor(Qt::black);
+        }
+        EXPECT_GE(ticksOnLast, 1) << horizontal; // the ticks do reach the range's last pixel
+    }
 }

@@ -2,6 +2,7 @@
 #include "view/MouseInfoPanel.h"
 #include "view/SetOriginTool.h"
 
+#include "FakeToolHost.h"
 #include "ImageWindowFixture.h"
 #include "RulerFixture.h"
 
@@ -64,6 +65,31 @@ void releaseAt(OriginRig& rig, const IPoint& at, std::uint32_t modifiers)
 }
 
 } // namespace
+
+// The cross lives in one pane at a time: it moves with the current pane and
+// leaves the window when the window has no such pane.
+TEST(SetOriginTool, TheCrossFollowsTheCurrentPane)
+{
+    Orvik::Test::TestRulerHost ruler(nullptr);
+    Orvik::Test::FakeToolHost host;
+    SetOriginTool tool(&ruler);
+    auto* cross = const_cast<GPU::Decoration*>(&tool.Cross());
+    tool.AttachWindow(&host);
+    EXPECT_TRUE(host.IsConnected(0, cross));
+    const struct {
+        int pane;
+        bool in0, in1;
+    } steps[] = {{1, false, true}, {0, true, false}, {7, false, false}, {1, false, true}};
+    for (const auto& s : steps) {
+        host.pane = s.pane;
+        tool.FollowCurrentPane();
+        EXPECT_EQ(host.IsConnected(0, cross), s.in0) << s.pane;
+        EXPECT_EQ(host.IsConnected(1, cross), s.in1) << s.pane;
+    }
+    tool.DetachWindow();
+    EXPECT_FALSE(host.IsConnected(1, cross));
+    EXPECT_FALSE(cross->IsConnected());
+}
 
 TEST(SetOriginTool, ControlReleaseTruncatesToTens)
 {

@@ -192,6 +192,46 @@ TEST(ZoomToolTest, AltZoomsOutAndControlPans)
     EXPECT_FALSE(f.tool.IsPanning());
 }
 
+// Control let go in the middle of a pan: the pan goes on under the closed
+// hand until the button comes up; only then the zoom cursor is back.
+TEST(ZoomToolTest, ControlReleasedDuringAPanKeepsTheHand)
+{
+    ZoomFixture f;
+    const ViewToolCursors& c = ViewToolCursors::get();
+    f.key(ToolKeys::kControl);
+    EXPECT_EQ(f.cursorImage(), c.handOpen.pixmap().toImage());
+    f.tool.mousePressEvent({40, 40}, 1, 0, 1, &f.handled, 0, nullptr);
+    f.tool.mouseMoveEvent({50, 45}, 1, 0, &f.handled, 0, nullptr);
+    f.key(ToolKeys::kControl, false);
+    EXPECT_TRUE(f.tool.IsPanning());
+    EXPECT_EQ(f.cursorImage(), c.handClose.pixmap().toImage());
+    f.tool.mouseReleaseEvent({50, 45}, 0, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_FALSE(f.tool.IsPanning());
+    EXPECT_EQ(f.cursorImage(), c.zoomIn.pixmap().toImage());
+}
+
+// The wheel nudges only a zoom drag: without a press, or while panning, it
+// is left to the window.
+TEST(ZoomToolTest, TheWheelIsTakenOnlyDuringAZoomDrag)
+{
+    ZoomFixture f;
+    f.host.snap = [](const DPoint&, int*, int*) { return DPoint{0, 0}; }; // nothing in reach, but snapping is on
+    auto wheel = [&] {
+        bool handled = false;
+        f.tool.wheelEvent({60, 50}, 1, 0, 120, 0, &handled, 0);
+        return handled;
+    };
+    EXPECT_FALSE(wheel());
+    f.key(ToolKeys::kControl);
+    f.tool.mousePressEvent({40, 40}, 1, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_FALSE(wheel());
+    f.tool.mouseReleaseEvent({40, 40}, 0, 0, 1, &f.handled, 0, nullptr);
+    f.key(ToolKeys::kControl, false);
+    f.tool.mousePressEvent({40, 40}, 1, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_TRUE(wheel());
+    f.key(ToolKeys::kEscape);
+}
+
 TEST(ZoomToolTest, DoubleClickZoomsTwoStepsAboutThePointer)
 {
     ZoomFixture f;

@@ -1,0 +1,26 @@
+#include "app/OrvikApplication.h"
+#include "app/TestRoot.h"
+#include "platform/Registry.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+// The application object without the widget library's hooks, as the view
+// tests need it: its interface scale and the signal that announces a change.
+// Folders and stores live in a root of this process; no network.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScopedTestRoot root;
+    {
+        const auto store = Orvik::Platform::openRegistryStore(Orvik::Platform::RegistryScope::User,
+                                                              QStringLiteral("ORVIK"), QStringLiteral("Merrowlight"));
+        store->setValue(QStringLiteral("NoInternet"), QStringLiteral("true"));
+        store->sync();
+    }
+    OrvikApplication app(argc, argv, QStringLiteral("Merrowlight"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
