@@ -11,7 +11,6 @@
 #include "support/ToolOutput.h"
 
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
