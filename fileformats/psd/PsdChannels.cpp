@@ -156,9 +156,10 @@ private:
     std::size_t m_BlockAt = 0;
 };
 
-// Stored samples of one row into the element type at every step-th pixel.
-void convertRow(const std::uint8_t* stored, int depth, bool invert, std::uint32_t count, std::uint32_t step,
-                std::uint8_t* out)
+// Stored samples of one row into the element type at every step-th pixel;
+// labAB takes 16-bit Lab a or b to the engine's scale.
+void convertRow(const std::uint8_t* stored, int depth, bool invert, bool labAB, std::uint32_t count,
+                std::uint32_t step, std::uint8_t* out)
 {
     switch (depth) {
     case 1:
@@ -179,7 +180,7 @@ void convertRow(const std::uint8_t* stored, int depth, bool invert, std::uint32_
         const auto* in = reinterpret_cast<const std::uint16_t*>(stored);
         auto* o = reinterpret_cast<std::uint16_t*>(out);
         for (std::uint32_t x = 0; x < count; ++x)
-            o[x] = invert ? std::uint16_t(65535 - in[x * step]) : in[x * step];
+            o[x] = invert ? std::uint16_t(65535 - in[x * step]) : labAB ? psdLabFromFile(in[x * step]) : in[x * step];
         break;
     }
     default: {
@@ -470,6 +471,7 @@ void PsdFileStruct::readMerged(PixelPlane* full, PixelPlane& reduced, std::uint3
     std::vector<std::uint8_t> converted(std::size_t(width) * std::size_t(esize));
     for (std::size_t c = 0; c < stored.size(); ++c) {
         const bool invert = colorModel == 3 && stored[c] != DataStorage::kChAlpha && depth != 32;
+        const bool labAB = colorModel == 4 && isPsdLabAB(stored[c]);
         // Targets of this stored channel: the palette spreads one index over three or four.
         std::vector<int> targets = {stored[c]};
         if (indexed) {
@@ -493,11 +495,11 @@ void PsdFileStruct::readMerged(PixelPlane* full, PixelPlane& reduced, std::uint3
             m_Progress->update();
             if (!indexed) {
                 if (full) {
-                    convertRow(row, depth, invert, width, 1, fullBands[0]->row(int(y)));
+                    convertRow(row, depth, invert, labAB, width, 1, fullBands[0]->row(int(y)));
                     if (sampled)
-                        convertRow(row, depth, invert, rw, f, reducedBands[0]->row(int(y / f)));
+                        convertRow(row, depth, invert, labAB, rw, f, reducedBands[0]->row(int(y / f)));
                 } else {
-                    convertRow(row, depth, invert, rw, f, reducedBands[0]->row(int(y / f)));
+                    convertRow(row, depth, invert, labAB, rw, f, reducedBands[0]->row(int(y / f)));
                 }
                 continue;
             }
@@ -583,6 +585,7 @@ void PsdFileStruct::writeMergedImage(const PixelPlane& plane, bool alpha, int co
     for (int id : ids) {
         const DataChannel* channel = plane.getChannel(id);
         const bool invert = id >= DataStorage::kChCyan && id <= DataStorage::kChBlack && depth != 32;
+        const bool labAB = isPsdLabAB(id);
         for (int y0 = 0; y0 < h; y0 += kBandRows) {
             const int rows = std::min(kBandRows, h - y0);
             const IRect rect(0, y0, w, y0 + rows);
@@ -601,7 +604,7 @@ void PsdFileStruct::writeMergedImage(const PixelPlane& plane, bool alpha, int co
                 } else if (esize == 2) {
                     auto* p = reinterpret_cast<std::uint16_t*>(row);
                     for (int x = 0; x < w; ++x)
-                        p[x] = qToBigEndian(invert ? std::uint16_t(65535 - p[x]) : p[x]);
+                        p[x] = qToBigEndian(invert ? std::uint16_t(65535 - p[x]) : labAB ? psdLabToFile(p[x]) : p[x]);
                 } else {
                     auto* p = reinterpret_cast<std::uint32_t*>(row);
                     for (int x = 0; x < w; ++x)

@@ -32,6 +32,23 @@ class Layer;
 
 namespace Orvik::Document::FileFormat {
 
+// 16-bit Lab a and b: the file holds a * 256 + 32768 (neutral 32768), the
+// engine (a + 128) * 257 (neutral 32896). Reading holds a above 127, which
+// the engine cannot reach, at 65535; both ways round to nearest.
+inline bool isPsdLabAB(int channelId)
+{
+    return channelId == 10 || channelId == 11;
+}
+inline std::uint16_t psdLabFromFile(std::uint16_t v)
+{
+    const std::uint32_t e = (std::uint32_t(v) * 257u + 128u) >> 8;
+    return std::uint16_t(e < 65535u ? e : 65535u);
+}
+inline std::uint16_t psdLabToFile(std::uint16_t v)
+{
+    return std::uint16_t((std::uint32_t(v) * 256u + 128u) / 257u);
+}
+
 // Progress of the channel readers; this one reports nothing.
 class BaseProgressEngine {
 public:

@@ -70,6 +70,7 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRec
     const bool large = s.isLarge();
     const bool invert = cmyk && channelId != DataStorage::kChAlpha && channelId != DataStorage::kChMask &&
                         channel.type() != DataStorage::kTypeFloat;
+    const bool labAB = isPsdLabAB(channelId);
     const int esize = channel.elementSize();
     const std::size_t rowBytes = std::size_t(w) * std::size_t(esize);
     constexpr int kBand = 64;
@@ -97,6 +98,11 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRec
             auto* p = reinterpret_cast<std::uint16_t*>(row);
             for (int x = 0; x < w; ++x)
                 p[x] = std::uint16_t(65535 - p[x]);
+        }
+        if (esize == 2 && labAB) {
+            auto* p = reinterpret_cast<std::uint16_t*>(row);
+            for (int x = 0; x < w; ++x)
+                p[x] = psdLabToFile(p[x]);
         }
         if (compression == 1) {
             if (esize == 2) {
@@ -608,6 +614,7 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
     }
     const bool invert = colorModel == 3 && channelId != DataStorage::kChAlpha &&
                         channelId != DataStorage::kChMask && depth != 32;
+    const bool labAB = colorModel == 4 && isPsdLabAB(channelId);
     // Rows go to the channel a tile row at a time: each write settles its
     // tiles, which for a row at a time costs a tile's worth of work per row.
     const int bandRows = std::min(h, DataStorage::kTileSize);
@@ -652,7 +659,7 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
                 auto* o = reinterpret_cast<std::uint16_t*>(out);
                 for (int x = 0; x < w; ++x) {
                     const std::uint16_t v = swapped ? qFromBigEndian(in[x]) : in[x];
-                    o[x] = invert ? std::uint16_t(65535 - v) : v;
+                    o[x] = invert ? std::uint16_t(65535 - v) : labAB ? psdLabFromFile(v) : v;
                 }
             } else {
                 auto* in = reinterpret_cast<const std::uint32_t*>(row.data());

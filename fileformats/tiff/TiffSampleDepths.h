@@ -66,7 +66,17 @@ struct TiffIntDepth {
             return Out(std::uint32_t(v) * kTop / kMax);
     }
     // a and b are two's complement: half the range added with wrap-around.
-    static Out labAB(Raw v) { return Out(scale(v) + kTop / 2 + 1); }
+    // Into 16-bit elements the file's a / 256 - 128 then becomes the
+    // engine's (a + 128) * 257, so that stored 0 is its neutral 32896 (the
+    // top 255 levels, a above 127, are held at 65535).
+    static Out labAB(Raw v)
+    {
+        const Out u = Out(scale(v) + kTop / 2 + 1);
+        if constexpr (N <= 8)
+            return u;
+        else
+            return Out(std::min<std::uint32_t>((std::uint32_t(u) * 257u + 128u) >> 8, 65535u));
+    }
     static Out invert(Out v) { return Out(kTop - v); }
     static std::uint32_t index(Raw v) { return v; }
     static Out fromMap(std::uint16_t v) { return N <= 8 ? Out(v >> 8) : Out(v); }

@@ -158,6 +158,8 @@ TEST(PsdMerged, EveryDepthModelAndCompression)
                 ASSERT_EQ(l.plane.width(), int(w));
                 ASSERT_EQ(l.plane.getColorType(), depth == 8 ? -1 : depth == 16 ? -2 : -3);
                 const bool cmyk = m.mode == 4;
+                // 16-bit Lab a and b: the file's s / 256 - 128 as the engine's (a + 128) * 257.
+                const auto lab16 = [](std::uint32_t s) { return std::min(65535L, std::lround(s * 257.0 / 256)); };
                 for (int c = 0; c < m.colours; ++c) {
                     const int id = m.ids[std::size_t(c)];
                     std::size_t bad = 0;
@@ -173,7 +175,7 @@ TEST(PsdMerged, EveryDepthModelAndCompression)
                         for (std::uint32_t y = 0; y < h; ++y)
                             for (std::uint32_t x = 0; x < w; ++x) {
                                 const std::uint32_t s = pattern(c, x, y, 16);
-                                bad += v[y * w + x] != (cmyk ? 65535 - s : s);
+                                bad += v[y * w + x] != (cmyk ? 65535 - s : m.mode == 9 && c > 0 ? lab16(s) : s);
                             }
                     } else {
                         const auto v = samplesF(l.plane, id);

@@ -192,8 +192,11 @@ TEST(TiffIntegerSamples, InterpretationSteps)
         {"min-is-white, 10 bits", oneRow(10, 1, 0, {0, 1023, 512}), {65535, 65535, 0, 65535, 32736, 65535}},
         {"min-is-white, 8 bits", oneRow(8, 1, 0, {0, 200}), {255, 255, 55, 255}},
         {"Lab, 8 bits", oneRow(8, 3, 8, {50, 0, 255}), {50, 128, 127, 255}},
-        {"Lab, 16 bits", oneRow(16, 3, 8, {1000, 0, 0x8000}), {1000, 0x8000, 0, 65535}},
-        {"Lab, 12 bits", oneRow(12, 3, 8, {4095, 0, 4095}), {65535, 0x8000, 0x7FFF, 65535}},
+        // 16-bit a and b as (a + 128) * 257: stored 0 is 32896, a = 127
+        // (0x7F00) the top, a = -1/256 (0xFFFF) 32895.
+        {"Lab, 16 bits", oneRow(16, 3, 8, {1000, 0, 0x8000}), {1000, 32896, 0, 65535}},
+        {"Lab, 16 bits, top and just below 0", oneRow(16, 3, 8, {1000, 0x7F00, 0xFFFF}), {1000, 65535, 32895, 65535}},
+        {"Lab, 12 bits", oneRow(12, 3, 8, {4095, 0, 4095}), {65535, 32896, 32895, 65535}},
         {"unspecified alpha as stored", oneRow(8, 4, 2, {64, 200, 0, 128}, {{338, {0}}}), {64, 200, 0, 128}},
         {"unassociated alpha as stored", oneRow(8, 4, 2, {64, 200, 0, 128}, {{338, {2}}}), {64, 200, 0, 128}},
         // Associated alpha becomes straight colour, rounded and capped.
@@ -216,7 +219,7 @@ TEST(TiffIntegerSamples, InterpretationSteps)
         {"signed, palette index", oneRow(8, 1, 3, {200, 1}, {{320, colorMap(256)}, {339, {2}}}),
          {0, 1, 255, 255, 0, 0, 255, 255}},
         {"signed, Lab, 8 bits", oneRow(8, 3, 8, {50, 0, 255}, {{339, {2, 2, 2}}}), {50, 128, 127, 255}},
-        {"signed, Lab, 16 bits", oneRow(16, 3, 8, {1000, 0, 0x8000}, {{339, {2, 2, 2}}}), {1000, 0x8000, 0, 65535}},
+        {"signed, Lab, 16 bits", oneRow(16, 3, 8, {1000, 0, 0x8000}, {{339, {2, 2, 2}}}), {1000, 32896, 0, 65535}},
     };
     for (const InterpretationRow& row : rows) {
         SCOPED_TRACE(row.what);

@@ -410,11 +410,16 @@ TEST(TiffSave, StoredSampleValues)
     }
     {
         PixelPlane lab(ChannelSet(kLab), -2, Orvik::ISize{1, 1});
-        const std::uint16_t v[] = {1000, 32768, 0};
+        // At 16 bits the engine's (a + 128) * 257 is stored as a * 256:
+        // neutral 32896 as 0, and 65535 (a = 127) as 0x7F00.
+        const std::uint16_t v[] = {1000, 32896, 65535};
         Orvik::DataStorage::tSetData(lab, lab.rect(), v, 0, PixelFormat(ChannelSet(kLab), -2));
         const Saved saved = saveTiff(lab);
         ASSERT_TRUE(saved.ok);
-        EXPECT_EQ(rawStrip(saved.bytes), (std::vector<std::uint8_t>{0xE8, 0x03, 0, 0, 0, 0x80}));
+        EXPECT_EQ(rawStrip(saved.bytes), (std::vector<std::uint8_t>{0xE8, 0x03, 0, 0, 0, 0x7F}));
+        const Loaded back = loadTiff(saved.bytes);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        EXPECT_EQ(samplesOf<std::uint16_t>(back.plane, kLab, -2), std::vector<std::uint16_t>(v, v + 3));
     }
     for (std::uint16_t order : {std::uint16_t(0x4949), std::uint16_t(0x4D4D)}) {
         PixelPlane rgb(ChannelSet(kRgb), -3, Orvik::ISize{1, 1});

@@ -52,7 +52,8 @@ struct PlaneDraw {
 };
 
 // The samples of the plane as TIFF stores them: colours then alpha when
-// written; Lab a and b signed (two's complement, 0.5 neutral for floats);
+// written; Lab a and b signed (two's complement, 0.5 neutral for floats,
+// 1/256 of a unit a step at 16 bits);
 // floats within [0, 1] with NaN 0.
 QByteArray storedSamples(const std::vector<double>& held, int n, int written, int type, bool lab)
 {
@@ -72,8 +73,8 @@ QByteArray storedSamples(const std::vector<double>& held, int n, int written, in
         } else {
             const int top = type == -1 ? 256 : 65536;
             int u = int(v);
-            if (signedAb)
-                u = (u - top / 2 + top) % top;
+            if (signedAb) // 16 bits: the plane's (a + 128) * 257 as (a + 128) * 256
+                u = ((type == -2 ? (u * 256 + 128) / 257 : u) - top / 2 + top) % top;
             out.append(char(u & 0xFF));
             if (type == -2)
                 out.append(char(u >> 8));
@@ -359,8 +360,10 @@ TEST(TiffSavedPlanes, OtherReadersDecodeThePlanesAsSaved)
                     for (std::uint8_t v : samplesOf<std::uint8_t>(back.plane, c.written, -1))
                         got.push_back(v);
                 ASSERT_EQ(got.size(), c.held.size());
-                // Float Lab a and b pass through v - 0.5 and back.
-                const double tolerance = c.plane.defaultType() == -3 ? 1e-7 : 0.0;
+                // Float Lab a and b pass through v - 0.5 and back; 16-bit
+                // ones through the file's coarser steps (one level apart).
+                const bool lab16 = (c.written & 0x1FFEu) == kLab && c.plane.defaultType() == -2;
+                const double tolerance = c.plane.defaultType() == -3 ? 1e-7 : lab16 ? 1.0 : 0.0;
                 for (std::size_t k = 0; k < got.size(); ++k)
                     ASSERT_NEAR(got[k], c.held[k], tolerance) << "sample " << k;
             }

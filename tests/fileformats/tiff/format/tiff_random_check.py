@@ -27,7 +27,8 @@ def fault(case, text):
 
 def plane_form(case, d):
     """A decode of the file in the plane's terms (h, w, samples): 8 and
-    16-bit Lab a and b unsigned. Float Lab stays as stored (see stored_form)."""
+    16-bit Lab a and b unsigned (16-bit on the file's scale, see
+    stored_form). Float Lab stays as stored."""
     d = d.astype(np.float64)
     if case["model"] == "lab" and case["type"] != -3:
         top = 256 if case["type"] == -1 else 65536
@@ -36,10 +37,15 @@ def plane_form(case, d):
 
 
 def stored_form(case, want):
-    """Float Lab a and b as stored: v - 0.5, in single precision."""
+    """Float Lab a and b as stored: v - 0.5, in single precision; 16-bit
+    ones from the plane's (a + 128) * 257 to the file's (a + 128) * 256,
+    rounded."""
     if case["model"] == "lab" and case["type"] == -3:
         want = want.copy()
         want[..., 1:3] = (want[..., 1:3].astype(np.float32) - np.float32(0.5)).astype(np.float64)
+    elif case["model"] == "lab" and case["type"] == -2:
+        want = want.copy()
+        want[..., 1:3] = np.floor((want[..., 1:3] * 256 + 128) / 257)
     return want
 
 

@@ -150,6 +150,8 @@ def plane_of(r, d, cmap):
             v = v + (top + 1) // 2
         if model == "lab":
             v[..., 1:3] = (v[..., 1:3] + (top + 1) // 2) % (top + 1)
+            if top == 65535:  # the file's a * 256 as the plane's (a + 128) * 257
+                v[..., 1:3] = np.minimum(65535, (v[..., 1:3] * 257 + 128) // 256)
         if model == "miniswhite":
             v[..., 0] = top - v[..., 0]
         if r["extras"] and r["extras"][0] == "assocalpha":
