@@ -14,6 +14,7 @@
 #include "storage/PlaneFills.h"
 #include "storage/PlaneImage.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QImage>
@@ -361,6 +362,17 @@ DataStorage::ProfileRef profileToSave(const DataStorage::ProfileRef& planeProfil
     if (!manager)
         return {};
     return CMM::toProfileRef(manager->getProfile(manager->workingProfileName(colorModel)));
+}
+
+QByteArray profileBytes(const DataStorage::ProfileRef& profile)
+{
+    const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data());
+    if (!p)
+        return QByteArray();
+    // Writing stamps the profile's ID into it: a copy keeps the shared one untouched.
+    CMM::cProfile copy(*p);
+    QBuffer buffer;
+    return copy.saveToDevice(&buffer) ? buffer.data() : QByteArray();
 }
 
 bool storedResolution(const MetaData::ptr_t& meta, double& x, double& y, int& unit)

@@ -629,15 +629,8 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             }
         }
         step();
-        if (withProfile) {
-            const ProfileRef profile = profileToSave(plane.profile(), true, model, "WebP");
-            if (const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data())) {
-                CMM::cProfile copy(*p);
-                QBuffer buffer;
-                if (copy.saveToDevice(&buffer))
-                    icc = buffer.data();
-            }
-        }
+        if (withProfile)
+            icc = profileBytes(profileToSave(plane.profile(), true, model, "WebP"));
         step();
         auto setChunk = [&](const char* fourcc, const QByteArray& bytes) {
             const WebPData d{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
