@@ -546,11 +546,9 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             // channels to move and leave the picture black.
             PixelPlane rgb(kRgba, DataStorage::kTypeUInt8, plane.size(), ProfileRef());
             const ChannelSet colour(DataStorage::kColorGroupMask);
-            // From the working profile when the plane's is of another
-            // colour space: no transform starts from that one.
-            const ProfileRef source = profileToSave(plane.profile(), true, model, "WebP");
-            const DataStorage::TransformRef xform = DataStorage::getColorXForm(
-                plane.getPixelFormat(colour), source.get(), rgb.getPixelFormat(colour), nullptr);
+            const DataStorage::ColorProfileHandle* source = conversionSource(plane.profile(), model, "WebP");
+            const DataStorage::TransformRef xform =
+                DataStorage::getColorXForm(plane.getPixelFormat(colour), source, rgb.getPixelFormat(colour), nullptr);
             if (!xform)
                 throwFileFormatError("The image cannot be converted to the colour model of this format");
             DataStorage::copyData(rgb, plane, *xform, plane.rect(), IPoint{0, 0});
