@@ -14,6 +14,7 @@
 #include "storage/PlaneFills.h"
 #include "storage/PlaneImage.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QImage>
@@ -72,6 +73,13 @@ const DocumentData* activeDocument(const DocumentList& documents)
 bool profileFits(const DataStorage::ProfileRef& profile, int colorModel)
 {
     return colorModelOfSignature(profile->colorSpaceSignature()) == (colorModel == 5 ? 2 : colorModel);
+}
+
+void warnUnfitProfile(const char* format)
+{
+    qCWarning(fileFormatLog()).noquote()
+        << QStringLiteral("%1: the plane's profile does not fit its colours; the working profile stands in")
+               .arg(QLatin1String(format));
 }
 
 QString cannotConvertText()
@@ -192,10 +200,9 @@ bool FileFormatBase::ConvertForSave(FileSaveOptionsBase* request)
         PixelPlane converted(target, GetSupportedSampleType(plane.getColorType()), plane.size());
         const ProfileRef profile = plane.profile();
         const ChannelSet colour(kColorGroupMask);
-        // No transform starts from a profile of another colour space: the
-        // pixels are taken as the working profile's, as the writers label them.
-        const bool fits = !profile || profileFits(profile, colorModelOfSet(set));
-        const TransformRef xform = getColorXForm(plane.getPixelFormat(colour), fits ? profile.get() : nullptr,
+        // A profile of another colour space stands for the working one, as the writers label the pixels.
+        const TransformRef xform = getColorXForm(plane.getPixelFormat(colour),
+                                                 conversionSource(profile, colorModelOfSet(set)),
                                                  converted.getPixelFormat(colour), nullptr);
         const bool profileKept = profile && (source & used & FeatureProfile);
         if (!xform || profileKept) {
@@ -353,14 +360,35 @@ DataStorage::ProfileRef profileToSave(const DataStorage::ProfileRef& planeProfil
             return planeProfile;
         // Readers drop or misapply it (an RGB profile in a grey file), and
         // the pixels were never converted to it.
-        qCWarning(fileFormatLog()).noquote()
-            << QStringLiteral("%1: the plane's profile does not fit its colours; the working profile stands in")
-                   .arg(QLatin1String(format));
+        warnUnfitProfile(format);
     }
     auto* manager = DataStorage::cManagerCMM_Profile::instance();
     if (!manager)
         return {};
     return CMM::toProfileRef(manager->getProfile(manager->workingProfileName(colorModel)));
+}
+
+const DataStorage::ColorProfileHandle* conversionSource(const DataStorage::ProfileRef& profile, int colorModel,
+                                                        const char* format)
+{
+    if (!profile)
+        return nullptr;
+    if (profileFits(profile, colorModel))
+        return profile.get();
+    if (format)
+        warnUnfitProfile(format);
+    return nullptr;
+}
+
+QByteArray profileBytes(const DataStorage::ProfileRef& profile)
+{
+    const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data());
+    if (!p)
+        return QByteArray();
+    // Writing stamps the profile's ID into it: a copy keeps the shared one untouched.
+    CMM::cProfile copy(*p);
+    QBuffer buffer;
+    return copy.saveToDevice(&buffer) ? buffer.data() : QByteArray();
 }
 
 bool storedResolution(const MetaData::ptr_t& meta, double& x, double& y, int& unit)

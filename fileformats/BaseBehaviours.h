@@ -9,6 +9,8 @@
 #include "document/MetaData.h"
 #include "storage/ColorHandles.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 
 namespace Orvik::DataStorage {
@@ -34,6 +36,16 @@ bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel);
 // so it does not describe the pixels; a warning names the format.
 DataStorage::ProfileRef profileToSave(const DataStorage::ProfileRef& planeProfile, bool kept, int colorModel,
                                       const char* format);
+// The profile a conversion of a plane of colorModel starts from: the
+// plane's own when of that colour space, else null, which the colour engine
+// takes as the model's working profile. The pixels were never converted to a
+// profile of another colour space. With format given, such a profile is
+// reported as profileToSave reports it.
+const DataStorage::ColorProfileHandle* conversionSource(const DataStorage::ProfileRef& profile, int colorModel,
+                                                        const char* format = nullptr);
+// The ICC bytes of a profile of the colour engine, as a file embeds them;
+// empty for none, another kind of profile, or a failed write.
+QByteArray profileBytes(const DataStorage::ProfileRef& profile);
 // "ORVIK " and the product name, as UTF-8.
 const char* softwareName();
 // The resolution "/STD" holds in an absolute unit, for a save: x and y with

@@ -16,7 +16,6 @@
 #include "storage/PlaneOrientation.h"
 #include "storage/ProgressData.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
@@ -426,15 +425,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
 
         const int model = options->m_ColorSpace == 1 ? 1 : options->m_ColorSpace == 4 ? 3 : 2;
         const ProfileRef profile = profileToSave(plane.profile(), options->keeps(FeatureProfile), model, "JPEG");
-        if (const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data())) {
-            CMM::cProfile copy(*p);
-            QBuffer buffer;
-            if (copy.saveToDevice(&buffer)) {
-                const QByteArray& bytes = buffer.data();
-                jpeg.writeIccMarkers(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                     std::size_t(bytes.size()));
-            }
-        }
+        if (const QByteArray bytes = profileBytes(profile); !bytes.isEmpty())
+            jpeg.writeIccMarkers(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
         // A comment read from the file goes back with it.
         if (meta && full)
             jpeg.writeCommentMarkers(meta);

@@ -506,11 +506,8 @@ void PngFileStruct::writeResolution(std::uint32_t x, std::uint32_t y)
 void PngFileStruct::writeColorProfile(const DataStorage::ProfileRef& profile)
 {
     const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data());
-    if (!p)
-        return;
-    CMM::cProfile copy(*p);
-    QBuffer buffer;
-    if (!copy.saveToDevice(&buffer))
+    const QByteArray bytes = profileBytes(profile);
+    if (bytes.isEmpty())
         return;
     QByteArray name = p->getDescription().toLatin1();
     name = name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
@@ -524,7 +521,7 @@ void PngFileStruct::writeColorProfile(const DataStorage::ProfileRef& profile)
     name = name.simplified().left(79).trimmed();
     if (name.isEmpty())
         name = "P";
-    const auto [ok, compressed] = zlibCompress(buffer.data());
+    const auto [ok, compressed] = zlibCompress(bytes);
     if (!ok)
         return;
     QByteArray d = name;

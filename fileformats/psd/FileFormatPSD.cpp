@@ -18,7 +18,6 @@
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
@@ -51,19 +50,6 @@ ProfileRef psdProfileFromBytes(const QByteArray& bytes)
     const CMM::cProfile::ptr_t p(loaded);
     return loaded->loadFromMemory(bytes.constData(), qint64(bytes.size())) ? CMM::toProfileRef(p)
                                                                            : ProfileRef();
-}
-
-QByteArray psdProfileBytes(const ProfileRef& profile)
-{
-    const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data());
-    if (!p)
-        return QByteArray();
-    CMM::cProfile copy(*p);
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    if (!copy.saveToDevice(&buffer))
-        return QByteArray();
-    return buffer.data();
 }
 
 int psdScreenResolution()
@@ -576,7 +562,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 ifd0->addChild(gps);
         }
 
-        psd.iccProfile = psdProfileBytes(profileToSave(plane.profile(), options->keeps(FeatureProfile), model, "PSD"));
+        psd.iccProfile = profileBytes(profileToSave(plane.profile(), options->keeps(FeatureProfile), model, "PSD"));
         psd.makeThumbnail(plane);
 
         const bool records = extra && !extra->m_LayerRecords.empty();

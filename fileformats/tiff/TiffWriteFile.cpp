@@ -17,7 +17,6 @@
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 
@@ -56,17 +55,6 @@ double savingScreenResolution()
     if (OrvikApplication* app = OrvikApplication::instance())
         return app->settingsGroup(QStringLiteral("Units")).value(QStringLiteral("ScreenResolution"), 72).toInt();
     return 72.0;
-}
-
-QByteArray serialised(const ProfileRef& profile)
-{
-    const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data());
-    if (!p)
-        return QByteArray();
-    CMM::cProfile copy(*p);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return copy.saveToDevice(&buffer) ? buffer.data() : QByteArray();
 }
 
 // The texts of the metadata in the form they are written: UTF-8.
@@ -279,7 +267,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     // plane's own is not kept; a plane without a profile holds the working
     // profile's values too.
     const ProfileRef profile = profileToSave(plane.profile(), options.keeps(FeatureProfile), model, "TIFF");
-    if (const QByteArray icc = serialised(profile); !icc.isEmpty())
+    if (const QByteArray icc = profileBytes(profile); !icc.isEmpty())
         putEntry(ifd0, "InterColorProfile", icc);
 
     if (withMetadata) {

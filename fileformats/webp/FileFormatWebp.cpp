@@ -546,11 +546,9 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             // channels to move and leave the picture black.
             PixelPlane rgb(kRgba, DataStorage::kTypeUInt8, plane.size(), ProfileRef());
             const ChannelSet colour(DataStorage::kColorGroupMask);
-            // From the working profile when the plane's is of another
-            // colour space: no transform starts from that one.
-            const ProfileRef source = profileToSave(plane.profile(), true, model, "WebP");
-            const DataStorage::TransformRef xform = DataStorage::getColorXForm(
-                plane.getPixelFormat(colour), source.get(), rgb.getPixelFormat(colour), nullptr);
+            const DataStorage::ColorProfileHandle* source = conversionSource(plane.profile(), model, "WebP");
+            const DataStorage::TransformRef xform =
+                DataStorage::getColorXForm(plane.getPixelFormat(colour), source, rgb.getPixelFormat(colour), nullptr);
             if (!xform)
                 throwFileFormatError("The image cannot be converted to the colour model of this format");
             DataStorage::copyData(rgb, plane, *xform, plane.rect(), IPoint{0, 0});
@@ -629,15 +627,8 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             }
         }
         step();
-        if (withProfile) {
-            const ProfileRef profile = profileToSave(plane.profile(), true, model, "WebP");
-            if (const auto* p = dynamic_cast<const CMM::cProfile*>(profile.data())) {
-                CMM::cProfile copy(*p);
-                QBuffer buffer;
-                if (copy.saveToDevice(&buffer))
-                    icc = buffer.data();
-            }
-        }
+        if (withProfile)
+            icc = profileBytes(profileToSave(plane.profile(), true, model, "WebP"));
         step();
         auto setChunk = [&](const char* fourcc, const QByteArray& bytes) {
             const WebPData d{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};

@@ -5,6 +5,7 @@
 #include "gui/style/StyleIcons.h"
 #include "gui/style/StyleOptions.h"
 #include "gui/style/StylePalette.h"
+#include "support/LogCapture.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -33,23 +34,6 @@ QRgb extended(int role)
 {
     return static_cast<OrvikStyle*>(QApplication::style())->extendedColor(role, Qt::red).rgb();
 }
-
-// Collects warnings for one test.
-class WarningLog {
-public:
-    WarningLog() { s_log.clear(), m_previous = qInstallMessageHandler(&WarningLog::handle); }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    static QStringList s_log;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg)
-            s_log << text;
-    }
-    QtMessageHandler m_previous;
-};
-QStringList WarningLog::s_log;
 
 } // namespace
 
@@ -178,19 +162,19 @@ TEST(ModernStylePrimitives, StylePanelWithOddParameters)
     const QPalette palette;
     const QBrush fill(Qt::green);
     {
-        WarningLog log;
+        const Orvik::Test::WarningLogCapture log;
         const QImage image = drawn(20, 20, [&](QPainter& p) {
             qDrawStylePanel(&p, QRect(2, 2, 0, 10), palette, QFrame::Raised, 1, 3.0, &fill);
         });
         EXPECT_EQ(image, drawn(20, 20, [](QPainter&) {}));
-        EXPECT_TRUE(WarningLog::s_log.isEmpty());
+        EXPECT_TRUE(log.records().isEmpty());
     }
     {
-        WarningLog log;
+        const Orvik::Test::WarningLogCapture log;
         const QImage image = drawn(20, 20, [&](QPainter& p) {
             qDrawStylePanel(&p, QRect(2, 2, 14, 14), palette, QFrame::Sunken, -1, 3.0, &fill);
         });
-        EXPECT_EQ(WarningLog::s_log, QStringList{QStringLiteral("qDrawStylePanel: Invalid parameters")});
+        EXPECT_EQ(log.records(), QStringList{QStringLiteral("default: qDrawStylePanel: Invalid parameters")});
         EXPECT_EQ(image.pixel(9, 9), QColor(Qt::green).rgb());
     }
 }

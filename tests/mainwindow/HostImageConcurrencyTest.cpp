@@ -10,6 +10,7 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/LogCapture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -67,26 +68,14 @@ HostSim::HostOptions withImage(HostImage image)
     return o;
 }
 
-// Counts the warning records of "lib.cmm" that contain a text while it lives.
-class WarningCapture {
-public:
-    WarningCapture() : previous_(qInstallMessageHandler(&capture)) { records().clear(); }
-    ~WarningCapture() { qInstallMessageHandler(previous_); }
-    int count(const QString& text) const { return int(records().filter(text).size()); }
-
-private:
-    static QStringList& records()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-    {
-        if (type == QtWarningMsg && QLatin1String(ctx.category) == QLatin1String("lib.cmm"))
-            records() << msg;
-    }
-    QtMessageHandler previous_;
-};
+// The warning records of "lib.cmm" that contain text.
+int cmmWarnings(const Orvik::Test::WarningLogCapture& log, const QString& text)
+{
+    const QLatin1String prefix("lib.cmm: ");
+    return int(std::count_if(log.records().begin(), log.records().end(), [&](const QString& r) {
+        return r.startsWith(prefix) && r.mid(prefix.size()).contains(text);
+    }));
+}
 
 template <class T> T sampleAt(const DataChannel& channel, int x, int y)
 {
@@ -503,7 +492,7 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
         image.mode = c.mode;
         HostSim::HostOptions o = withImage(image);
         o.profile = c.bytes;
-        WarningCapture warnings;
+        const Orvik::Test::WarningLogCapture warnings;
         probeRun(o, [&] {
             const ProfileRef p = OXB::DocumentProfile();
             EXPECT_EQ(p ? p->colorSpaceSignature() : 0u, c.signature);
@@ -518,7 +507,7 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
                     c.mode == HostSim::HostMode::RGB ? "Adobe RGB (1998)" : "Gray D50 virtual profile 2")));
             }
         });
-        EXPECT_EQ(warnings.count(QStringLiteral("is not readable")), c.unreadable ? 1 : 0);
+        EXPECT_EQ(cmmWarnings(warnings, QStringLiteral("is not readable")), c.unreadable ? 1 : 0);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "color/ColorXForm.h"
 #include "color/Profile.h"
+#include "color/ProfileManager.h"
 
 #include "fileformats/BaseBehaviours.h"
 #include "document/DocumentData.h"
@@ -181,8 +182,9 @@ TEST(BmpRead, OutsideFilesMatchTheirDecoders)
 }
 
 // ImageMagick's version 5 file with an embedded profile loads with that
-// profile; 16-bit rows without masks are 5-5-5, as the same rows with the
-// 5-5-5 masks decode in ImageMagick.
+// profile, one whose colour space names sRGB with the working RGB profile
+// (not as a file without one); 16-bit rows without masks are 5-5-5, as the
+// same rows with the 5-5-5 masks decode in ImageMagick.
 TEST(BmpRead, EmbeddedProfileAndSixteenBitRowsWithoutMasks)
 {
     QTemporaryDir dir;
@@ -198,6 +200,20 @@ TEST(BmpRead, EmbeddedProfileAndSixteenBitRowsWithoutMasks)
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getDescription().toStdString(), description.trimmed().toStdString());
     EXPECT_FALSE(metaValue(p, "/TMP/FileHints", "MissingProfile").toBool());
+
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "BMP:" + path("s.bmp")}));
+    const QByteArray named = OrvikTest::fileBytes(path("s.bmp"));
+    ASSERT_EQ(u32At(named, 14), 124u);
+    ASSERT_EQ(named.mid(70, 4), QByteArray("BGRs")); // the type "sRGB", little-endian
+    const Loaded s = loadWith<FileFormatBMP>(named);
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_NE(manager, nullptr);
+    const auto working = manager->getProfile(manager->workingProfileName(2));
+    const auto* srgb = dynamic_cast<const Orvik::CMM::cProfile*>(s.profile.data());
+    ASSERT_TRUE(srgb && working);
+    EXPECT_EQ(srgb->getDescription(), working->getDescription());
+    EXPECT_FALSE(metaValue(s, "/TMP/FileHints", "MissingProfile").toBool());
 
     ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-define", "bmp:subtype=RGB555", "BMP:" + path("m.bmp")}));
     QByteArray file = OrvikTest::fileBytes(path("m.bmp"));
