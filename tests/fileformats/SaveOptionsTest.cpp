@@ -4,7 +4,10 @@
 #include "TestFormats.h"
 
 #include "app/OrvikApplication.h"
+#include "fileformats/native/FileFormatOrvik.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
+#include "fileformats/pdf/FileFormatPDF.h"
+#include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/ui/FileDialogs.h"
 #include "fileformats/ui/SaveOptionsPages.h"
 #include "gui/widgets/Param.h"
@@ -226,6 +229,25 @@ TEST_F(SaveOptionsPages, TgaPackedFollowsTheModelAndTransparency)
         form.chFlip->click();
         EXPECT_TRUE(tga->m_Compress);
         EXPECT_TRUE(tga->m_Flipped); // independent of compression, unlike BMP
+    }
+}
+
+// The save dialog asks the formats themselves: a page only when asked, and
+// only where the format has options (SVG has none).
+TEST_F(SaveOptionsPages, FormatsGiveTheirPageOnlyWhenAsked)
+{
+    FileFormatOrvik native;
+    FileFormatPDF pdf;
+    FileFormatSVG svg;
+    const struct {
+        FileFormatBase* format;
+        bool hasPage;
+    } rows[] = {{&native, true}, {&pdf, true}, {&svg, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.format->GetDefaultExtension());
+        EXPECT_EQ(r.format->CreateSaveOptions(2, -1, {10, 10}, 0, 0, QString())->page(), nullptr);
+        EXPECT_EQ(r.format->CreateSaveOptionsWithPage(2, -1, {10, 10}, 0, 0, QString())->page() != nullptr,
+                  r.hasPage);
     }
 }
 

@@ -345,6 +345,8 @@ TEST(LegacyLayerStyle, ReliefAndTextureFollowTheReference)
         {"relief over a ramp", 2, true, false, 1, 0, 0.2},
         {"relief without fill", 0x1, true, false, 1, 0, 1},
         {"texture over a fill, no content", 3, false, true, 2.5, 40, 1},
+        // Clear content over nothing: the pixel stays clear.
+        {"texture and content, no fill", 0x1, true, true, 1.5, 30, 1},
         {"texture, content and ramp", 3, true, true, 0.7, 25, -0.4},
         {"texture of depth 0", 3, true, true, 3, 0, 1},
         {"tiny scale, indices far below 0", 3, true, true, 0.01, 60, 1},

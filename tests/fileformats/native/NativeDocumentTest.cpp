@@ -55,6 +55,8 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     // The project's own settings (the window's colours and tools) beside the documents.
     list.privateData = MetaData::ptr_t(new MetaData);
     list.privateData.detach()->SectionForEdit("/PROJECT/BackParams").detach()->SetValue("viewMode", 2);
+    // Camera data belongs to a document, never to the project's own block.
+    list.privateData.detach()->SectionForEdit("/EXIF").detach()->SetValue("Make", QStringLiteral("Cam"));
     FileFormatOrvik format;
     QString error;
     const QByteArray bytes = saveList(format, list, firstContent(*first), &error);
@@ -81,6 +83,7 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
     EXPECT_EQ(rasters, 1);
     ASSERT_TRUE(loaded.privateData && loaded.privateData->GetSection("/PROJECT/BackParams"));
     EXPECT_EQ(loaded.privateData->GetSection("/PROJECT/BackParams")->GetValue("viewMode"), QVariant(2));
+    EXPECT_FALSE(loaded.privateData->GetSection("/EXIF"));
 
     // Selections keep only their visible bit, so the first save of a loaded
     // document is the reference: saving what it loads again changes nothing.

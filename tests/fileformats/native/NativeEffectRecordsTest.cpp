@@ -581,6 +581,21 @@ TEST(NativeAdjustmentRecords, LutBlocksAndTheLibrary)
         EXPECT_FALSE(back.params.lut) << value;
         EXPECT_FALSE(libraryKnows(big.params.name));
     }
+    // The largest curves taken: 4096 entries each.
+    Adjustment_LUT3D longest;
+    longest.params.name = QStringLiteral("Longest curves.cube");
+    auto curves = std::make_shared<cLUT_1D3_3D>();
+    curves->set1DSize(4096);
+    for (int c = 0; c < 3; ++c)
+        for (std::size_t i = 0; i < curves->curves[c].size(); ++i)
+            curves->curves[c][i] = float((i * (c + 3)) % 4096) / 4095.f;
+    curves->has1D = true;
+    longest.params.lut = curves;
+    const auto back4096 = readAdjustment<Adjustment_LUT3D>(adjustmentBlock(longest));
+    ASSERT_TRUE(back4096.params.lut);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(back4096.params.lut->curves[c], curves->curves[c]) << c;
+
     // A lattice larger than the block: refused before it is sized.
     QByteArray huge = block.left(sizesAt);
     const std::uint32_t sizes[2] = {0, 256};

@@ -373,6 +373,10 @@ TEST(SvgOutputSerialization, NonFiniteElementsAreLeftOut)
     w.addCircle(std::nan(""), 2, 3);
     w.addPath()->lineTo(HUGE_VAL, 0);
     w.addRect(0, 0, 1, 1)->appendTranslate(0, -HUGE_VAL);
+    w.addRect(0, 0, 1, 1)->appendScale(2, std::nan(""));
+    SVG::Gradient wide = twoStops(1, Qt::red, Qt::blue);
+    wide.r = HUGE_VAL;
+    w.addRect(0, 0, 2, 2)->setAttribute("fill", QVariant::fromValue(wide));
     w.endGroup();
     const QByteArray text = writtenText(w);
     EXPECT_FALSE(text.contains("nan")) << text.toStdString();

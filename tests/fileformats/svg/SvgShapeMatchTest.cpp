@@ -134,6 +134,8 @@ TEST(SvgShapeMatch, PathsIntoElements)
         {"line", {polyline({{1, 2}, {3, 4}})}, {10, 0}, "line x1=11 x2=13 y1=2 y2=4"},
         {"polyline", {polyline({{0, 0}, {5, 5}, {10, 0}})}, {0, 0}, "polyline points=0,0 5,5 10,0"},
         {"triangle", {polyline({{0, 0}, {10, 0}, {5, 8}, {0, 0}})}, {1, 1}, "polygon points=1,1 11,1 6,9"},
+        {"a square and a spike", {polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 5}, {0, 0}})}, {0, 0},
+         "polygon points=0,0 10,0 10,10 0,10 0,0 5,5"},
         {"unequal sides", {polyline({{0, 0}, {10, 0}, {12, 8}, {0, 10}, {0, 0}})}, {0, 0},
          "polygon points=0,0 10,0 12,8 0,10"},
         {"two rectangles", {polyline(square), polyline({{20, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 0}})}, {0, 0},

@@ -45,6 +45,11 @@ TEST(SvgXmlReader, LongValuesStayInTheFile)
     EXPECT_EQ(b.value<FileDataRef>().second, 257);
     EXPECT_TRUE(b.toByteArray().isEmpty());
     EXPECT_EQ(r->valueBytes(b), v257);
+    // A reference reads only within the file: to its last byte, never past it.
+    const qint64 size = r.buffer.size();
+    EXPECT_EQ(r->valueBytes(QVariant::fromValue(FileDataRef{269, size - 269})), r.buffer.data().mid(269));
+    EXPECT_TRUE(r->valueBytes(QVariant::fromValue(FileDataRef{269, size - 268})).isEmpty());
+    EXPECT_TRUE(r->valueBytes(QVariant::fromValue(FileDataRef{size + 1, 0})).isEmpty());
 }
 
 TEST(SvgXmlReader, QuotesSpacesAndEmptyElements)
@@ -132,9 +137,13 @@ TEST(SvgXmlReader, Utf16InputIsReadAsUtf8)
 
 TEST(SvgXmlReader, ValueTextDecodesPredefinedEntitiesAndCharacterReferences)
 {
-    Reader r("<svg a='a&amp;b &lt;&#65;&#x42;&gt; &unknown; &#0; &#xD800; &quot;&apos;'/>");
+    Reader r("<svg a='a&amp;b &lt;&#65;&#x42;&gt; &unknown; &#0; &#xD800; &quot;&apos;'"
+             " b='&#x10FFFF;&#1114111;&#x110000;&#xE000;'/>");
     const auto svg = r->readXmlDocument()->child("svg");
     EXPECT_EQ(r->valueText(svg->attribute("a")), QStringLiteral("a&b <AB> &unknown; &#0; &#xD800; \"'"));
+    // The last code point XML allows is a character; one past it is not.
+    EXPECT_EQ(r->valueText(svg->attribute("b")),
+              QString::fromUtf8("\xF4\x8F\xBF\xBF\xF4\x8F\xBF\xBF&#x110000;\xEE\x80\x80"));
 }
 
 TEST(SvgXmlReader, HostileInputEndsWithReadErrorOrNoNode)
