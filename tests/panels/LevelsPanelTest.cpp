@@ -92,6 +92,16 @@ TEST(LevelsPanel, DraggedInputHandlesShowLiveOkKeepsOneStateAndUndoBringsTheRamp
     EXPECT_EQ(s.row(), ramp);
 }
 
+TEST(LevelsPanel, OkWithEveryChannelAtTheIdentityRecordsNothing)
+{
+    Scene s(new Adjustment_Levels);
+    LevelsShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.host->okButton()->click();
+    EXPECT_FALSE(s.ws.IsInTransaction());
+    EXPECT_TRUE(shown.commands.isEmpty());
+}
+
 TEST(LevelsPanel, ChannelListFollowsTheDocument)
 {
     struct Row {
@@ -194,6 +204,16 @@ TEST(LevelsPanel, HandleRulesAndGammaRange)
     LevelsParams flat;
     flat.srcDark = flat.srcLight = 0.5f;
     EXPECT_FLOAT_EQ(Adj_LevelsUI::gammaPosition(flat), 0.5f);
+    // Otherwise the input that ((x - dark) / span)^(1 / gamma) takes to one half.
+    const float cases[][4] = {
+        {0.2f, 0.6f, 2.f, 0.3f}, {0.f, 1.f, 0.5f, 0.70710678f}, {0.1f, 0.9f, 1.f, 0.5f}};
+    for (const auto& [dark, light, gamma, x] : cases) {
+        LevelsParams p;
+        p.srcDark = dark;
+        p.srcLight = light;
+        p.gamma = gamma;
+        EXPECT_NEAR(Adj_LevelsUI::gammaPosition(p), x, 1e-6) << gamma;
+    }
     shown.host->cancelButton()->click();
 }
 

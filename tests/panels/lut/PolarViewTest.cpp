@@ -133,6 +133,41 @@ TEST(PolarNodeView, RightClickReleasesResetsOrIgnores)
     EXPECT_EQ(values.count(), 3);
 }
 
+TEST(PolarNodeView, NeighbouringAnchorsStayThroughDragsAndReleases)
+{
+    PvFixture f;
+    const int n3 = pvIndex(0, 3), n4 = pvIndex(0, 4), n5 = pvIndex(0, 5);
+    auto expectAt = [&](int n, const PolarView::GridPoint& p) {
+        EXPECT_FLOAT_EQ(f.view.screenOf(n).xoff, p.xoff) << n;
+        EXPECT_FLOAT_EQ(f.view.screenOf(n).yoff, p.yoff) << n;
+    };
+    f.drag(n3, QPoint(12, -9));
+    const auto s3 = f.view.screenOf(n3);
+    f.drag(n4, QPoint(-6, 7));
+    expectAt(n3, s3); // the anchor just inside is where the drag starts its inner run
+    f.drag(n5, QPoint(8, 5));
+    const auto s5 = f.view.screenOf(n5);
+    // The middle one released lies between the two, which stay.
+    f.press(f.at(n4), Qt::RightButton);
+    EXPECT_FALSE(f.view.isAnchored(n4));
+    expectAt(n3, s3);
+    expectAt(n5, s5);
+    pvExpectBetween(f.view, 3, 4, 5);
+
+    // Circle 6, the last before the rim, is released like the others.
+    const int n6 = pvIndex(2, 6);
+    f.drag(n6, QPoint(5, 5));
+    f.press(f.at(n6), Qt::RightButton);
+    EXPECT_FALSE(f.view.isAnchored(n6));
+    for (int c = 1; c < 7; ++c)
+        EXPECT_TRUE(f.view.offsetOf(pvIndex(2, c)).isZero()) << c;
+
+    // Codes outside the seven models are ignored.
+    f.view.setColorSpace(0);
+    f.view.setColorSpace(8);
+    EXPECT_EQ(f.view.colorSpace(), PolarView::csHSL);
+}
+
 TEST(PolarNodeView, CtrlTogglesShiftDoesNothing)
 {
     PvFixture f;
