@@ -283,13 +283,15 @@ TEST(CurvesPanel, OptionsRejectedRestoresTheCurvesAndAcceptedKeepsThePreview)
     shown.host->cancelButton()->click();
 }
 
-TEST(CurvesPanel, OkWithEveryCurveStraightRecordsNothing)
+TEST(CurvesPanel, AnEditBackToStraightCurvesIsKeptButNotRecorded)
 {
-    Scene s(new Adjustment_Curves);
+    Scene s(curvesWith({{0, {{0.f, 0.2f}, {1.f, 0.9f}}}}));
+    const int statesBefore = s.states();
     CurvesShown shown(s);
     ASSERT_TRUE(shown.panel);
+    shown.panel->OnRestoreDefaults();
     shown.host->okButton()->click();
-    EXPECT_FALSE(s.ws.IsInTransaction());
+    EXPECT_EQ(s.states(), statesBefore + 1);
     EXPECT_TRUE(shown.commands.isEmpty());
 }
 

@@ -92,13 +92,17 @@ TEST(LevelsPanel, DraggedInputHandlesShowLiveOkKeepsOneStateAndUndoBringsTheRamp
     EXPECT_EQ(s.row(), ramp);
 }
 
-TEST(LevelsPanel, OkWithEveryChannelAtTheIdentityRecordsNothing)
+TEST(LevelsPanel, AnEditBackToTheIdentityIsKeptButNotRecorded)
 {
-    Scene s(new Adjustment_Levels);
+    auto* levels = new Adjustment_Levels;
+    levels->channels[0].srcLight = 0.8f;
+    Scene s(levels);
+    const int statesBefore = s.states();
     LevelsShown shown(s);
     ASSERT_TRUE(shown.panel);
+    shown.panel->OnRestoreDefaults();
     shown.host->okButton()->click();
-    EXPECT_FALSE(s.ws.IsInTransaction());
+    EXPECT_EQ(s.states(), statesBefore + 1);
     EXPECT_TRUE(shown.commands.isEmpty());
 }
 
