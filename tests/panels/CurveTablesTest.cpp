@@ -201,4 +201,7 @@ TEST(CurveTables, ResampleAndSmooth)
     const std::vector<int> spike{0, 0, 0, 0, 70, 0, 0, 0, 0, 0};
     // Near the ends four to six neighbours count; the means come from the unsmoothed table.
     EXPECT_EQ(CurvesWidget::smoothTable(spike), (std::vector<int>{0, 14, 12, 10, 10, 10, 10, 12, 0, 0}));
+    // Rows below the box smooth as the mirror image, halves away from zero.
+    const std::vector<int> dip{0, 0, 0, 0, -70, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CurvesWidget::smoothTable(dip), (std::vector<int>{0, -14, -12, -10, -10, -10, -10, -12, 0, 0}));
 }

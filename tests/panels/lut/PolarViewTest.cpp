@@ -168,6 +168,21 @@ TEST(PolarNodeView, NeighbouringAnchorsStayThroughDragsAndReleases)
     EXPECT_EQ(f.view.colorSpace(), PolarView::csHSL);
 }
 
+TEST(PolarNodeView, EachRingOfTheMeshClosesFromTheLastSectorToTheFirst)
+{
+    PvFixture f;
+    const QImage shot = f.view.grab().toImage();
+    for (int c : {4, 7}) {
+        const auto a = f.view.screenOf(pvIndex(7, c)), b = f.view.screenOf(pvIndex(0, c));
+        const int x = int((a.xoff + b.xoff) / 2), y = int((a.yoff + b.yoff) / 2);
+        bool black = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                black = black || shot.pixel(x + dx, y + dy) == qRgb(0, 0, 0);
+        EXPECT_TRUE(black) << "circle " << c << " at " << x << "," << y;
+    }
+}
+
 TEST(PolarNodeView, CtrlTogglesShiftDoesNothing)
 {
     PvFixture f;
