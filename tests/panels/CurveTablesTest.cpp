@@ -65,6 +65,10 @@ TEST(CurveTables, PointListsGiveTheirTables)
         diagonal[i] = i;
     EXPECT_EQ(tableOf({}), diagonal);
     EXPECT_EQ(tableOf({{0.25f, 0.5f}, {0.75f, 0.5f}}), std::vector<int>(256, 127));
+    // A single column still holds the curve's row.
+    std::vector<int> one;
+    CurvesWidget::tableOfPoints({{0.25f, 0.5f}, {0.75f, 0.5f}}, one, 1, 256);
+    EXPECT_EQ(one, std::vector<int>{127});
 
     struct Row {
         Points given, completed;
