@@ -207,6 +207,19 @@ TEST(BlendingPanel, OpacityRulesChannelsAndRanges)
         EXPECT_FALSE(shown.recorded.contains("Combiner/OpacityCoeff"));
     }
     {
+        // A Lab document's boxes: L, A and B.
+        BlendScene s;
+        s.ws.GetDocument().data()->SetChannels(DataStorage::ChannelSet(0x2E00));
+        BlendShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        const auto& boxes = shown.panel->form().channels;
+        EXPECT_EQ(boxes[0]->text(), "L");
+        EXPECT_EQ(boxes[1]->text(), "A");
+        EXPECT_EQ(boxes[2]->text(), "B");
+        EXPECT_FALSE(boxes[3]->isVisibleTo(shown.panel));
+        shown.host->cancelButton()->click();
+    }
+    {
         // A split pair shows both numbers; ranges back to neutral remove the filter.
         BlendScene s([](Layer& l) {
             LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);

@@ -65,6 +65,10 @@ TEST(CurveTables, PointListsGiveTheirTables)
         diagonal[i] = i;
     EXPECT_EQ(tableOf({}), diagonal);
     EXPECT_EQ(tableOf({{0.25f, 0.5f}, {0.75f, 0.5f}}), std::vector<int>(256, 127));
+    // A single column still holds the curve's row.
+    std::vector<int> one;
+    CurvesWidget::tableOfPoints({{0.25f, 0.5f}, {0.75f, 0.5f}}, one, 1, 256);
+    EXPECT_EQ(one, std::vector<int>{127});
 
     struct Row {
         Points given, completed;
@@ -201,4 +205,7 @@ TEST(CurveTables, ResampleAndSmooth)
     const std::vector<int> spike{0, 0, 0, 0, 70, 0, 0, 0, 0, 0};
     // Near the ends four to six neighbours count; the means come from the unsmoothed table.
     EXPECT_EQ(CurvesWidget::smoothTable(spike), (std::vector<int>{0, 14, 12, 10, 10, 10, 10, 12, 0, 0}));
+    // Rows below the box smooth as the mirror image, halves away from zero.
+    const std::vector<int> dip{0, 0, 0, 0, -70, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CurvesWidget::smoothTable(dip), (std::vector<int>{0, -14, -12, -10, -10, -10, -10, -12, 0, 0}));
 }

@@ -244,6 +244,15 @@ TEST(CurvesBox, SmoothingAndTablesFromFractions)
     EXPECT_EQ(changed.count(), 1);
 }
 
+TEST(CurvesBox, GridHalvesAreSolidLinesAndOtherColumnsStayClear)
+{
+    Box b;
+    const QImage img = b.w.grab().toImage();
+    // Four cells of 64: the half line at column 32, no line at column 40.
+    for (int y = 150; y < 170; ++y)
+        EXPECT_NE(img.pixel(b.at(32, y)), img.pixel(b.at(40, y))) << y;
+}
+
 TEST(CurvesBox, GradientStripRunsWhiteToBlackDownwards)
 {
     for (const bool inverted : {false, true}) {

@@ -6,6 +6,7 @@
 #include "gui/widgets/CurvesWidget.h"
 #include "gui/widgets/GradientWidget.h"
 #include "gui/widgets/RangeGradientSlider.h"
+#include "panels/adjustments/ACCOptionsDlg.h"
 #include "panels/adjustments/Adj_CurvesUI.h"
 #include "panels/adjustments/CurvesPresets.h"
 #include "panels/presets/PresetsUI.h"
@@ -13,9 +14,11 @@
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -249,6 +252,47 @@ TEST(CurvesPanel, AutoMonochromaticGivesOneCurveAndNoComposite)
         SettingsGroupRW group = OrvikApplication::instance()->settingsGroup(QStringLiteral("Filters/Parameters/Curves"));
         group.remove(QStringLiteral("Auto"));
     }
+}
+
+TEST(CurvesPanel, OptionsRejectedRestoresTheCurvesAndAcceptedKeepsThePreview)
+{
+    Scene s(curvesWith({{0, {{0.f, 0.2f}, {1.f, 0.9f}}}}));
+    CurvesShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    ASSERT_FALSE(shown.panel->histograms().empty());
+    for (const bool ok : {false, true}) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ACCOptionsDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            opened = true;
+            dialog->form().rbMonochromatic->setChecked(true); // previews one curve per colour channel
+            ok ? dialog->accept() : dialog->reject();
+        });
+        shown.panel->form().btnAutoOptions->click();
+        EXPECT_TRUE(opened);
+        const auto& curves = shown.panel->curves();
+        if (!ok) {
+            ASSERT_EQ(curves.count(0), 1u);
+            expectPoints(curves.at(0), {{0.f, 0.2f}, {1.f, 0.9f}}, "restored");
+        } else {
+            EXPECT_EQ(curves.count(0), 0u);
+            EXPECT_EQ(curves.count(2), 1u);
+        }
+    }
+    shown.host->cancelButton()->click();
+}
+
+TEST(CurvesPanel, AnEditBackToStraightCurvesIsKeptButNotRecorded)
+{
+    Scene s(curvesWith({{0, {{0.f, 0.2f}, {1.f, 0.9f}}}}));
+    const int statesBefore = s.states();
+    CurvesShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->OnRestoreDefaults();
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.states(), statesBefore + 1);
+    EXPECT_TRUE(shown.commands.isEmpty());
 }
 
 TEST(CurvesPanel, AddPointDragInAViewportWithoutHeightChangesNothing)

@@ -10,7 +10,10 @@
 #include "gui/widgets/PopupSlider.h"
 #include "panels/GradientController.h"
 #include "panels/GradientTopPanel.h"
+#include "storage/DataPyramid.h"
+#include "storage/PixelTransfer.h"
 #include "view/DecoShape.h"
+#include "view/DecoShapeImage.h"
 #include "view/Decoration.h"
 #include "view/FastViewport.h"
 
@@ -188,6 +191,33 @@ TEST(GradientHelpers, ControllerShowsTheAxisAndHandlesByTheRules)
 
     c.setActive(false);
     EXPECT_FALSE(s.view->IsConnected(c.lineDecoration()));
+}
+
+TEST(GradientHelpers, HandlePicturesAreDiscsCentredInTheirSquares)
+{
+    ControllerScene s;
+    GradientController& c = s.controller;
+    c.geometry() = geometryOf(20, 20, 180, 20, false);
+    c.setActive(true);
+    ASSERT_EQ(c.stopDecorationCount(), 3);
+    for (int i : {0, 1}) { // an end handle and an inner one
+        const auto* image =
+            dynamic_cast<const GPU::cShapeImage*>(c.stopDecoration(i)->FindShape(GPU::cDecoShape::kImage, 3));
+        ASSERT_TRUE(image && image->pyramid()) << i;
+        const DataStorage::DataPyramid::Level& level = image->pyramid()->level(0);
+        const int n = level.width();
+        ASSERT_EQ(level.height(), n);
+        std::vector<std::uint8_t> alpha(std::size_t(n) * std::size_t(n));
+        DataStorage::getData(*level.channelForRead(level.rect(), 13), level.rect(), alpha.data(), 0);
+        auto at = [&](int x, int y) { return alpha[std::size_t(y) * std::size_t(n) + std::size_t(x)]; };
+        int unlike = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                unlike += at(x, y) != at(n - 1 - x, y) || at(x, y) != at(x, n - 1 - y);
+        EXPECT_EQ(unlike, 0) << i;
+        EXPECT_EQ(at(n / 2, n / 2), 255) << i;
+        EXPECT_EQ(at(0, 0), 0) << i;
+    }
 }
 
 TEST(GradientHelpers, StopMovedPastItsNeighbourBecomesCurrentAtItsNewIndex)

@@ -55,6 +55,20 @@ TEST(HueSaturationPanel, MasterSaturationDownTurnsRedGreyAndOkKeepsOneStep)
     EXPECT_EQ(s.samples(), fixture);
 }
 
+TEST(HueSaturationPanel, FirstEditedRangeLooksAtHueSaturationAndLightnessOnly)
+{
+    HS::Params none;
+    none.ranges[4].edge1 = 0.3f; // edges alone edit nothing
+    EXPECT_EQ(HS::firstEditedRange(none), 0);
+    HS::Params last;
+    last.ranges[6].hue = -0.01f;
+    EXPECT_EQ(HS::firstEditedRange(last), 6);
+    HS::Params two;
+    two.ranges[5].lightness = 0.5f;
+    two.ranges[2].saturation = -0.2f;
+    EXPECT_EQ(HS::firstEditedRange(two), 2);
+}
+
 TEST(HueSaturationPanel, OpensOnTheFirstEditedRangeAndTheModeBoxOnlySwitchesRows)
 {
     PresetFolders folders;

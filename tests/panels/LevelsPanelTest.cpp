@@ -92,6 +92,20 @@ TEST(LevelsPanel, DraggedInputHandlesShowLiveOkKeepsOneStateAndUndoBringsTheRamp
     EXPECT_EQ(s.row(), ramp);
 }
 
+TEST(LevelsPanel, AnEditBackToTheIdentityIsKeptButNotRecorded)
+{
+    auto* levels = new Adjustment_Levels;
+    levels->channels[0].srcLight = 0.8f;
+    Scene s(levels);
+    const int statesBefore = s.states();
+    LevelsShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->OnRestoreDefaults();
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.states(), statesBefore + 1);
+    EXPECT_TRUE(shown.commands.isEmpty());
+}
+
 TEST(LevelsPanel, ChannelListFollowsTheDocument)
 {
     struct Row {
@@ -194,6 +208,16 @@ TEST(LevelsPanel, HandleRulesAndGammaRange)
     LevelsParams flat;
     flat.srcDark = flat.srcLight = 0.5f;
     EXPECT_FLOAT_EQ(Adj_LevelsUI::gammaPosition(flat), 0.5f);
+    // Otherwise the input that ((x - dark) / span)^(1 / gamma) takes to one half.
+    const float cases[][4] = {
+        {0.2f, 0.6f, 2.f, 0.3f}, {0.f, 1.f, 0.5f, 0.70710678f}, {0.1f, 0.9f, 1.f, 0.5f}};
+    for (const auto& [dark, light, gamma, x] : cases) {
+        LevelsParams p;
+        p.srcDark = dark;
+        p.srcLight = light;
+        p.gamma = gamma;
+        EXPECT_NEAR(Adj_LevelsUI::gammaPosition(p), x, 1e-6) << gamma;
+    }
     shown.host->cancelButton()->click();
 }
 

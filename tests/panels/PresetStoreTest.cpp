@@ -290,3 +290,31 @@ TEST(PresetStore, AFailedWriteKeepsTheChangesAndTheOldFile)
     EXPECT_TRUE(list->isModified());
     EXPECT_EQ(OrvikTest::fileBytes(folders.user()), before);
 }
+
+TEST(PresetStore, ANumberReadsAsItselfOnlyWhenFiniteInAFloat)
+{
+    Orvik::SettingsMap map;
+    Orvik::SettingsGroupRW group(&map, QStringLiteral("P"));
+    const struct {
+        QVariant stored;
+        float read;
+    } cases[] = {
+        {QVariant(), 7.f},
+        {QStringLiteral(" 2.5 "), 2.5f},
+        {-3, -3.f},
+        {QStringLiteral("abc"), 7.f},
+        {QStringLiteral(""), 7.f},
+        {QStringLiteral("nan"), 7.f},
+        {QStringLiteral("-inf"), 7.f},
+        {QStringLiteral("1e40"), 7.f},
+        {QStringLiteral("-1e-3"), -0.001f},
+    };
+    for (const auto& c : cases) {
+        if (c.stored.isValid())
+            group.setValue(QStringLiteral("V"), c.stored);
+        else
+            group.remove(QStringLiteral("V"));
+        EXPECT_EQ(Orvik::Document::readFiniteFloat(group, QStringLiteral("V"), 7.f), c.read)
+            << c.stored.toString().toStdString();
+    }
+}

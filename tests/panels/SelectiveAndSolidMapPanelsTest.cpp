@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace selective_solid_test {
 
 using namespace PanelScene;
@@ -211,6 +213,31 @@ GradientData threeStops(float middle)
     m.color = DataStorage::ColorExchange(QColor(255, 0, 0));
     g.addStop(m);
     return g;
+}
+
+TEST(SolidMapPanel, StopsCompareFieldByField)
+{
+    const GradientData base = threeStops(0.3f);
+    const struct {
+        const char* what;
+        std::function<void(GradientData::Stop&)> change;
+        bool equal;
+    } cases[] = {
+        {"position within 1e-6", [](GradientData::Stop& s) { s.position += 5e-7f; }, true},
+        {"position", [](GradientData::Stop& s) { s.position += 1e-3f; }, false},
+        {"opacity", [](GradientData::Stop& s) { s.opacity = 60; }, false},
+        {"opacity flag", [](GradientData::Stop& s) { s.opacityEnabled = false; }, false},
+        {"colour flag", [](GradientData::Stop& s) { s.colorEnabled = false; }, false},
+        {"colour", [](GradientData::Stop& s) { s.color = DataStorage::ColorExchange(QColor(254, 0, 0)); },
+         false},
+    };
+    for (const auto& c : cases) {
+        GradientData other = base;
+        c.change(other.stops[1]);
+        EXPECT_EQ(GradientMapSolidUI::equalStops(base, other), c.equal) << c.what;
+        EXPECT_EQ(GradientMapSolidUI::equalStops(other, base), c.equal) << c.what;
+    }
+    EXPECT_FALSE(GradientMapSolidUI::equalStops(base, GradientData()));
 }
 
 TEST(SolidMapPanel, ReverseMirrorsTheStopsAndTheLibraryGivesItsSmoothness)

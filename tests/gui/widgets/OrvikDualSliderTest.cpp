@@ -41,6 +41,11 @@ TEST(OrvikDualSlider, SettersKeepTheMinimumDistance)
     c.setMinimumDistance(60);
     EXPECT_EQ(c.rightRealValue(), 100);
     EXPECT_EQ(c.leftRealValue(), 40);
+    // Already that far apart: nothing moves and nothing is announced.
+    QSignalSpy left(&c, &OrvikDualSlider::leftRealValueChanged),
+        right(&c, &OrvikDualSlider::rightRealValueChanged);
+    c.setMinimumDistance(60);
+    EXPECT_EQ(left.count() + right.count(), 0);
 }
 
 TEST(OrvikDualSlider, HandleDragMovesInWholeUserSteps)

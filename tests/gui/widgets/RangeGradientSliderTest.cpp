@@ -111,6 +111,15 @@ TEST(RangeGradientSlider, StacksAtTheEndsReleaseTheMovableHandle)
         EXPECT_EQ(b.s.handlePosition(2), 1.0f);
         EXPECT_NEAR(b.s.handlePosition(1), 0.7f, 0.02f);
     }
+    {
+        // Away from the ends the grabbed start is the handle that moves.
+        Bar b({0.2f, 0.4f, 0.6f, 0.8f}, true);
+        b.press(0.6f, -2); // the left half of the second range's start
+        b.drag(0.5f);
+        b.release(0.5f);
+        EXPECT_FLOAT_EQ(b.s.handlePosition(1), 0.4f);
+        EXPECT_NEAR(b.s.handlePosition(2), 0.5f, 0.02f);
+    }
 }
 
 TEST(RangeGradientSlider, DragsDeliverAfterARestOrAtTheRelease)

@@ -50,6 +50,9 @@ TEST(LutGridText, WrittenAndReadBackUnchanged)
     EXPECT_TRUE(makeGridText(0, grid).isEmpty());
     EXPECT_TRUE(makeGridText(8, grid).isEmpty());
     EXPECT_TRUE(makeGridText(1, Grid()).isEmpty());
+    // No sectors, or no circles, alone.
+    EXPECT_TRUE(makeGridText(1, Grid(0, 6)).isEmpty());
+    EXPECT_TRUE(makeGridText(1, Grid(6, 0)).isEmpty());
 }
 
 TEST(LutGridText, StatusOfEachRefusal)

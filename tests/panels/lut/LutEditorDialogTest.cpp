@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace Orvik;
 using LUT = Document::cLUT_1D3_3D;
@@ -92,6 +93,39 @@ LUT::ptr_t leLut1D(int n, bool equal)
 }
 
 } // namespace
+
+TEST(LutEditorDialog, LutsEqualWithinAMillionthOverTheStagesThatRun)
+{
+    LUT base;
+    base.set1DSize(4);
+    base.has1D = base.has1DRange = true;
+    base.set3DSize(2);
+    base.has3D = true;
+    const struct {
+        const char* what;
+        std::function<void(LUT&)> change;
+        bool equal;
+    } cases[] = {
+        {"copy", [](LUT&) {}, true},
+        {"curve within 1e-6", [](LUT& l) { l.curves[1][2] += 5e-7f; }, true},
+        {"curve entry", [](LUT& l) { l.curves[1][2] += 1e-3f; }, false},
+        {"longer curve", [](LUT& l) { l.curves[2].push_back(1.f); }, false},
+        {"1D range", [](LUT& l) { l.offset1D[2] = 0.1f; }, false},
+        {"lattice node", [](LUT& l) { l.lattice.nodes[5] += 0.01f; }, false},
+        {"shorter lattice", [](LUT& l) { l.lattice.nodes.pop_back(); }, false},
+        {"stages", [](LUT& l) { l.stages = LUT::Stage3D; }, false},
+    };
+    for (const auto& c : cases) {
+        LUT other = base;
+        c.change(other);
+        EXPECT_EQ(Adj_LUTedit_UI::lutsEqual(base, other), c.equal) << c.what;
+    }
+    // A stage that does not run is not compared.
+    LUT only3D = base, changed = base;
+    only3D.stages = changed.stages = LUT::Stage3D;
+    changed.curves[0][1] = 0.9f;
+    EXPECT_TRUE(Adj_LUTedit_UI::lutsEqual(only3D, changed));
+}
 
 TEST(LutEditorDialog, NewLutOpensWithItsRowsAndPublishesIdentityOnce)
 {

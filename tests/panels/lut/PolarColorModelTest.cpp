@@ -278,3 +278,21 @@ TEST(PolarColorModels, ScatterWeightAndCancel)
     EXPECT_FALSE(pcm.renderScatter(PolarColorModel::HSL, 350, 10, 0.86f, kept, big, &cancel));
     EXPECT_EQ(kept, before);
 }
+
+TEST(PolarColorModels, ScatterReadsOtherFormatsAsTheirColours)
+{
+    const PolarColorModel pcm;
+    QImage rgb32(8, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            rgb32.setPixel(x, y, qRgb(30 * x, 60 * y, 255 - 30 * x));
+    QImage reference;
+    ASSERT_TRUE(pcm.renderScatter(PolarColorModel::HSV, 40, 4, 0.86f, reference, rgb32, nullptr));
+    // Lossless copies in other layouts scatter the same colours.
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGBA8888}) {
+        QImage scatter;
+        ASSERT_TRUE(pcm.renderScatter(PolarColorModel::HSV, 40, 4, 0.86f, scatter,
+                                      rgb32.convertToFormat(format), nullptr));
+        EXPECT_EQ(scatter, reference) << format;
+    }
+}

@@ -144,6 +144,28 @@ TEST(LutLatticeFromNodes, ParallelLinesLeavePointsAndColoursUnmoved)
     EXPECT_TRUE(std::isfinite(mapPoint(PointF{0.3f, -0.2f}, thin).x));
 }
 
+TEST(LutLatticeFromNodes, PointsFollowAShiftedGridAndOneCircleStays)
+{
+    // Every node shifted alike: the chords of a cell stay parallel, so the
+    // weights give the point back and it moves by the shift, whichever axis.
+    for (const PointF shift : {PointF{0.05f, 0}, PointF{0, -0.04f}}) {
+        Grid grid(8, 8);
+        for (int c = 0; c < 8; ++c)
+            for (int s = 0; s < 8; ++s)
+                grid[c][s] = GridPoint{shift.x, shift.y, 0};
+        const PointF q = mapPoint(PointF{0.3f, -0.2f}, grid);
+        EXPECT_NEAR(q.x, 0.3f + shift.x, 1e-5) << shift.x;
+        EXPECT_NEAR(q.y, -0.2f + shift.y, 1e-5) << shift.y;
+    }
+    // A single circle has no cells: the point stays.
+    Grid one(8, 1);
+    one[0][0] = GridPoint{0.1f, 0, 0};
+    one[0][1] = GridPoint{0, 0.1f, 0};
+    const PointF q = mapPoint(PointF{0.3f, -0.2f}, one);
+    EXPECT_EQ(q.x, 0);
+    EXPECT_EQ(q.y, 0);
+}
+
 TEST(LutLatticeFromNodes, FitRefusesIdentityAndWrongCounts)
 {
     PolarColorModel pcm;

@@ -133,6 +133,56 @@ TEST(PolarNodeView, RightClickReleasesResetsOrIgnores)
     EXPECT_EQ(values.count(), 3);
 }
 
+TEST(PolarNodeView, NeighbouringAnchorsStayThroughDragsAndReleases)
+{
+    PvFixture f;
+    const int n3 = pvIndex(0, 3), n4 = pvIndex(0, 4), n5 = pvIndex(0, 5);
+    auto expectAt = [&](int n, const PolarView::GridPoint& p) {
+        EXPECT_FLOAT_EQ(f.view.screenOf(n).xoff, p.xoff) << n;
+        EXPECT_FLOAT_EQ(f.view.screenOf(n).yoff, p.yoff) << n;
+    };
+    f.drag(n3, QPoint(12, -9));
+    const auto s3 = f.view.screenOf(n3);
+    f.drag(n4, QPoint(-6, 7));
+    expectAt(n3, s3); // the anchor just inside is where the drag starts its inner run
+    f.drag(n5, QPoint(8, 5));
+    const auto s5 = f.view.screenOf(n5);
+    // The middle one released lies between the two, which stay.
+    f.press(f.at(n4), Qt::RightButton);
+    EXPECT_FALSE(f.view.isAnchored(n4));
+    expectAt(n3, s3);
+    expectAt(n5, s5);
+    pvExpectBetween(f.view, 3, 4, 5);
+
+    // Circle 6, the last before the rim, is released like the others.
+    const int n6 = pvIndex(2, 6);
+    f.drag(n6, QPoint(5, 5));
+    f.press(f.at(n6), Qt::RightButton);
+    EXPECT_FALSE(f.view.isAnchored(n6));
+    for (int c = 1; c < 7; ++c)
+        EXPECT_TRUE(f.view.offsetOf(pvIndex(2, c)).isZero()) << c;
+
+    // Codes outside the seven models are ignored.
+    f.view.setColorSpace(0);
+    f.view.setColorSpace(8);
+    EXPECT_EQ(f.view.colorSpace(), PolarView::csHSL);
+}
+
+TEST(PolarNodeView, EachRingOfTheMeshClosesFromTheLastSectorToTheFirst)
+{
+    PvFixture f;
+    const QImage shot = f.view.grab().toImage();
+    for (int c : {4, 7}) {
+        const auto a = f.view.screenOf(pvIndex(7, c)), b = f.view.screenOf(pvIndex(0, c));
+        const int x = int((a.xoff + b.xoff) / 2), y = int((a.yoff + b.yoff) / 2);
+        bool black = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                black = black || shot.pixel(x + dx, y + dy) == qRgb(0, 0, 0);
+        EXPECT_TRUE(black) << "circle " << c << " at " << x << "," << y;
+    }
+}
+
 TEST(PolarNodeView, CtrlTogglesShiftDoesNothing)
 {
     PvFixture f;
