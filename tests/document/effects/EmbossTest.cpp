@@ -14,6 +14,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Orvik::Document;
@@ -243,6 +244,28 @@ TEST(EmbossOutput, LayoutOnColourModels)
                                                  {idsOf({12, 13}), 5}};
     for (auto [set, model] : models)
         EXPECT_EQ(colorModelOfPlane(PixelPlane(set, kTypeUInt8, ISize{4, 4})), model) << set.bits();
+}
+
+TEST(EmbossOutput, ARenderOfPartKeepsTheRestOfTheWorkRectangle)
+{
+    // A later render recomputes only the dirty part grown by the margin; the
+    // rest of the work rectangle keeps both parts of the earlier render.
+    const DataChannel alpha = squareAlpha(kTypeUInt8);
+    Bevel b;
+    PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, alpha.size());
+    BufferMgr buffers;
+    IRect area = alpha.rect();
+    b.Render(ChannelRegion(Region(area), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+    const std::vector<double> highlight = samples(*target.getChannel(13), alpha.rect());
+    const std::vector<double> shadow = samples(*target.getChannel(16), alpha.rect());
+    ASSERT_GT(*std::max_element(highlight.begin(), highlight.end()), 0.0);
+    ASSERT_GT(*std::max_element(shadow.begin(), shadow.end()), 0.0);
+    // The corner's margin does not reach the square's band.
+    area = alpha.rect();
+    b.Render(ChannelRegion(Region(IRect{0, 0, 2, 2}), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr,
+             buffers);
+    EXPECT_EQ(samples(*target.getChannel(13), alpha.rect()), highlight);
+    EXPECT_EQ(samples(*target.getChannel(16), alpha.rect()), shadow);
 }
 
 TEST(EmbossOutput, SplitKeepsOneSideAndUniformTiles)
