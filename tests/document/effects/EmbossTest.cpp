@@ -105,6 +105,32 @@ TEST(EmbossRelief, LitSidesOfASquare)
     }
 }
 
+TEST(EmbossRelief, TransposedEdgeUnderTransposedLightShadesTheSame)
+{
+    // A vertical edge lit from the left and a horizontal edge lit from the
+    // top are mirror images across the diagonal: each axis's smoothing and
+    // derivative must match the other's.
+    const ISize size{64, 64};
+    const DataChannel vertical = alphaOf(size, kTypeFloat, [](int x, int) { return x < 30 ? 1.0 : 0.0; });
+    const DataChannel horizontal = alphaOf(size, kTypeFloat, [](int, int y) { return y < 30 ? 1.0 : 0.0; });
+    Bevel b;
+    b.params.smooth = 0;
+    b.params.angle = 0;
+    const PixelPlane v = rendered(b, vertical);
+    b.params.angle = -90;
+    const PixelPlane h = rendered(b, horizontal);
+    for (int id : {13, 16}) {
+        const std::vector<double> sv = samples(*v.getChannel(id), v.rect()), sh = samples(*h.getChannel(id), h.rect());
+        double largest = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                largest = std::max(largest, sv[std::size_t(y * 64 + x)]);
+                ASSERT_NEAR(sv[std::size_t(y * 64 + x)], sh[std::size_t(x * 64 + y)], 1e-4) << id << " at " << x << "," << y;
+            }
+        EXPECT_GT(largest, 0.1) << id;
+    }
+}
+
 TEST(EmbossRelief, SignedDistanceAgainstBruteForce)
 {
     // A rectangle with partly covered sides in float: the edge points where
