@@ -291,6 +291,24 @@ TEST(LUTFile, HeaderCommentsAndEditorData)
     EXPECT_TRUE(writeText(d.p, false).startsWith("#Title: My Grade\n"));
 }
 
+TEST(LUTFile, EditorBlockFirstLine)
+{
+    const QByteArray body = QByteArray("LUT_3D_SIZE 2\n") + kIdentity2;
+    // Blanks and '#' before the key are skipped; its case is free.
+    const Read spaced = readText(body + "#  \t# merrowlight_PRESET3D : Format = JSON, Lines = 1\n#AB#\n", true);
+    ASSERT_TRUE(spaced.ok);
+    EXPECT_EQ(spaced.p.editorData, "AB");
+    // A key with nothing after it, or without Lines, starts no block: both
+    // stay comments and a later block is still read.
+    const Read bare = readText("#Merrowlight_Preset3D:\n#Merrowlight_Preset3D: Format = JSON\n" + body +
+                                   "#Merrowlight_Preset3D: Lines = 1\n#XY#\n",
+                               true);
+    ASSERT_TRUE(bare.ok);
+    EXPECT_EQ(bare.p.comments,
+              QStringList({QStringLiteral("Merrowlight_Preset3D:"), QStringLiteral("Merrowlight_Preset3D: Format = JSON")}));
+    EXPECT_EQ(bare.p.editorData, "XY");
+}
+
 TEST(LUTFile, ThreeDlValuesAndDepths)
 {
     auto entries = [](int count, int top) {

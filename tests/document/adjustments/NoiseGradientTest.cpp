@@ -146,3 +146,29 @@ TEST(NoiseGradient, PixelHelpers)
     Orvik::Platform::crtSrand(1); // 41 % 11 = 8: three steps up
     EXPECT_FLOAT_EQ(ditherOffset(5, 1.0f), 0.6f);
 }
+
+TEST(NoiseGradient, EachTrackSamplesItsOwnNoiseCurve)
+{
+    // Track i (the opacities being track 3) samples z = 1007 (i + 1) + 0.5
+    // at x = j / (n / 100 * 500), stretched to 0..1; r = 0.25 weighs octave
+    // k by 1 / 5.5^k.
+    const int n = 300;
+    std::vector<float> colors(3 * static_cast<std::size_t>(n)), opacities(static_cast<std::size_t>(n));
+    const float mins[3] = {0, 0, 0}, maxs[3] = {1, 1, 1};
+    generateNoiseGradient(n, 7, 0.25f, mins, maxs, 3, true, colors.data(), opacities.data());
+    PerlinNoise noise;
+    noise.init(7);
+    noise.setFractal(7, 5.5f, 4.2f);
+    for (int track = 0; track < 4; ++track) {
+        std::vector<double> v(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j)
+            v[std::size_t(j)] = noise.fractal(float(j) / 1500.0f, 0.0f, 1007.0f * float(track + 1) + 0.5f);
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        const double low = *lo, range = *hi - *lo;
+        ASSERT_GT(range, 0.0);
+        for (int j = 0; j < n; ++j) {
+            const float got = track < 3 ? colors[std::size_t(j * 3 + track)] : opacities[std::size_t(j)];
+            ASSERT_NEAR(got, (v[std::size_t(j)] - low) / range, 1e-4) << "track " << track << " entry " << j;
+        }
+    }
+}

@@ -243,6 +243,17 @@ template <class T> void labAgainstReference(const PhotoFilterParams& p)
     }
 }
 
+TEST(PhotoFilter, EveryPresetColourAgainstTheTable)
+{
+    for (int index = 0; index < 20; ++index) {
+        const PhotoFilterParams p = params(50, true, index, {0, 0, 0}, false);
+        const std::array<float, 3> c = photoFilterCoefficients(p);
+        const D3 ref = coefficients(p);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(c[std::size_t(k)], ref[std::size_t(k)], 1e-5) << "preset " << index << " channel " << k;
+    }
+}
+
 TEST(PhotoFilter, RandomPixelsAgainstReference)
 {
     const PhotoFilterParams cases[] = {PhotoFilterParams(), params(80, true, 11, {}, true),

@@ -112,6 +112,37 @@ TEST(SelectiveColor, FloatRowsFollowTheRangeRule)
     }
 }
 
+TEST(SelectiveColor, EachHueRangeFindsItsColours)
+{
+    // Float pixels with distance x = 0.4 from one range alone, absolute
+    // cyan a on red: R - a (1 - x), inside the bounds x R and R + (1 - x)(1 - R).
+    const struct {
+        int range;
+        float cyan;
+        std::vector<float> in, out;
+    } rows[] = {
+        // max(1 - R, 1 - G) + B = 0.2 + 0.2.
+        {Yellows, 0.5f, {0.9f, 0.8f, 0.2f}, {0.6f, 0.8f, 0.2f}},
+        // max(R, B) + 1 - G = 0.3 + 0.1.
+        {Greens, -0.5f, {0.3f, 0.9f, 0.2f}, {0.6f, 0.9f, 0.2f}},
+        // max(1 - G, 1 - B) + R = 0.2 + 0.2.
+        {Cyans, -0.5f, {0.2f, 0.9f, 0.8f}, {0.5f, 0.9f, 0.8f}},
+        // max(R, G) + 1 - B = 0.3 + 0.1.
+        {Blues, -0.5f, {0.3f, 0.2f, 0.9f}, {0.6f, 0.2f, 0.9f}},
+        // max(1 - R, 1 - B) + G = 0.2 + 0.2.
+        {Magentas, 0.5f, {0.9f, 0.2f, 0.8f}, {0.6f, 0.2f, 0.8f}},
+    };
+    for (const auto& r : rows) {
+        PixelPlane plane(ChannelSet(kRGB), -3, {1, 1});
+        for (int c = 0; c < 3; ++c)
+            put<float>(plane, 2 + c, {r.in[std::size_t(c)]});
+        PixelPlane out(ChannelSet(kRGB), -3, {1, 1});
+        applySelectiveColor(plane, out, make(false, {{r.range, {r.cyan, 0, 0, 0}}}), Region(plane.rect()), nullptr);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(get<float>(out, 2 + c)[0], r.out[std::size_t(c)], 1e-5f) << "range " << r.range << " channel " << c;
+    }
+}
+
 template <class T> void allZeroIsExact(std::uint32_t set)
 {
     const PixelPlane src = randomPlane<T>(set | bit(13), {70, 70}, 3);

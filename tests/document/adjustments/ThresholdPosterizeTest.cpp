@@ -129,6 +129,26 @@ TEST(Threshold, LabGreyAlphaAndLoneChannels)
     EXPECT_EQ(std::uint32_t(set), bit(14));
 }
 
+TEST(Threshold, LabNeutralInEveryForm)
+{
+    // a and b become 127, 32767 or 0.5 whatever they were.
+    const auto neutral = [](auto full) {
+        using T = decltype(full);
+        PixelPlane lab(ChannelSet(kLab), typeOf<T>(), {2, 1});
+        put<T>(lab, 9, {T(0), full});
+        put<T>(lab, 10, {T(0), full});
+        put<T>(lab, 11, {full, T(0)});
+        threshold(50).Apply(lab, lab, whole(lab, bit(9)), nullptr, nullptr);
+        EXPECT_EQ(get<T>(lab, 9), (std::vector<T>{T(0), full}));
+        const std::vector<T> a = get<T>(lab, 10), b = get<T>(lab, 11);
+        EXPECT_TRUE(a[1] == a[0] && b[0] == a[0] && b[1] == a[0]);
+        return double(a[0]);
+    };
+    EXPECT_EQ(neutral(std::uint8_t(255)), 127.0);
+    EXPECT_EQ(neutral(std::uint16_t(65535)), 32767.0);
+    EXPECT_EQ(neutral(1.0f), 0.5);
+}
+
 TEST(Threshold, ValueOnTheLevelGivesBlackInEveryForm)
 {
     // Grey RGB pixels have Y equal to their value; at 50 % the level is floor(F / 2), or 0.5 for floats.

@@ -131,6 +131,24 @@ TEST(LayerEffect, EqualityIgnoresDisabledButNotParameters)
     }
 }
 
+TEST(LayerEffect, EveryKindCountsItsCombiners)
+{
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        const LayerEffect::ptr_t a = createLayerEffect(type);
+        LayerEffect::ptr_t b = createLayerEffect(type);
+        ASSERT_TRUE(a.data()->IsEqual(b.data())) << type;
+        b.data()->CombinerRef()->detach()->SetOpacity(0.2f);
+        EXPECT_FALSE(a.data()->IsEqual(b.data())) << type;
+        EXPECT_FALSE(b.data()->IsEqual(a.data())) << type;
+        LayerEffect::ptr_t c = createLayerEffect(type);
+        if (auto* e = qobject_cast<BaseEmboss*>(c.data())) {
+            e->params.shadowCombiner.detach()->SetOpacity(0.2f);
+            EXPECT_FALSE(a.data()->IsEqual(c.data())) << type;
+            EXPECT_FALSE(c.data()->IsEqual(a.data())) << type;
+        }
+    }
+}
+
 // What each kind starts with: mode, opacity and fill opacity of its combiner, and its colour.
 TEST(LayerEffect, DefaultCombinersAndColours)
 {

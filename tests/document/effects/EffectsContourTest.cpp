@@ -111,6 +111,8 @@ TEST(EffectsContour, NamesAndLinearity)
     EXPECT_EQ(EffectsContour::PresetName(-1), QStringLiteral("Custom"));
     EXPECT_EQ(EffectsContour::PresetName(12), QStringLiteral("Custom"));
     EXPECT_EQ(EffectsContour::PresetName(2), QStringLiteral("Cone - Inverted"));
+    EXPECT_EQ(EffectsContour::PresetName(0), QStringLiteral("Linear"));
+    EXPECT_EQ(EffectsContour::PresetName(11), QStringLiteral("Sawtooth 1"));
 
     struct LinRow {
         Points p;

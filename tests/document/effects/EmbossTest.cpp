@@ -14,6 +14,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Orvik::Document;
@@ -101,6 +102,32 @@ TEST(EmbossRelief, LitSidesOfASquare)
             EXPECT_EQ(sampleAt(*t.getChannel(13), 5, 5), 0.0);
             EXPECT_EQ(sampleAt(*t.getChannel(16), 5, 5), 0.0);
         }
+    }
+}
+
+TEST(EmbossRelief, TransposedEdgeUnderTransposedLightShadesTheSame)
+{
+    // A vertical edge lit from the left and a horizontal edge lit from the
+    // top are mirror images across the diagonal: each axis's smoothing and
+    // derivative must match the other's.
+    const ISize size{64, 64};
+    const DataChannel vertical = alphaOf(size, kTypeFloat, [](int x, int) { return x < 30 ? 1.0 : 0.0; });
+    const DataChannel horizontal = alphaOf(size, kTypeFloat, [](int, int y) { return y < 30 ? 1.0 : 0.0; });
+    Bevel b;
+    b.params.smooth = 0;
+    b.params.angle = 0;
+    const PixelPlane v = rendered(b, vertical);
+    b.params.angle = -90;
+    const PixelPlane h = rendered(b, horizontal);
+    for (int id : {13, 16}) {
+        const std::vector<double> sv = samples(*v.getChannel(id), v.rect()), sh = samples(*h.getChannel(id), h.rect());
+        double largest = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                largest = std::max(largest, sv[std::size_t(y * 64 + x)]);
+                ASSERT_NEAR(sv[std::size_t(y * 64 + x)], sh[std::size_t(x * 64 + y)], 1e-4) << id << " at " << x << "," << y;
+            }
+        EXPECT_GT(largest, 0.1) << id;
     }
 }
 
@@ -243,6 +270,28 @@ TEST(EmbossOutput, LayoutOnColourModels)
                                                  {idsOf({12, 13}), 5}};
     for (auto [set, model] : models)
         EXPECT_EQ(colorModelOfPlane(PixelPlane(set, kTypeUInt8, ISize{4, 4})), model) << set.bits();
+}
+
+TEST(EmbossOutput, ARenderOfPartKeepsTheRestOfTheWorkRectangle)
+{
+    // A later render recomputes only the dirty part grown by the margin; the
+    // rest of the work rectangle keeps both parts of the earlier render.
+    const DataChannel alpha = squareAlpha(kTypeUInt8);
+    Bevel b;
+    PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, alpha.size());
+    BufferMgr buffers;
+    IRect area = alpha.rect();
+    b.Render(ChannelRegion(Region(area), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+    const std::vector<double> highlight = samples(*target.getChannel(13), alpha.rect());
+    const std::vector<double> shadow = samples(*target.getChannel(16), alpha.rect());
+    ASSERT_GT(*std::max_element(highlight.begin(), highlight.end()), 0.0);
+    ASSERT_GT(*std::max_element(shadow.begin(), shadow.end()), 0.0);
+    // The corner's margin does not reach the square's band.
+    area = alpha.rect();
+    b.Render(ChannelRegion(Region(IRect{0, 0, 2, 2}), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr,
+             buffers);
+    EXPECT_EQ(samples(*target.getChannel(13), alpha.rect()), highlight);
+    EXPECT_EQ(samples(*target.getChannel(16), alpha.rect()), shadow);
 }
 
 TEST(EmbossOutput, SplitKeepsOneSideAndUniformTiles)
