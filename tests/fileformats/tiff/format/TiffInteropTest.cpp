@@ -419,8 +419,13 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
         const QString out = base.sibling(QStringLiteral("peer.tif"));
         QFile::remove(out);
         QStringList args = p.args;
-        for (QString& a : args)
-            a.replace(QStringLiteral("IN"), p.jpeg ? smoothBase.path : base.path).replace(QStringLiteral("OUT"), out);
+        // Whole arguments only: a temporary folder's random name may hold "IN" or "OUT".
+        for (QString& a : args) {
+            if (a.startsWith(QStringLiteral("IN")))
+                a = (p.jpeg ? smoothBase.path : base.path) + a.mid(2);
+            else if (a == QStringLiteral("OUT"))
+                a = out;
+        }
         QByteArray log;
         ASSERT_TRUE(runTool(p.program, args, &log)) << log.toStdString();
         const QByteArray bytes = OrvikTest::fileBytes(out);
