@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-// The application object without the widget library's hooks, as the view
-// tests need it: its interface scale and the signal that announces a change.
-// Folders and stores live in a root of this process; no network.
+// Tests inside the application object without the widget library's hooks:
+// the format tests (its settings store holds the save options) and the view
+// tests that follow its interface scale. Folders and stores live in a root
+// of this process; no network; the offscreen platform keeps pages headless.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
