@@ -257,7 +257,15 @@ struct TiffFloatDepth : TiffDepthDetail::FloatOut {
         else
             return TiffDepthDetail::unit(plain(v));
     }
-    static Out labAB(Raw v) { return TiffDepthDetail::unit(double(plain(v)) + 0.5); }
+    // a / 255 with 0 neutral; a value above 0.5 is a negative a wrapped
+    // into the top half, as the integer forms' two's complement.
+    static Out labAB(Raw v)
+    {
+        double x = double(plain(v));
+        if (x > 0.5)
+            x -= 1.0;
+        return TiffDepthDetail::unit(x + 128.0 / 255.0);
+    }
     static std::uint32_t index(Raw v) { return TiffDepthDetail::truncatedIndex(double(plain(v))); }
 };
 

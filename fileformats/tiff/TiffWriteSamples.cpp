@@ -51,8 +51,14 @@ template <> struct SampleKind<std::uint16_t> {
 };
 template <> struct SampleKind<float> {
     static constexpr int type = DataStorage::kTypeFloat;
-    // Signed as the integer forms and as the readers take it: 0.5 is neutral.
-    static float labOffset(float v) { return v - 0.5f; }
+    // The engine's (a + 128) / 255 as a / 255, neutral 0, a negative a
+    // wrapped into the top half; only a below -127.5 stays negative, so
+    // that it is not taken for the top of a.
+    static float labOffset(float v)
+    {
+        const float x = v - float(128.0 / 255.0);
+        return x < 0.0f && x >= -0.5f ? x + 1.0f : x;
+    }
     // Into [0, 1]; NaN gives 0.
     static float clean(float v) { return v > 1.0f ? 1.0f : v >= 0.0f ? v : 0.0f; }
 };

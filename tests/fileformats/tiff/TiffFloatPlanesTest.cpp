@@ -208,12 +208,17 @@ TEST(TiffFloatPlanes, FloatingPointSamples)
 
 TEST(TiffFloatPlanes, FloatingPointLabAndPalette)
 {
-    // L takes the unit conversion; a and b are v + 0.5 in [0, 1].
+    // L takes the unit conversion; a and b are a / 255 (above 0.5 a negative
+    // one wrapped into the top half) and become (a + 128) / 255 in [0, 1].
+    const double mid = 128.0 / 255.0;
     EXPECT_EQ(readRow({32, 3, 3, kLab,
                        {bitsOf(0.25f), bitsOf(0.0f), bitsOf(-0.75f), bitsOf(1.5f), bitsOf(0.25f),
                         bitsOf(std::numeric_limits<float>::quiet_NaN())}}),
-              (std::vector<float>{0.25f, 0.5f, 0.0f, 1.0f, 1.0f, 0.75f, 0.0f, 1.0f}));
-    EXPECT_EQ(readRow({16, 3, 3, kLab, {0x3800, 0x0000, 0xB400}}), (std::vector<float>{0.5f, 0.5f, 0.25f, 1.0f}));
+              (std::vector<float>{0.25f, float(mid), 0.0f, 1.0f, 1.0f, float(0.25 + mid), 0.0f, 1.0f}));
+    EXPECT_EQ(readRow({32, 3, 3, kLab, {bitsOf(0.5f), bitsOf(0.75f), bitsOf(0.5f)}}),
+              (std::vector<float>{0.5f, float(mid - 0.25), 1.0f, 1.0f}));
+    EXPECT_EQ(readRow({16, 3, 3, kLab, {0x3800, 0x0000, 0xB400}}),
+              (std::vector<float>{0.5f, float(mid), float(mid - 0.25), 1.0f}));
     // Indices: the value truncated toward zero, low 16 bits; beyond the
     // map of 4 entries black.
     std::vector<std::uint32_t> map = {0, 1, 2, 3, 100, 101, 102, 103, 65535, 65534, 32768, 0};

@@ -2,6 +2,9 @@
 // files of tifffile and ImageMagick read as their writers meant, and ours
 // read by them as we meant. The colour engine holds a and b at 16 bits as
 // (a + 128) * 257, neutral 32896; the file holds a * 256 signed, neutral 0.
+// Float files (ImageMagick's, the format has no rule) hold L / 100 and
+// a / 255 with negatives wrapped into the top half, neutral 0; the engine
+// (a + 128) / 255.
 
 #include "TiffFormatTestSupport.h"
 
@@ -52,6 +55,10 @@ Triple engineLab(const PixelPlane& plane, std::size_t px)
     if (plane.defaultType() == -1) {
         const auto v = samplesOf<std::uint8_t>(plane, kLab, -1);
         return {v[3 * px] * 100.0 / 255, v[3 * px + 1] - 128.0, v[3 * px + 2] - 128.0};
+    }
+    if (plane.defaultType() == -3) {
+        const auto v = samplesOf<float>(plane, kLab, -3);
+        return {v[3 * px] * 100.0, v[3 * px + 1] * 255.0 - 128, v[3 * px + 2] * 255.0 - 128};
     }
     const auto v = samplesOf<std::uint16_t>(plane, kLab, -2);
     return {v[3 * px] * 100.0 / 65535, v[3 * px + 1] / 257.0 - 128, v[3 * px + 2] / 257.0 - 128};
@@ -123,18 +130,21 @@ TEST(TiffLabPeers, PeerFilesReadAsTheirWritersMeant)
             }
         }
     }
-    // ImageMagick's file: the Lab it reads itself, which takes a and b as
-    // 255 / 65535 of the stored value, not 1 / 256 (up to a / 256 apart).
-    {
-        const Loaded l = loadTiff(OrvikTest::fileBytes(QDir(d).filePath("magick16.tif")));
+    // ImageMagick's files: the Lab it reads itself, which at 16 bits takes
+    // a and b as 255 / 65535 of the stored value, not 1 / 256 (up to a / 256
+    // apart), and prints floats through 16-bit steps.
+    for (const char* name : {"magick16", "magickf"}) {
+        SCOPED_TRACE(name);
+        const Loaded l = loadTiff(OrvikTest::fileBytes(QDir(d).filePath(QString::fromLatin1(name) + ".tif")));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const auto want = numberLines(QDir(d).filePath("magick16.txt"));
+        EXPECT_EQ(l.plane.defaultType(), QByteArray(name) == "magickf" ? -3 : -2);
+        const auto want = numberLines(QDir(d).filePath(QString::fromLatin1(name) + ".txt"));
         ASSERT_EQ(want.size(), std::size(kKnownRgb));
         ASSERT_EQ(l.plane.width(), int(want.size()));
         for (std::size_t i = 0; i < want.size(); ++i) {
             const Triple got = engineLab(l.plane, i);
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(got[c], want[i][c], 0.012 + std::abs(want[i][c]) / 256) << "magick16 " << i << " " << c;
+                EXPECT_NEAR(got[c], want[i][c], 0.012 + std::abs(want[i][c]) / 256) << i << " " << c;
         }
     }
 }
@@ -154,7 +164,7 @@ TEST(TiffLabPeers, OurFilesReadByPeersAsWeMeant)
         int type;
         std::uint16_t compression;
         std::uint32_t tile;
-    } cases[] = {{"ours8", -1, 1, 0}, {"ours16", -2, 1, 0}, {"ours16tiles", -2, 1, 16}};
+    } cases[] = {{"ours8", -1, 1, 0}, {"ours16", -2, 1, 0}, {"ours16tiles", -2, 1, 16}, {"oursf", -3, 1, 0}};
     for (const Case& c : cases) {
         PixelPlane plane(ChannelSet(kLab), c.type, Orvik::ISize{int(n), 1});
         std::vector<double> held;
@@ -163,6 +173,10 @@ TEST(TiffLabPeers, OurFilesReadByPeersAsWeMeant)
                 held.push_back(std::round(t[0] * 255 / 100));
                 for (int k = 1; k < 3; ++k)
                     held.push_back(std::min(std::round(t[k]), 127.0) + 128);
+            } else if (c.type == -3) {
+                held.push_back(t[0] / 100);
+                for (int k = 1; k < 3; ++k)
+                    held.push_back((engineRange(t[k]) + 128) / 255);
             } else {
                 held.push_back(std::round(t[0] * 65535 / 100));
                 for (int k = 1; k < 3; ++k)
@@ -180,7 +194,7 @@ TEST(TiffLabPeers, OurFilesReadByPeersAsWeMeant)
         const Saved saved = saveTiff(plane, s);
         ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         OrvikTest::writeFileBytes(QDir(d).filePath(QString::fromLatin1(c.name) + ".tif"), saved.bytes);
-        list += QByteArray(c.name) + (c.type == -1 ? " 8\n" : " 16\n");
+        list += QByteArray(c.name) + (c.type == -1 ? " 8\n" : c.type == -3 ? " 32\n" : " 16\n");
     }
     writeLines(QDir(d).filePath("saved.txt"), list);
     ASSERT_TRUE(OrvikTest::pythonOutput(QStringLiteral("tests/fileformats/tiff/format/tiff_lab_peers.py"),
@@ -189,13 +203,19 @@ TEST(TiffLabPeers, OurFilesReadByPeersAsWeMeant)
         SCOPED_TRACE(c.name);
         const auto peer = numberLines(QDir(d).filePath(QString::fromLatin1(c.name) + ".peer"));
         ASSERT_EQ(peer.size(), n);
-        const bool eight = c.type == -1;
+        const bool eight = c.type == -1, real = c.type == -3;
         for (std::size_t i = 0; i < n; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(peer[i][0], kKnownLab[i][0], eight ? 0.2 : 0.001);
-            for (int k = 1; k < 3; ++k)
+            // ImageMagick prints a float file's Lab through 16-bit steps.
+            EXPECT_NEAR(peer[i][0], kKnownLab[i][0], eight ? 0.2 : real ? 0.002 : 0.001);
+            for (int k = 1; k < 3; ++k) {
+                // The float form wraps -127.5 to 0.5, its top: below that a
+                // stays negative, which ImageMagick takes for 0 (we read it).
+                if (real && kKnownLab[i][k] < -127.5)
+                    continue;
                 EXPECT_NEAR(peer[i][k], eight ? std::min(std::round(kKnownLab[i][k]), 127.0) : engineRange(kKnownLab[i][k]),
-                            eight ? 0.0 : 0.5 / 256 + 0.5 / 257);
+                            eight ? 0.0 : real ? 0.006 : 0.5 / 256 + 0.5 / 257);
+            }
             // ImageMagick's own white is one level green.
             if (kKnownLab[i][1] == 0 && kKnownLab[i][2] == 0) {
                 EXPECT_LE(std::abs(peer[i][3] - peer[i][4]), 1);

@@ -52,8 +52,8 @@ struct PlaneDraw {
 };
 
 // The samples of the plane as TIFF stores them: colours then alpha when
-// written; Lab a and b signed (two's complement, 0.5 neutral for floats,
-// 1/256 of a unit a step at 16 bits);
+// written; Lab a and b signed (two's complement; floats a / 255 with
+// negatives wrapped into the top half; 1/256 of a unit a step at 16 bits);
 // floats within [0, 1] with NaN 0.
 QByteArray storedSamples(const std::vector<double>& held, int n, int written, int type, bool lab)
 {
@@ -67,8 +67,11 @@ QByteArray storedSamples(const std::vector<double>& held, int n, int written, in
         if (type == -3) {
             float f = float(v);
             f = std::isnan(f) ? 0.0f : f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f;
-            if (signedAb)
-                f -= 0.5f;
+            if (signedAb) { // a / 255, negatives from -127.5 wrapped into the top half
+                f -= float(128.0 / 255.0);
+                if (f < 0.0f && f >= -0.5f)
+                    f += 1.0f;
+            }
             out.append(reinterpret_cast<const char*>(&f), 4);
         } else {
             const int top = type == -1 ? 256 : 65536;
@@ -360,7 +363,7 @@ TEST(TiffSavedPlanes, OtherReadersDecodeThePlanesAsSaved)
                     for (std::uint8_t v : samplesOf<std::uint8_t>(back.plane, c.written, -1))
                         got.push_back(v);
                 ASSERT_EQ(got.size(), c.held.size());
-                // Float Lab a and b pass through v - 0.5 and back; 16-bit
+                // Float Lab a and b pass through a / 255 and back; 16-bit
                 // ones through the file's coarser steps (one level apart).
                 const bool lab16 = (c.written & 0x1FFEu) == kLab && c.plane.defaultType() == -2;
                 const double tolerance = c.plane.defaultType() == -3 ? 1e-7 : lab16 ? 1.0 : 0.0;

@@ -37,12 +37,15 @@ def plane_form(case, d):
 
 
 def stored_form(case, want):
-    """Float Lab a and b as stored: v - 0.5, in single precision; 16-bit
-    ones from the plane's (a + 128) * 257 to the file's (a + 128) * 256,
-    rounded."""
+    """Float Lab a and b as stored: a / 255 from the plane's (a + 128) / 255,
+    in single precision, a negative one from -127.5 wrapped into the top
+    half; 16-bit ones from the plane's (a + 128) * 257 to the file's
+    (a + 128) * 256, rounded."""
     if case["model"] == "lab" and case["type"] == -3:
         want = want.copy()
-        want[..., 1:3] = (want[..., 1:3].astype(np.float32) - np.float32(0.5)).astype(np.float64)
+        x = want[..., 1:3].astype(np.float32) - np.float32(128.0 / 255.0)
+        x = np.where((x < 0) & (x >= np.float32(-0.5)), x + np.float32(1), x)
+        want[..., 1:3] = x.astype(np.float64)
     elif case["model"] == "lab" and case["type"] == -2:
         want = want.copy()
         want[..., 1:3] = np.floor((want[..., 1:3] * 256 + 128) / 257)
