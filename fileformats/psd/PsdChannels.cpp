@@ -180,7 +180,7 @@ void convertRow(const std::uint8_t* stored, int depth, bool invert, bool labAB, 
         const auto* in = reinterpret_cast<const std::uint16_t*>(stored);
         auto* o = reinterpret_cast<std::uint16_t*>(out);
         for (std::uint32_t x = 0; x < count; ++x)
-            o[x] = invert ? std::uint16_t(65535 - in[x * step]) : labAB ? psdLabFromFile(in[x * step]) : in[x * step];
+            o[x] = invert ? std::uint16_t(65535 - in[x * step]) : labAB ? labFromFile16(in[x * step]) : in[x * step];
         break;
     }
     default: {
@@ -604,7 +604,7 @@ void PsdFileStruct::writeMergedImage(const PixelPlane& plane, bool alpha, int co
                 } else if (esize == 2) {
                     auto* p = reinterpret_cast<std::uint16_t*>(row);
                     for (int x = 0; x < w; ++x)
-                        p[x] = qToBigEndian(invert ? std::uint16_t(65535 - p[x]) : labAB ? psdLabToFile(p[x]) : p[x]);
+                        p[x] = qToBigEndian(invert ? std::uint16_t(65535 - p[x]) : labAB ? labToFile16(p[x]) : p[x]);
                 } else {
                     auto* p = reinterpret_cast<std::uint32_t*>(row);
                     for (int x = 0; x < w; ++x)

@@ -7,6 +7,7 @@
 
 #include "document/DocPath.h"
 #include "fileformats/BaseReadWrite.h"
+#include "fileformats/LabSamples.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdLayerRecord.h"
@@ -32,21 +33,11 @@ class Layer;
 
 namespace Orvik::Document::FileFormat {
 
-// 16-bit Lab a and b: the file holds a * 256 + 32768 (neutral 32768), the
-// engine (a + 128) * 257 (neutral 32896). Reading holds a above 127, which
-// the engine cannot reach, at 65535; both ways round to nearest.
+// Channels 10 and 11 of a Lab image, a and b, on the files' 16-bit scale
+// (LabSamples.h).
 inline bool isPsdLabAB(int channelId)
 {
     return channelId == 10 || channelId == 11;
-}
-inline std::uint16_t psdLabFromFile(std::uint16_t v)
-{
-    const std::uint32_t e = (std::uint32_t(v) * 257u + 128u) >> 8;
-    return std::uint16_t(e < 65535u ? e : 65535u);
-}
-inline std::uint16_t psdLabToFile(std::uint16_t v)
-{
-    return std::uint16_t((std::uint32_t(v) * 256u + 128u) / 257u);
 }
 
 // Progress of the channel readers; this one reports nothing.

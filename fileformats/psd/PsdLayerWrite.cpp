@@ -102,7 +102,7 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRec
         if (esize == 2 && labAB) {
             auto* p = reinterpret_cast<std::uint16_t*>(row);
             for (int x = 0; x < w; ++x)
-                p[x] = psdLabToFile(p[x]);
+                p[x] = labToFile16(p[x]);
         }
         if (compression == 1) {
             if (esize == 2) {
@@ -659,7 +659,7 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
                 auto* o = reinterpret_cast<std::uint16_t*>(out);
                 for (int x = 0; x < w; ++x) {
                     const std::uint16_t v = swapped ? qFromBigEndian(in[x]) : in[x];
-                    o[x] = invert ? std::uint16_t(65535 - v) : labAB ? psdLabFromFile(v) : v;
+                    o[x] = invert ? std::uint16_t(65535 - v) : labAB ? labFromFile16(v) : v;
                 }
             } else {
                 auto* in = reinterpret_cast<const std::uint32_t*>(row.data());

@@ -5,6 +5,7 @@
 // element, the Lab a and b rule, the MinIsWhite inversion, the palette index
 // and the ColorMap conversion. Included by TiffSampleReaders.h.
 
+#include "fileformats/LabSamples.h"
 #include "fileformats/tiff/TiffFileStruct.h"
 
 #include <algorithm>
@@ -65,17 +66,16 @@ struct TiffIntDepth {
         else
             return Out(std::uint32_t(v) * kTop / kMax);
     }
-    // a and b are two's complement: half the range added with wrap-around.
-    // Into 16-bit elements the file's a / 256 - 128 then becomes the
-    // engine's (a + 128) * 257, so that stored 0 is its neutral 32896 (the
-    // top 255 levels, a above 127, are held at 65535).
+    // a and b are two's complement: half the range added with wrap-around
+    // gives (a + 128) * 256 in 16-bit elements, then the engine's scale, so
+    // that stored 0 is its neutral 32896.
     static Out labAB(Raw v)
     {
         const Out u = Out(scale(v) + kTop / 2 + 1);
         if constexpr (N <= 8)
             return u;
         else
-            return Out(std::min<std::uint32_t>((std::uint32_t(u) * 257u + 128u) >> 8, 65535u));
+            return labFromFile16(u);
     }
     static Out invert(Out v) { return Out(kTop - v); }
     static std::uint32_t index(Raw v) { return v; }

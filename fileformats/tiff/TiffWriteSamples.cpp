@@ -4,6 +4,7 @@
 #include "fileformats/tiff/TiffFileStruct.h"
 
 #include "fileformats/FileFormatError.h"
+#include "fileformats/LabSamples.h"
 #include "fileformats/codecs/BaseCodec.h"
 #include "fileformats/codecs/tiff/TiffCodec.h"
 #include "storage/PixelFormat.h"
@@ -41,12 +42,8 @@ template <> struct SampleKind<std::uint8_t> {
 };
 template <> struct SampleKind<std::uint16_t> {
     static constexpr int type = DataStorage::kTypeUInt16;
-    // The engine's (a + 128) * 257 as the file's signed a * 256, rounded:
-    // its neutral 32896 is stored as 0.
-    static std::uint16_t labOffset(std::uint16_t v)
-    {
-        return std::uint16_t(((std::uint32_t(v) * 256u + 128u) / 257u) ^ 0x8000u);
-    }
+    // The file's signed a * 256: the engine's neutral 32896 is stored as 0.
+    static std::uint16_t labOffset(std::uint16_t v) { return std::uint16_t(labToFile16(v) ^ 0x8000u); }
     static std::uint16_t clean(std::uint16_t v) { return v; }
 };
 template <> struct SampleKind<float> {
