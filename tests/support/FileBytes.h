@@ -64,4 +64,18 @@ inline void assertWriteFile(const QString& path, const QByteArray& bytes, Folder
     ASSERT_TRUE(writeFileBytes(path, bytes, folder)) << "cannot write " << path.toStdString();
 }
 
+// A path as one word of a shell command, whatever it holds (a temporary
+// folder's name may have spaces).
+inline std::string shellArg(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+inline QString shellArg(const QString& s)
+{
+    return QString::fromStdString(shellArg(s.toStdString()));
+}
+
 } // namespace OrvikTest

@@ -358,7 +358,8 @@ TEST(LUTData, OneDimensionalStageAgainstImageMagickClut)
                 f.put(char(s & 255));
             }
     }
-    run("convert " + in + " " + clut + " -interpolate bilinear -clut -depth 8 " + out);
+    run("convert " + OrvikTest::shellArg(in) + " " + OrvikTest::shellArg(clut) + " -interpolate bilinear -clut -depth 8 " +
+        OrvikTest::shellArg(out));
     const std::vector<int> theirs = readPpm(out);
     PixelPlane p(ChannelSet(kRGB), -1, {256, 1});
     std::vector<std::uint8_t> c[3];
@@ -399,7 +400,8 @@ TEST(LUTData, TrilinearStageAgainstImageMagickHaldClut)
     for (int& v : px)
         v = d(rng);
     writePpm(in, px, 64, 64);
-    run("convert " + in + " " + h + " -hald-clut -depth 8 " + out);
+    run("convert " + OrvikTest::shellArg(in) + " " + OrvikTest::shellArg(h) + " -hald-clut -depth 8 " +
+        OrvikTest::shellArg(out));
     const std::vector<int> theirs = readPpm(out);
     std::vector<std::uint8_t> c[3];
     for (std::size_t i = 0; i < px.size(); ++i)

@@ -44,6 +44,8 @@ public:
     {
         return dir_.filePath(QString::fromStdString(name)).toStdString();
     }
+    // The file's path as one word of a shell command.
+    std::string arg(const std::string& name) const { return OrvikTest::shellArg(file(name)); }
 
 private:
     QTemporaryDir dir_;
@@ -59,7 +61,7 @@ inline void runScript(const Scratch& dir, const std::string& name, const std::st
 {
     const std::string script = dir.file(name);
     writeText(script, commands);
-    EXPECT_EQ(std::system(("sh " + script + " >" + script + ".log 2>&1").c_str()), 0)
+    EXPECT_EQ(std::system(("sh " + OrvikTest::shellArg(script) + " >" + OrvikTest::shellArg(script + ".log") + " 2>&1").c_str()), 0)
         << OrvikTest::fileString(script + ".log");
 }
 
@@ -119,8 +121,9 @@ inline OcioOutputs ocioMap(const Scratch& dir, const std::vector<Points>& files)
         }
         const std::string p = dir.file("probe" + std::to_string(i) + ".cube");
         writeText(p, probe);
-        checks += "ociobakelut --lut " + p + " --lut " + files[i].lut + " --format iridas_cube --cubesize " +
-                  std::to_string(n) + " " + dir.file("out" + std::to_string(i) + ".cube") + " || true\n";
+        checks += "ociobakelut --lut " + OrvikTest::shellArg(p) + " --lut " + OrvikTest::shellArg(files[i].lut) +
+                  " --format iridas_cube --cubesize " + std::to_string(n) + " " +
+                  dir.arg("out" + std::to_string(i) + ".cube") + " || true\n";
     }
     runScript(dir, "check.sh", checks);
 

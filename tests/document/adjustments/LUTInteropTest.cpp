@@ -82,7 +82,7 @@ TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
     std::string bakes = "set -e\n"; // every bake must succeed
     for (const Row& r : rows)
         bakes += "ociobakelut --power 1.5 1.2 0.8 --sat 0.7 --offset 0.02 0.0 -0.01 --format " +
-                 std::string(r.format) + " --cubesize " + std::to_string(r.size) + " " + dir.file(r.name) +
+                 std::string(r.format) + " --cubesize " + std::to_string(r.size) + " " + dir.arg(r.name) +
                  "\n";
     lis::runScript(dir, "bake.sh", bakes);
     std::vector<Reading> files;

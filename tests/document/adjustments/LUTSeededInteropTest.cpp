@@ -649,18 +649,18 @@ void makeCases(unsigned seed, const Scratch& dir, bool big, SeedCases& out)
         if (shaper) {
             const std::string cfg = dir.file(tag + "bake" + std::to_string(i) + ".ocio");
             writeText(cfg, shaperConfig(rng));
-            cmd += " --iconfig " + cfg + " --inputspace lin --shaperspace shp --outputspace out";
+            cmd += " --iconfig " + OrvikTest::shellArg(cfg) + " --inputspace lin --shaperspace shp --outputspace out";
         } else {
             std::string chain = cdlChain(rng, crosstalk);
             if (crosstalk && !readable.empty() && chance(rng, 0.4)) {
                 const std::size_t pick = std::size_t(uniformInt(rng, 0, int(readable.size()) - 1));
-                const std::string lut = " --lut " + dir.file(readable[pick]);
+                const std::string lut = " --lut " + dir.arg(readable[pick]);
                 chain = chance(rng, 0.5) ? lut + chain : chain + lut;
             }
             cmd += chain;
         }
         c.how = cmd;
-        out.bakes += cmd + " " + dir.file(c.name) + "\n";
+        out.bakes += cmd + " " + dir.arg(c.name) + "\n";
         out.cases.push_back(c);
         readable.push_back(c.name);
     }

@@ -737,11 +737,11 @@ TEST(PngDecode, NetpbmKeysPalettesAndSplitDataMatchLibpng)
     };
     for (const char* size : {"37x23", "1x1", "1x17", "17x1"}) {
         ASSERT_TRUE(runTool("convert", {"-seed", "3", "-size", size, "plasma:", "-depth", "8", src}));
-        ASSERT_TRUE(runTool("sh", {"-c", QString("ppmtopgm %1 | pnmdepth 3 | pnmdepth 255 > %2").arg(src, mask)}));
+        ASSERT_TRUE(runTool("sh", {"-c", QString("ppmtopgm %1 | pnmdepth 3 | pnmdepth 255 > %2").arg(OrvikTest::shellArg(src), OrvikTest::shellArg(mask))}));
         for (const Case& c : cases) {
-            ASSERT_TRUE(runTool("sh", {"-c", QString("(%1) < %2 > %3").arg(c.pipeline, src, img)})) << c.name;
+            ASSERT_TRUE(runTool("sh", {"-c", QString("(%1) < %2 > %3").arg(c.pipeline, OrvikTest::shellArg(src), OrvikTest::shellArg(img))})) << c.name;
             QByteArray plain;
-            ASSERT_TRUE(runTool("pnmtoplainpnm", {img}, &plain));
+            ASSERT_TRUE(runTool("pamtopnm", {"-plain", img}, &plain));
             for (bool interlaced : {false, true}) {
                 QStringList args;
                 if (interlaced)
@@ -751,7 +751,7 @@ TEST(PngDecode, NetpbmKeysPalettesAndSplitDataMatchLibpng)
                 else if (QByteArray(c.name) == "palette-alpha")
                     args << "-alpha" << mask;
                 QByteArray png;
-                ASSERT_TRUE(runTool("sh", {"-c", "pnmtopng " + args.join(' ') + " " + img}, &png)) << c.name;
+                ASSERT_TRUE(runTool("pnmtopng", args << img, &png)) << c.name;
                 for (const QByteArray& file : {png, splitImageData(png)}) {
                     SCOPED_TRACE(std::string(c.name) + " " + size + (interlaced ? " interlaced" : "") +
                                  (file.size() > png.size() ? " split" : ""));
