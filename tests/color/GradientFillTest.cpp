@@ -7,6 +7,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
+#include "support/FileBytes.h"
 
 #include <QColor>
 #include <QTemporaryDir>
@@ -66,7 +67,7 @@ std::vector<int> convertFx(int width, int height, const std::string& fx)
     QTemporaryDir dir;
     const std::string out = (dir.path() + "/fx.pgm").toStdString();
     const std::string cmd = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-                            " xc:black -fx '" + fx + "' -depth 16 -compress none " + out;
+                            " xc:black -fx '" + fx + "' -depth 16 -compress none " + OrvikTest::shellArg(out);
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream f(out);
     std::string magic;

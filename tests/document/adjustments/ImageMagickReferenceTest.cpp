@@ -9,6 +9,7 @@
 #include "document/adjustments/Adjustment_Threshold.h"
 
 #include "AdjustmentTestSupport.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ std::vector<int> convert(const std::vector<int>& in, bool wide, const std::strin
     const std::string a = (dir.path() + "/in.pgm").toStdString();
     const std::string b = (dir.path() + "/out.pgm").toStdString();
     writePgm(a, in, wide, in.size() > 4096 ? 256 : 0);
-    const std::string cmd = "convert " + a + " " + extra + " " + args + " -depth " + (wide ? "16 " : "8 ") + b;
+    const std::string cmd = "convert " + OrvikTest::shellArg(a) + " " + extra + " " + args + " -depth " +
+                            (wide ? "16 " : "8 ") + OrvikTest::shellArg(b);
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return readPgm(b, wide);
 }
@@ -141,7 +143,7 @@ TEST(ImageMagickReference, CurvesAgainstColourLookupTable)
     const std::string clut = (dir.path() + "/clut.pgm").toStdString();
     writePgm(clut, std::vector<int>(t.table.begin(), t.table.end()), false);
     const std::vector<int> in = samples(false);
-    const std::vector<int> theirs = convert(in, false, clut + " -interpolate integer -clut");
+    const std::vector<int> theirs = convert(in, false, OrvikTest::shellArg(clut) + " -interpolate integer -clut");
     EXPECT_EQ(ours<std::uint8_t>(a, in), theirs);
 }
 
@@ -170,7 +172,7 @@ TEST(ImageMagickReference, CurvesAgainstColourLookupTable16Bit)
         std::vector<int> in(65536);
         for (int v = 0; v < 65536; ++v)
             in[v] = v;
-        const std::vector<int> theirs = convert(in, true, clut + " -interpolate bilinear -clut");
+        const std::vector<int> theirs = convert(in, true, OrvikTest::shellArg(clut) + " -interpolate bilinear -clut");
         const std::vector<int> mine = ours<std::uint16_t>(a, in);
         ASSERT_EQ(theirs.size(), mine.size());
         for (int v = 0; v < 65536; ++v) {
