@@ -178,6 +178,17 @@ TEST(ChannelRegionOps, RecordOperations)
     EXPECT_EQ(f.channels(), ChannelSet(1u << 13));
     f.clearChannel(13);
     EXPECT_TRUE(f.isEmpty());
+    // Either end of the colour ids clears the colour group; ids outside every group nothing.
+    const struct {
+        int id;
+        std::uint32_t left;
+    } clears[] = {{1, 1u << 13}, {12, 1u << 13}, {17, a.channels()}, {0, a.channels()}, {18, a.channels()}};
+    for (const auto& c : clears) {
+        ChannelRegion h = a;
+        h.clearChannel(c.id);
+        EXPECT_EQ(h.channels(), ChannelSet(c.left)) << c.id;
+        EXPECT_EQ(h.colorRegion().isEmpty(), c.left == (1u << 13)) << c.id;
+    }
 
     // addRegion with an empty region or set changes nothing.
     ChannelRegion g;

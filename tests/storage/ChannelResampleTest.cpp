@@ -197,6 +197,39 @@ TEST(ChannelResample, ClippingAndUntouchedElements)
     EXPECT_FALSE(dst.reduceAverage(src, {0, 0, 0, 0}, src.rect()));     // empty destination
 }
 
+// A source rectangle reaching above and left of the channel: destination
+// samples whose source row or column lies outside keep their value, the rest
+// are written. Scale 2: destination 0..9 maps to source -20..-1.
+TEST(ChannelResample, SamplesMappedOutsideTheSourceKeepTheirValue)
+{
+    DataChannel src({40, 40}, kTypeUInt16);
+    std::vector<std::uint16_t> ramp(40 * 40);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = std::uint16_t(i); // below the marker everywhere
+    setData(src, src.rect(), ramp.data(), 0);
+    const std::uint16_t marker = 4242;
+    for (const int filter : {0, 1, 2}) {
+        DataChannel dst({30, 30}, kTypeUInt16);
+        dst.fillRect(dst.rect(), &marker);
+        const IRect from{-20, -20, 40, 40};
+        const bool done = filter == 0   ? dst.resampleNearest(src, dst.rect(), from)
+                          : filter == 1 ? dst.resampleBilinear(src, dst.rect(), from)
+                                        : dst.resampleBicubic(src, dst.rect(), from);
+        ASSERT_TRUE(done) << filter;
+        const std::vector<std::uint16_t> v = read<std::uint16_t>(dst, dst.rect());
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const bool outside = x < 10 || y < 10;
+                ASSERT_EQ(v[std::size_t(y * 30 + x)] == marker, outside) << filter << ": " << x << "," << y;
+            }
+        // A destination rectangle wholly outside the channel: nothing to do, and done.
+        EXPECT_TRUE(filter == 0   ? dst.resampleNearest(src, {100, 0, 130, 30}, src.rect())
+                    : filter == 1 ? dst.resampleBilinear(src, {100, 0, 130, 30}, src.rect())
+                                  : dst.resampleBicubic(src, {100, 0, 130, 30}, src.rect()))
+            << filter;
+    }
+}
+
 TEST(ChannelResample, ReduceAverage)
 {
     std::vector<std::uint8_t> v(100, 1);

@@ -236,6 +236,13 @@ TEST(DataChannel, CopyRectSharesWholeTilesAndConverts)
     std::uint8_t v3[3] = {1, 1, 1};
     EXPECT_TRUE(opaque.isUniform(v3));
     EXPECT_EQ(v3[0], 0);
+
+    // A piece copied onto itself from a channel sharing the tiles leaves
+    // every tile shared, the first one too.
+    DataChannel same(src);
+    same.copyRect(src, {1, 1, 127, 127}, {1, 1});
+    for (int n = 0; n < same.tileCount(); ++n)
+        EXPECT_EQ(same.tileRecord(n), src.tileRecord(n)) << "tile " << n;
 }
 
 // A copy from a channel sharing every tile with the destination, shifted
@@ -397,6 +404,13 @@ TEST(DataChannel, UniformQueries)
     EXPECT_TRUE(ch.isUniform({1, 1, 2, 2}, &got));
     EXPECT_EQ(got, 5);
     EXPECT_TRUE(ch.isUniform({500, 500, 600, 600}, nullptr));
+    // Tiles each of one value, the values differing.
+    DataChannel two({128, 64}, -1);
+    const std::uint8_t one = 1, other = 2;
+    two.fillRect({0, 0, 64, 64}, &one);
+    two.fillRect({64, 0, 128, 64}, &other);
+    EXPECT_FALSE(two.isUniform(&got));
+    EXPECT_FALSE(two.isUniform({63, 0, 65, 1}, &got));
 
     // A tile kept by resize becomes an edge tile: only its part inside the
     // channel counts, though it was written as a whole.

@@ -175,25 +175,28 @@ TEST(PlaneFills, MaskedFillServesItsTypePairs)
 }
 
 // A rectangle that cuts through tiles where the mask is uniformly 0 and
-// ends one column into the last tile column: painted exactly inside it.
+// ends one column (or one row) into the last tile column (row): painted
+// exactly inside it.
 TEST(PlaneFills, MaskedFillStaysInsideItsRectangle)
 {
     const ISize size{130, 70};
-    const IRect rect{10, 3, 129, 69};
-    PixelPlane plane = PlaneTestUtil::patternPlane(kRgb, size);
-    DataChannel mask(size, kTypeUInt8);
-    const std::uint8_t high = 200;
-    mask.fillRect(IRect{70, 5, 72, 6}, &high);
-    const std::uint8_t pixel[3] = {77, 77, 77};
-    fillPixelWhereMaskZero(plane, rect, mask, pixel);
-    const auto after = PlaneTestUtil::read<std::uint8_t>(*plane.getChannel(kChGreen));
-    const auto before = PlaneTestUtil::read<std::uint8_t>(*PlaneTestUtil::patternPlane(kRgb, size).getChannel(kChGreen));
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            const bool painted = rect.contains(x, y) && !(y == 5 && (x == 70 || x == 71));
-            const std::size_t i = std::size_t(y) * std::size_t(size.width) + std::size_t(x);
-            ASSERT_EQ(after[i], painted ? 77 : before[i]) << x << "," << y;
-        }
+    for (const IRect rect : {IRect{10, 3, 129, 69}, IRect{10, 3, 120, 65}}) {
+        PixelPlane plane = PlaneTestUtil::patternPlane(kRgb, size);
+        DataChannel mask(size, kTypeUInt8);
+        const std::uint8_t high = 200;
+        mask.fillRect(IRect{70, 5, 72, 6}, &high);
+        const std::uint8_t pixel[3] = {77, 77, 77};
+        fillPixelWhereMaskZero(plane, rect, mask, pixel);
+        const auto after = PlaneTestUtil::read<std::uint8_t>(*plane.getChannel(kChGreen));
+        const auto before =
+            PlaneTestUtil::read<std::uint8_t>(*PlaneTestUtil::patternPlane(kRgb, size).getChannel(kChGreen));
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const bool painted = rect.contains(x, y) && !(y == 5 && (x == 70 || x == 71));
+                const std::size_t i = std::size_t(y) * std::size_t(size.width) + std::size_t(x);
+                ASSERT_EQ(after[i], painted ? 77 : before[i]) << x << "," << y;
+            }
+    }
 }
 
 // A mask uniform over the rectangle, of the wider served types (a plane of

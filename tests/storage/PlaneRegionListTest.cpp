@@ -74,6 +74,24 @@ TEST(PlaneRegionList, AddDirtyRectSpreadsOverTheLevels)
         EXPECT_TRUE(sameArea(c.level(i).dirty.region(13), Region(want[i])));
     }
 
+    // An odd height: the coarser levels round the bottom up as they do the right.
+    PlaneRegionList odd = prlBuilt({300, 301}, 64);
+    odd.clearDirty();
+    odd.addDirtyRect({10, 290, 11, 291}, ChannelSet(1u << 13));
+    const IRect wantOdd[] = {{0, 256, 64, 301}, {0, 128, 32, 151}, {0, 64, 16, 76}, {0, 32, 8, 38}};
+    ASSERT_EQ(odd.levelCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(sameArea(odd.level(i).dirty.region(13), Region(wantOdd[i]))) << "level " << i;
+
+    // A record's region for a channel it does not hold marks no level.
+    PlaneRegionList stale = prlBuilt({300, 300}, 64);
+    stale.clearDirty();
+    ChannelRegion rec(Region(IRect{0, 0, 10, 10}), ChannelSet((1u << 13) | (1u << 14)));
+    rec.setChannels(ChannelSet(1u << 13));
+    stale.addDirty(rec);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stale.level(i).dirty.channels(), ChannelSet(1u << 13)) << "level " << i;
+
     // Nothing for no channels, no area or no levels.
     l.clearDirty();
     l.addDirtyRect({0, 0, 10, 10}, ChannelSet(0));

@@ -247,6 +247,20 @@ TEST(ChannelRegion, GroupsAndSet)
     EXPECT_EQ(&cr.region(12), &cr.colorRegion());
     EXPECT_EQ(cr.mutableRegion(12), &cr.colorRegion());
     EXPECT_EQ(cr.mutableRegion(18), nullptr);
+    // The group ranges at their ends: 1..12 colour, 13..17 their own, else none.
+    const struct {
+        int id;
+        const Region* group;
+    } ends[] = {{0, nullptr},         {1, &cr.colorRegion()}, {12, &cr.colorRegion()},
+                {13, &cr.region(13)}, {17, &cr.region(17)},   {18, nullptr}};
+    for (const auto& e : ends) {
+        EXPECT_EQ(cr.mutableRegion(e.id), e.group) << e.id;
+        if (e.group)
+            EXPECT_EQ(&cr.region(e.id), e.group) << e.id;
+        else
+            EXPECT_TRUE(cr.region(e.id).isEmpty()) << e.id;
+    }
+    EXPECT_NE(&cr.region(13), &cr.region(17));
 
     ChannelRegion s;
     s.set((1u << 2) | (1u << 3) | (1u << 13), {0, 0, 8, 8});
