@@ -126,6 +126,20 @@ TEST(BoxMean, CancelKeepsRowsDone)
     EXPECT_EQ(v, 0.0f);
 }
 
+TEST(BoxMean, ProgressCountsTheRowsOfTheRegion)
+{
+    // The stage counts the rows of the rectangles (30 + 50); each rectangle
+    // steps once for its first sums and once per row.
+    const DataChannel src = randomFloat(ISize{64, 100}, 7);
+    DataChannel dst(src.size(), -3);
+    ProgressData progress(true);
+    Region region(IRect(0, 0, 10, 30));
+    region.add(IRect(20, 40, 64, 90));
+    boxMean(dst, src, 2, region, &progress);
+    EXPECT_EQ(progress.stepCount(), 80);
+    EXPECT_EQ(progress.stepsDone(), 82);
+}
+
 TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
 {
     const ISize size{70, 300}; // five strips
