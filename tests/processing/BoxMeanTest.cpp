@@ -169,6 +169,25 @@ TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
     const DataChannel& readOnly = ch;
     StripCache ro(size, 1, readOnly);
     EXPECT_THROW(ro.strip(400), std::out_of_range);
+
+    // Four entries: four strips loaded in a row stay cached together, and a
+    // fifth replaces the first loaded.
+    DataChannel tall = randomFloat(ISize{8, 384}, 8);
+    StripCache four(tall.size(), 129, tall);
+    ASSERT_EQ(four.entryCount(), 4);
+    StripCache::Entry* held[4];
+    for (int k = 0; k < 4; ++k)
+        held[k] = &four.strip(64 * k);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(&four.strip(64 * k), held[k]) << k;
+        EXPECT_EQ(held[k]->strip, k);
+    }
+    EXPECT_EQ(&four.strip(256), held[0]);
+
+    // Only a float channel covering the size is cached.
+    const DataChannel bytes(size, -1), narrow(ISize{69, 300}, -3), shallow(ISize{70, 299}, -3);
+    for (const DataChannel* bad : {&bytes, &narrow, &shallow})
+        EXPECT_THROW(StripCache(size, 1, *bad), std::invalid_argument) << bad->type() << " " << bad->width();
 }
 
 TEST(StripCache, LostWriteBackIsLoggedOnDestruction)
