@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 using namespace Orvik;
@@ -178,6 +179,7 @@ TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
     StripCache::Entry* held[4];
     for (int k = 0; k < 4; ++k)
         held[k] = &four.strip(64 * k);
+    EXPECT_EQ(std::set<StripCache::Entry*>(held, held + 4).size(), 4u);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(&four.strip(64 * k), held[k]) << k;
         EXPECT_EQ(held[k]->strip, k);
