@@ -247,6 +247,32 @@ TEST(ApplyProcessing, InPlaceProcessingReadsBeforeWriting)
             EXPECT_EQ(elementAt(a, x, y), elementAt(copy, x, y));
 }
 
+TEST(ApplyProcessing, LaterPieceOfATileReadsWhatAnEarlierPieceWrote)
+{
+    // Source 1 is the destination itself 16 columns to the left; source 2,
+    // whose tile edge falls on column 48, cuts the tile into two pieces.
+    // The second piece reads columns 32..47, written by the first over a
+    // tile that was uniform before.
+    struct PickSecond : BaseDataProcessing {
+        int getArgType(int) const override { return -1; }
+        void process3(void* dst, const void* s1, const void* s2, const ISize& size, int) override
+        {
+            auto* d = static_cast<std::uint8_t*>(dst);
+            auto* a = static_cast<const std::uint8_t*>(s1);
+            auto* b = static_cast<const std::uint8_t*>(s2);
+            for (int r = 0; r < size.height; ++r)
+                for (int c = 0; c < size.width; ++c)
+                    d[r * 64 + c] = b[r * 64 + c] ? b[r * 64 + c] : a[r * 64 + c];
+        }
+    } op;
+    DataChannel dst({64, 64}, -1), s2({80, 64}, -1);
+    fillAll(s2, [](int x, int) { return x < 64 ? 7 : 0; });
+    applyProcessing(op, dstArg(dst, {16, 0, 64, 64}), {&dst, 16, 0}, {&s2, -16, 0});
+    for (int y : {0, 33, 63})
+        for (int x : {0, 15, 16, 47, 48, 63})
+            EXPECT_EQ(elementAt(dst, x, y), x < 16 ? 0 : 7) << x << "," << y;
+}
+
 TEST(ApplyProcessing, TypeMismatchThrowsBeforeAnyWrite)
 {
     DataChannel dst({64, 64}, -2), s1({64, 64}, -1), s2({64, 64}, -3);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 using namespace Orvik;
@@ -126,6 +127,20 @@ TEST(BoxMean, CancelKeepsRowsDone)
     EXPECT_EQ(v, 0.0f);
 }
 
+TEST(BoxMean, ProgressCountsTheRowsOfTheRegion)
+{
+    // The stage counts the rows of the rectangles (30 + 50); each rectangle
+    // steps once for its first sums and once per row.
+    const DataChannel src = randomFloat(ISize{64, 100}, 7);
+    DataChannel dst(src.size(), -3);
+    ProgressData progress(true);
+    Region region(IRect(0, 0, 10, 30));
+    region.add(IRect(20, 40, 64, 90));
+    boxMean(dst, src, 2, region, &progress);
+    EXPECT_EQ(progress.stepCount(), 80);
+    EXPECT_EQ(progress.stepsDone(), 82);
+}
+
 TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
 {
     const ISize size{70, 300}; // five strips
@@ -155,6 +170,26 @@ TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
     const DataChannel& readOnly = ch;
     StripCache ro(size, 1, readOnly);
     EXPECT_THROW(ro.strip(400), std::out_of_range);
+
+    // Four entries: four strips loaded in a row stay cached together, and a
+    // fifth replaces the first loaded.
+    DataChannel tall = randomFloat(ISize{8, 384}, 8);
+    StripCache four(tall.size(), 129, tall);
+    ASSERT_EQ(four.entryCount(), 4);
+    StripCache::Entry* held[4];
+    for (int k = 0; k < 4; ++k)
+        held[k] = &four.strip(64 * k);
+    EXPECT_EQ(std::set<StripCache::Entry*>(held, held + 4).size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(&four.strip(64 * k), held[k]) << k;
+        EXPECT_EQ(held[k]->strip, k);
+    }
+    EXPECT_EQ(&four.strip(256), held[0]);
+
+    // Only a float channel covering the size is cached.
+    const DataChannel bytes(size, -1), narrow(ISize{69, 300}, -3), shallow(ISize{70, 299}, -3);
+    for (const DataChannel* bad : {&bytes, &narrow, &shallow})
+        EXPECT_THROW(StripCache(size, 1, *bad), std::invalid_argument) << bad->type() << " " << bad->width();
 }
 
 TEST(StripCache, LostWriteBackIsLoggedOnDestruction)

@@ -299,3 +299,30 @@ TEST(CurvesLUT, SixteenBitLookupBetweenEntriesFollowsTheLine)
                     2.5)
             << v;
 }
+
+TEST(CurvesLUT, CurvesEqualOnlyWhenEveryCoordinateAndPenValueIsWithinTolerance)
+{
+    CurvesLUT_Base::Curve base = splineCurve({{0.0f, 0.1f}, {0.5f, 0.6f}, {1.0f, 0.9f}});
+    base.penValues = {0.0f, 0.25f, 1.0f};
+    struct Case {
+        const char* what;
+        void (*change)(CurvesLUT_Base::Curve&);
+        bool equal;
+    };
+    const Case cases[] = {
+        {"same", [](CurvesLUT_Base::Curve&) {}, true},
+        {"x within 1e-6", [](CurvesLUT_Base::Curve& c) { c.points[1].first += 5e-7f; }, true},
+        {"x moved", [](CurvesLUT_Base::Curve& c) { c.points[1].first += 1e-3f; }, false},
+        {"y moved", [](CurvesLUT_Base::Curve& c) { c.points[2].second -= 1e-3f; }, false},
+        {"point added", [](CurvesLUT_Base::Curve& c) { c.points.push_back({1.0f, 1.0f}); }, false},
+        {"pen value moved", [](CurvesLUT_Base::Curve& c) { c.penValues[1] = 0.3f; }, false},
+        {"pen value dropped", [](CurvesLUT_Base::Curve& c) { c.penValues.pop_back(); }, false},
+        {"mode", [](CurvesLUT_Base::Curve& c) { c.splineMode = false; }, false},
+    };
+    for (const Case& k : cases) {
+        CurvesLUT_Base::Curve other = base;
+        k.change(other);
+        EXPECT_EQ(CurvesLUT_Base::isEqual(base, other), k.equal) << k.what;
+        EXPECT_EQ(CurvesLUT_Base::isEqual(other, base), k.equal) << k.what;
+    }
+}

@@ -29,7 +29,8 @@ TEST(GaussKernel, SizesAndNormalisation)
         float sigma;
         int maxSize;
         std::size_t taps;
-    } cases[] = {{0.5f, 30, 5}, {0.1f, 30, 3}, {10.0f, 30, 31}, {1.0f, 1, 1}, {1.0f, 2, 3}};
+    } cases[] = {{0.5f, 30, 5}, {0.1f, 30, 3}, {10.0f, 30, 31}, {1.0f, 1, 1}, {1.0f, 2, 3},
+                 {1.0f, 30, 7}}; // 6 sigma + 1 taps, made odd
     for (const Case& c : cases) {
         std::vector<float> k;
         makeGaussKernel(k, c.sigma, c.maxSize);

@@ -29,9 +29,11 @@ double levelsOf(const LevelsParams& p, double x, bool inverted)
     return inverted ? 1 - c : c;
 }
 
-// Input black and white, gamma both ways, a narrowed and a reversed output.
+// Input black and white, gamma both ways (and a whole 2), a narrowed and a
+// reversed output.
 const LevelsParams kParams[] = {
     {0.2f, 0.8f, 1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 2.2f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.45f, 0.0f, 1.0f},
+    {0.0f, 1.0f, 2.0f, 0.0f, 1.0f},
     {0.1f, 0.9f, 1.7f, 0.2f, 0.7f}, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f}, {0.3f, 0.6f, 0.8f, 0.9f, 0.1f},
 };
 

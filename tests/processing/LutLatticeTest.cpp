@@ -72,6 +72,17 @@ TEST(LutLattice, InitSetsStridesAndZeroNodes)
     EXPECT_THROW(l.init(2, 0, 3), std::invalid_argument);
     EXPECT_THROW(l.init(1 << 16, 8, 3), std::length_error);
     EXPECT_EQ(l.size, 33); // a refused init leaves the lattice as it was
+    // The grid's bounds: one to eight dimensions, sizes and channels from 0.
+    LutLattice edge;
+    edge.init(4, 1, 2);
+    EXPECT_EQ(edge.nodes.size(), 8u);
+    edge.init(2, 8, 1);
+    EXPECT_EQ(edge.nodes.size(), 256u);
+    edge.init(0, 3, 0);
+    EXPECT_TRUE(edge.nodes.empty());
+    const int bad[][3] = {{2, 9, 1}, {-1, 3, 3}, {2, 3, -1}};
+    for (const auto& b : bad)
+        EXPECT_THROW(edge.init(b[0], b[1], b[2]), std::invalid_argument) << b[0] << " " << b[1] << " " << b[2];
 }
 
 TEST(LutLattice, SwapExchangesWithoutCopying)
