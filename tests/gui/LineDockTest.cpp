@@ -519,3 +519,48 @@ TEST_F(LineDockTest, TheScrollBarSitsOnTheSideItsAreaNames)
         }
     }
 }
+
+// A first layout has no length to shrink from: the widgets keep their
+// lengths and scroll. With the scroll bar up, a shorter line shrinks nothing either.
+TEST_F(LineDockTest, AFirstLayoutTooShortScrollsWithoutShrinking)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 60, 60, 60);
+    QWidget* b = lineWidget(false, 100, 40, 400);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    LineDockLayout* line = dock.lineLayout();
+    line->setGeometry(QRect(0, 0, 100, 120));
+    ASSERT_TRUE(line->scrollBar()->isVisibleTo(&dock));
+    EXPECT_EQ(b->height(), 100);
+    EXPECT_EQ(line->scrollBar()->maximum(), 60 + gap(dock) + 100 - 120);
+    line->setGeometry(QRect(0, 0, 100, 110));
+    EXPECT_EQ(b->height(), 100);
+    EXPECT_EQ(a->height(), 60);
+}
+
+// A handle starts on the row right after its widget and is as thick as the
+// splitter; a fixed widget is followed by the plain spacing, and a line
+// exactly that long needs no scroll bar.
+TEST_F(LineDockTest, HandlesFollowTheirWidgetAndFixedWidgetsTakeTheSpacing)
+{
+    LineDock dock(0x2);
+    LineMetricsStyle metrics;
+    dock.setStyle(&metrics);
+    QWidget* a = lineWidget(false, 60, 60, 60);
+    QWidget* b = lineWidget(false, 50, 20, 50);
+    QWidget* c = lineWidget(false, 40, 40, 40);
+    for (QWidget* w : {a, b, c})
+        dock.addWidget(w);
+    LineDockLayout* line = dock.lineLayout();
+    line->setSpacing(3); // the splitter stays 11 wide
+    const QRect rect(0, 0, 100, 60 + 3 + 50 + 11 + 40);
+    line->setGeometry(rect);
+    EXPECT_FALSE(line->scrollBar()->isVisibleTo(&dock));
+    EXPECT_EQ(a->geometry(), QRect(0, 0, 100, 60));
+    EXPECT_EQ(b->geometry(), QRect(0, 63, 100, 50));
+    EXPECT_EQ(c->geometry(), QRect(0, 124, 100, 40));
+    ASSERT_EQ(line->handles().size(), 1u);
+    EXPECT_EQ(line->handles().at(1), QRect(0, 113, 100, 11));
+    dock.setStyle(nullptr);
+}
