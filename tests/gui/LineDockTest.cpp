@@ -539,28 +539,33 @@ TEST_F(LineDockTest, AFirstLayoutTooShortScrollsWithoutShrinking)
     EXPECT_EQ(a->height(), 60);
 }
 
-// A handle starts on the row right after its widget and is as thick as the
-// splitter; a fixed widget is followed by the plain spacing, and a line
-// exactly that long needs no scroll bar.
+// A handle starts right after its widget and is as thick as the splitter; a
+// fixed widget is followed by the plain spacing, and a line exactly that long
+// needs no scroll bar.
 TEST_F(LineDockTest, HandlesFollowTheirWidgetAndFixedWidgetsTakeTheSpacing)
 {
-    LineDock dock(0x2);
-    LineMetricsStyle metrics;
-    dock.setStyle(&metrics);
-    QWidget* a = lineWidget(false, 60, 60, 60);
-    QWidget* b = lineWidget(false, 50, 20, 50);
-    QWidget* c = lineWidget(false, 40, 40, 40);
-    for (QWidget* w : {a, b, c})
-        dock.addWidget(w);
-    LineDockLayout* line = dock.lineLayout();
-    line->setSpacing(3); // the splitter stays 11 wide
-    const QRect rect(0, 0, 100, 60 + 3 + 50 + 11 + 40);
-    line->setGeometry(rect);
-    EXPECT_FALSE(line->scrollBar()->isVisibleTo(&dock));
-    EXPECT_EQ(a->geometry(), QRect(0, 0, 100, 60));
-    EXPECT_EQ(b->geometry(), QRect(0, 63, 100, 50));
-    EXPECT_EQ(c->geometry(), QRect(0, 124, 100, 40));
-    ASSERT_EQ(line->handles().size(), 1u);
-    EXPECT_EQ(line->handles().at(1), QRect(0, 113, 100, 11));
-    dock.setStyle(nullptr);
+    for (const bool horizontal : {false, true}) {
+        LineDock dock(horizontal ? 0x4 : 0x2);
+        LineMetricsStyle metrics;
+        dock.setStyle(&metrics);
+        QWidget* a = lineWidget(horizontal, 60, 60, 60);
+        QWidget* b = lineWidget(horizontal, 50, 20, 50);
+        QWidget* c = lineWidget(horizontal, 40, 40, 40);
+        for (QWidget* w : {a, b, c})
+            dock.addWidget(w);
+        LineDockLayout* line = dock.lineLayout();
+        line->setSpacing(3); // the splitter stays 11 wide
+        // Along the line: a at 0, b at 63, its handle at 113, c at 124.
+        const auto along = [horizontal](int start, int length) {
+            return horizontal ? QRect(start, 0, length, 100) : QRect(0, start, 100, length);
+        };
+        line->setGeometry(along(0, 60 + 3 + 50 + 11 + 40));
+        EXPECT_FALSE(line->scrollBar()->isVisibleTo(&dock)) << horizontal;
+        EXPECT_EQ(a->geometry(), along(0, 60)) << horizontal;
+        EXPECT_EQ(b->geometry(), along(63, 50)) << horizontal;
+        EXPECT_EQ(c->geometry(), along(124, 40)) << horizontal;
+        ASSERT_EQ(line->handles().size(), 1u) << horizontal;
+        EXPECT_EQ(line->handles().at(1), along(113, 11)) << horizontal;
+        dock.setStyle(nullptr);
+    }
 }

@@ -338,10 +338,10 @@ TEST(SplitPanel, TheCustomColourIsSavedAndFillsItsButton)
     f.panel.loadSettings();
     EXPECT_TRUE(f.panel.colorButtonNumber(4)->isChecked());
     EXPECT_EQ(f.window->background, QColor(10, 200, 30));
+    // In its menu row the button shows the colour over the row's own background.
     QToolButton* custom = f.panel.colorButtonNumber(4);
-    custom->resize(24, 24);
-    const QImage picture = custom->grab().toImage();
-    EXPECT_EQ(picture.pixelColor(1, 1), QColor(10, 200, 30));
+    const QImage row = custom->parentWidget()->grab().toImage();
+    EXPECT_EQ(row.pixelColor(custom->geometry().topLeft() + QPoint(1, 1)), QColor(10, 200, 30));
 }
 
 #include "SplitPanelTest.moc"
