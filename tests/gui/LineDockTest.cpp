@@ -569,3 +569,16 @@ TEST_F(LineDockTest, HandlesFollowTheirWidgetAndFixedWidgetsTakeTheSpacing)
         dock.setStyle(nullptr);
     }
 }
+
+// Only a widget that expands along the line takes spare length: one of the
+// preferred policy keeps its length though its maximum leaves room.
+TEST_F(LineDockTest, AWidgetThatDoesNotExpandKeepsItsLength)
+{
+    LineDock dock(0x2);
+    QWidget* w = lineWidget(false, 50, 20, 400);
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    dock.addWidget(w);
+    dock.lineLayout()->setGeometry(QRect(0, 0, 100, 300));
+    EXPECT_EQ(w->height(), 50);
+    EXPECT_FALSE(dock.lineLayout()->scrollBar()->isVisibleTo(&dock));
+}
