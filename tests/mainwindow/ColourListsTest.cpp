@@ -498,7 +498,7 @@ TEST(ColourLists, ChangesFromElsewhereAreIgnored)
 
 // On a wide-gamut screen an entry shows its colour in the screen's values
 // and keeps it in working sRGB; a colour chosen on the screen is stored
-// back in sRGB. sRGB's red is about (219, 0, 0) in Adobe RGB (1998).
+// back in sRGB. sRGB's red is about (219, 0, 0) in the wide profile's values.
 TEST(ColourLists, EntriesShowScreenValuesAndStoreWorkingOnes)
 {
     using Orvik::DataStorage::cManagerCMM_Profile;
