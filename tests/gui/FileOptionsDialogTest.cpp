@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -300,5 +301,22 @@ TEST(RecursiveBlur, EachEndHoldsItsOwnValue)
         EXPECT_LE(int(step[std::size_t(y * n + n - 1)]), 1) << y;
         EXPECT_GT(int(step[std::size_t(y * n + n / 2)]), 0) << y; // the step itself is softened
         EXPECT_LT(int(step[std::size_t(y * n + n / 2 - 1)]), 255) << y;
+    }
+}
+
+// A line bright only at one end stays brightest there: the blur falls off
+// away from that end, whichever end it is.
+TEST(RecursiveBlur, ALineBrightAtOneEndFallsOffFromThatEnd)
+{
+    const int n = 32;
+    for (const bool atEnd : {false, true}) {
+        std::vector<std::uint8_t> line(n, 0);
+        line[atEnd ? n - 1 : 0] = 255;
+        Orvik::GUI::recursiveGaussianBlur(line.data(), n, 1, 3);
+        if (atEnd)
+            std::reverse(line.begin(), line.end());
+        EXPECT_GT(int(line[0]), 0) << atEnd;
+        for (int i = 1; i < n; ++i)
+            ASSERT_LE(int(line[std::size_t(i)]), int(line[std::size_t(i - 1)])) << atEnd << " at " << i;
     }
 }

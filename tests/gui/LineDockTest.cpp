@@ -519,3 +519,66 @@ TEST_F(LineDockTest, TheScrollBarSitsOnTheSideItsAreaNames)
         }
     }
 }
+
+// A first layout has no length to shrink from: the widgets keep their
+// lengths and scroll. With the scroll bar up, a shorter line shrinks nothing either.
+TEST_F(LineDockTest, AFirstLayoutTooShortScrollsWithoutShrinking)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 60, 60, 60);
+    QWidget* b = lineWidget(false, 100, 40, 400);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    LineDockLayout* line = dock.lineLayout();
+    line->setGeometry(QRect(0, 0, 100, 120));
+    ASSERT_TRUE(line->scrollBar()->isVisibleTo(&dock));
+    EXPECT_EQ(b->height(), 100);
+    EXPECT_EQ(line->scrollBar()->maximum(), 60 + gap(dock) + 100 - 120);
+    line->setGeometry(QRect(0, 0, 100, 110));
+    EXPECT_EQ(b->height(), 100);
+    EXPECT_EQ(a->height(), 60);
+}
+
+// A handle starts right after its widget and is as thick as the splitter; a
+// fixed widget is followed by the plain spacing, and a line exactly that long
+// needs no scroll bar.
+TEST_F(LineDockTest, HandlesFollowTheirWidgetAndFixedWidgetsTakeTheSpacing)
+{
+    for (const bool horizontal : {false, true}) {
+        LineDock dock(horizontal ? 0x4 : 0x2);
+        LineMetricsStyle metrics;
+        dock.setStyle(&metrics);
+        QWidget* a = lineWidget(horizontal, 60, 60, 60);
+        QWidget* b = lineWidget(horizontal, 50, 20, 50);
+        QWidget* c = lineWidget(horizontal, 40, 40, 40);
+        for (QWidget* w : {a, b, c})
+            dock.addWidget(w);
+        LineDockLayout* line = dock.lineLayout();
+        line->setSpacing(3); // the splitter stays 11 wide
+        // Along the line: a at 0, b at 63, its handle at 113, c at 124.
+        const auto along = [horizontal](int start, int length) {
+            return horizontal ? QRect(start, 0, length, 100) : QRect(0, start, 100, length);
+        };
+        line->setGeometry(along(0, 60 + 3 + 50 + 11 + 40));
+        EXPECT_FALSE(line->scrollBar()->isVisibleTo(&dock)) << horizontal;
+        EXPECT_EQ(a->geometry(), along(0, 60)) << horizontal;
+        EXPECT_EQ(b->geometry(), along(63, 50)) << horizontal;
+        EXPECT_EQ(c->geometry(), along(124, 40)) << horizontal;
+        ASSERT_EQ(line->handles().size(), 1u) << horizontal;
+        EXPECT_EQ(line->handles().at(1), along(113, 11)) << horizontal;
+        dock.setStyle(nullptr);
+    }
+}
+
+// Only a widget that expands along the line takes spare length: one of the
+// preferred policy keeps its length though its maximum leaves room.
+TEST_F(LineDockTest, AWidgetThatDoesNotExpandKeepsItsLength)
+{
+    LineDock dock(0x2);
+    QWidget* w = lineWidget(false, 50, 20, 400);
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    dock.addWidget(w);
+    dock.lineLayout()->setGeometry(QRect(0, 0, 100, 300));
+    EXPECT_EQ(w->height(), 50);
+    EXPECT_FALSE(dock.lineLayout()->scrollBar()->isVisibleTo(&dock));
+}

@@ -298,4 +298,50 @@ TEST(SplitPanel, FollowsTheWindowAndSavesItsState)
     EXPECT_EQ(f.stored("splitCustomColor").toUInt(), 0xFF1C0C58u);
 }
 
+// Before any stored state, the menu checks the button of the window's own
+// mode and direction, and the tool bar's button shows its picture.
+TEST(SplitPanel, StartsOnTheWindowsOwnMode)
+{
+    const struct {
+        int mode, dir, number;
+    } cases[] = {{0, 1, 1}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {2, 1, 4}, {3, 1, 5}};
+    for (const auto& c : cases) {
+        QWidget toolBar;
+        new QHBoxLayout(&toolBar);
+        auto window = std::make_shared<FakeSplitWindow>();
+        window->mode = c.mode;
+        window->dir = c.dir;
+        SplitPanel panel;
+        panel.init(&toolBar, window, QStringLiteral("SplitPanelTest/start"));
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(panel.modeButtonNumber(n)->isChecked(), n == c.number) << c.mode << "," << c.dir << ": " << n;
+        const QPixmap shown = panel.modeButton()->icon().pixmap(16, 16);
+        ASSERT_FALSE(shown.isNull()) << c.mode << "," << c.dir;
+        EXPECT_EQ(shown.cacheKey(), panel.modeButtonNumber(c.number)->icon().pixmap(16, 16).cacheKey());
+    }
+}
+
+// A chosen custom colour is saved as colour 4 with its value, and comes back
+// from the settings; its menu button is filled with it.
+TEST(SplitPanel, TheCustomColourIsSavedAndFillsItsButton)
+{
+    {
+        PanelFixture f("customsave");
+        f.panel.loadSettings();
+        g_dialogAnswer = QColor(10, 200, 30);
+        f.panel.colorButtonNumber(4)->click();
+        f.panel.saveSettings();
+        EXPECT_EQ(f.stored("splitColored").toInt(), 4);
+        EXPECT_EQ(f.stored("splitCustomColor").toUInt(), 0xFF0AC81Eu);
+    }
+    PanelFixture f("customsave");
+    f.panel.loadSettings();
+    EXPECT_TRUE(f.panel.colorButtonNumber(4)->isChecked());
+    EXPECT_EQ(f.window->background, QColor(10, 200, 30));
+    // In its menu row the button shows the colour over the row's own background.
+    QToolButton* custom = f.panel.colorButtonNumber(4);
+    const QImage row = custom->parentWidget()->grab().toImage();
+    EXPECT_EQ(row.pixelColor(custom->geometry().topLeft() + QPoint(1, 1)), QColor(10, 200, 30));
+}
+
 #include "SplitPanelTest.moc"

@@ -5,6 +5,8 @@
 
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
+#include "color/ColorXForm.h"
+#include "color/ProfileManager.h"
 #include "mainwindow/ColourLists.h"
 #include "mainwindow/ColourPresets.h"
 #include "mainwindow/DataUtils.h"
@@ -171,6 +173,8 @@ TEST(ColourLists, OperationsKeepTreeAndToolListInStep)
          "255/0/0:100/100;0/255/0:100/100;0/0/255:100/100;9/9/9:100/100;1/2/3:100/100", 1},
         {"a drop entry ignores the columns", false, "", {pick(kRed), untick(0), tick(0)}, "255/0/0+",
          "255/0/0:100/100", 0},
+        {"untick a drop entry takes its colour off the tool list", false, "", {pick(kRed), pick(kGreen), untick(0)},
+         "255/0/0-;0/255/0+", "0/255/0:100/100", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,7 +414,9 @@ TEST(ColourLists, PresetFilesSaveLoadAndFail)
     MainWindow::setSettingsStore(&store, "Root");
     QString answer;
     QStringList starts;
-    MainWindow::setPresetFileChooser([&](bool, QWidget*, const QString&, const QString& start, const QString& filter) {
+    bool askedToSave = false;
+    MainWindow::setPresetFileChooser([&](bool save, QWidget*, const QString&, const QString& start, const QString& filter) {
+        askedToSave = save;
         starts << start;
         EXPECT_EQ(filter, "Quillmere preset (*.xml)");
         return answer;
@@ -457,6 +463,7 @@ TEST(ColourLists, PresetFilesSaveLoadAndFail)
         b.boxes.clear();
         answer = c.chosen;
         c.save ? b.lists.savePreset() : b.lists.loadPreset();
+        EXPECT_EQ(askedToSave, c.save) << "the dialog of its kind";
         EXPECT_EQ(b.entries(true), keepBefore);
         EXPECT_EQ(b.entries(false), dropBefore);
         EXPECT_EQ(b.boxes.isEmpty() ? QString() : b.boxes.last(), c.boxes.value(0));
@@ -468,6 +475,61 @@ TEST(ColourLists, PresetFilesSaveLoadAndFail)
     }
     MainWindow::setPresetFileChooser({});
     MainWindow::setSettingsStore(nullptr);
+}
+
+// Calls from another tree or without an item leave both lists as they are.
+TEST(ColourLists, ChangesFromElsewhereAreIgnored)
+{
+    ListsBench b;
+    b.lists.addColor(false, kRed);
+    QTreeWidget other;
+    auto* stray = new QTreeWidgetItem(&other);
+    stray->setData(0, Qt::UserRole, kRed);
+    stray->setCheckState(0, Qt::Unchecked);
+    b.lists.itemChanged(&other, stray, 0);
+    b.lists.itemChanged(&b.drop, nullptr, 0);
+    b.lists.itemChanged(&b.keep, nullptr, 1);
+    b.chosen = kBlue;
+    b.lists.recolor(&b.drop, nullptr, 0);
+    b.lists.recolor(&other, stray, 0);
+    EXPECT_EQ(b.entries(false), "255/0/0+");
+    EXPECT_EQ(b.tool(false), "255/0/0:100/100");
+}
+
+// On a wide-gamut screen an entry shows its colour in the screen's values
+// and keeps it in working sRGB; a colour chosen on the screen is stored
+// back in sRGB. sRGB's red is about (219, 0, 0) in the wide profile's values.
+TEST(ColourLists, EntriesShowScreenValuesAndStoreWorkingOnes)
+{
+    using Orvik::DataStorage::cManagerCMM_Profile;
+    Orvik::DataStorage::registerColorServices();
+    cManagerCMM_Profile* profiles = cManagerCMM_Profile::instance();
+    ASSERT_NE(profiles, nullptr);
+    const QString screen = cManagerCMM_Profile::screenProfileName(nullptr);
+    struct Restore {
+        cManagerCMM_Profile* profiles;
+        QString name;
+        Orvik::CMM::cProfile::ptr_t original;
+        ~Restore() { profiles->registerProfile(name, original); }
+    } restore{profiles, screen, profiles->getProfile(screen)};
+    Orvik::CMM::cProfile::ptr_t wide(new Orvik::CMM::cProfile);
+    ASSERT_TRUE(wide.data()->loadFromFile(QStringLiteral("/usr/share/color/argyll/ref/ClayRGB1998.icm")));
+    profiles->registerProfile(screen, wide);
+
+    ListsBench b;
+    b.lists.addColor(true, kRed);
+    b.lists.addColor(true, kBlue);
+    const QColor shown = b.keep.topLevelItem(0)->data(0, Qt::DecorationRole).value<QColor>();
+    EXPECT_NEAR(shown.red(), 219, 3);
+    EXPECT_LE(shown.green() + shown.blue(), 4);
+    EXPECT_EQ(b.entries(true), "255/0/0+:100/100;0/0/255+:100/100");
+
+    b.chosen = QColor(219, 0, 0);
+    b.lists.recolor(&b.keep, b.keep.topLevelItem(1), 0);
+    const QColor stored = b.keep.topLevelItem(1)->data(0, Qt::UserRole).value<QColor>();
+    EXPECT_GE(stored.red(), 252);
+    EXPECT_LE(stored.green() + stored.blue(), 4);
+    EXPECT_EQ(b.keep.topLevelItem(1)->data(0, Qt::DecorationRole).value<QColor>(), b.chosen);
 }
 
 } // namespace ColourListsTest

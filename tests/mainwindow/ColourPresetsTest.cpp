@@ -255,6 +255,18 @@ TEST(ColourPresets, ValuesBeforeAnyGroupAndUnknownElementsAreIgnored)
     EXPECT_EQ(p.values, PresetValues{QVariantList{5}});
 }
 
+// Reading ends at the root's end tag: what follows it is never read.
+TEST(ColourPresets, ReadingEndsAtTheRootsEndTag)
+{
+    Preset p;
+    ASSERT_TRUE(readPresetText("<Quillmere_Preset version=\"1.0\"><group_def name=\"g\">"
+                               "<param_def type=\"2\" name=\"n\" value=\"5\"/></group_def></Quillmere_Preset>"
+                               "<after/>",
+                               p));
+    EXPECT_EQ(p.groups, QStringList{QStringLiteral("g")});
+    EXPECT_EQ(p.values, PresetValues{QVariantList{5}});
+}
+
 TEST(ColourPresets, UnpackLZWDecodesGifStreams)
 {
     // After the clear's literal, 254 literals add entries 258..511: the next

@@ -1,3 +1,4 @@
+#include "mainwindow/ApplyToHost.h"
 #include "mainwindow/ClassifyLayers.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostDocument.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace Orvik::DataStorage;
@@ -128,6 +130,24 @@ TEST_F(HostDocument, AlphaAndSelectionBecomeTheMask)
         // The image read is untouched: the opaque alpha went into a copy.
         EXPECT_EQ(hostChannel8(*image.getChannel(kChAlpha)), alpha);
     }
+}
+
+// Apply with no foreground layer to take the cut-out from is refused with an
+// exception, before anything is sent or the result code changes.
+TEST_F(HostDocument, ApplyWithoutAForegroundLayerIsRefused)
+{
+    std::uint16_t code = 0x1234;
+    int sends = 0;
+    const auto send = [&sends](const DataChannel&, int, Orvik::Detail::RectT<int>) { return ++sends > 0; };
+    const ::DataUtils noWorkspace(nullptr);
+    EXPECT_THROW(Orvik::MainWindow::applyToHost(nullptr, noWorkspace, &code, send), std::logic_error);
+    HostRun run;
+    buildHostDocument(run.data, run.ws, hostImage(kTypeUInt8, [](int) { return 255; }), nullptr, BackgroundRgba(),
+                      QStringLiteral("cat.png"));
+    run.data.foregroundTag = 0; // no layer has it
+    EXPECT_THROW(Orvik::MainWindow::applyToHost(nullptr, run.data, &code, send), std::logic_error);
+    EXPECT_EQ(sends, 0);
+    EXPECT_EQ(code, 0x1234);
 }
 
 TEST_F(HostDocument, FourFixedLayersInOrderWithTheBackgroundColour)

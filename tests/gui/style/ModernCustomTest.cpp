@@ -234,6 +234,34 @@ TEST(DropShadow, FadesOutsideTheRightAndBottomEdges)
     EXPECT_EQ(qAlpha(image.pixel(42, 42)), 0);
 }
 
+// The bottom-left corner fades around the point radius in from the left on
+// the inner bottom line, out to size + radius.
+TEST(DropShadow, TheBottomLeftCornerFadesAroundItsInnerPoint)
+{
+    const QImage image = paintedBy(60, 60, [](QPainter* p) { Orvik::GUI::drawDropShadow(p, QRect(10, 10, 30, 30), 4, 6, 0.3); });
+    // (16, 34) is the corner's centre; the stops as in the edge test, over a length of 10.
+    const auto expected = [](double x, double y) {
+        const double t = std::hypot(x + 0.5 - 16, y + 0.5 - 34) / 10;
+        const double at[] = {0, 0.2, 0.8, 1}, of[] = {1, 0.9, 0.1, 0};
+        if (t >= 1)
+            return 0.0;
+        int i = 0;
+        while (t > at[i + 1])
+            ++i;
+        return 0.3 * 255 * (of[i] + (of[i + 1] - of[i]) * (t - at[i]) / (at[i + 1] - at[i]));
+    };
+    for (const auto& [x, y] : {std::pair{12, 40}, {15, 37}, {11, 42}, {13, 36}})
+        EXPECT_NEAR(qAlpha(image.pixel(x, y)), expected(x, y), 3) << x << "," << y;
+}
+
+// No painter or no rectangle: nothing to draw, and no crash.
+TEST(DropShadow, NeedsAPainterAndARectangle)
+{
+    Orvik::GUI::drawDropShadow(nullptr, QRect(10, 10, 30, 30), 4, 6, 0.3);
+    const QImage image = paintedBy(60, 60, [](QPainter* p) { Orvik::GUI::drawDropShadow(p, QRect(40, 40, -20, -20), 4, 6, 0.3); });
+    EXPECT_EQ(inkCount(image, image.rect()), 0);
+}
+
 TEST(OwnControlElements, SwatchesHandlesAndTabs)
 {
     const InstalledStyle installed("OrvikStyle", 1.0);
