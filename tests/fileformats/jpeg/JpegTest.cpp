@@ -413,6 +413,40 @@ TEST(JpegDecode, CjpegVariantsEqualDjpegAtEveryScale)
 // A file several tiles wide cut inside a tile row: the rows before the cut
 // are the whole file's, every row from it on is opaque black, even where
 // the plane's memory last held other pixels.
+// Gray and CMYK go row by row, not through the RGB tiles: cut in the
+// middle, they too keep the rows before the cut and end in black.
+TEST(JpegRead, CutGrayAndCmykKeepTheirRowsAndEndBlack)
+{
+    const struct {
+        int components;
+        std::vector<int> ids;
+        std::vector<std::uint8_t> black;
+    } cases[] = {
+        {1, {kChGray}, {0}},
+        {4, {kChCyan, kChMagenta, kChYellow, kChBlack}, {0, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.components);
+        Make m;
+        m.width = 64;
+        m.height = 256;
+        m.components = c.components;
+        m.subsample = false;
+        const QByteArray whole = makeJpeg(m);
+        const Loaded full = loadJpeg(whole);
+        ASSERT_TRUE(full.ok);
+        const Loaded cut = loadJpeg(whole.left(whole.size() / 2));
+        ASSERT_TRUE(cut.ok) << cut.error.toStdString();
+        EXPECT_TRUE(metaValue(cut, "/TMP/FileHints", "Truncated").toBool());
+        const std::vector<std::uint8_t> a = samples(full.plane, c.ids), b = samples(cut.plane, c.ids);
+        ASSERT_EQ(a.size(), b.size());
+        const std::size_t row = 64 * c.ids.size();
+        EXPECT_TRUE(std::equal(b.begin(), b.begin() + std::ptrdiff_t(row * 32), a.begin()));
+        for (std::size_t i = b.size() - row * 32; i < b.size(); ++i)
+            ASSERT_EQ(b[i], c.black[i % c.ids.size()]) << "row " << i / row;
+    }
+}
+
 TEST(JpegRead, CutInsideATileRowLeavesTheRestBlack)
 {
     Make m;
@@ -474,6 +508,8 @@ TEST(JpegMarkers, ProfileChunksExifXmpIptcAndComments)
         {JPEG_APP0 + 1, segment("Exif\0\0", 6, "second")},
         {JPEG_APP0 + 1, xmpId + "<packet/>"},
         {JPEG_APP0 + 1, offByOne + "<other/>"},
+        // The identifier without its terminating zero is no XMP segment.
+        {JPEG_APP0 + 1, QByteArray("http://ns.adobe.com/xap/1.0/", 28)},
         // Segments of other kinds (a camera's multi-picture index, a
         // vendor's APP1) are passed over whole, bytes that look like
         // markers included.

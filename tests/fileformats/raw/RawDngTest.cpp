@@ -15,6 +15,7 @@
 #include "support/FileBytes.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -169,6 +171,16 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
     QImage thumb;
     ASSERT_TRUE(format->LoadThumbnail(&device, &thumb, 256, nullptr));
     EXPECT_EQ(thumb.size(), QSize(256, 170));
+    // Nearest pixel: each output pixel shows the source pixel under its
+    // centre, so the ramp (red x * 255 / 600, green y * 255 / 400) comes back.
+    int wrong = 0;
+    for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x) {
+            const int sx = int(std::floor((x + 0.5) * 600.0 / 256.0)), sy = int(std::floor((y + 0.5) * 400.0 / 170.0));
+            const QColor c = thumb.pixelColor(x, y);
+            wrong += c.red() != sx * 255 / 600 || c.green() != sy * 255 / 400 || c.blue() != 96;
+        }
+    EXPECT_EQ(wrong, 0);
 
     QBuffer bare;
     bare.setData(dngFile(content(Layout::Bayer2x2)));

@@ -264,6 +264,17 @@ TEST(RawReaders, DirectRafGmcyAndFullColour)
     l.FillFromLibRaw(lettered.view);
     ASSERT_TRUE(l.ReadDirectRafImage(plane, lettered.view));
     EXPECT_EQ(l.cfaPattern, QByteArray("\x00\x02\x01\x01\x01\x01\x00\x02\x00\x02\x01\x01\x01\x01\x00\x02", 16));
+    // A fourth colour ('E') has no component in the three-colour buffer.
+    Sensor fourth(8, 6);
+    fourth.view.fujiWidth = 4;
+    fourth.view.camId = 392001;
+    std::strncpy(fourth.view.cdesc, "RGBE", 4);
+    fourth.view.filters = 0xE4E4E4E4u;
+    CameraSensor e;
+    e.FillFromLibRaw(fourth.view);
+    PixelPlane kept(ChannelSet(0x2u), -1, Orvik::ISize{3, 3});
+    EXPECT_FALSE(e.ReadDirectRafImage(kept, fourth.view));
+    EXPECT_EQ(kept.width(), 3) << "the plane stays";
 
     Sensor gmcy(8, 6, "GMCY", 4);
     gmcy.view.filters = 0xE1E4E1E4u;
