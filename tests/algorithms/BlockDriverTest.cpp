@@ -77,6 +77,11 @@ TEST(PlaneBlocks, ACancellationKeepsTheBlocksWrittenBeforeIt)
                     << "at " << x << "," << y << " cancelled in " << c.cancelIn << " before " << c.cancelledBefore;
             }
     }
+    // No channels: nothing to move, no block filtered.
+    PixelPlane dst(ChannelSet::of(kChGray), kTypeUInt8, ISize{w, h});
+    PlusOne none(&src, &dst, ChannelSet::of(kChGray), 0);
+    EXPECT_TRUE(none.run(src.rect(), nullptr));
+    EXPECT_EQ(none.blocks, 0);
 }
 
 namespace {

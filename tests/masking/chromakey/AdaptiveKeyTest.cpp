@@ -189,3 +189,15 @@ TEST(AdaptiveKey, EqualsTheThreePassModel)
     }
     EXPECT_GT(partial, 100); // the ramp is exercised, not only its ends
 }
+
+TEST(AdaptiveKey, RefusesMismatchedInput)
+{
+    const auto p = kernelParams({kGreen}, 2, 20);
+    const PixelPlane lab = labPlane(8, 8, [](int, int) { return kGreen; });
+    DataChannel wide({9, 8}, kTypeUInt8), doubles({8, 8}, kTypeDouble);
+    EXPECT_FALSE(runAdaptiveAlpha(p, lab, wide, nullptr));
+    EXPECT_FALSE(runAdaptiveAlpha(p, lab, doubles, nullptr));
+    double v = 1.0;
+    EXPECT_TRUE(doubles.isUniform(&v));
+    EXPECT_EQ(v, 0.0);
+}

@@ -78,6 +78,30 @@ TEST(ColorRecovery, FullDesaturationAtHalfAlphaKeepsAFewPercent)
     EXPECT_EQ(channel16(color, kChL)[0], 30000);
 }
 
+TEST(ColorRecovery, DesaturationKeepsChromaByAlphaToThePowerOfTheCurve)
+{
+    // Chroma kept = a ^ (1 + 5 s): s = 0.2 squares the alpha, full alpha keeps
+    // all. A five-entry table holds the sampled alphas exactly; the default
+    // one interpolates between its entries.
+    using Orvik::ns_ChromaKey::recoverPixel;
+    struct Case {
+        int entries;
+        float a;
+    };
+    for (const Case c : {Case{5, 0.5f}, Case{5, 0.75f}, Case{1000, 0.9f}, Case{2, 0.5f}}) {
+        ChromaKernelParams p;
+        p.desaturation = 0.2f;
+        p.buildDesatTable(c.entries);
+        const float key[3] = {0, 0, 0};
+        float v[3] = {30000, 40000, 25000};
+        recoverPixel(p, c.a, key, v);
+        const double kept = c.entries == 2 ? c.a : std::pow(double(c.a), 2.0); // two entries: a straight line
+        EXPECT_EQ(v[0], 30000) << c.entries << " " << c.a;
+        EXPECT_NEAR(v[1], 32767.5 + (40000 - 32767.5) * kept, 1.0) << c.entries << " " << c.a;
+        EXPECT_NEAR(v[2], 32767.5 + (25000 - 32767.5) * kept, 1.0) << c.entries << " " << c.a;
+    }
+}
+
 TEST(ColorRecovery, RecoveredPixelRoundsToNearestAndClamps)
 {
     using Orvik::ns_ChromaKey::recoverPixel;
@@ -230,6 +254,8 @@ TEST(ColorRecovery, RefusesPlanesThatDoNotFitAndLeavesTheOutput)
         {"8-bit local keys", [&](PixelPlane&, PixelPlane& keys, PixelPlane&) { keys.setChannel(kChB, eightBit); }},
         {"local keys of another size", [&](PixelPlane&, PixelPlane& keys, PixelPlane&) { keys.setChannel(kChL, wide); }},
         {"output of another size", [](PixelPlane&, PixelPlane&, PixelPlane& color) { color.resize({3, 3}, false); }},
+        {"output without colour channels",
+         [](PixelPlane&, PixelPlane&, PixelPlane& color) { color = PixelPlane(ChannelSet::of(kChAlpha), kTypeUInt16, {4, 3}); }},
     };
     const ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -148,4 +149,63 @@ TEST(SmartBlur, EqualsTheGuidedFilterOverAVaryingGuide)
         for (std::size_t i = 0; i < got.size(); ++i)
             ASSERT_NEAR(got[i], std::clamp(mA[i] * I[i] + mB[i], 0.0f, 1.0f), 2e-4) << eps << " " << i;
     }
+}
+
+namespace {
+
+// Cancels itself at its n-th step (counting advances as steps too).
+class CancelAtStep : public ProgressData {
+public:
+    explicit CancelAtStep(int n) : left_(n) {}
+    void step() override
+    {
+        ProgressData::step();
+        if (left_.fetch_sub(1) == 1)
+            cancel();
+    }
+    void advance(int n) override
+    {
+        ProgressData::advance(n);
+        if (n > 0 && left_.fetch_sub(n) <= n)
+            cancel();
+    }
+    int left() const { return left_.load(); }
+
+private:
+    std::atomic<int> left_;
+};
+
+} // namespace
+
+TEST(SmartBlur, ACancelAtAnyStepLeavesAlphaUntouched)
+{
+    const int w = 20, h = 12;
+    DataChannel guide = alphaPattern(w, h, kTypeUInt16);
+    const DataChannel start = alphaPattern(w, h, kTypeUInt8);
+    const auto before = readAll<std::uint8_t>(start);
+    // A full run counts the steps.
+    CancelAtStep counter(1 << 30);
+    DataChannel full(start);
+    ASSERT_TRUE(smartBlurAlpha(full, guide, 2, 0.01f, &counter));
+    const int steps = (1 << 30) - counter.left();
+    ASSERT_GT(steps, 5);
+    ASSERT_NE(readAll<std::uint8_t>(full), before);
+    for (int k = 1; k <= steps; ++k) {
+        DataChannel alpha(start);
+        CancelAtStep progress(k);
+        EXPECT_FALSE(smartBlurAlpha(alpha, guide, 2, 0.01f, &progress)) << k;
+        ASSERT_EQ(readAll<std::uint8_t>(alpha), before) << k;
+    }
+}
+
+TEST(SmartBlur, NothingToDoIsDone)
+{
+    // Radius 0 and an empty channel: true, nothing written.
+    DataChannel alpha = alphaPattern(20, 12, kTypeUInt8);
+    const auto before = readAll<std::uint8_t>(alpha);
+    DataChannel guide = alphaPattern(20, 12, kTypeUInt16);
+    EXPECT_TRUE(smartBlurAlpha(alpha, guide, 0, 0.01f, nullptr));
+    EXPECT_EQ(readAll<std::uint8_t>(alpha), before);
+    DataChannel empty({0, 12}, kTypeUInt8), emptyGuide({0, 12}, kTypeUInt16);
+    EXPECT_TRUE(smartBlurAlpha(empty, emptyGuide, 2, 0.01f, nullptr));
 }

@@ -102,6 +102,23 @@ TEST(BackgroundEstimate, FlatBackgroundRecoveredUnderTheObject)
     }
 }
 
+TEST(BackgroundEstimate, OneAndTwoPixelThinImages)
+{
+    for (const ISize size : {ISize{60, 1}, ISize{60, 2}, ISize{2, 60}}) {
+        const IRect object = size.width > 2 ? IRect{20, 0, 40, size.height} : IRect{0, 20, size.width, 40};
+        const PixelPlane full = labImage(size, object);
+        DataChannel mask(size, kTypeUInt8);
+        const std::uint8_t in = 255;
+        mask.fillRect(object, &in);
+        DataChannel band(size, kTypeUInt16), strokes(size, kTypeUInt16);
+        PixelPlane out(full);
+        ASSERT_TRUE(makeBackgr<std::uint8_t>(0, 1, full, mask, band, strokes, out)) << size.width;
+        for (int c = 0; c < 3; ++c)
+            for (const std::uint16_t v : channelValues(out, kChL + c))
+                ASSERT_NEAR(v, kBack[c], 1) << size.width << " " << c;
+    }
+}
+
 TEST(BackgroundEstimate, FallsBackToDeeperMarksWithWarnings)
 {
     const ISize size{90, 70};
@@ -173,4 +190,11 @@ TEST(BackgroundEstimate, RefusesWithoutTouchingTheOutput)
     DataChannel small({80, 59}, kTypeUInt16);
     EXPECT_FALSE(makeBackgr<float>(0, 1, full, mask, small, strokes, out));
     EXPECT_FALSE(makeBackgr<float>(0, 2, full, mask, band, strokes, out));
+    // Either Lab plane in 8 bits: refused, the output as it was.
+    PixelPlane reduced8(kLabSet, kTypeUInt8, size), out8(kLabSet, kTypeUInt8, size);
+    EXPECT_FALSE(makeBackgr<float>(0, 1, reduced8, mask, band, strokes, out));
+    EXPECT_FALSE(makeBackgr<float>(0, 1, full, mask, band, strokes, out8));
+    std::uint8_t untouched = 1;
+    EXPECT_TRUE(out8.getChannel(kChL)->isUniform(&untouched));
+    EXPECT_EQ(untouched, 0);
 }

@@ -5,6 +5,7 @@
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelTransfer.h"
+#include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,10 @@ TEST(ContrastCurve, AppliesInPlaceOverUniformAndMixedTiles)
         EXPECT_EQ(row[std::size_t(x)], curve(std::uint8_t(x))) << x;
     DataChannel other({4, 4}, kTypeDouble);
     EXPECT_THROW(applyContrast(other, 10, 0), std::invalid_argument);
+    // One step per tile: a flat record ends at exactly 1.
+    ProgressData progress(true);
+    ASSERT_TRUE(applyContrast(mask, 10, 0, &progress));
+    EXPECT_DOUBLE_EQ(progress.fraction(), 1.0);
 }
 
 TEST(ContrastCurve, TileJobStaysInsideItsRectangle)

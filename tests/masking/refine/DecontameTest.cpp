@@ -7,6 +7,7 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,32 @@ TEST(Decontame, OpaqueAndClearTilesOfDeepMasksStay)
             EXPECT_EQ(v, 0) << c.type << " " << id;
         }
     }
+}
+
+TEST(Decontame, EmptyAreaIsDoneAndProgressEndsWhole)
+{
+    // 130 x 70, all partly transparent: three tile columns, two rows.
+    const ISize size{130, 70};
+    const PixelPlane lab = decontLab(size, 30000, 40000, 40000);
+    DataChannel mask(size, kTypeUInt8);
+    const std::uint8_t half = 128;
+    mask.fillRect(mask.rect(), &half);
+    DecontameParams params(0, 50);
+    PixelPlane out(kDecontLab, kTypeUInt16, size);
+    // Nothing to do is done, and writes nothing.
+    EXPECT_TRUE(runDecontame(lab, mask, out, params, Orvik::IRect{}));
+    EXPECT_TRUE(runDecontame(lab, mask, out, params, {200, 0, 300, 10}));
+    std::uint16_t v = 1;
+    EXPECT_TRUE(out.getChannel(kChL)->isUniform(&v));
+    EXPECT_EQ(v, 0);
+    // One step per tile the area touches: a flat record ends at exactly 1.
+    for (const Orvik::IRect r : {Orvik::IRect{0, 0, 130, 70}, Orvik::IRect{70, 10, 80, 20}}) {
+        ProgressData progress(true);
+        ASSERT_TRUE(runDecontame(lab, mask, out, params, r, &progress));
+        EXPECT_DOUBLE_EQ(progress.fraction(), 1.0) << r.left;
+    }
+    // The curve's ends: full opacity keeps the whole chroma.
+    EXPECT_EQ(params.tableAt(1.0f), 1.0f);
+    EXPECT_EQ(params.tableAt(2.0f), 1.0f);
+    EXPECT_EQ(params.tableAt(0.0f), 0.0f);
 }

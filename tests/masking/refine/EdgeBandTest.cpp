@@ -166,3 +166,27 @@ TEST(EdgeBand, BlocksSeeTheSeedsJustBeyondTheirEdge)
             ASSERT_NEAR(got[i], ref[i], 65535.0 * 1.5 * 0.3 / d) << x << "," << y;
         }
 }
+
+TEST(EdgeBand, EdgesOnePixelFromTheMaskBorder)
+{
+    // The object fills the mask but for one row or column at a border: its
+    // seeds lie on the pixels next to that border.
+    const int w = 30, h = 20, d = 4;
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+    };
+    for (const Case c : {Case{"left", 1, 0, w, h}, Case{"top", 0, 1, w, h}, Case{"right", 0, 0, w - 1, h},
+                         Case{"bottom", 0, 0, w, h - 1}}) {
+        std::vector<std::uint8_t> m(std::size_t(w) * h, 0);
+        for (int y = c.top; y < c.bottom; ++y)
+            for (int x = c.left; x < c.right; ++x)
+                m[std::size_t(y) * w + x] = 255;
+        DataChannel mask({w, h}, kTypeUInt8);
+        setData(mask, mask.rect(), m.data(), 0);
+        const auto got = bandOf(mask, d);
+        const auto ref = bruteBand(m, w, h, d);
+        for (std::size_t i = 0; i < m.size(); ++i)
+            ASSERT_NEAR(got[i], ref[i], 1.0) << c.name << " " << i % w << "," << i / w;
+    }
+}

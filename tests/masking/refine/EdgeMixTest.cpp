@@ -66,6 +66,11 @@ TEST(EdgeMix, TilesOutsideTheBandShareTheMask)
     EXPECT_EQ(v, 100); // outside both: the mask
     DataChannel wrong({130, 71}, kTypeUInt8);
     EXPECT_FALSE(mixWithBackground(image, background, mask, band, strokes, wrong, 0, 50));
+    // A missing channel on either side is refused, not read.
+    const DataChannel* noImageL[3] = {nullptr, &a, &b};
+    const DataChannel* noBackgroundB[3] = {&lb, &ab, nullptr};
+    EXPECT_FALSE(mixWithBackground(noImageL, background, mask, band, strokes, out, 0, 50));
+    EXPECT_FALSE(mixWithBackground(image, noBackgroundB, mask, band, strokes, out, 0, 50));
 }
 
 TEST(EdgeMix, RadiusMixEstimatesThenMixes)

@@ -84,6 +84,9 @@ TEST(ShapeRaster, RectangleTruncatesTopLeftAndRoundsBottomRight)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(v[std::size_t(y) * 40 + x], (x >= 10 && x < 20 && y >= 10 && y < 21) ? 255 : 0) << x << "," << y;
+    // Right and bottom on a half round up.
+    EXPECT_EQ(SR::shapeClipRect(DRect(1.0, 1.0, 5.5, 7.5), ISize{40, 40}), IRect(1, 1, 6, 8));
+    EXPECT_EQ(SR::shapeClipRect(DRect(1.0, 1.0, 5.49, 7.49), ISize{40, 40}), IRect(1, 1, 5, 7));
 }
 
 TEST(ShapeRaster, EllipseMatchesPerPixelRules)
@@ -105,6 +108,7 @@ TEST(ShapeRaster, EllipseMatchesPerPixelRules)
         {"rim through centres", {8, 4}, DRect(0.5, 0.0, 4.5, 3.0)},
         // The clipped box ends in the first column of the second tile.
         {"into one more column", {128, 64}, DRect(0.0, 0.0, 65.0, 41.0)},
+        {"into one more row", {64, 128}, DRect(0.0, 0.0, 41.0, 65.0)},
         // Every tile lies wholly inside.
         {"covering the document", {100, 100}, DRect(-200.0, -200.0, 300.0, 300.0)},
     };
