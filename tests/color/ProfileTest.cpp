@@ -234,8 +234,9 @@ TEST(Profile, RefusedProfilesLogWhyAndChangeNothing)
     EXPECT_TRUE(log.records().value(0).endsWith(QStringLiteral(", offset: 127, size: %1\n").arg(be32(b, 140))));
 }
 
-TEST(Profile, SavingToADeviceThatDoesNotOpenFails)
+TEST(Profile, SavingWithoutADeviceOrToOneThatDoesNotOpenFails)
 {
+    EXPECT_FALSE(smallProfile().saveToDevice(nullptr));
     QFile f(QStringLiteral("/nonexistent-folder/profile.icc"));
     EXPECT_FALSE(smallProfile().saveToDevice(&f));
 }
