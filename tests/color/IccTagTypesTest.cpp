@@ -778,6 +778,47 @@ TEST(IccTagTypes, Lut16TablesNearTheIdentity)
     }
 }
 
+// A lut8 holds tables of 256 entries: curves of another length fail the
+// write with their message.
+TEST(IccTagTypes, Lut8WritesOnlyCurvesOf256Entries)
+{
+    auto write = [](const cLUT& lut) {
+        QBuffer buf;
+        buf.open(QIODevice::ReadWrite);
+        QDataStream s(&buf);
+        sTagContext ctx;
+        ctx.stream = &s;
+        ctx.signature = makeSignature("A2B0");
+        ctx.version = kV2;
+        ctx.colorSpace = kRGB;
+        ctx.pcs = kXYZ;
+        return tagTypeHandler::write(ctx, TagValue(lut));
+    };
+    struct Case {
+        int inEntries, outEntries;
+        const char* message; // null: written
+    } cases[] = {{256, 256, nullptr},
+                 {4096, 256, "LUT8 needs 256 entries on prelinearization\n"},
+                 {256, 4096, "LUT8 needs 256 entries on postlinearization\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inEntries << " / " << c.outEntries);
+        cLUT lut(2, 3, 3);
+        lut.tagType = makeSignature("mft1");
+        const float g = 2.2f;
+        cToneCurve in[3], out[3];
+        for (int k = 0; k < 3; ++k) {
+            in[k].BuildParametric(c.inEntries, 1, &g);
+            out[k].BuildParametric(c.outEntries, 1, &g);
+        }
+        lut.SetCurves(cLUT::InputCurves, in);
+        lut.SetCurves(cLUT::OutputCurves, out);
+        Orvik::Test::CriticalLogCapture log;
+        EXPECT_EQ(write(lut), !c.message);
+        EXPECT_EQ(log.records().value(0), c.message ? QStringLiteral("lib.cmm: ") + QString::fromLatin1(c.message)
+                                                    : QString());
+    }
+}
+
 // A lut8 grid is written as each sample's nearest 8-bit code; an "mAB "
 // CLUT keeps the precision of its samples through a save.
 TEST(IccTagTypes, LutGridsWriteAtTheirPrecision)
