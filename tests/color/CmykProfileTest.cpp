@@ -202,3 +202,25 @@ TEST(CmykPatchReaderTest, RefusesFilesItCannotFullyRead)
     EXPECT_TRUE(readCmykPatches(QStringLiteral("/nonexistent.ti3")).empty());
     EXPECT_TRUE(makeCmykProfileBytes({}).isEmpty());
 }
+
+// The generator takes the paper and at least ten more patches.
+TEST(CmykProfileMaker, NeedsThePaperAndElevenPatches)
+{
+    std::vector<sCmykPatch> patches(1);
+    patches[0].lab = {95.0f, 0.0f, -2.0f};
+    for (int i = 1; i <= 10; ++i) {
+        sCmykPatch p;
+        p.cmyk[i % 4] = 0.1f * float(i);
+        p.lab = {95.0f - 6.0f * float(i), float(i % 3), -float(i % 5)};
+        patches.push_back(p);
+    }
+    sCmykProfileSettings small;
+    small.a2bPoints = 2;
+    small.b2aPoints = 2;
+    EXPECT_TRUE(makeCmykProfile(patches, small));
+    std::vector<sCmykPatch> noPaper = patches;
+    noPaper[0].cmyk[3] = 0.05f;
+    EXPECT_FALSE(makeCmykProfile(noPaper, small));
+    patches.pop_back();
+    EXPECT_FALSE(makeCmykProfile(patches, small));
+}

@@ -188,6 +188,35 @@ std::function<void(QDataStream&)> clut(int inputs, int outputs, int points, int 
 
 } // namespace
 
+// A "curv" counts its entries in 32 bits, but the reader takes at most
+// 65535: the writer writes no table the reader refuses.
+TEST(IccTagTypes, CurveTablesWrittenAreTheOnesTheReaderTakes)
+{
+    for (const std::size_t n : {std::size_t(65535), std::size_t(65536)}) {
+        SCOPED_TRACE(n);
+        cToneCurve c;
+        c.table.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            c.table[i] = std::uint16_t(i * 65535 / (n - 1));
+        QBuffer buf;
+        buf.open(QIODevice::ReadWrite);
+        QDataStream s(&buf);
+        sTagContext ctx;
+        ctx.stream = &s;
+        ctx.signature = makeSignature("rTRC");
+        ctx.version = kV2;
+        ctx.colorSpace = kRGB;
+        ctx.pcs = kXYZ;
+        const bool written = tagTypeHandler::write(ctx, TagValue(c));
+        EXPECT_EQ(written, n <= 65535);
+        if (!written)
+            continue;
+        const Read r = readTag(ctx.signature, buf.data());
+        ASSERT_TRUE(r.value);
+        EXPECT_EQ(std::get<cToneCurve>(*r.value).table.size(), n);
+    }
+}
+
 TEST(IccTagTypes, CurvesReadAndWriteBack)
 {
     const Read empty = readTag(makeSignature("rTRC"), bytes([](QDataStream& s) {
@@ -600,6 +629,9 @@ TEST(IccTagTypes, LutChecksRefuseOnTheirOwn)
         {"CLUT of one point holding its samples", mabTag(3, 3, Element::Clut, clut(3, 3, 1, 2, 2)),
          "Invalid LUT dimensions: 3 inputs, 3 outputs, 1 grid points\n"},
         {"CLUT whole", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 2, 2)), nullptr},
+        {"CLUT of 8 inputs", mabTag(8, 3, Element::Clut, clut(8, 3, 2, 2, 2)), nullptr},
+        {"CLUT of 9 inputs", mabTag(9, 3, Element::Clut, clut(9, 3, 2, 2, 2)),
+         "Invalid LUT dimensions: 9 inputs, 3 outputs, 2 grid points\n"},
         {"CLUT head one byte short", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 2, 0), 1),
          "Invalid CLUT structure\n"},
         {"CLUT samples one byte short", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 2, 2), 1),
@@ -685,6 +717,32 @@ TEST(IccTagTypes, Lut8LabShiftIsChosenByTheWhite)
     }
 }
 
+// An 8-bit LUT of an RGB profile over Lab: the tags towards the device
+// (B2A, gamut, preview) get the 257/256 matrix and keep their samples as
+// v x 257; the others keep their matrix and hold each sample as v x 256.
+TEST(IccTagTypes, Lut8OfADeviceOverLabByDirection)
+{
+    struct Case {
+        const char* tag;
+        bool toDevice;
+    } cases[] = {{"A2B0", false}, {"A2B2", false}, {"B2A0", true}, {"B2A1", true}, {"B2A2", true},
+                 {"gamt", true},  {"pre0", true},  {"pre1", true}, {"pre2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::uint32_t sig = typeOf(QByteArray(c.tag, 4));
+        const Read r = readTag(sig, lutTag(true, 3, 3, 2), kV2, kRGB, kLab);
+        ASSERT_TRUE(r.value);
+        const cLUT& lut = std::get<cLUT>(*r.value);
+        EXPECT_EQ(lut.matrix.m[0], c.toDevice ? 65792 : 65536);
+        ASSERT_EQ(lut.table.size(), 24u);
+        // lutTag's grid byte k is k x 37 (mod 256).
+        for (std::size_t k = 0; k < lut.table.size(); ++k) {
+            const int v = int(k * 37) & 0xFF;
+            EXPECT_EQ(lut.table[k], c.toDevice ? v * 257 : v * 256) << k;
+        }
+    }
+}
+
 // lut16 tables within 3 of the straight line are dropped as the identity;
 // a code further off is a curve the LUT keeps and applies.
 TEST(IccTagTypes, Lut16TablesNearTheIdentity)
@@ -717,6 +775,47 @@ TEST(IccTagTypes, Lut16TablesNearTheIdentity)
         std::uint16_t out[3];
         lut.Eval(in, out);
         EXPECT_NEAR(out[0], c.kept ? c.middle : 32768, 1);
+    }
+}
+
+// A lut8 holds tables of 256 entries: curves of another length fail the
+// write with their message.
+TEST(IccTagTypes, Lut8WritesOnlyCurvesOf256Entries)
+{
+    auto write = [](const cLUT& lut) {
+        QBuffer buf;
+        buf.open(QIODevice::ReadWrite);
+        QDataStream s(&buf);
+        sTagContext ctx;
+        ctx.stream = &s;
+        ctx.signature = makeSignature("A2B0");
+        ctx.version = kV2;
+        ctx.colorSpace = kRGB;
+        ctx.pcs = kXYZ;
+        return tagTypeHandler::write(ctx, TagValue(lut));
+    };
+    struct Case {
+        int inEntries, outEntries;
+        const char* message; // null: written
+    } cases[] = {{256, 256, nullptr},
+                 {4096, 256, "LUT8 needs 256 entries on prelinearization\n"},
+                 {256, 4096, "LUT8 needs 256 entries on postlinearization\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inEntries << " / " << c.outEntries);
+        cLUT lut(2, 3, 3);
+        lut.tagType = makeSignature("mft1");
+        const float g = 2.2f;
+        cToneCurve in[3], out[3];
+        for (int k = 0; k < 3; ++k) {
+            in[k].BuildParametric(c.inEntries, 1, &g);
+            out[k].BuildParametric(c.outEntries, 1, &g);
+        }
+        lut.SetCurves(cLUT::InputCurves, in);
+        lut.SetCurves(cLUT::OutputCurves, out);
+        Orvik::Test::CriticalLogCapture log;
+        EXPECT_EQ(write(lut), !c.message);
+        EXPECT_EQ(log.records().value(0), c.message ? QStringLiteral("lib.cmm: ") + QString::fromLatin1(c.message)
+                                                    : QString());
     }
 }
 

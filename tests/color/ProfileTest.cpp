@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,27 @@ TEST(Profile, RefusedProfilesLogWhyAndChangeNothing)
     EXPECT_TRUE(log.records().value(0).endsWith(QStringLiteral(", offset: 127, size: %1\n").arg(be32(b, 140))));
 }
 
+TEST(Profile, SavingWithoutADeviceOrToOneThatDoesNotOpenFails)
+{
+    EXPECT_FALSE(smallProfile().saveToDevice(nullptr));
+    QFile f(QStringLiteral("/nonexistent-folder/profile.icc"));
+    EXPECT_FALSE(smallProfile().saveToDevice(&f));
+}
+
+// A length an int cannot hold is refused, not cut to its low 32 bits.
+TEST(Profile, BlockLengthsBeyondAnIntAreRefused)
+{
+    const QByteArray b = saved(smallProfile());
+    cProfile p;
+    ASSERT_TRUE(p.loadFromMemory(b.constData(), b.size()));
+    for (const qint64 length : {qint64(0), qint64(-1), (qint64(1) << 32) + b.size()}) {
+        cProfile q;
+        EXPECT_FALSE(q.loadFromMemory(b.constData(), length)) << length;
+    }
+    cProfile q;
+    EXPECT_FALSE(q.loadFromMemory(nullptr, b.size()));
+}
+
 TEST(Profile, ShortBlockKeepsTheTagsBeforeItAndDuplicatesKeepTheLast)
 {
     QByteArray b = saved(smallProfile());
@@ -312,6 +334,9 @@ TEST(Profile, Descriptions)
         {nullptr, "Maker", nullptr, " - Maker"},
         {nullptr, "Makers Inc", "Makers Inc Model", "Makers Inc Model"},
         {nullptr, "Maker", "A model name of more than thirty characters", "A model name of more than thirty characters"},
+        // Thirty characters still take the maker, thirty-one do not.
+        {nullptr, "Maker", "Model of exactly thirty chars!", "Model of exactly thirty chars! - Maker"},
+        {nullptr, "Maker", "Model of exactly thirty chars!!", "Model of exactly thirty chars!!"},
         {nullptr, nullptr, "Model", "Model"},
     };
     for (const Case& c : cases) {

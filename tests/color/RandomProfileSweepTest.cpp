@@ -531,53 +531,58 @@ double invertTable(const std::vector<std::uint16_t>& t, double y)
 // Output curves that are short tables ('curv' of a few entries, as some
 // software writes them), of unlike lengths, invert their own linear
 // interpolation: neutral Lab into grey and RGB profiles gives the device
-// values found from the tables by hand.
+// values found from the tables by hand. Three lengths, and one short table
+// between two of one length.
 TEST(RandomProfileSweep, ShortTableCurvesInvertTheirInterpolation)
 {
-    const std::vector<std::vector<std::uint16_t>> tables = {
-        {0, 3148, 9411, 18604, 30889, 46465, 65535}, {0, 20000, 65535}, {0, 500, 2200, 5200, 9600, 15000, 21700, 29600,
-                                                                          38600, 48600, 56000, 60000, 62500, 64000,
-                                                                          65000, 65535}};
-    cToneCurve curves[3];
-    for (int c = 0; c < 3; ++c)
-        curves[c].table = tables[std::size_t(c)];
-    const sCIExyY d50 = xyzToChromaticity(kD50);
-    // D50 primaries that sum to the white: neutral Lab gives R = G = B = Y.
-    const sCIEXYZ columns[3] = {{0.4361f, 0.2225f, 0.0139f}, {0.3851f, 0.7169f, 0.0971f}, {0.1431f, 0.0606f, 0.7139f}};
-    sCIExyY primaries[3];
-    for (int c = 0; c < 3; ++c)
-        primaries[c] = xyzToChromaticity(columns[c]);
-    const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
-    const cProfile::ptr_t gray = BuildGrayProfile(&d50, &curves[0]);
-    const cProfile::ptr_t rgb = BuildRGBProfile(&d50, primaries, curves);
-    ASSERT_TRUE(lab && gray && rgb);
-    std::vector<float> labs;
-    for (int i = 0; i <= 100; ++i)
-        labs.insert(labs.end(), {float(i), 0.0f, 0.0f});
-    const int n = int(labs.size() / 3);
-    // Stage by stage: a grid over Lab bends the steep starts between its
-    // nodes.
-    {
-        const std::uint32_t flags = cXForm::StageByStage;
-        const cXForm toGray(lab.data(), kLabFloat.code(), gray.data(), kGrayFloat.code(), 1, flags);
-        const cXForm toRgb(lab.data(), kLabFloat.code(), rgb.data(), kRgbFloat.code(), 1, flags);
-        ASSERT_TRUE(toGray.isValid() && toRgb.isValid());
-        std::vector<float> g(static_cast<std::size_t>(n)), c(static_cast<std::size_t>(n) * 3);
-        toGray.convert(labs.data(), g.data(), n);
-        toRgb.convert(labs.data(), c.data(), n);
-        double worstGray = 0.0, worstRgb = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double l = labs[std::size_t(i) * 3];
-            const double y = l > 8.0 ? std::pow((l + 16.0) / 116.0, 3.0) : l / 903.2963;
-            worstGray = std::max(worstGray, std::abs(g[std::size_t(i)] - icc_sweep::invertTable(tables[0], y)));
-            // The RGB profile's matrix rounds through s15.16 colorants:
-            // within its last bits of the neutral.
-            for (int k = 0; k < 3; ++k)
-                worstRgb = std::max(worstRgb, std::abs(c[std::size_t(i) * 3 + std::size_t(k)] -
-                                                       icc_sweep::invertTable(tables[std::size_t(k)], y)));
+    const std::vector<std::uint16_t> t7 = {0, 3148, 9411, 18604, 30889, 46465, 65535}, t3 = {0, 20000, 65535},
+                                     t16 = {0,     500,   2200,  5200,  9600,  15000, 21700, 29600,
+                                            38600, 48600, 56000, 60000, 62500, 64000, 65000, 65535};
+    for (const auto& tables : {std::vector<std::vector<std::uint16_t>>{t7, t3, t16},
+                               std::vector<std::vector<std::uint16_t>>{t16, t7, t16}}) {
+        SCOPED_TRACE(tables[0].size());
+        cToneCurve curves[3];
+        for (int c = 0; c < 3; ++c)
+            curves[c].table = tables[std::size_t(c)];
+        const sCIExyY d50 = xyzToChromaticity(kD50);
+        // D50 primaries that sum to the white: neutral Lab gives R = G = B = Y.
+        const sCIEXYZ columns[3] = {
+            {0.4361f, 0.2225f, 0.0139f}, {0.3851f, 0.7169f, 0.0971f}, {0.1431f, 0.0606f, 0.7139f}};
+        sCIExyY primaries[3];
+        for (int c = 0; c < 3; ++c)
+            primaries[c] = xyzToChromaticity(columns[c]);
+        const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+        const cProfile::ptr_t gray = BuildGrayProfile(&d50, &curves[0]);
+        const cProfile::ptr_t rgb = BuildRGBProfile(&d50, primaries, curves);
+        ASSERT_TRUE(lab && gray && rgb);
+        std::vector<float> labs;
+        for (int i = 0; i <= 100; ++i)
+            labs.insert(labs.end(), {float(i), 0.0f, 0.0f});
+        const int n = int(labs.size() / 3);
+        // Stage by stage: a grid over Lab bends the steep starts between its
+        // nodes.
+        {
+            const std::uint32_t flags = cXForm::StageByStage;
+            const cXForm toGray(lab.data(), kLabFloat.code(), gray.data(), kGrayFloat.code(), 1, flags);
+            const cXForm toRgb(lab.data(), kLabFloat.code(), rgb.data(), kRgbFloat.code(), 1, flags);
+            ASSERT_TRUE(toGray.isValid() && toRgb.isValid());
+            std::vector<float> g(static_cast<std::size_t>(n)), c(static_cast<std::size_t>(n) * 3);
+            toGray.convert(labs.data(), g.data(), n);
+            toRgb.convert(labs.data(), c.data(), n);
+            double worstGray = 0.0, worstRgb = 0.0;
+            for (int i = 0; i < n; ++i) {
+                const double l = labs[std::size_t(i) * 3];
+                const double y = l > 8.0 ? std::pow((l + 16.0) / 116.0, 3.0) : l / 903.2963;
+                worstGray = std::max(worstGray, std::abs(g[std::size_t(i)] - icc_sweep::invertTable(tables[0], y)));
+                // The RGB profile's matrix rounds through s15.16 colorants:
+                // within its last bits of the neutral.
+                for (int k = 0; k < 3; ++k)
+                    worstRgb = std::max(worstRgb, std::abs(c[std::size_t(i) * 3 + std::size_t(k)] -
+                                                           icc_sweep::invertTable(tables[std::size_t(k)], y)));
+            }
+            // Sampled at the tables' own few points, the inverses were 16 codes off.
+            EXPECT_LE(worstGray * 255.0, 0.75) << flags;
+            EXPECT_LE(worstRgb * 255.0, 1.0) << flags;
         }
-        // Sampled at the tables' own few points, the inverses were 16 codes off.
-        EXPECT_LE(worstGray * 255.0, 0.75) << flags;
-        EXPECT_LE(worstRgb * 255.0, 1.0) << flags;
     }
 }

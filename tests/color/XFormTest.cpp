@@ -625,9 +625,25 @@ TEST(XFormTest, GridPointsPerSpace)
     struct {
         std::uint32_t space, flags;
         int points;
-    } const cases[] = {{gray, 0, 33},          {rgb, cXForm::CoarseGrid, 17}, {gray, cXForm::CoarseGrid, 33},
-                       {cmyk, cXForm::FineGrid, 23}, {six, 0, 7},               {six, cXForm::CoarseGrid, 6},
-                       {rgb, cXForm::FineGrid | cXForm::CoarseGrid, 49}};
+    } const cases[] = {
+        // Fine: more than four, four, one, other channels.
+        {six, cXForm::FineGrid, 7},
+        {cmyk, cXForm::FineGrid, 23},
+        {gray, cXForm::FineGrid, 49},
+        {rgb, cXForm::FineGrid, 49},
+        // Coarse.
+        {six, cXForm::CoarseGrid, 6},
+        {cmyk, cXForm::CoarseGrid, 17},
+        {gray, cXForm::CoarseGrid, 33},
+        {rgb, cXForm::CoarseGrid, 17},
+        // Neither.
+        {six, 0, 7},
+        {cmyk, 0, 17},
+        {gray, 0, 33},
+        {rgb, 0, 33},
+        // Fine wins over coarse.
+        {rgb, cXForm::FineGrid | cXForm::CoarseGrid, 49},
+    };
     for (const auto& c : cases)
         EXPECT_EQ(gridPointsFor(c.space, c.flags), c.points) << std::hex << c.space << " " << c.flags;
 }
