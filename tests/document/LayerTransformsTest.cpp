@@ -269,6 +269,16 @@ TEST(LayerTransforms, SmartObjectPlacementDirectRotatedAndDecomposed)
     EXPECT_NEAR(placed.left, expected.left, 1e-9);
     EXPECT_NEAR(placed.bottom, expected.bottom, 1e-9);
 
+    // A plain stretch is no rotation: the scale stays in the placement.
+    sXForm stretch;
+    stretch.scaleX = 2;
+    stretch.SetGeometry(DPoint{0, 0}, DPoint{40, 20});
+    SmartObjectLayer::ptr_t e(source->Clone());
+    e.data()->ApplyTransform(source.get(), stretch, ISize{100, 100}, nullptr, 0, nullptr);
+    EXPECT_NEAR(e->Placement().angle, 0, 1e-4);
+    EXPECT_NEAR(e->Placement().scaleX, 2, 1e-9);
+    EXPECT_NEAR(e->Placement().scaleY, 1, 1e-9);
+
     // A cancel leaves the object as it was.
     SmartObjectLayer::ptr_t d(source->Clone());
     DataStorage::ProgressData progress;

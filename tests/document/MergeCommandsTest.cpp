@@ -91,9 +91,10 @@ TEST_F(MergeCommands, MergesKeepIdsNamesAndBlending)
     EXPECT_EQ(doc().FindLayer(2)->GetName(), QStringLiteral("B"));
     EXPECT_EQ(ws->UndoTree().CurrentState().name, QStringLiteral("Merge All"));
 
-    // Every root child listed: a whole-document merge.
-    open({solid(1, "A", 10, 255), solid(2, "B", 20, 255)});
-    UserCommands::MergeLayers(*ws, list({1, 2}), 4);
+    // Every root child listed: a whole-document merge, which also takes the
+    // lowest visible layer, not the hidden bottom one.
+    open({solid(1, "A", 10, 255), solid(2, "B", 20, 255), solid(3, "C", 30, 255, false)});
+    UserCommands::MergeLayers(*ws, list({1, 2, 3}), 4);
     EXPECT_EQ(childIds(doc()), (std::vector<std::uint32_t>{2}));
 
     // Two layers of one clipping group blend as its base did.
@@ -216,6 +217,40 @@ TEST_F(MergeCommands, ACopyInsertedUnderAClippedLayerJoinsItsChain)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(childIds(*target.GetDocument()), (std::vector<std::uint32_t>{7, records[0].newId, 8}));
     EXPECT_TRUE(target.GetDocument()->FindLayer(records[0].newId)->GetFlags() & Layer::Clipped);
+}
+
+TEST_F(MergeCommands, ACopiedLinkedSmartObjectMarksTheTargetAndAnEmbeddedOneDropsItsLink)
+{
+    auto smartObject = [](std::uint32_t id, bool embedded) {
+        auto* so = new SmartObjectLayer;
+        so->SetId(id);
+        so->SetSourcePlane(TestSupport::rgbaPlane(8, 8, IRect{0, 0, 8, 8}));
+        so->linkedFile.path = QStringLiteral("/tmp/linked.psd");
+        if (embedded)
+            so->embeddedData = QByteArray("data");
+        return Layer::ptr_t(so);
+    };
+    open({smartObject(1, false), smartObject(2, true)});
+    const DocumentData::ptr_t from = ws->GetDocument();
+    for (const bool linked : {false, true}) {
+        WorkSpace target(3, false);
+        DocumentData::ptr_t doc(new DocumentData);
+        doc.data()->SetChannels(DataStorage::ChannelSet(0x201C));
+        doc.data()->SetElementType(DataStorage::kTypeUInt8);
+        doc.data()->SetSize(32, 32);
+        target.SetDocument(doc);
+        ASSERT_FALSE(target.HasLinkedSmartObject());
+        target.BeginTransaction(QStringLiteral("Paste"), QString(), 5);
+        std::vector<WorkSpace::sCopyRecord> records;
+        target.InsertLayersFrom(from, list({linked ? 1u : 2u}), DPoint{0, 0}, records, 0);
+        target.Commit();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(target.HasLinkedSmartObject(), linked);
+        const auto* copy = qobject_cast<const SmartObjectLayer*>(
+            target.GetDocument()->FindLayer(records[0].newId).get());
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->linkedFile.path.isEmpty(), !linked);
+    }
 }
 
 TEST_F(MergeCommands, NewDocumentMetadataKeepsEveryExistingKey)

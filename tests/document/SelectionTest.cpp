@@ -23,6 +23,7 @@ TEST(Selection, NewSelectionIsEmpty)
     Selection s;
     EXPECT_EQ(s.GetFlags(), 0xAu);
     EXPECT_EQ(s.objectName(), QStringLiteral("Selection"));
+    EXPECT_EQ(s.CurrentBounds(), IRect()); // no channel to scan
     EXPECT_EQ(s.GetBounds(), IRect());
     EXPECT_EQ(s.GetFlags(), 0xAu); // nothing to recompute
 }

@@ -131,14 +131,19 @@ TEST(DocPath, MaskGrowsAndShrinksByTheSizeRule)
 
 TEST(DocPath, NormalizeMovesThePathsAndPlacesTheBox)
 {
-    DocPath::sDataHolder d;
-    d.paths = rectPaths(DRect{5, 5, 15, 15});
-    XFormUtils::sXForm record;
-    record.SetGeometry(DPoint{10, 20}, DPoint{10, 10});
-    d.Normalize(record);
-    EXPECT_EQ(d.paths->boundingRect(true), (DRect{0, 0, 10, 10}));
-    EXPECT_EQ(d.position.x, 15);
-    EXPECT_EQ(d.position.y, 25);
+    // The box lands at record position + box corner, (15, 25); a starting
+    // position already right on one axis must still move on the other.
+    for (const DPoint start : {DPoint{0, 0}, DPoint{15, 0}, DPoint{0, 25}}) {
+        DocPath::sDataHolder d;
+        d.paths = rectPaths(DRect{5, 5, 15, 15});
+        d.position = start;
+        XFormUtils::sXForm record;
+        record.SetGeometry(DPoint{10, 20}, DPoint{10, 10});
+        d.Normalize(record);
+        EXPECT_EQ(d.paths->boundingRect(true), (DRect{0, 0, 10, 10}));
+        EXPECT_EQ(d.position.x, 15) << "from " << start.x << ',' << start.y;
+        EXPECT_EQ(d.position.y, 25) << "from " << start.x << ',' << start.y;
+    }
 }
 
 TEST(DocPath, NoPathsClearsTheWholeMaskAndReportsIt)
