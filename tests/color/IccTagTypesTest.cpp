@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Orvik::CMM;
 
@@ -63,8 +64,9 @@ Read readTag(std::uint32_t sig, QByteArray data, std::uint32_t version = kV2, st
     return r;
 }
 
-QByteArray writeTag(std::uint32_t sig, const TagValue& v, std::uint32_t version = kV2, std::uint32_t space = kRGB,
-                    std::uint32_t pcs = kXYZ)
+// Nothing when the writer refuses the value.
+std::optional<QByteArray> tryWriteTag(std::uint32_t sig, const TagValue& v, std::uint32_t version = kV2,
+                                      std::uint32_t space = kRGB, std::uint32_t pcs = kXYZ)
 {
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
@@ -75,8 +77,17 @@ QByteArray writeTag(std::uint32_t sig, const TagValue& v, std::uint32_t version 
     ctx.version = version;
     ctx.colorSpace = space;
     ctx.pcs = pcs;
-    EXPECT_TRUE(tagTypeHandler::write(ctx, v));
+    if (!tagTypeHandler::write(ctx, v))
+        return std::nullopt;
     return buf.data();
+}
+
+QByteArray writeTag(std::uint32_t sig, const TagValue& v, std::uint32_t version = kV2, std::uint32_t space = kRGB,
+                    std::uint32_t pcs = kXYZ)
+{
+    const std::optional<QByteArray> tag = tryWriteTag(sig, v, version, space, pcs);
+    EXPECT_TRUE(tag);
+    return tag.value_or(QByteArray());
 }
 
 std::uint32_t typeOf(const QByteArray& tag)
@@ -198,20 +209,11 @@ TEST(IccTagTypes, CurveTablesWrittenAreTheOnesTheReaderTakes)
         c.table.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             c.table[i] = std::uint16_t(i * 65535 / (n - 1));
-        QBuffer buf;
-        buf.open(QIODevice::ReadWrite);
-        QDataStream s(&buf);
-        sTagContext ctx;
-        ctx.stream = &s;
-        ctx.signature = makeSignature("rTRC");
-        ctx.version = kV2;
-        ctx.colorSpace = kRGB;
-        ctx.pcs = kXYZ;
-        const bool written = tagTypeHandler::write(ctx, TagValue(c));
-        EXPECT_EQ(written, n <= 65535);
-        if (!written)
+        const std::optional<QByteArray> tag = tryWriteTag(makeSignature("rTRC"), TagValue(c));
+        EXPECT_EQ(bool(tag), n <= 65535);
+        if (!tag)
             continue;
-        const Read r = readTag(ctx.signature, buf.data());
+        const Read r = readTag(makeSignature("rTRC"), *tag);
         ASSERT_TRUE(r.value);
         EXPECT_EQ(std::get<cToneCurve>(*r.value).table.size(), n);
     }
@@ -782,18 +784,7 @@ TEST(IccTagTypes, Lut16TablesNearTheIdentity)
 // write with their message.
 TEST(IccTagTypes, Lut8WritesOnlyCurvesOf256Entries)
 {
-    auto write = [](const cLUT& lut) {
-        QBuffer buf;
-        buf.open(QIODevice::ReadWrite);
-        QDataStream s(&buf);
-        sTagContext ctx;
-        ctx.stream = &s;
-        ctx.signature = makeSignature("A2B0");
-        ctx.version = kV2;
-        ctx.colorSpace = kRGB;
-        ctx.pcs = kXYZ;
-        return tagTypeHandler::write(ctx, TagValue(lut));
-    };
+    auto write = [](const cLUT& lut) { return bool(tryWriteTag(makeSignature("A2B0"), TagValue(lut))); };
     struct Case {
         int inEntries, outEntries;
         const char* message; // null: written
