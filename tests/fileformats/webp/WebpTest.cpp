@@ -777,6 +777,26 @@ TEST(WebpMetadata, DateTagsWrittenAsExifDateText)
     }
 }
 
+// Another format's own directory gives its describing texts only; its
+// layout tags (compression, strips, samples) describe that file, not ours.
+TEST(WebpMetadata, OnlyDescribingTextsComeFromAnotherFormatsDirectory)
+{
+    const MetaData::ptr_t meta = webpMeta({{"/TMP/IFD0", "ImageDescription", QStringLiteral("A picture")},
+                                           {"/TMP/IFD0", "HostComputer", QStringLiteral("host")},
+                                           {"/TMP/IFD0", "Compression", 5},
+                                           {"/TMP/IFD0", "BitsPerSample", QVariantList{8, 8, 8}},
+                                           {"/TMP/IFD0", "StripOffsets", 8u},
+                                           {"/TMP/IFD0", "PlanarConfiguration", 1}});
+    QByteArray block;
+    writeExifBlock(meta.data(), &block, nullptr, ExifFromStd);
+    const ContainerNode::ptr_t root =
+        readExifBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+    EXPECT_EQ(nodeValue(*root, "/EXIF", "ImageDescription").toString(), "A picture");
+    EXPECT_EQ(nodeValue(*root, "/EXIF", "HostComputer").toString(), "host");
+    for (const char* name : {"Compression", "BitsPerSample", "StripOffsets", "PlanarConfiguration"})
+        EXPECT_FALSE(nodeValue(*root, "/EXIF", name).isValid()) << name;
+}
+
 // No metadata: the header, the EXIF pointer alone and an empty EXIF directory.
 TEST(WebpMetadata, EmptyDocumentGetsPointerOnlyBlock)
 {
