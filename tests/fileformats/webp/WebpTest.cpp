@@ -15,6 +15,7 @@
 #include "fileformats/webp/WebpMetadata.h"
 
 #include <QDateTime>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -444,6 +445,13 @@ TEST(WebpRead, DataAfterTheRiffChunkIsIgnored)
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(firstDifference(planeRgba(l.plane), expected), "");
     }
+    // A simple file whose RIFF size claims more than it holds is mended
+    // without touching its bitstream.
+    QByteArray longer = OrvikTest::fileBytes(still);
+    qToLittleEndian<std::uint32_t>(webpLe32(longer, 4) + 2, longer.data() + 4);
+    const Loaded l = loadWith<FileFormatWebp>(longer);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(l.plane), magickDecode(still, dir.path())), "");
 }
 
 // Bad signatures, cut files and garbage answer false with a message, never crash.
@@ -723,7 +731,9 @@ TEST(WebpMetadata, Rationals)
                                            {"/STD", "YResolution", QStringLiteral("3.14159265 2.25 72")},
                                            {"/EXIF", "ExposureTime", -0.75},
                                            {"/EXIF", "ExposureBiasValue", -0.75},
-                                           {"/EXIF", "FNumber", std::nan("")}});
+                                           {"/EXIF", "FNumber", std::nan("")},
+                                           {"/EXIF", "BrightnessValue", QStringLiteral("3e9 -3e9")},
+                                           {"/EXIF", "MaxApertureValue", 5e9}});
     QByteArray block;
     QString errors;
     Orvik::Document::FileFormat::writeExifBlock(meta.data(), &block, &errors, ExifFromStd);
@@ -733,6 +743,9 @@ TEST(WebpMetadata, Rationals)
     EXPECT_EQ(webpRationals(block, 33434), (Pairs{{3, 4}}));
     EXPECT_EQ(webpRationals(block, 37380), (Pairs{{-3, 4}}));
     EXPECT_TRUE(webpRationals(block, 33437).empty());
+    // Past their range they saturate, signed ones at 2^31 - 1.
+    EXPECT_EQ(webpRationals(block, 37379), (Pairs{{2147483647, 1}, {-2147483647, 1}}));
+    EXPECT_EQ(webpRationals(block, 37381), (Pairs{{4294967295, 1}}));
     EXPECT_EQ(errors, "Error tag data.\n");
 }
 
