@@ -380,7 +380,8 @@ TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
 TEST(WebpRead, FirstFrameSitsOnTheCanvas)
 {
     QTemporaryDir dir;
-    const PixelPlane small = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {9, 5});
+    // An opaque first frame: the canvas it leaves uncovered is still transparent.
+    const PixelPlane small = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {9, 5});
     const PixelPlane large = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {24, 17});
     const QString first = webpTemp(dir, "small.webp", webpSave(small, WebpSave{5, true}));
     const QString second = webpTemp(dir, "large.webp", webpSave(large, WebpSave{5, true}));
