@@ -385,19 +385,23 @@ TEST(WebpRead, FirstFrameSitsOnTheCanvas)
     const PixelPlane large = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {24, 17});
     const QString first = webpTemp(dir, "small.webp", webpSave(small, WebpSave{5, true}));
     const QString second = webpTemp(dir, "large.webp", webpSave(large, WebpSave{5, true}));
+    const QString tall = webpTemp(dir, "tall.webp",
+                                  webpSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {9, 17}), WebpSave{5, true}));
     struct Case {
         const char* name;
         const char* placement; // webpmux's +duration+x+y+dispose then blend
+        const QString& frame;
     } cases[] = {
-        {"offset", "+100+6+4+0-b"},
-        {"blended", "+100+14+12+1+b"},
-        {"corner", "+100+0+0+0-b"},
+        {"offset", "+100+6+4+0-b", first},
+        {"blended", "+100+14+12+1+b", first},
+        {"corner", "+100+0+0+0-b", first},
+        {"full height", "+100+0+0+0-b", tall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString anim = dir.filePath(QString(c.name) + ".webp");
         QByteArray out;
-        ASSERT_TRUE(runTool("webpmux", {"-frame", first, c.placement, "-frame", second, "+100", "-loop", "0", "-o",
+        ASSERT_TRUE(runTool("webpmux", {"-frame", c.frame, c.placement, "-frame", second, "+100", "-loop", "0", "-o",
                                         anim},
                             &out))
             << out.toStdString();
