@@ -571,8 +571,10 @@ bool encodeExifRationals(const QVariantList& items, bool isSigned, QByteArray& o
             return false;
         const bool negative = isSigned && v < 0;
         v = std::fabs(v);
-        if (v > 4294967295.0)
-            v = 4294967295.0;
+        // A signed numerator holds 31 bits: more would turn its sign.
+        const double top = isSigned ? 2147483647.0 : 4294967295.0;
+        if (v > top)
+            v = top;
         const double whole = std::floor(v);
         const auto i = std::uint64_t(whole);
         const double f = v - whole;

@@ -154,6 +154,12 @@ TEST(OdiRead, PackageMadeByZipLoads)
     EXPECT_EQ(format.GetThumbnailSizes(&file), QList<QSize>{QSize(9, 7)});
     QImage thumb;
     EXPECT_TRUE(format.LoadThumbnail(&file, &thumb, 4, nullptr));
+    Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+    EXPECT_TRUE(format.LoadMetaInfo(&file, &meta));
+    // Without a place to put it, nothing is read.
+    Orvik::Document::MetaData::ptr_t none;
+    EXPECT_FALSE(format.LoadMetaInfo(&file, &none));
+    EXPECT_FALSE(format.LoadMetaInfo(&file, nullptr));
 }
 
 // A zip-made package of content.xml and one picture member; empty on failure.

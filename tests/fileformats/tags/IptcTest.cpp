@@ -81,6 +81,8 @@ TEST(IptcRead, ShortAndCutBlocks)
         {bytes({0x1C, 2, 0x19, 0x80, 9, 'a', 'b'}), false, nullptr, nullptr}, // a length field that is not there
         {bytes({0x1C, 2, 0x78, 0x80, 2, 0, 3, 'a', 'b', 'c', 0x1C, 2, 0x19, 0, 1, 'k'}), true, "Caption", "abc"},
         {bytes({0x1C, 2, 0, 0, 0, 0x1C, 2, 0x19, 0, 1, 'k'}), true, "Keywords", "k"}, // a version without its number
+        // A length field that ends the block: its dataset is cut, what came before stays.
+        {bytes({0x1C, 2, 0x19, 0, 1, 'k', 0x1C, 2, 0x78, 0x80, 2, 0, 3}), true, "Keywords", "k"},
     };
     for (const Case& c : cases) {
         bool ok = false;

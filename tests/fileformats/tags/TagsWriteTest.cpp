@@ -151,6 +151,8 @@ TEST(TagWrite, Rationals)
         {-inf, -2147483647, 1}, {std::nan(""), 0, 1}, {1e-12, 0, 1},     {2147483646.5, 2147483646, 1},
         // The search's next term past 32 bits: the continued fraction's.
         {1.093, 1093, 1000},    {-1.093, -1093, 1000},
+        // 55/12 = 4.58 takes the nearer 5; cut down to 4 the search strays to 61495/281852.
+        {12.0 / 55, 12, 55},
     };
     for (const Case& c : cases) {
         const auto r = TagsFileStruct::rationalFromDouble(c.x);

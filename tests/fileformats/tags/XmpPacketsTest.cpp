@@ -153,6 +153,8 @@ TEST(XmpPackets, ExtensionNamedByAnElementMergesWhenItsDigestMatches)
         R"(</xmpNote:HasExtendedXMP></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end="w"?>)";
     EXPECT_EQ(withXmpExtension(main, extension + ' '), main);
     EXPECT_EQ(withXmpExtension(main, QByteArray()), main);
+    // An extension cut short is no XML: the packet stays as it is.
+    EXPECT_EQ(mergeXmpExtension(main, extension.left(extension.size() / 2)), main);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -168,4 +170,21 @@ TEST(XmpPackets, ExtensionNamedByAnElementMergesWhenItsDigestMatches)
     ASSERT_TRUE(expected.contains("XMP-xmp:CreatorTool"));
     EXPECT_EQ(withoutNote(read.at(1).toObject(), false), expected)
         << QJsonDocument(read.at(1).toObject()).toJson().toStdString();
+}
+
+// Padding before the trailer goes only as far as the limit asks; a packet
+// that fits, to its last byte, is kept whole.
+TEST(XmpPackets, PaddingCutToTheLimit)
+{
+    const QByteArray body = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/"/>)";
+    const QByteArray trailer = R"(<?xpacket end="w"?>)";
+    const QByteArray packet = body + '\n' + QByteArray(200, ' ') + '\n' + trailer + '\n';
+    EXPECT_EQ(fitXmpPadding(packet, packet.size()), packet);
+    EXPECT_EQ(fitXmpPadding(packet, packet.size() + 1), packet);
+    // 60 bytes under: the line end after the trailer and the padding's last 59 bytes go.
+    EXPECT_EQ(fitXmpPadding(packet, packet.size() - 60), body + '\n' + QByteArray(142, ' ') + trailer);
+    // Nothing but the padding can go.
+    EXPECT_EQ(fitXmpPadding(packet, 10), body + trailer);
+    const QByteArray unpadded = body + trailer + "<!-- x -->";
+    EXPECT_EQ(fitXmpPadding(unpadded, 10), unpadded);
 }

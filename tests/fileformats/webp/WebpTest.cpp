@@ -15,6 +15,7 @@
 #include "fileformats/webp/WebpMetadata.h"
 
 #include <QDateTime>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -379,23 +380,28 @@ TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
 TEST(WebpRead, FirstFrameSitsOnTheCanvas)
 {
     QTemporaryDir dir;
-    const PixelPlane small = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {9, 5});
+    // An opaque first frame: the canvas it leaves uncovered is still transparent.
+    const PixelPlane small = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {9, 5});
     const PixelPlane large = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {24, 17});
     const QString first = webpTemp(dir, "small.webp", webpSave(small, WebpSave{5, true}));
     const QString second = webpTemp(dir, "large.webp", webpSave(large, WebpSave{5, true}));
+    const QString tall = webpTemp(dir, "tall.webp",
+                                  webpSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {9, 17}), WebpSave{5, true}));
     struct Case {
         const char* name;
         const char* placement; // webpmux's +duration+x+y+dispose then blend
+        const QString& frame;
     } cases[] = {
-        {"offset", "+100+6+4+0-b"},
-        {"blended", "+100+14+12+1+b"},
-        {"corner", "+100+0+0+0-b"},
+        {"offset", "+100+6+4+0-b", first},
+        {"blended", "+100+14+12+1+b", first},
+        {"corner", "+100+0+0+0-b", first},
+        {"full height", "+100+0+0+0-b", tall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString anim = dir.filePath(QString(c.name) + ".webp");
         QByteArray out;
-        ASSERT_TRUE(runTool("webpmux", {"-frame", first, c.placement, "-frame", second, "+100", "-loop", "0", "-o",
+        ASSERT_TRUE(runTool("webpmux", {"-frame", c.frame, c.placement, "-frame", second, "+100", "-loop", "0", "-o",
                                         anim},
                             &out))
             << out.toStdString();
@@ -444,6 +450,13 @@ TEST(WebpRead, DataAfterTheRiffChunkIsIgnored)
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(firstDifference(planeRgba(l.plane), expected), "");
     }
+    // A simple file whose RIFF size claims more than it holds is mended
+    // without touching its bitstream.
+    QByteArray longer = OrvikTest::fileBytes(still);
+    qToLittleEndian<std::uint32_t>(webpLe32(longer, 4) + 2, longer.data() + 4);
+    const Loaded l = loadWith<FileFormatWebp>(longer);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(l.plane), magickDecode(still, dir.path())), "");
 }
 
 // Bad signatures, cut files and garbage answer false with a message, never crash.
@@ -723,7 +736,9 @@ TEST(WebpMetadata, Rationals)
                                            {"/STD", "YResolution", QStringLiteral("3.14159265 2.25 72")},
                                            {"/EXIF", "ExposureTime", -0.75},
                                            {"/EXIF", "ExposureBiasValue", -0.75},
-                                           {"/EXIF", "FNumber", std::nan("")}});
+                                           {"/EXIF", "FNumber", std::nan("")},
+                                           {"/EXIF", "BrightnessValue", QStringLiteral("3e9 -3e9")},
+                                           {"/EXIF", "MaxApertureValue", 5e9}});
     QByteArray block;
     QString errors;
     Orvik::Document::FileFormat::writeExifBlock(meta.data(), &block, &errors, ExifFromStd);
@@ -733,6 +748,9 @@ TEST(WebpMetadata, Rationals)
     EXPECT_EQ(webpRationals(block, 33434), (Pairs{{3, 4}}));
     EXPECT_EQ(webpRationals(block, 37380), (Pairs{{-3, 4}}));
     EXPECT_TRUE(webpRationals(block, 33437).empty());
+    // Past their range they saturate, signed ones at 2^31 - 1.
+    EXPECT_EQ(webpRationals(block, 37379), (Pairs{{2147483647, 1}, {-2147483647, 1}}));
+    EXPECT_EQ(webpRationals(block, 37381), (Pairs{{4294967295, 1}}));
     EXPECT_EQ(errors, "Error tag data.\n");
 }
 
@@ -775,6 +793,26 @@ TEST(WebpMetadata, DateTagsWrittenAsExifDateText)
         EXPECT_EQ(entries[r.tag].first, 2);
         EXPECT_EQ(entries[r.tag].second.toStdString(), r.text.toStdString());
     }
+}
+
+// Another format's own directory gives its describing texts only; its
+// layout tags (compression, strips, samples) describe that file, not ours.
+TEST(WebpMetadata, OnlyDescribingTextsComeFromAnotherFormatsDirectory)
+{
+    const MetaData::ptr_t meta = webpMeta({{"/TMP/IFD0", "ImageDescription", QStringLiteral("A picture")},
+                                           {"/TMP/IFD0", "HostComputer", QStringLiteral("host")},
+                                           {"/TMP/IFD0", "Compression", 5},
+                                           {"/TMP/IFD0", "BitsPerSample", QVariantList{8, 8, 8}},
+                                           {"/TMP/IFD0", "StripOffsets", 8u},
+                                           {"/TMP/IFD0", "PlanarConfiguration", 1}});
+    QByteArray block;
+    writeExifBlock(meta.data(), &block, nullptr, ExifFromStd);
+    const ContainerNode::ptr_t root =
+        readExifBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+    EXPECT_EQ(nodeValue(*root, "/EXIF", "ImageDescription").toString(), "A picture");
+    EXPECT_EQ(nodeValue(*root, "/EXIF", "HostComputer").toString(), "host");
+    for (const char* name : {"Compression", "BitsPerSample", "StripOffsets", "PlanarConfiguration"})
+        EXPECT_FALSE(nodeValue(*root, "/EXIF", name).isValid()) << name;
 }
 
 // No metadata: the header, the EXIF pointer alone and an empty EXIF directory.
