@@ -1,6 +1,7 @@
 #include "MorphologyFixtures.h"
 
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -187,22 +188,7 @@ TEST(LinePasses, NaNFollowsTheOperatorRule)
 
 namespace {
 
-// Cancels itself at its n-th step (n = 0: cancelled from the start).
-class CancelAfter : public ProgressData {
-public:
-    explicit CancelAfter(int n) : n(n)
-    {
-        if (n == 0)
-            cancel();
-    }
-    void step() override
-    {
-        ProgressData::step();
-        if (++steps == n)
-            cancel();
-    }
-    int n, steps = 0;
-};
+using OrvikTest::CancelAfter;
 
 } // namespace
 

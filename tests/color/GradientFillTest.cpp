@@ -7,6 +7,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
+#include "support/CancelAfter.h"
 #include "support/FileBytes.h"
 
 #include <QColor>
@@ -419,27 +420,13 @@ TEST(GradientFill, EachRowFindsItsSegmentAfterThePreviousRowEndedInTheLast)
         }
 }
 
-namespace {
-
-// Cancels the job at its first tile.
-class CancelAtFirstTile : public ProgressData {
-public:
-    void step() override
-    {
-        ProgressData::step();
-        cancel();
-    }
-};
-
-} // namespace
-
 TEST(GradientFill, ACancelDuringTheFillEndsAfterTheCurrentTile)
 {
     PixelPlane plane(ChannelSet(1u << kChGray), kTypeFloat, {128, 128});
     const float marker = 0.75f;
     plane.getWritableChannel(kChGray)->fillRect(plane.rect(), &marker);
     GradientData g;
-    CancelAtFirstTile progress;
+    OrvikTest::CancelAfter progress(1);
     Region region;
     region.add({0, 0, 64, 128});
     region.add({64, 0, 128, 128});

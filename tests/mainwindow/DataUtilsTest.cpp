@@ -6,6 +6,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -131,21 +132,7 @@ public:
     std::vector<IRect> outers, inners;
 };
 
-// Cancels the job once it has counted a few steps.
-class CancelAfter : public ProgressData {
-public:
-    explicit CancelAfter(int steps) : left_(steps) {}
-    int left() const { return left_; }
-    void step() override
-    {
-        ProgressData::step();
-        if (--left_ == 0)
-            cancel();
-    }
-
-private:
-    int left_;
-};
+using OrvikTest::CancelAfter;
 
 bool sameRect(const IRect& a, const IRect& b)
 {
@@ -302,7 +289,7 @@ TEST_F(DataUtilsLab, CancelKeepsThePreviousCopy)
     CancelAfter counter(-1);
     const Pixels other(std::size_t(size.width) * size.height * 3, 30);
     ASSERT_TRUE(::DataUtils(nullptr).makeSrcLab(labRgbPlane(size, other), &counter));
-    const int last = -1 - counter.left();
+    const int last = counter.reports();
 
     // Cancelled after the first conversion, in the middle of the filter, and
     // at the last conversion (the tools' copy stays the last complete one).

@@ -6,6 +6,7 @@
 #include "processing/ApplyProcessing.h"
 #include "storage/DataChannel.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,6 @@ public:
 private:
     int types_[3];
 };
-
 
 } // namespace
 
@@ -297,23 +297,6 @@ TEST(ApplyProcessing, TypeMismatchThrowsBeforeAnyWrite)
     EXPECT_NO_THROW(applyProcessing(op2, empty, {&s1, 0, 0}, {&s2, 0, 0}));
 }
 
-namespace {
-// Cancels itself at the given step.
-class CancellingProgress : public ProgressData {
-public:
-    explicit CancellingProgress(int at) : at_(at) {}
-    void step() override
-    {
-        ProgressData::step();
-        if (stepsDone() >= at_)
-            cancel();
-    }
-
-private:
-    int at_;
-};
-} // namespace
-
 TEST(ApplyProcessing, ProgressCountsTilesAndCancelStops)
 {
     DataChannel dst({200, 100}, -1), s1({200, 100}, -1), s2({200, 100}, -1);
@@ -326,7 +309,7 @@ TEST(ApplyProcessing, ProgressCountsTilesAndCancelStops)
     EXPECT_EQ(whole.stepsDone(), 8);
 
     DataChannel dst2({200, 100}, -1);
-    CancellingProgress cancel(1);
+    OrvikTest::CancelAfter cancel(1);
     op.sizes.clear();
     applyProcessing(op, dstArg(dst2, {0, 0, 200, 100}), {&s1, 0, 0}, {&s2, 0, 0}, &cancel);
     EXPECT_EQ(op.sizes.size(), 1u);

@@ -2,6 +2,7 @@
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -310,30 +311,13 @@ TEST(ChannelResample, ReduceAverageOfARectanglePastTheChannel)
     }
 }
 
-namespace {
-// Cancels itself after a number of steps, as a controlling thread would.
-class CancelAfter : public ProgressData {
-public:
-    explicit CancelAfter(int n) : n_(n) {}
-    void advance(int k) override
-    {
-        ProgressData::advance(k);
-        if (--n_ == 0)
-            cancel();
-    }
-
-private:
-    int n_;
-};
-} // namespace
-
 TEST(ChannelResample, CancelPartWay)
 {
     const DataChannel src = randomChannel<std::uint8_t>(256, 256, kTypeUInt8, 5);
     DataChannel dst({256, 256}, kTypeUInt8);
     const std::uint8_t marker = 1;
     dst.fillRect(dst.rect(), &marker);
-    CancelAfter progress(2);
+    OrvikTest::CancelAfter progress(2, OrvikTest::CancelAfter::Count::AdvanceCalls);
     EXPECT_FALSE(dst.resampleNearest(src, dst.rect(), src.rect(), &progress));
     // Two tiles were written, the last tile was never reached.
     EXPECT_EQ(read<std::uint8_t>(dst, {0, 0, 128, 64}), read<std::uint8_t>(src, {0, 0, 128, 64}));

@@ -9,6 +9,7 @@
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
+#include "support/CancelAfter.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -49,22 +50,6 @@ Region regionOf(const IRect& r)
     region.add(r);
     return region;
 }
-
-// Cancels the job at its n-th progress report.
-class CancelAt : public ProgressData {
-public:
-    explicit CancelAt(int n) : n_(n) {}
-    void advance(int steps) override
-    {
-        ProgressData::advance(steps);
-        if (++calls == n_)
-            cancel();
-    }
-    int calls = 0;
-
-private:
-    int n_;
-};
 
 GradientData::Stop stopAt(float position, QColor colour, int opacity = 100, bool opacityOn = true)
 {
@@ -203,14 +188,12 @@ TEST(GradientMapFrame, ACancelAtAnyMilestoneLeavesTheDestination)
                 applyGradientMapSolid(source, destination, regionOf(source.rect()), {}, progress);
             return pixelsOf<std::uint8_t>(destination, kRgba);
         };
-        CancelAt count(-1);
+        OrvikTest::CancelAfter count(-1, OrvikTest::CancelAfter::Count::AdvanceCalls);
         const auto full = run(&count);
         ASSERT_NE(full, std::vector<std::uint8_t>(pixels.size(), 7));
-        ASSERT_GE(count.calls, 2);
-        for (int n = 0; n < count.calls; ++n) {
-            CancelAt cancel(n);
-            if (n == 0)
-                cancel.cancel();
+        ASSERT_GE(count.reports(), 2);
+        for (int n = 0; n < count.reports(); ++n) {
+            OrvikTest::CancelAfter cancel(n, OrvikTest::CancelAfter::Count::AdvanceCalls);
             EXPECT_EQ(run(&cancel), std::vector<std::uint8_t>(pixels.size(), 7)) << n;
         }
     }

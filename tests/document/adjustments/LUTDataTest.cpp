@@ -7,6 +7,7 @@
 #include "AdjustmentTestSupport.h"
 #include "LUTInteropSupport.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -297,13 +298,7 @@ TEST(LUTData, ApplyTileStopsWhenCancelled)
     EXPECT_TRUE(Adjustment_LUT3D::applyTile(l, false, p, dst, Region(p.rect()), &progress));
     EXPECT_EQ(get<std::uint8_t>(dst, 13), v); // alpha carried over
     // Cancelled while the first tile is mapped.
-    struct CancelAtFirstTile : ProgressData {
-        void step() override
-        {
-            ProgressData::step();
-            cancel();
-        }
-    } cancelling;
+    OrvikTest::CancelAfter cancelling(1);
     PixelPlane again(ChannelSet(kRGB), -1, {256, 256});
     EXPECT_FALSE(Adjustment_LUT3D::applyTile(l, false, p, again, Region(p.rect()), &cancelling));
     // It stops after that tile: the rest keeps its zeros.
@@ -314,7 +309,7 @@ TEST(LUTData, ApplyTileStopsWhenCancelled)
     Region two;
     two.add({0, 0, 64, 64});
     two.add({128, 128, 192, 192});
-    CancelAtFirstTile stopping;
+    OrvikTest::CancelAfter stopping(1);
     PixelPlane parts(ChannelSet(kRGB), -1, {256, 256});
     EXPECT_FALSE(Adjustment_LUT3D::applyTile(l, false, p, parts, two, &stopping));
     const auto partRed = get<std::uint8_t>(parts, 2);

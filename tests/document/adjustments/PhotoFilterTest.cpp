@@ -4,6 +4,7 @@
 #include "app/SettingsMap.h"
 #include "color/ColorXForm.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -381,14 +382,7 @@ TEST(PhotoFilter, CancelledWalkStillCopiesTheSource)
 {
     const PixelPlane src = randomPlane<std::uint8_t>(kRGB, {256, 64}, 30);
     PixelPlane dst(ChannelSet(kRGB), -1, src.size());
-    class CancelAfterOne : public ProgressData {
-    public:
-        void step() override
-        {
-            ProgressData::step();
-            cancel();
-        }
-    } progress;
+    OrvikTest::CancelAfter progress(1);
     applyPhotoFilter(src, dst, PhotoFilterParams(), Region(src.rect()), &progress);
     const std::vector<std::uint8_t> s = get<std::uint8_t>(src, 2), d = get<std::uint8_t>(dst, 2);
     EXPECT_NE(std::vector<std::uint8_t>(d.begin(), d.begin() + 64),

@@ -8,6 +8,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +38,7 @@ std::vector<float> pixelAt(const PixelPlane& plane, int x, int y)
     return v;
 }
 
-// Cancels the job once it has counted `after` steps.
-class CancelAfter : public ProgressData {
-public:
-    explicit CancelAfter(int after) : after_(after) {}
-    void step() override
-    {
-        ProgressData::step();
-        if (++steps_ == after_)
-            cancel();
-    }
-
-private:
-    int after_, steps_ = 0;
-};
+using OrvikTest::CancelAfter;
 
 TEST(RawPasses, HighlightThreshold)
 {

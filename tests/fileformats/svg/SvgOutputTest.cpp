@@ -6,6 +6,7 @@
 
 #include "fileformats/svg/SvgOutput.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <QBuffer>
 #include <QPointF>
@@ -392,15 +393,7 @@ TEST(SvgOutputSerialization, CancelStopsAfterTheAttributeWhereItIsSeen)
     w.beginDocument();
     w.addRect(1, 2, 3, 4);
     w.endGroup();
-    struct Cancelling : Orvik::DataStorage::ProgressData {
-        int steps = 0;
-        void step() override
-        {
-            if (++steps == 2)
-                cancel();
-            ProgressData::step();
-        }
-    } progress;
+    OrvikTest::CancelAfter progress(2);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     try {

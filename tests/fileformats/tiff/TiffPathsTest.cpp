@@ -6,6 +6,7 @@
 #include "TiffPathBuild.h"
 
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -332,20 +333,7 @@ TEST(TiffPaths, TileOneByteShortKeepsEarlierTiles)
     EXPECT_EQ(pixelOf(all, plane, 16, 0), (std::vector<std::uint32_t>{0, 0}));
 }
 
-// Cancels at the given step.
-class CancelAt : public Orvik::DataStorage::ProgressData {
-public:
-    explicit CancelAt(int steps) : m_Left(steps) {}
-    void step() override
-    {
-        ProgressData::step();
-        if (--m_Left == 0)
-            cancel();
-    }
-
-private:
-    int m_Left;
-};
+using OrvikTest::CancelAfter;
 
 // Strips of a tall image go into the plane in bands of rows: every row
 // reads as the tiles read it, whole bands, the last part band and a read
@@ -379,7 +367,7 @@ TEST(TiffPaths, TallStripsReadAsTilesAcrossBands)
             PixelPlane plane;
             ASSERT_TRUE(readFile(bytes, plane).isEmpty());
             EXPECT_EQ(elements(plane), ref);
-            CancelAt progress(int(kept) - 1);
+            CancelAfter progress(int(kept) - 1);
             PixelPlane part;
             EXPECT_EQ(readFile(bytes, part, {}, &progress), QStringLiteral("Canceled by user"));
             const std::vector<std::uint32_t> got = elements(part);
@@ -414,7 +402,7 @@ TEST(TiffPaths, PalettePlanesWithAlphaPreviewInTheSecondPass)
         const bool tiled = layout == Layout::PlanarTiles;
         const TiffBuild b = build(image, {layout, 8, 16, 16});
         // Stopped at the last step of the colour pass.
-        CancelAt progress(tiled ? 3 : 31);
+        CancelAfter progress(tiled ? 3 : 31);
         Opened f(b.bytes());
         ASSERT_TRUE(f.layout());
         PixelPlane plane, preview;

@@ -4,6 +4,7 @@
 #include "TiffReadTestSupport.h"
 
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -315,19 +316,7 @@ TEST(TiffSampleFrame, StripCutMidRowKeepsEarlierRows)
     EXPECT_EQ(alphaOf(plane), std::vector<std::uint32_t>(16, 0));
 }
 
-class CancelAfter : public Orvik::DataStorage::ProgressData {
-public:
-    explicit CancelAfter(int steps) : m_Left(steps) {}
-    void step() override
-    {
-        ProgressData::step();
-        if (--m_Left == 0)
-            cancel();
-    }
-
-private:
-    int m_Left;
-};
+using OrvikTest::CancelAfter;
 
 TEST(TiffSampleFrame, CancelAfterARowKeepsTheRowsWritten)
 {

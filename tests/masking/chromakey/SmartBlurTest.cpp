@@ -4,6 +4,7 @@
 
 #include "ChromaTestSupport.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -151,31 +152,7 @@ TEST(SmartBlur, EqualsTheGuidedFilterOverAVaryingGuide)
     }
 }
 
-namespace {
-
-// Cancels itself at its n-th step (counting advances as steps too).
-class CancelAtStep : public ProgressData {
-public:
-    explicit CancelAtStep(int n) : left_(n) {}
-    void step() override
-    {
-        ProgressData::step();
-        if (left_.fetch_sub(1) == 1)
-            cancel();
-    }
-    void advance(int n) override
-    {
-        ProgressData::advance(n);
-        if (n > 0 && left_.fetch_sub(n) <= n)
-            cancel();
-    }
-    int left() const { return left_.load(); }
-
-private:
-    std::atomic<int> left_;
-};
-
-} // namespace
+using OrvikTest::CancelAfter;
 
 TEST(SmartBlur, ACancelAtAnyStepLeavesAlphaUntouched)
 {
@@ -184,15 +161,15 @@ TEST(SmartBlur, ACancelAtAnyStepLeavesAlphaUntouched)
     const DataChannel start = alphaPattern(w, h, kTypeUInt8);
     const auto before = readAll<std::uint8_t>(start);
     // A full run counts the steps.
-    CancelAtStep counter(1 << 30);
+    CancelAfter counter(-1);
     DataChannel full(start);
     ASSERT_TRUE(smartBlurAlpha(full, guide, 2, 0.01f, &counter));
-    const int steps = (1 << 30) - counter.left();
+    const int steps = counter.reports();
     ASSERT_GT(steps, 5);
     ASSERT_NE(readAll<std::uint8_t>(full), before);
     for (int k = 1; k <= steps; ++k) {
         DataChannel alpha(start);
-        CancelAtStep progress(k);
+        CancelAfter progress(k);
         EXPECT_FALSE(smartBlurAlpha(alpha, guide, 2, 0.01f, &progress)) << k;
         ASSERT_EQ(readAll<std::uint8_t>(alpha), before) << k;
     }

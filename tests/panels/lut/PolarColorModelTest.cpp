@@ -3,6 +3,7 @@
 // scatter pictures with cancellation.
 #include "panels/lut/PolarColorModel.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -111,22 +112,6 @@ const int kPcmColours[][3] = {{255, 0, 0},    {0, 255, 0},   {0, 0, 255},     {2
                               {250, 10, 240}, {128, 64, 32}, {1, 2, 3},       {200, 200, 10}, {40, 90, 220},
                               {255, 128, 0},  {90, 90, 91},  {255, 255, 254}, {3, 0, 0}};
 
-// Counts steps and raises the cancel flag at a chosen one.
-class PcmCancelAt : public Orvik::DataStorage::ProgressData {
-public:
-    explicit PcmCancelAt(int at) : m_at(at) {}
-    void step() override
-    {
-        ProgressData::step();
-        if (++m_steps == m_at)
-            cancel();
-    }
-
-private:
-    int m_at;
-    int m_steps = 0;
-};
-
 } // namespace
 
 TEST(PolarColorModels, ToPolarMatchesReferencePerModel)
@@ -234,7 +219,7 @@ TEST(PolarColorModels, WheelCornersAtFullSaturationAndCancelKeepsRows)
     EXPECT_EQ(qGreen(corner), int(std::round(o.g)));
     EXPECT_EQ(qBlue(corner), int(std::round(o.b)));
 
-    PcmCancelAt cancel(5);
+    OrvikTest::CancelAfter cancel(5);
     QImage partial;
     EXPECT_FALSE(pcm.renderWheel(PolarColorModel::HSL, 350, 10, 0.86f, partial, &cancel));
     ASSERT_EQ(partial.size(), wheel.size());
@@ -272,7 +257,7 @@ TEST(PolarColorModels, ScatterWeightAndCancel)
     QImage kept(3, 3, QImage::Format_ARGB32);
     kept.fill(qRgba(1, 2, 3, 4));
     const QImage before = kept;
-    PcmCancelAt cancel(1);
+    OrvikTest::CancelAfter cancel(1);
     QImage big(64, 8, QImage::Format_RGB32);
     big.fill(qRgb(10, 200, 30));
     EXPECT_FALSE(pcm.renderScatter(PolarColorModel::HSL, 350, 10, 0.86f, kept, big, &cancel));
