@@ -245,12 +245,13 @@ void checkAgainstReference(const std::vector<Ref>& bottomFirst, int tolerance)
         const PixelPlane& out = g.Composite().level(level).plane;
         ASSERT_TRUE(g.Composite().level(level).dirty.isEmpty()) << level;
         int worst = 0, opaque = 0;
+        const PlanePixels outAt(out);
         for (int y = 0; y < out.height(); ++y)
             for (int x = 0; x < out.width(); ++x) {
                 RefPixel want;
                 for (const Ref& n : bottomFirst)
                     composite(want, n, x << level, y << level);
-                const Pixel got = pixelAt(out, x, y);
+                const Pixel got = outAt.at(x, y);
                 const int wantA = int(std::lround(want.a * 255));
                 worst = std::max(worst, std::abs(got.a - wantA));
                 if (wantA > 0) {

@@ -76,9 +76,10 @@ PixelPlane rendered(const DocumentData::ptr_t& doc)
 int worstDifference(const PixelPlane& a, const PixelPlane& b)
 {
     int worst = 0;
+    const PlanePixels pa(a), pb(b);
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const Pixel p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+            const Pixel p = pa.at(x, y), q = pb.at(x, y);
             worst = std::max({worst, std::abs(p.a - q.a)});
             if (p.a && q.a)
                 worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
@@ -139,12 +140,13 @@ TEST(GroupNode, OpacityTimesFillGivesThatFractionOfTheWay)
             group.data()->SetVectorMask(twoStepVectorMask());
         const PixelPlane part = rendered(documentOf(kDoc, {group, bottomLayer()}));
         int worst = 0;
+        const PlanePixels backdropAt(backdrop), fullAt(full), partAt(part);
         for (int y = 0; y < kDoc.height; y += 3)
             for (int x = 0; x < kDoc.width; x += 3) {
                 const double w = double(c.opacity) * double(c.fill) *
                                  (c.masked && x >= 64 ? 128.0 / 255.0 : 1.0) *
                                  (c.vectorMasked && y >= 40 ? 90.0 / 255.0 : 1.0);
-                const Pixel b = pixelAt(backdrop, x, y), f = pixelAt(full, x, y), h = pixelAt(part, x, y);
+                const Pixel b = backdropAt.at(x, y), f = fullAt.at(x, y), h = partAt.at(x, y);
                 const double a = b.a + w * (f.a - b.a);
                 worst = std::max(worst, int(std::abs(h.a - a) + 0.5));
                 if (a < 8)

@@ -5,6 +5,7 @@
 #include "document/RasterLayer.h"
 #include "document/scenegraph/RasterNode.h"
 #include "storage/PixelFormat.h"
+#include "storage/PixelTransfer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,16 @@ inline std::uint8_t sampleAt(const DataChannel& ch, int x, int y)
 {
     std::uint8_t v = 0;
     ch.isUniform({x, y, x + 1, y + 1}, &v);
+    return v;
+}
+
+// Every sample of an 8-bit channel, row by row, in one read: loops over every
+// pixel use this, as sampleAt takes a tile's lock for each sample.
+inline std::vector<std::uint8_t> samplesOf(const DataChannel& ch)
+{
+    const IRect r = ch.rect();
+    std::vector<std::uint8_t> v(std::size_t(r.width()) * std::size_t(r.height()));
+    DataStorage::getData(ch, r, v.data(), 0);
     return v;
 }
 

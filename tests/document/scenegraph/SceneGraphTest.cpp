@@ -226,10 +226,6 @@ TEST(SceneGraphObject, ColourOnlyDocumentCompositesItsLayer)
     g.Validate(sg::SGValidateFullSync);
     const PixelPlane& out = g.Composite().level(0).plane;
     ASSERT_EQ(out.size(), size);
-    int wrong = 0;
     for (int ch : {2, 3, 4})
-        for (int y = 0; y < size.height; ++y)
-            for (int x = 0; x < size.width; ++x)
-                wrong += sampleAt(*out.getChannel(ch), x, y) != sampleAt(*pixels->getChannel(ch), x, y);
-    EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(samplesOf(*out.getChannel(ch)) == samplesOf(*pixels->getChannel(ch))) << ch;
 }

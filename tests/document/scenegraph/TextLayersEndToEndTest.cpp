@@ -69,9 +69,10 @@ PixelPlane compositeOf(const DocumentData::ptr_t& doc)
 int inkIn(const PixelPlane& p, IRect r)
 {
     int n = 0;
+    const PlanePixels at(p);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            n += pixelAt(p, x, y).a > 0;
+            n += at.at(x, y).a > 0;
     return n;
 }
 
@@ -154,9 +155,10 @@ TEST(TextLayersEndToEnd, ATurnedTextLayerEqualsAFreshRenderAtItsParameters)
     const PixelPlane a = compositeOf(documentOf(kTextDoc, {Layer::ptr_t(layer.data())}));
     const PixelPlane b = compositeOf(documentOf(kTextDoc, {Layer::ptr_t(const_cast<TextLayer*>(fresh.get()))}));
     int differing = 0, covered = 0;
+    const PlanePixels pa(a), pb(b);
     for (int y = 0; y < kTextDoc.height; ++y)
         for (int x = 0; x < kTextDoc.width; ++x) {
-            const Pixel p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+            const Pixel p = pa.at(x, y), q = pb.at(x, y);
             covered += p.a > 0;
             differing += std::abs(p.a - q.a) > 1 || std::abs(p.r - q.r) > 1;
         }

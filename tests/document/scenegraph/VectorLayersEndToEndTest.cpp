@@ -94,9 +94,10 @@ TEST(VectorLayersEndToEnd, ATransformedLayerEqualsAFreshRenderAtItsParameters)
     const PixelPlane a = renderedComposite(documentOf(kVectorDoc, {asLayer(layer)}));
     const PixelPlane b = renderedComposite(documentOf(kVectorDoc, {asLayer(fresh)}));
     int differing = 0, covered = 0;
+    const PlanePixels pa(a), pb(b);
     for (int y = 0; y < kVectorDoc.height; ++y)
         for (int x = 0; x < kVectorDoc.width; ++x) {
-            const Pixel p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+            const Pixel p = pa.at(x, y), q = pb.at(x, y);
             covered += p.a > 0;
             differing += std::abs(p.a - q.a) > 1 || std::abs(p.g - q.g) > 1;
         }
