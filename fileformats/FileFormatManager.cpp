@@ -29,7 +29,9 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
-QString tr(const char* text)
+// Not tr: inside the registry's members that would be QObject::tr, whose
+// context the catalogues do not hold.
+QString formatText(const char* text)
 {
     return QCoreApplication::translate("FileFormat", text);
 }
@@ -270,7 +272,7 @@ SaveOptionsRef FileFormatManager::runSaveDialog(SaveDialogArgs& args, const QStr
     args.format = pickFormat(extension, 1, std::uint32_t(std::max(plane.width(), plane.height())), false);
     const auto run = fileFormatHooks().runSaveDialog;
     if (!args.format || !run) {
-        m_LastError = args.format ? tr("Canceled by user") : tr("Bad File Format");
+        m_LastError = args.format ? formatText("Canceled by user") : formatText("Bad File Format");
         return {};
     }
     SaveOptionsRef request = run(args);
@@ -314,10 +316,10 @@ bool FileFormatManager::loadFile(const QString& fileName, DocumentList& document
     }
     const QFileInfo info(fileName);
     if (!pickFormat(info.suffix(), 0, 0, false)) {
-        m_LastError = tr("Bad File Format");
+        m_LastError = formatText("Bad File Format");
         return false;
     }
-    const QString badFormat = tr("Bad File Format");
+    const QString badFormat = formatText("Bad File Format");
     // What a failed format appended must not be there for the next one.
     const DocumentList before = documents;
     const std::vector<FileFormatBase*> order = m_Formats;
@@ -356,7 +358,7 @@ bool FileFormatManager::saveFile(FileSaveOptionsBase* request, DataStorage::Prog
 {
     FileFormatBase* format = request ? request->m_pFormat : nullptr;
     if (!format) {
-        m_LastError = tr("Bad File Format");
+        m_LastError = formatText("Bad File Format");
         showLastError();
         return false;
     }
@@ -410,7 +412,7 @@ void FileFormatManager::showLastError()
 {
     if (m_Silent || QThread::currentThread() != thread())
         return;
-    emit ShowWarning(tr("Error"), m_LastError);
+    emit ShowWarning(formatText("Error"), m_LastError);
 }
 
 bool FileFormatManager::Load(const QString& path, DocumentList& list, DataStorage::ProgressData* progress)

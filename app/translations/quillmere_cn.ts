@@ -1548,6 +1548,10 @@ Please send the log file "ORVIK.log" to %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>图像类型</translation>
     </message>

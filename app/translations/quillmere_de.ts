@@ -1548,6 +1548,10 @@ Bitte senden Sie die Protokolldatei „ORVIK.log“ an %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Bildtypen</translation>
     </message>

@@ -1548,6 +1548,10 @@ Please send the log file "ORVIK.log" to %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Image types</translation>
     </message>

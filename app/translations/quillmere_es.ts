@@ -1548,6 +1548,10 @@ Envíe el archivo de registro «ORVIK.log» a %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Tipos de imagen</translation>
     </message>

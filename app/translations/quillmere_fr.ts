@@ -1548,6 +1548,10 @@ Veuillez envoyer le fichier journal « ORVIK.log » à %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Types d’image</translation>
     </message>

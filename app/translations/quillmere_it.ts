@@ -1548,6 +1548,10 @@ Inviate il file di registro «ORVIK.log» a %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Tipi di immagine</translation>
     </message>

@@ -1548,6 +1548,10 @@ Please send the log file "ORVIK.log" to %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>画像の種類</translation>
     </message>

@@ -1548,6 +1548,10 @@ Envie o arquivo de log “ORVIK.log” para %1.
 <context>
     <name>FileFormat</name>
     <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
         <source>Image types</source>
         <translation>Tipos de imagem</translation>
     </message>

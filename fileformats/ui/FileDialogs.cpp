@@ -33,7 +33,9 @@ FileDialogAnswers& answers()
     return table;
 }
 
-QString tr(const char* text, const char* disambiguation = nullptr)
+// Not tr: inside the dialogs' members that would be QObject::tr, whose
+// context the catalogues do not hold.
+QString formatText(const char* text, const char* disambiguation = nullptr)
 {
     return QCoreApplication::translate("FileFormat", text, disambiguation);
 }
@@ -92,7 +94,7 @@ QString lostDataWords(std::uint32_t lost)
     QStringList words;
     for (const auto& [bit, word] : kLostWords)
         if (lost & bit)
-            words << tr(word, "Attention");
+            words << formatText(word, "Attention");
     return words.join(QStringLiteral(", "));
 }
 
@@ -116,7 +118,7 @@ LoadFileDialog::LoadFileDialog(QWidget* parent, FileFormatManager* manager, cons
         patterns << inside;
     }
     if (manager->formats().size() > 1)
-        m_FileFilters = tr("Image types") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+        m_FileFilters = formatText("Image types") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                         QStringLiteral(");;");
     m_FileFilters += filters + QStringLiteral("All files (*)");
 }
@@ -130,7 +132,8 @@ bool LoadFileDialog::exec()
     qDebug("LFD:exec.sys.1 m_pParent = %s m_FilePath = %s m_FileFilters = %s", qUtf8Printable(parent),
            qUtf8Printable(m_FilePath), qUtf8Printable(m_FileFilters));
     const QString answer =
-        askOpen(m_pParent, m_Caption.isEmpty() ? tr("Select file to open") : m_Caption, m_FilePath, m_FileFilters);
+        askOpen(m_pParent, m_Caption.isEmpty() ? formatText("Select file to open") : m_Caption, m_FilePath,
+                m_FileFilters);
     qWarning("LFD:exec.sys.1a\n");
     m_Files.clear();
     if (answer.isEmpty()) {
@@ -179,12 +182,13 @@ void SaveFileDialog::warnAboutLostData(const QString& folder, const QString& nam
         if (!replacement)
             replacement = m_pManager->pickFormat(QStringLiteral("png"), 1, size(), true);
         if (replacement) {
-            const QString title = tr("Lost data", "Attention");
-            const QString text = tr("Writing to a file with the extension '%1' will lose the: %2,\nChange the "
-                                    "format to '%3'",
-                                    "Attention")
-                                     .arg(QLatin1String(m_pFormat->GetDefaultExtension()), words,
-                                          QLatin1String(replacement->GetDefaultExtension()));
+            const QString title = formatText("Lost data", "Attention");
+            const QString text =
+                formatText("Writing to a file with the extension '%1' will lose the: %2,\nChange the "
+                           "format to '%3'",
+                           "Attention")
+                    .arg(QLatin1String(m_pFormat->GetDefaultExtension()), words,
+                         QLatin1String(replacement->GetDefaultExtension()));
             const int buttons = QMessageBox::Yes | QMessageBox::No;
             const int pressed = answers().lostData ? answers().lostData(m_pParent, title, text, buttons)
                                                    : OrvikMessageBox::warning(m_pParent, title, text, buttons);
@@ -251,16 +255,16 @@ bool SaveFileDialog::runOptionsWindow(QWidget* page)
 
 bool SaveFileDialog::exec()
 {
-    const QString answer = askSave(m_pParent, tr("Save as"), m_FilePath, m_FileFilters);
+    const QString answer = askSave(m_pParent, formatText("Save as"), m_FilePath, m_FileFilters);
     if (answer.isEmpty()) {
-        m_pManager->setLastError(tr("Canceled by user"));
+        m_pManager->setLastError(formatText("Canceled by user"));
         m_pRequest.reset();
         return false;
     }
     const QString target = QFileInfo(answer).absoluteFilePath();
     FileFormatBase* format = m_pManager->pickFormat(QFileInfo(target).suffix(), 1, size(), false);
     if (!format) {
-        m_pManager->setLastError(tr("Bad File Format"));
+        m_pManager->setLastError(formatText("Bad File Format"));
         m_pRequest.reset();
         return false;
     }
@@ -274,7 +278,7 @@ bool SaveFileDialog::exec()
                                                           m_pPlane->size(), source, lost, m_SettingsGroup);
     }
     if (!m_pRequest) {
-        m_pManager->setLastError(tr("Bad File Format"));
+        m_pManager->setLastError(formatText("Bad File Format"));
         return false;
     }
     FileSaveOptionsBase* request = m_pRequest.data();

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -640,6 +641,66 @@ TEST_F(FormatRegistry, EachFlagRegistersItsOwnFormats)
     }
     for (int id : {FormatLibRaw, FormatHDR, FormatPSD, FormatPSB})
         setFormatFactory(id, nullptr);
+}
+
+// A language that writes every text of the formats' catalogue context in
+// capitals (so no translation contains its English source).
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QByteArray(context) == "FileFormat")
+            return QString::fromUtf8(source).toUpper();
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// The registry and its dialogs take their texts from the context the
+// catalogues hold them under: in another language a file under a wrong
+// suffix still loads, and what the user reads is translated.
+TEST_F(FormatRegistry, TextsComeTranslatedFromTheFormatsContext)
+{
+    MarkingTranslator marks;
+    QCoreApplication::installTranslator(&marks);
+    struct Uninstall {
+        QTranslator* t;
+        ~Uninstall() { QCoreApplication::removeTranslator(t); }
+    } uninstall{&marks};
+
+    FileFormatManager registry(false, false, false, true, false);
+    QObject::disconnect(&registry, nullptr, qApp, nullptr); // no modal box in a test
+    SignatureFormat png(FormatPNG, "TPNG");
+    OrvikTest::assertWriteFile(path("photo.jpg"), png.file(5, 3, 100));
+    DocumentList list;
+    // JPEG refuses it with its translated text; the search goes on to PNG.
+    EXPECT_TRUE(registry.loadFile(path("photo.jpg"), list, nullptr)) << registry.lastError().toStdString();
+
+    QSignalSpy warnings(&registry, SIGNAL(ShowWarning(QString, QString)));
+    EXPECT_FALSE(registry.saveFile(nullptr, nullptr));
+    ASSERT_EQ(warnings.count(), 1);
+    EXPECT_EQ(warnings[0][0].toString(), QStringLiteral("ERROR"));
+    EXPECT_EQ(warnings[0][1].toString(), QStringLiteral("BAD FILE FORMAT"));
+
+    // The save dialog, the lost-data question and the cancel.
+    QString saveTitle, questionTitle, question;
+    setFileDialogAnswers({{},
+                          [&](QWidget*, const QString& title, const QString&, const QString&) {
+                              saveTitle = title;
+                              return QString();
+                          },
+                          [&](QWidget*, const QString& title, const QString& text, int) {
+                              questionTitle = title;
+                              question = text;
+                              return int(QMessageBox::No);
+                          },
+                          {}});
+    const PixelPlane translucent(0x201C, -1, {6, 6});
+    EXPECT_FALSE(registry.savePlaneAs(nullptr, path("pic.jpg"), translucent, {}, QString(), true));
+    EXPECT_EQ(saveTitle, QStringLiteral("SAVE AS"));
+    EXPECT_EQ(questionTitle, QStringLiteral("LOST DATA"));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("WRITING TO A FILE"))) << question.toStdString();
+    EXPECT_EQ(registry.lastError(), QStringLiteral("CANCELED BY USER"));
 }
 
 } // namespace
