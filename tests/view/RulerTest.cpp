@@ -43,9 +43,9 @@ struct RulerRig {
         if (f.window->IsTemporaryToolActive())
             f.window->SetTemporaryTool(nullptr);
     }
-    void pressRuler()
+    void pressRuler(Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+        QTest::mousePress(&ruler, button, Qt::NoModifier, QPoint(40, 5));
     }
 };
 
@@ -222,13 +222,14 @@ TEST(Ruler, PressHandsTheGuideToolTheDrag)
 
 TEST(Ruler, PressDoesNothingWhenGuidesMayNotBeCreated)
 {
-    for (int variant = 0; variant < 2; ++variant) {
+    // Creation off, guides locked by the owner, a right press.
+    for (int variant = 0; variant < 3; ++variant) {
         RulerRig rig;
         if (variant == 0)
             rig.host.creation = false;
-        else
-            rig.tool.editable = false; // locked by the owner
-        rig.pressRuler();
+        else if (variant == 1)
+            rig.tool.editable = false;
+        rig.pressRuler(variant == 2 ? Qt::RightButton : Qt::LeftButton);
         EXPECT_FALSE(rig.ruler.IsDragging()) << variant;
         EXPECT_EQ(rig.f.window->ActiveTemporaryTool(), nullptr) << variant;
         EXPECT_EQ(rig.host.vertical, -1) << variant;
