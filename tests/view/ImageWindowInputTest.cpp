@@ -281,6 +281,37 @@ TEST(ImageWindowInput, TheHandTellsTheToolItsCursorLeavesAndComesBack)
     f.window->SetTool(nullptr);
 }
 
+// While a popup is open the tool still follows the pointer over the view;
+// once it has closed, moves on it are its own again.
+TEST(ImageWindowInput, MovesOverThePaneReachTheToolWhileAPopupIsOpen)
+{
+    ImageWindowFixture f(4000, 3000);
+    RecordingTool tool;
+    f.window->SetTool(&tool);
+    f.move(60, 60);
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    auto moveOnMenu = [&](int x, int y) {
+        const QPoint g = f.at(x, y);
+        const QPoint global = f.gpu()->mapToGlobal(g);
+        QMouseEvent e(QEvent::MouseMove, menu.mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&menu, &e);
+    };
+    menu.popup(f.window->mapToGlobal(QPoint(f.window->width() + 50, 0)));
+    QApplication::processEvents();
+    ASSERT_TRUE(menu.isVisible());
+    tool.log.clear();
+    moveOnMenu(70, 70);
+    EXPECT_EQ(tool.calls("move").size(), 1u);
+    menu.hide();
+    QApplication::processEvents();
+    tool.log.clear();
+    moveOnMenu(80, 80);
+    EXPECT_TRUE(tool.calls("move").empty());
+    f.window->SetTool(nullptr);
+}
+
 TEST(ImageWindowInput, WhatTheWindowConsumes)
 {
     ImageWindowFixture f(4000, 3000);

@@ -254,6 +254,43 @@ TEST(Ruler, VerticalRulerTicksOnItsRightSide)
     EXPECT_EQ(QColor(shot.pixel(12, medium + 2)), QColor(Qt::black)) << medium; // the edge facing the image
 }
 
+// In a split view the second pane's ticks reach the edge facing the image
+// too, where no border line is drawn for them.
+TEST(Ruler, TheSecondPanesTicksReachTheImageSide)
+{
+    for (int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        RulerRig rig;
+        rig.f.window->SetSplitMode(2, direction);
+        rig.f.settle();
+        const bool horizontal = direction == 0;
+        Ruler r(horizontal ? Ruler::kHorizontal : Ruler::kVertical, &rig.host, rig.f.window.get());
+        r.SetWindow(rig.f.window.get());
+        if (horizontal)
+            r.setGeometry(0, 0, rig.f.gpu()->width(), 13);
+        else
+            r.setGeometry(0, 20, 13, rig.f.gpu()->height());
+        r.show();
+        const QImage shot = r.grab().toImage();
+        GPU::FastViewport* first = rig.f.window->Viewport(rig.f.window->IsSplitSwapped() ? 0 : 1);
+        ASSERT_NE(first, nullptr);
+        const ISize firstSize = first->GetViewportSize();
+        const int from = (horizontal ? firstSize.width : firstSize.height) + 3;
+        const int to = horizontal ? shot.width() : shot.height();
+        int inner = 0, edge = 0;
+        for (int along = from; along < to; ++along) {
+            auto black = [&](int across) {
+                return QColor(horizontal ? shot.pixel(along, across) : shot.pixel(across, along)) ==
+                       QColor(Qt::black);
+            };
+            inner += black(11);
+            edge += black(12);
+        }
+        EXPECT_GT(inner, 0);
+        EXPECT_EQ(edge, inner);
+    }
+}
+
 // A pane's scale spans its length plus one pixel. On a ruler longer than
 // the pane the next pixel shows only the background (the border line along
 // the image side aside), wherever the origin puts the 5-pixel ticks.
