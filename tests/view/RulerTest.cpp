@@ -258,11 +258,11 @@ TEST(Ruler, VerticalRulerTicksOnItsRightSide)
 // too, where no border line is drawn for them.
 TEST(Ruler, TheSecondPanesTicksReachTheImageSide)
 {
+    RulerRig rig;
     for (int direction : {0, 1}) {
         SCOPED_TRACE(direction);
-        RulerRig rig;
         rig.f.window->SetSplitMode(2, direction);
-        rig.f.settle();
+        QApplication::processEvents();
         const bool horizontal = direction == 0;
         Ruler r(horizontal ? Ruler::kHorizontal : Ruler::kVertical, &rig.host, rig.f.window.get());
         r.SetWindow(rig.f.window.get());
