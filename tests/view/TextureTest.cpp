@@ -202,7 +202,8 @@ TEST(Texture, APartialLockRefreshesTheLevelsBelowItsRectangle)
     ASSERT_TRUE(fillTexture<std::uint32_t>(t, 0xFF000000u));
     ASSERT_GE(t.DeviceTexture()->levelCount(), 3);
     sTextureLock lock;
-    ASSERT_TRUE(t.LockRect(lock, Detail::RectT<int>(4, 4, 8, 8), 0));
+    const Detail::RectT<int> rect(4, 4, 8, 8); // the lock points at it until the unlock
+    ASSERT_TRUE(t.LockRect(lock, rect, 0));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             std::memcpy(lock.bits + y * lock.pitch + x * 4, "\x80\x80\x80\xFF", 4);
