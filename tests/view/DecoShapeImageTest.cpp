@@ -72,6 +72,11 @@ TEST(DecoShapeImage, PlainModeUploadsAndDrawsItsTiles)
     ASSERT_TRUE(f.begin());
     // Moved right by 20 view pixels: only the first tile column is visible.
     const DAffineTransform t = DAffineTransform::translation(20, 10);
+    // Hidden, it uploads nothing.
+    image.setVisible(false);
+    EXPECT_FALSE(image.prepare(t, {0, 0, 64, 64}, {}, nullptr));
+    EXPECT_FALSE(image.hasGPUObjects());
+    image.setVisible(true);
     EXPECT_FALSE(image.prepare(t, {0, 0, 64, 64}, {}, nullptr));
     EXPECT_FALSE(image.isBusy());
     EXPECT_TRUE(image.hasGPUObjects());

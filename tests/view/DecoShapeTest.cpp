@@ -180,6 +180,8 @@ TEST(DecoShape, HitTestsReportOnlyVisibleNegativeIds)
         {"pie below the chord", &pie, {50, 55}, 0, false},
         {"pie outside the squashed radius", &pie, {50, 39.5}, 0, false},
         {"pie ring", &pie, {68, 50}, 1, true},
+        {"pie ring's inner edge, 3.5 within", &pie, {66.5, 50}, 1, true},
+        {"pie just inside the ring", &pie, {66.4, 50}, 1, false},
         {"pie centre is not on the ring", &pie, {50, 49}, 1, false},
     };
     for (const Case& c : cases) {

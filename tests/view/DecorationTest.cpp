@@ -112,6 +112,8 @@ TEST(Decoration, DirtyAreaJoinsOldAndNewSnappedToEight)
     EXPECT_EQ(d->PaintedRect(), IRect(0, 0, 16, 16));
     // Ending on a multiple of 8: the pixel of margin beyond it takes the next eight.
     EXPECT_EQ(collectDeco(*areaDeco(3, 3, 15, 15)).dirty.boundingRect(), IRect(0, 0, 24, 24));
+    // Starting one past a multiple of 8: the margin stays within that eight.
+    EXPECT_EQ(collectDeco(*areaDeco(9, 9, 11, 11)).dirty.boundingRect(), IRect(8, 8, 16, 16));
 
     // Moved right by 40: the old place and the new one.
     d->SetTransform(DAffineTransform(1, 0, 0, 0, 1, 0, 40, 0, 1));
@@ -140,6 +142,42 @@ TEST(Decoration, DirtyAreaJoinsOldAndNewSnappedToEight)
     EXPECT_TRUE(f.painted);
     EXPECT_TRUE(sameArea(f.dirty, DataStorage::Region(IRect(0, 0, 8, 8))));
     EXPECT_FALSE(collectDeco(*d).painted);
+
+    // Hiding the whole decoration erases once as well.
+    auto shown = areaDeco(3, 3, 11, 11);
+    EXPECT_TRUE(collectDeco(*shown).painted);
+    shown->SetVisible(false);
+    f = collectDeco(*shown);
+    EXPECT_TRUE(sameArea(f.dirty, DataStorage::Region(IRect(0, 0, 16, 16))));
+    EXPECT_TRUE(shown->PaintedRect().isEmpty());
+    EXPECT_FALSE(collectDeco(*shown).painted);
+}
+
+TEST(Decoration, AClipItemChangeRepaintsOnlyAConnectedDecorationOutsideBatches)
+{
+    auto d = areaDeco(3, 3, 11, 11);
+    GPU::ClipperItem clip;
+    d->SetClipper(&clip);
+    RepaintLog spy(*d);
+    clip.SetInside(true);
+    EXPECT_TRUE(spy.requests.empty()); // not connected
+    d->SetConnected(true);
+    clip.SetInside(false);
+    EXPECT_EQ(spy.requests, std::vector<bool>{true});
+    spy.requests.clear();
+    // A batch or a rebuild waits for its own end.
+    d->MarkChanged();
+    clip.SetInside(true);
+    EXPECT_TRUE(spy.requests.empty());
+    d->Update();
+    spy.requests.clear();
+    d->Reset(2, 1.0f, true, 0);
+    clip.SetInside(false);
+    EXPECT_TRUE(spy.requests.empty());
+    d->Refresh();
+    clip.SetInside(true);
+    EXPECT_EQ(spy.requests, std::vector<bool>{true});
+    d->SetConnected(false);
 }
 
 TEST(Decoration, AntsShapesKeepTheViewportAnimating)

@@ -10,10 +10,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTabletEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Orvik;
@@ -72,6 +74,23 @@ void moveOver(ImageWindowFixture& f, RecordingTool&)
 
 const std::string press1 = RecordingTool::line("press", 1, 1, 0);
 const std::string release1 = RecordingTool::line("release", 1, 0, 0);
+
+// Whether an event of a type reached the GPU widget past the window's
+// application-wide filter (it was not consumed) since the last question.
+struct ReachProbe : QObject {
+    std::vector<QEvent::Type> seen;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        seen.push_back(e->type());
+        return false;
+    }
+    bool reached(QEvent::Type type)
+    {
+        const bool r = std::find(seen.begin(), seen.end(), type) != seen.end();
+        seen.clear();
+        return r;
+    }
+};
 
 } // namespace
 
@@ -186,18 +205,166 @@ TEST(ImageWindowInput, WheelScrollsAndZoomsAboutThePointer)
 
 TEST(ImageWindowInput, ClickTogglesTabsWhileTheButtonIsHeld)
 {
-    ImageWindowFixture f(400, 300);
+    struct Case {
+        const char* name;
+        bool toggles, toolHandles;
+        int whileHeld;
+        std::vector<int> announced; // SplitTabbedIndexChanged, press to release
+    };
+    const Case cases[] = {{"toggles", true, false, 1, {1, 0}},
+                          {"toggling off", false, false, 0, {}},
+                          {"the tool takes the press", true, true, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageWindowFixture f(400, 300);
+        ImageWindow& w = *f.window;
+        RecordingTool tool;
+        tool.handles = c.toolHandles;
+        w.SetTool(&tool);
+        w.SetSplitMode(1, 0);
+        w.SetClickTogglesTabs(c.toggles);
+        ASSERT_EQ(w.GetSplitTabbedIndex(), 0);
+        QSignalSpy spy(&w, &ImageWindow::SplitTabbedIndexChanged);
+        f.press(Qt::LeftButton, 50, 50);
+        EXPECT_EQ(w.GetSplitTabbedIndex(), c.whileHeld);
+        f.release(Qt::LeftButton, 50, 50);
+        EXPECT_EQ(w.GetSplitTabbedIndex(), 0);
+        std::vector<int> announced;
+        for (const QList<QVariant>& args : spy)
+            announced.push_back(args.at(0).toInt());
+        EXPECT_EQ(announced, c.announced);
+        w.SetTool(nullptr);
+    }
+}
+
+// Off the divider a press is the tool's, in the split view and, with no
+// pane hovered, in the single one.
+TEST(ImageWindowInput, APressOffTheDividerIsTheTools)
+{
+    for (int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        ImageWindowFixture f(4000, 3000);
+        ImageWindow& w = *f.window;
+        w.SetSplitMode(mode, 0);
+        QApplication::processEvents();
+        RecordingTool tool;
+        tool.flags = 3;
+        w.SetTool(&tool);
+        if (mode == 2) {
+            f.move(20, 40);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(f.gpu(), &leave);
+        }
+        tool.log.clear();
+        f.press(Qt::RightButton, 20, 40);
+        EXPECT_EQ(w.findChild<QMenu*>(), nullptr);
+        EXPECT_FALSE(w.GetLayout()->IsDraggingDivider());
+        EXPECT_EQ(tool.calls("press").size(), 1u);
+        f.release(Qt::RightButton, 20, 40);
+        w.SetTool(nullptr);
+    }
+}
+
+// The hand takes the view's cursor from the tool and gives it back.
+TEST(ImageWindowInput, TheHandTellsTheToolItsCursorLeavesAndComesBack)
+{
+    ImageWindowFixture f(4000, 3000);
+    RecordingTool tool;
+    f.window->SetTool(&tool);
+    f.move(60, 60);
+    tool.log.clear();
+    f.key(QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_EQ(tool.calls("cursor"), std::vector<std::string>{"cursor 2"});
+    f.key(QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(tool.calls("cursor"), (std::vector<std::string>{"cursor 2", "cursor 1"}));
+    f.window->SetTool(nullptr);
+}
+
+// While a popup is open the tool still follows the pointer over the view;
+// once it has closed, moves on it are its own again.
+TEST(ImageWindowInput, MovesOverThePaneReachTheToolWhileAPopupIsOpen)
+{
+    ImageWindowFixture f(4000, 3000);
+    RecordingTool tool;
+    f.window->SetTool(&tool);
+    f.move(60, 60);
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    auto moveOnMenu = [&](int x, int y) {
+        const QPoint g = f.at(x, y);
+        const QPoint global = f.gpu()->mapToGlobal(g);
+        QMouseEvent e(QEvent::MouseMove, menu.mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&menu, &e);
+    };
+    menu.popup(f.window->mapToGlobal(QPoint(f.window->width() + 50, 0)));
+    QApplication::processEvents();
+    ASSERT_TRUE(menu.isVisible());
+    tool.log.clear();
+    moveOnMenu(70, 70);
+    EXPECT_EQ(tool.calls("move").size(), 1u);
+    menu.hide();
+    QApplication::processEvents();
+    tool.log.clear();
+    moveOnMenu(80, 80);
+    EXPECT_TRUE(tool.calls("move").empty());
+    f.window->SetTool(nullptr);
+}
+
+TEST(ImageWindowInput, WhatTheWindowConsumes)
+{
+    ImageWindowFixture f(4000, 3000);
     ImageWindow& w = *f.window;
     RecordingTool tool;
     tool.handles = false;
     w.SetTool(&tool);
-    w.SetSplitMode(1, 0);
-    w.SetClickTogglesTabs(true);
-    ASSERT_EQ(w.GetSplitTabbedIndex(), 0);
-    f.press(Qt::LeftButton, 50, 50);
-    EXPECT_EQ(w.GetSplitTabbedIndex(), 1);
-    f.release(Qt::LeftButton, 50, 50);
-    EXPECT_EQ(w.GetSplitTabbedIndex(), 0);
+    f.move(60, 60);
+    ReachProbe probe;
+    f.gpu()->installEventFilter(&probe);
+    // Scrolling and zooming by the wheel leave the event to the widget, as
+    // does a turn without a delta.
+    for (auto [delta, mods] : {std::pair{-120, Qt::KeyboardModifiers(Qt::NoModifier)},
+                               std::pair{120, Qt::KeyboardModifiers(Qt::AltModifier)},
+                               std::pair{0, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        f.wheel(60, 60, delta, mods);
+        EXPECT_TRUE(probe.reached(QEvent::Wheel)) << delta;
+    }
+    // The hand's Space is taken both ways.
+    f.key(QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_FALSE(probe.reached(QEvent::KeyPress));
+    f.key(QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_FALSE(probe.reached(QEvent::KeyRelease));
+    // Control held before the hand and released during it: its next press
+    // is swallowed for the tool but not taken from the widget.
+    f.modifiers |= Qt::ControlModifier;
+    f.key(QEvent::KeyPress, Qt::Key_Control);
+    f.key(QEvent::KeyPress, Qt::Key_Space);
+    f.modifiers &= ~std::uint32_t(Qt::ControlModifier);
+    f.key(QEvent::KeyRelease, Qt::Key_Control);
+    f.key(QEvent::KeyRelease, Qt::Key_Space);
+    tool.log.clear();
+    probe.seen.clear();
+    f.modifiers |= Qt::ControlModifier;
+    f.key(QEvent::KeyPress, Qt::Key_Control);
+    EXPECT_TRUE(tool.calls("key").empty());
+    EXPECT_TRUE(probe.reached(QEvent::KeyPress));
+    f.modifiers = 0;
+    f.key(QEvent::KeyRelease, Qt::Key_Control);
+
+    // Entering over the divider hovers it: the wheel there is taken.
+    w.SetSplitMode(2, 0);
+    QApplication::processEvents();
+    const IRect d = w.GetMultiViewport()->DividerViewport()->ViewportRect();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.gpu(), &leave);
+    f.at(d.left + 1, 40);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.gpu(), &enter);
+    probe.seen.clear();
+    f.wheel(d.left + 1, 40, -120, Qt::NoModifier);
+    EXPECT_FALSE(probe.reached(QEvent::Wheel));
+    f.gpu()->removeEventFilter(&probe);
     w.SetTool(nullptr);
 }
 

@@ -164,6 +164,23 @@ TEST(MaskOutline, ZoomedInBothAxesStepInsideTheMask)
     EXPECT_EQ(outline.Views()[0].bounds, IRect(28, 16, 36, 20));
 }
 
+// A hole's ants lie on the mask's pixels around it, as the outer ones do.
+TEST(MaskOutline, ZoomedInAHolesAntsStayOnTheMask)
+{
+    DataChannel ch = outlineMask(20, 20);
+    fillMask(ch, {4, 4, 12, 10}, 255);
+    fillMask(ch, {6, 6, 9, 8}, 0);
+    MaskOutline outline;
+    ASSERT_TRUE(outline.Build(&ch));
+    outline.Project({0, 0, 20, 20}, DAffineTransform::scaling(4, 4));
+    std::set<std::pair<float, float>> corners;
+    for (const MaskOutline::View& v : outline.Views())
+        for (std::size_t i = 0; i + 1 < v.strip.size(); i += 2)
+            corners.insert({v.strip[i], v.strip[i + 1]});
+    EXPECT_EQ(corners, (std::set<std::pair<float, float>>{
+                           {16, 16}, {47, 16}, {47, 39}, {16, 39}, {23, 23}, {36, 23}, {36, 32}, {23, 32}}));
+}
+
 TEST(MaskOutline, InvalidateLeavesTheOldAntsDirty)
 {
     DataChannel ch = outlineMask(50, 50);

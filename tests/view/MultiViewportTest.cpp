@@ -449,3 +449,24 @@ TEST(MultiViewport, FittingWithoutAnImageOrAnAreaChangesNothing)
             EXPECT_EQ(p->GetPivot(), pivot);
         }
 }
+
+TEST(MultiViewport, HasImageAsksTheCurrentPaneThenOutsideTabsTheOther)
+{
+    struct Case {
+        int mode, current;
+        bool image0, image1, has;
+    };
+    const Case cases[] = {{0, 0, true, false, true},  {0, 1, true, false, true}, {1, 1, true, false, false},
+                          {1, 0, true, false, true},  {0, 2, true, false, true}, {2, 2, false, true, true},
+                          {1, 2, true, true, false},  {0, 2, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " current " << c.current << " images "
+                                        << c.image0 << c.image1);
+        MultiFixture f(120, 80);
+        f.pane(0, IRect(0, 0, 120, 80), c.image0 ? ISize{30, 20} : ISize{0, 0});
+        f.pane(1, IRect(0, 0, 120, 80), c.image1 ? ISize{30, 20} : ISize{0, 0});
+        f.mv.SetSplitMode(c.mode);
+        f.mv.SetCurrentIndex(c.current);
+        EXPECT_EQ(f.mv.HasImage(), c.has);
+    }
+}

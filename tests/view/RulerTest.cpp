@@ -43,9 +43,9 @@ struct RulerRig {
         if (f.window->IsTemporaryToolActive())
             f.window->SetTemporaryTool(nullptr);
     }
-    void pressRuler()
+    void pressRuler(Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+        QTest::mousePress(&ruler, button, Qt::NoModifier, QPoint(40, 5));
     }
 };
 
@@ -222,13 +222,14 @@ TEST(Ruler, PressHandsTheGuideToolTheDrag)
 
 TEST(Ruler, PressDoesNothingWhenGuidesMayNotBeCreated)
 {
-    for (int variant = 0; variant < 2; ++variant) {
+    // Creation off, guides locked by the owner, a right press.
+    for (int variant = 0; variant < 3; ++variant) {
         RulerRig rig;
         if (variant == 0)
             rig.host.creation = false;
-        else
-            rig.tool.editable = false; // locked by the owner
-        rig.pressRuler();
+        else if (variant == 1)
+            rig.tool.editable = false;
+        rig.pressRuler(variant == 2 ? Qt::RightButton : Qt::LeftButton);
         EXPECT_FALSE(rig.ruler.IsDragging()) << variant;
         EXPECT_EQ(rig.f.window->ActiveTemporaryTool(), nullptr) << variant;
         EXPECT_EQ(rig.host.vertical, -1) << variant;
@@ -251,6 +252,43 @@ TEST(Ruler, VerticalRulerTicksOnItsRightSide)
     EXPECT_EQ(QColor(shot.pixel(10, medium)), QColor(Qt::black)) << medium;
     EXPECT_EQ(QColor(shot.pixel(10, medium + 2)), QColor(Qt::white)) << medium;
     EXPECT_EQ(QColor(shot.pixel(12, medium + 2)), QColor(Qt::black)) << medium; // the edge facing the image
+}
+
+// In a split view the second pane's ticks reach the edge facing the image
+// too, where no border line is drawn for them.
+TEST(Ruler, TheSecondPanesTicksReachTheImageSide)
+{
+    RulerRig rig;
+    for (int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        rig.f.window->SetSplitMode(2, direction);
+        QApplication::processEvents();
+        const bool horizontal = direction == 0;
+        Ruler r(horizontal ? Ruler::kHorizontal : Ruler::kVertical, &rig.host, rig.f.window.get());
+        r.SetWindow(rig.f.window.get());
+        if (horizontal)
+            r.setGeometry(0, 0, rig.f.gpu()->width(), 13);
+        else
+            r.setGeometry(0, 20, 13, rig.f.gpu()->height());
+        r.show();
+        const QImage shot = r.grab().toImage();
+        GPU::FastViewport* first = rig.f.window->Viewport(rig.f.window->IsSplitSwapped() ? 0 : 1);
+        ASSERT_NE(first, nullptr);
+        const ISize firstSize = first->GetViewportSize();
+        const int from = (horizontal ? firstSize.width : firstSize.height) + 3;
+        const int to = horizontal ? shot.width() : shot.height();
+        int inner = 0, edge = 0;
+        for (int along = from; along < to; ++along) {
+            auto black = [&](int across) {
+                return QColor(horizontal ? shot.pixel(along, across) : shot.pixel(across, along)) ==
+                       QColor(Qt::black);
+            };
+            inner += black(11);
+            edge += black(12);
+        }
+        EXPECT_GT(inner, 0);
+        EXPECT_EQ(edge, inner);
+    }
 }
 
 // A pane's scale spans its length plus one pixel. On a ruler longer than

@@ -207,4 +207,17 @@ TEST(Snapping, GridLinesEitherSideAndCentreLineFeedback)
     EXPECT_NEAR(m[0].x, f.window->ImageToView({5, 0}).x, 1e-9);
     EXPECT_NEAR(m[0].y, f.window->ImageToView({5, 0}).y, 1e-9);
     EXPECT_NEAR(m[1].y, f.window->ImageToView({5, 30}).y, 1e-9);
+
+    // A horizontal centre line runs across the points, left to right.
+    g.SnapPoints() = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+    g.SnapPoint({13, 15.5}, kSnapPoints | kSnapCentreLines, &sx, &sy);
+    ASSERT_EQ(sx, 0);
+    ASSERT_EQ(sy, 1);
+    const std::vector<DPoint> h = linePoints(g.SnapMarker(), 1);
+    ASSERT_EQ(h.size(), 2u);
+    for (int i : {0, 1}) {
+        const DPoint want = f.window->ImageToView({i == 0 ? 0.0 : 40.0, 15});
+        EXPECT_NEAR(h[std::size_t(i)].x, want.x, 1e-9) << i;
+        EXPECT_NEAR(h[std::size_t(i)].y, want.y, 1e-9) << i;
+    }
 }

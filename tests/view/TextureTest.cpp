@@ -26,9 +26,9 @@ template <class T> bool fillTexture(cTexture& t, T value, int testUniform = 0)
     return true;
 }
 
-std::uint32_t deviceTexel(const cTexture& t, int x, int y)
+std::uint32_t deviceTexel(const cTexture& t, int x, int y, int level = 0)
 {
-    const auto& l = t.DeviceTexture()->level(0);
+    const auto& l = t.DeviceTexture()->level(level);
     std::uint32_t v = 0;
     const int bpp = l.pitch / l.width;
     std::memcpy(&v, l.bytes.data() + y * l.pitch + x * bpp, std::size_t(bpp));
@@ -192,6 +192,30 @@ TEST(Texture, LockRectChecks)
     cTexture never;
     EXPECT_FALSE(never.Lock(lock, 0));
     EXPECT_TRUE(log.records().contains(QStringLiteral("lib.dv: Texture not initialized\n")));
+}
+
+TEST(Texture, APartialLockRefreshesTheLevelsBelowItsRectangle)
+{
+    Acquired a;
+    cTexture t;
+    t.Init(16, 16, TF_A8R8G8B8, 1, true, 0, 0);
+    ASSERT_TRUE(fillTexture<std::uint32_t>(t, 0xFF000000u));
+    ASSERT_GE(t.DeviceTexture()->levelCount(), 3);
+    sTextureLock lock;
+    const Detail::RectT<int> rect(4, 4, 8, 8); // the lock points at it until the unlock
+    ASSERT_TRUE(t.LockRect(lock, rect, 0));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::memcpy(lock.bits + y * lock.pitch + x * 4, "\x80\x80\x80\xFF", 4);
+    t.Unlock(lock);
+    // Each texel below is the mean of its 2x2 block: the rectangle halves
+    // to (2, 2)-(4, 4), then to (1, 1)-(2, 2).
+    EXPECT_EQ(deviceTexel(t, 2, 2, 1), 0xFF808080u);
+    EXPECT_EQ(deviceTexel(t, 3, 3, 1), 0xFF808080u);
+    EXPECT_EQ(deviceTexel(t, 1, 1, 1), 0xFF000000u);
+    EXPECT_EQ(deviceTexel(t, 4, 2, 1), 0xFF000000u);
+    EXPECT_EQ(deviceTexel(t, 1, 1, 2), 0xFF808080u);
+    EXPECT_EQ(deviceTexel(t, 0, 0, 2), 0xFF000000u);
 }
 
 TEST(Texture, MissingFormatsAreSubstituted)

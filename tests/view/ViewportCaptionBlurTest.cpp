@@ -179,13 +179,18 @@ TEST(ViewportCaptionBlur, ZeroSigmasOrNoChannelCopyTheBuffer)
 
 TEST(ViewportCaptionBlur, WeightChannelScalesTheOthersAndIsBlurredUnweighted)
 {
-    BlurBuffer b(67, 40, 2, 0, 11);
-    const BlurBuffer before = b;
-    // Channel 1 weights channel 0; both are blurred, in place.
-    ASSERT_TRUE(
-        gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 2, 3u, 2.0f, 2.0f, 1));
-    EXPECT_LE(blurMaxDiff(b, 0, blurReference(before.channel(0, &before, 1), b.w, b.h, 2.0f, 2.0f)), 1);
-    EXPECT_LE(blurMaxDiff(b, 1, blurReference(before.channel(1), b.w, b.h, 2.0f, 2.0f)), 1);
+    // Either channel weights the other (channel 0 is a weight too); both
+    // are blurred, in place.
+    for (int wc : {1, 0}) {
+        SCOPED_TRACE(wc);
+        BlurBuffer b(67, 40, 2, 0, 11);
+        const BlurBuffer before = b;
+        const int c = 1 - wc;
+        ASSERT_TRUE(
+            gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 2, 3u, 2.0f, 2.0f, wc));
+        EXPECT_LE(blurMaxDiff(b, c, blurReference(before.channel(c, &before, wc), b.w, b.h, 2.0f, 2.0f)), 1);
+        EXPECT_LE(blurMaxDiff(b, wc, blurReference(before.channel(wc), b.w, b.h, 2.0f, 2.0f)), 1);
+    }
 }
 
 TEST(ViewportCaptionBlur, ReportsProgressAndStopsWhenCancelled)

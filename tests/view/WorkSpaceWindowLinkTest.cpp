@@ -6,6 +6,7 @@
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceTool.h"
 #include "storage/DataPyramid.h"
+#include "support/LogCapture.h"
 #include "view/DrawItem.h"
 #include "view/FastViewport.h"
 #include "view/WorkSpaceCanvasToolLink.h"
@@ -139,6 +140,24 @@ TEST(WorkSpaceWindowLink, ABlackMaskViewPaintsOutsideTheMask)
     EXPECT_EQ(h.shownAt({48, 32}), qRgb(0, 0, 0)); // outside: the mask colour
     h.link.ShowComposite(0x201C);
     EXPECT_EQ(h.shownAt({48, 32}), grey);
+}
+
+TEST(WorkSpaceWindowLink, ALinkLeavesAloneSourcesItDoesNotShow)
+{
+    const DataStorage::PixelFormat alpha{std::vector<int>{DataStorage::kChAlpha}, DataStorage::kTypeUInt8};
+    DataStorage::DataPyramid p{alpha, ISize{8, 8}, DataStorage::ProfileRef()};
+    auto f = std::make_unique<Orvik::Test::ImageWindowFixture>(8, 8);
+    ViewportLink link(f->window->MasterViewport());
+    {
+        Orvik::Test::LogTypeCapture<QtWarningMsg> log;
+        link.DisconnectSource(&p);
+        EXPECT_TRUE(log.records().isEmpty()) << log.records().join("; ").toStdString();
+    }
+    // The viewport goes with its window; the link outlives it.
+    f.reset();
+    EXPECT_EQ(link.Viewport(), nullptr);
+    link.DisconnectSource(&p);
+    EXPECT_FALSE(link.IsConnected(&p));
 }
 
 TEST(WorkSpaceWindowLink, TheActiveSelectionIsShownAsAntsAndHidden)

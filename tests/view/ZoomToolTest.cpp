@@ -35,12 +35,14 @@ struct ZoomFixture {
         else
             tool.keyReleaseEvent(code, 0, false, &handled, 0);
     }
+    // handled: the press, the move and the release each took their event.
     void drag(IPoint from, IPoint to)
     {
-        handled = false;
-        tool.mousePressEvent(from, 1, 0, 1, &handled, 0, nullptr);
-        tool.mouseMoveEvent(to, 1, 0, &handled, 0, nullptr);
-        tool.mouseReleaseEvent(to, 0, 0, 1, &handled, 0, nullptr);
+        bool press = false, move = false, release = false;
+        tool.mousePressEvent(from, 1, 0, 1, &press, 0, nullptr);
+        tool.mouseMoveEvent(to, 1, 0, &move, 0, nullptr);
+        tool.mouseReleaseEvent(to, 0, 0, 1, &release, 0, nullptr);
+        handled = press && move && release;
     }
     QImage cursorImage() const { return widget.cursor().pixmap().toImage(); }
 };
