@@ -177,7 +177,8 @@ private:
     int m_CancelAfter;
 };
 
-// A save steps once per tile row of the image and stops when cancelled.
+// A save announces and takes one step per tile row of the image (a last
+// partial row is one, an exact multiple adds none) and stops when cancelled.
 TEST(PdfFormat, SaveStepsPerTileRowAndStopsWhenCancelled)
 {
     const int tile = Orvik::DataStorage::kTileSize;
