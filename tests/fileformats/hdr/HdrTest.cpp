@@ -13,6 +13,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "support/FileBytes.h"
+#include "support/LogCapture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -164,6 +165,11 @@ TEST(Hdr, SignatureAndSequentialDevice)
     good.setData(hdrFile("-Y 1 +X 1", {{1, 2, 3, 128}}));
     EXPECT_TRUE(format.CheckFile(&good));
     EXPECT_EQ(good.pos(), 0);
+    EXPECT_FALSE(format.CheckFile(nullptr));
+    QTemporaryDir dir;
+    QFile missing(dir.filePath("none.hdr"));
+    EXPECT_FALSE(format.CheckFile(&missing));
+    EXPECT_EQ(format.m_LastError, "Can not open file");
 
     QProcess sequential;
     sequential.start(QStringLiteral("cat"), QStringList());
@@ -287,7 +293,9 @@ TEST(Hdr, TruncatedAndCorruptInput)
     QByteArray rle = save(floatPlane(16, 4, sequence(16, 4)));
     ASSERT_FALSE(rle.isEmpty());
     rle.chop(10);
+    const Orvik::Test::CriticalLogCapture log;
     EXPECT_EQ(load(rle).error, "Read error!");
+    EXPECT_EQ(log.records(), QStringList{"default: FileFormatHDR::LoadPlane() : exception caught Read error!\n"});
 }
 
 TEST(Hdr, RgbeBytesBothWays)
@@ -496,8 +504,10 @@ TEST(Hdr, CorrectionTableMatchesTheRule)
 
 TEST(Hdr, HeaderKeysAndPrimaries)
 {
+    // A value ends at its first zero byte, one at the value's start too.
     const QByteArray header = "# first comment\nEXPOSURE= 2.5 \nEXPOSURE=0.75\nsecond comment\nVIEW=-vta\n"
-                              "PRIMARIES=0.64 0.33 0.30 x 0.15 0.06 0.333 0.333\n";
+                              "PRIMARIES=0.64 0.33 0.30 x 0.15 0.06 0.333 0.333\n" +
+                              QByteArray("NOTE=\0hidden\nLABEL=ab\0cd\n", 25);
     std::vector<Px> px{{100, 50, 25, 128}, {10, 20, 30, 129}};
     const Loaded l = load(hdrFile("-Y 1 +X 2", px, header));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
@@ -506,6 +516,9 @@ TEST(Hdr, HeaderKeysAndPrimaries)
     EXPECT_EQ(ifd0->GetValue("Exposure").toDouble(), 0.75);
     EXPECT_EQ(ifd0->GetValue("Comment").toByteArray(), "second comment");
     EXPECT_EQ(ifd0->GetValue("VIEW").toString(), "-vta");
+    EXPECT_EQ(ifd0->GetValue("NOTE").toString(), "");
+    EXPECT_TRUE(ifd0->HasValue("NOTE"));
+    EXPECT_EQ(ifd0->GetValue("LABEL").toString(), "ab");
     EXPECT_EQ(ifd0->GetValue("FORMAT").toString(), "32-bit_rle_rgbe");
     EXPECT_FALSE(ifd0->HasValue("Primaries"));
     EXPECT_EQ(l.meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "HDR");
@@ -1116,4 +1129,82 @@ TEST(Hdr, EachScanlineOfARunLengthFileSaysItsForm)
     const Loaded damaged = load(head + coded(w) + coded(w + 2) + coded(w));
     EXPECT_FALSE(damaged.ok);
     EXPECT_EQ(damaged.error, "Read error!");
+}
+
+// Pixel data exactly as long as flat pixels is read flat, whatever it
+// holds: an old-form marker (1, 1, 1, n) and a scanline start naming
+// another length are pixels like any other.
+TEST(Hdr, DataOfTheFlatSizeIsReadFlatWhateverItHolds)
+{
+    for (int w : {5, 8}) {
+        SCOPED_TRACE(w);
+        std::vector<Px> px;
+        for (int i = 0; i < 2 * w; ++i)
+            px.push_back({std::uint8_t(30 + 9 * i), std::uint8_t(200 - 5 * i), std::uint8_t(17 + i), std::uint8_t(127 + i % 4)});
+        // Too narrow for run-length scanlines: its own length is no start either.
+        if (w < 8)
+            px[0] = {2, 2, 0, std::uint8_t(w)};
+        px[3] = {1, 1, 1, 2};
+        px[std::size_t(w)] = {2, 2, 0, 1};
+        std::vector<float> want;
+        for (const Px& p : px)
+            for (std::uint8_t m : {p.r, p.g, p.b})
+                want.push_back(rgbeSample(m, p.e));
+        std::vector<float> got;
+        EXPECT_NO_THROW(got = decoded(hdrFile(QStringLiteral("-Y 2 +X %1").arg(w).toLatin1(), px)));
+        EXPECT_EQ(got, want);
+    }
+}
+
+// The correction's low, mid and high by the rule: walking in from either
+// end, stop at the first value not beyond the mean, or where the running
+// count reaches 1/128 of all samples; mid is the mean of what lies between.
+TEST(Hdr, CorrectionParametersFollowTheHistogramWalk)
+{
+    struct Run {
+        int pixels;
+        Px px; // grey: three samples of one value
+    };
+    const auto v = [](std::uint8_t m, std::uint8_t e) { return rgbeSample(m, e); };
+    std::vector<Run> every;
+    for (int m = 0; m < 256; ++m)
+        every.push_back({1, {std::uint8_t(m), std::uint8_t(m), std::uint8_t(m), 128}});
+    const struct {
+        const char* name;
+        std::vector<Run> runs;
+        float low, mid, high;
+    } cases[] = {
+        // 768 samples, each value 3 of them: the second from either end
+        // brings the count to 6 = 768 / 128; mid is the mean of m + 0.5
+        // for m = 1..254, over 256.
+        {"counts", every, v(1, 128), 0.5f, v(254, 128)},
+        // The mean (286 a + b + c) / 288 is b itself, and c alone is below
+        // 1/128: walking down stops at b, not beyond it.
+        {"high meets the mean",
+         {{286, {128, 128, 128, 126}}, {1, {136, 136, 136, 127}}, {1, {162, 162, 162, 134}}},
+         v(128, 126),
+         float((286.0 * v(128, 126) + v(136, 127)) / 287.0),
+         v(136, 127)},
+        // Three black pixels, one b and 511 c: the mean is b, the walk up
+        // from 0 stops there.
+        {"low meets the mean",
+         {{3, {0, 0, 0, 0}}, {1, {255, 255, 255, 128}}, {511, {128, 128, 128, 129}}},
+         v(255, 128),
+         float((v(255, 128) + 511.0 * v(128, 129)) / 512.0),
+         v(128, 129)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Px> px;
+        for (const Run& r : c.runs)
+            px.insert(px.end(), std::size_t(r.pixels), r.px);
+        HdrCorrectionParams p;
+        atHdrPixels(hdrFile(QStringLiteral("-Y 1 +X %1").arg(px.size()).toLatin1(), px), [&](HdrFileStruct& hdr) {
+            PixelPlane plane;
+            p = hdr.decodePlane(plane, 1, nullptr);
+        });
+        EXPECT_EQ(p.low, c.low);
+        EXPECT_FLOAT_EQ(p.mid, c.mid);
+        EXPECT_EQ(p.high, c.high);
+    }
 }

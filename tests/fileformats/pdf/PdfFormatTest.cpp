@@ -102,6 +102,7 @@ TEST(PdfFormat, PageUnitFollowsTheResolution)
         {"zero: the setting", 96, 0.0, 3u, "[ 0 0 1.5 0.75 ]"},
         {"not a number: the setting", 96, QStringLiteral("many"), 2u, "[ 0 0 1.5 0.75 ]"},
         {"very fine", 96, 1e7, 2u, "[ 0 0 0.0000144 0.0000072 ]"},
+        {"0.01 dpi or less: a point a pixel", 96, 0.01, 2u, "[ 0 0 2 1 ]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,11 +142,19 @@ TEST(PdfFormat, PlanesTheFileCannotHoldAreRefused)
     const float floats[] = {0.5f, 0.5f, 0.5f};
     const std::uint8_t lab[] = {1, 2, 3};
     for (const PixelPlane& plane :
-         {makePlane(0x1C, -3, 1, 1, floats), makePlane(0xE00, -1, 1, 1, lab), PixelPlane()}) {
+         {makePlane(0x1C, -3, 1, 1, floats), makePlane(0xE00, -1, 1, 1, lab), PixelPlane(),
+          PixelPlane(ChannelSet(0x1C), -1, {3, 0}), PixelPlane(ChannelSet(0x1C), -1, {0, 3})}) {
         const SaveResult r = saveThroughFormat(plane, {});
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Write error!"));
     }
+    // No request, or one without a device, saves nothing.
+    FileFormatPDF format;
+    EXPECT_FALSE(format.Save(nullptr, nullptr));
+    SaveOptionsRef options = format.CreateSaveOptions(2, -1, {2, 1}, 0, 0, QString());
+    options.data()->m_Plane = smallRgb();
+    options.data()->m_pDevice = nullptr;
+    EXPECT_FALSE(format.Save(options.data(), nullptr));
 }
 
 // Counts the steps the writer reports, and cancels once it has seen enough.
@@ -154,28 +163,37 @@ public:
     explicit PdfStepCounter(int cancelAfter) : m_CancelAfter(cancelAfter) {}
     void step() override
     {
+        if (steps == 0)
+            announced = stepCount();
         ++steps;
         if (steps == m_CancelAfter)
             cancel();
         ProgressData::step();
     }
     int steps = 0;
+    int announced = -1; // the stage's step count when the first step came
 
 private:
     int m_CancelAfter;
 };
 
-// A save steps once per tile row of the image and stops when cancelled.
+// A save announces and takes one step per tile row of the image (a last
+// partial row is one, an exact multiple adds none) and stops when cancelled.
 TEST(PdfFormat, SaveStepsPerTileRowAndStopsWhenCancelled)
 {
-    const int height = 2 * Orvik::DataStorage::kTileSize + 1;
+    const int tile = Orvik::DataStorage::kTileSize;
+    for (const auto& [rows, steps] : {std::pair{2 * tile + 1, 3}, std::pair{2 * tile, 2}}) {
+        SCOPED_TRACE(rows);
+        std::vector<std::uint8_t> samples(std::size_t(3 * rows), 7);
+        PdfStepCounter whole(-1);
+        const SaveResult done = saveThroughFormat(makePlane(0x1C, -1, 1, rows, samples.data()), {}, nullptr, &whole);
+        EXPECT_TRUE(done.ok) << done.error.toStdString();
+        EXPECT_EQ(whole.steps, steps);
+        EXPECT_EQ(whole.announced, steps);
+    }
+    const int height = 2 * tile + 1;
     std::vector<std::uint8_t> samples(std::size_t(3 * height), 7);
     const PixelPlane plane = makePlane(0x1C, -1, 1, height, samples.data());
-
-    PdfStepCounter whole(-1);
-    const SaveResult done = saveThroughFormat(plane, {}, nullptr, &whole);
-    EXPECT_TRUE(done.ok) << done.error.toStdString();
-    EXPECT_EQ(whole.steps, 3);
 
     PdfStepCounter stopped(1);
     const SaveResult cancelled = saveThroughFormat(plane, {}, nullptr, &stopped);
