@@ -229,6 +229,13 @@ TEST(Outline, WholeChannelThresholdAndRectangleLimits)
     for (const OutlineSegment& s : segs)
         EXPECT_FALSE(!(s.flags & kOutlineHorizontal) && s.x0 == 15);
 
+    // A width and height of whole tiles: the scan stops at the last column.
+    DataChannel tiles({128, 128}, kTypeUInt8);
+    tiles.fillRect({100, 0, 128, 70}, &on);
+    tiles.fillRect({0, 64, 64, 128}, &on);
+    tiles.traceOutline(tiles.rect(), 127, segs);
+    EXPECT_EQ(unitEdges(segs), referenceEdges(tiles, tiles.rect(), 127));
+
     DataChannel wide({10, 10}, kTypeUInt16);
     EXPECT_THROW(wide.traceOutline(wide.rect(), 127, segs), std::invalid_argument);
 }
@@ -333,6 +340,15 @@ TEST(Outline, SimplifyKeepsShapeAndDropsNearlyStraightPoints)
     EXPECT_EQ(kept[2].y, 1);
     EXPECT_EQ(kept[3].x, 0);
     EXPECT_EQ(kept[3].y, 0);
+
+    // A loop whose points all lie within a pixel of its start collapses onto it.
+    const std::vector<OutlinePoint> pair = {{kOutlineSeparatorX, 4, kOutlineSeparatorFlags},
+                                            {0, 0, 0}, {1, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(simplifyOutline(pair, kept, 1), 1);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].y, 3);
+    EXPECT_EQ(kept[1].x, 0);
+    EXPECT_EQ(kept[2].x, 0);
 
     // The count walks the separators when not given; a count of one stops early.
     EXPECT_EQ(simplifyOutline(pts, out, 1), 1);

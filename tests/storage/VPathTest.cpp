@@ -113,6 +113,10 @@ TEST(VPathTest, ConvexFollowsAClosedTriangle)
     p.lineTo(0, 10);
     EXPECT_FALSE(p.testFlag(VPath::Convex));
     EXPECT_FALSE(p.isClosed());
+    // Closed again, but with five corners: not the triangle.
+    p.lineTo(0, 0);
+    EXPECT_TRUE(p.isClosed());
+    EXPECT_FALSE(p.testFlag(VPath::Convex));
 }
 
 TEST(VPathTest, FillRuleSetters)
@@ -150,6 +154,9 @@ TEST(VPathTest, IsValid)
         {"two subpaths", {m0, l1, {5, 5, VPath::MoveTo}, l2}, true, true, false},
         {"cubic", {m0, {1, 1, VPath::CurveTo}, {2, 1, VPath::CurveToData}, {3, 0, VPath::CurveToData}}, true,
          true, true},
+        {"cubic inside a cubic",
+         {m0, {1, 1, VPath::CurveTo}, {2, 1, VPath::CurveTo}, {3, 1, VPath::CurveToData}, {4, 1, VPath::CurveToData}},
+         true, false, false},
         {"cubic cut short", {m0, {1, 1, VPath::CurveTo}, {2, 1, VPath::CurveToData}}, true, false, false},
         {"stray curve data", {m0, l1, {2, 1, VPath::CurveToData}}, true, false, false},
         {"unknown type", {m0, {1, 1, static_cast<VPath::NodeType>(7)}}, true, false, false},
