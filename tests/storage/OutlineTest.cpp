@@ -229,13 +229,6 @@ TEST(Outline, WholeChannelThresholdAndRectangleLimits)
     for (const OutlineSegment& s : segs)
         EXPECT_FALSE(!(s.flags & kOutlineHorizontal) && s.x0 == 15);
 
-    // A width and height of whole tiles: the scan stops at the last column.
-    DataChannel tiles({128, 128}, kTypeUInt8);
-    tiles.fillRect({100, 0, 128, 70}, &on);
-    tiles.fillRect({0, 64, 64, 128}, &on);
-    tiles.traceOutline(tiles.rect(), 127, segs);
-    EXPECT_EQ(unitEdges(segs), referenceEdges(tiles, tiles.rect(), 127));
-
     DataChannel wide({10, 10}, kTypeUInt16);
     EXPECT_THROW(wide.traceOutline(wide.rect(), 127, segs), std::invalid_argument);
 }

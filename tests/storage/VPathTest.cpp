@@ -283,6 +283,16 @@ TEST(VPathTest, ContainsCurves)
     EXPECT_FALSE(c.contains({9.9, 9.9}));
     EXPECT_TRUE(c.contains({-9.9, 0.5}));
 
+    // A cubic cut short is passed over (nothing read past the last node):
+    // the outline closes from the last whole point, a triangle.
+    VPath cut;
+    const_cast<std::vector<VPath::Node>&>(cut.nodes()) = {{0, 0, VPath::MoveTo},    {10, 0, VPath::LineTo},
+                                                           {10, 10, VPath::LineTo},  {0, 10, VPath::CurveTo},
+                                                           {0, 5, VPath::CurveToData}};
+    cut.setBoundsDirty(true);
+    EXPECT_TRUE(cut.contains({8, 2}));
+    EXPECT_FALSE(cut.contains({2, 8}));
+
     // Corrupt coordinates end quickly with an answer.
     VPath bad;
     bad.moveTo(0, 0);

@@ -42,12 +42,13 @@ SharedPtr<VPaths> makeSet(std::initializer_list<PathPtr> paths)
 }
 
 // The closed polygon through pts, winding fill.
-PathPtr polygon(std::initializer_list<DPoint> pts, std::int32_t mode = VPath::Add)
+PathPtr polygon(std::initializer_list<DPoint> pts, std::int32_t mode = VPath::Add, std::int32_t group = 0)
 {
     PathPtr p(new VPath);
     VPath* v = p.detach();
     v->setWindingFill(true);
     v->setMode(mode);
+    v->setGroup(group);
     v->moveTo(*pts.begin());
     for (auto it = pts.begin() + 1; it != pts.end(); ++it)
         v->lineTo(*it);
@@ -203,8 +204,10 @@ TEST(VPathsTest, BoundingRect)
               rect(6, 0, 10, 10, VPath::Subtract, true, true, 1)}),
          {0, -1, 11, 11},
          {0, -1, 11, 11}},
-        {"subtract right after its group's first shape, inside it",
-         makeSet({rect(0, 0, 10, 10, VPath::Add, true, true, 3), rect(5, 0, 10, 10, VPath::Subtract, true, true, 3)}),
+        // The cut takes the triangle's tip (exactly 0, 0, 6, 10), but a
+        // subtraction within the first shape's bounds is passed over.
+        {"subtract right after its group's first shape, within its bounds",
+         makeSet({polygon({{0, 0}, {10, 5}, {0, 10}}, VPath::Add, 3), rect(6, 2, 10, 8, VPath::Subtract, true, true, 3)}),
          {0, 0, 10, 10},
          {0, 0, 10, 10}},
         {"subtract beyond its group's first shape",
