@@ -243,6 +243,19 @@ TEST(HistogramCompute, MissingChannelsAndMixedTypesCountNoGarbage)
     EXPECT_EQ(h.channel(3).bins, binsAt({}));
     EXPECT_EQ(h.channel(4).bins, binsAt({{10, 1}, {20, 1}, {1, 1}, {255, 1}, {0, 2}}));
 
+    // One colour channel wider than the others: no composite pass reads
+    // across the mismatch, so nothing is counted.
+    PixelPlane ragged;
+    ragged.setChannel(2, channelOf<unsigned char>(2, 1, {10, 20}));
+    ragged.setChannel(3, channelOf<unsigned char>(2, 1, {30, 40}));
+    ragged.setChannel(4, channelOf<unsigned char>(3, 1, {50, 60, 70}));
+    HistogramData r;
+    r.setChannels(setOf({2, 3, 4, 25}));
+    r.compute(ragged, nullptr);
+    ASSERT_EQ(r.count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.channel(i).bins, binsAt({})) << i;
+
     // A requested channel the plane lacks keeps 256 zero bins.
     HistogramData m;
     m.setChannels(setOf({1, 14, 13}));

@@ -46,6 +46,13 @@ TEST(HistogramRecord, DisplayMaxIsTheLargestBinCappedAtFourMeans)
     EXPECT_EQ(h.displayMax(), 4);
     h.invalidate();
     EXPECT_EQ(h.displayMax(), 100);
+    // A histogram found empty is cached as well.
+    Hist empty = histogramOf({0, 0});
+    EXPECT_EQ(empty.displayMax(), 0);
+    empty.bins[1] = 9;
+    EXPECT_EQ(empty.displayMax(), 0);
+    empty.invalidate();
+    EXPECT_EQ(empty.displayMax(), 9);
 }
 
 TEST(HistogramRecord, ResampleSpreadsAndGathers)

@@ -143,3 +143,20 @@ TEST(ParallelFor, InlineFallbackRunsEveryChunkAndKeepsTheFirstError)
     }
     EXPECT_EQ(seen, std::vector<int>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
 }
+
+TEST(JobsPoolPlan, PushRefusesEmptyChunksAndOneChunkRunsOnTheCaller)
+{
+    JobsPool stopped(0);
+    stopped.shutdown();
+    int ran = 0;
+    const JobsPool::RangeBody body = [&](std::uint64_t, std::uint64_t) { ++ran; };
+    EXPECT_THROW(stopped.pushRange(body, 0, 10, 0), std::logic_error);
+    EXPECT_THROW(stopped.pushRange(body, 5, 2, 1), std::logic_error);
+    EXPECT_EQ(ran, 0);
+
+    // A plan of one chunk queues an empty range and runs the whole range here.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+    auto record = [&](std::uint32_t from, std::uint32_t to) { seen.emplace_back(from, to); };
+    stopped.runChunks(JobsPool::splitRange(3, 9, 10, 0, 4), 3, 9, record);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{3, 9}}));
+}

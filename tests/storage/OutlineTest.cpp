@@ -334,6 +334,15 @@ TEST(Outline, SimplifyKeepsShapeAndDropsNearlyStraightPoints)
     EXPECT_EQ(kept[3].x, 0);
     EXPECT_EQ(kept[3].y, 0);
 
+    // A loop whose points all lie within a pixel of its start collapses onto it.
+    const std::vector<OutlinePoint> pair = {{kOutlineSeparatorX, 4, kOutlineSeparatorFlags},
+                                            {0, 0, 0}, {1, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(simplifyOutline(pair, kept, 1), 1);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].y, 3);
+    EXPECT_EQ(kept[1].x, 0);
+    EXPECT_EQ(kept[2].x, 0);
+
     // The count walks the separators when not given; a count of one stops early.
     EXPECT_EQ(simplifyOutline(pts, out, 1), 1);
     EXPECT_EQ(splitPolylines(out).size(), 1u);

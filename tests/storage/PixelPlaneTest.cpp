@@ -386,3 +386,21 @@ TEST(PixelPlane, Fills)
     EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChAlpha), 1, 1), 255);
     EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChRed), 1, 1), 255);
 }
+
+TEST(PixelPlane, WholePlaneCopyBetweenElementTypesConverts)
+{
+    // Same size and channels, other element type: no sharing, each sample
+    // converted (8-bit v is 257 v in 16 bits).
+    PixelPlane src(kRGB, kTypeUInt8, {70, 70});
+    const std::uint8_t v = 200;
+    for (int id : kRGB)
+        src.getWritableChannel(id)->fillRect({0, 0, 70, 70}, &v);
+    put<std::uint8_t>(*src.getWritableChannel(kChGreen), 69, 69, 3);
+    PixelPlane dst(kRGB, kTypeUInt16, {70, 70});
+    copyChannels(dst, src, kRGB, src.rect(), IPoint{0, 0});
+    EXPECT_EQ(dst.defaultType(), kTypeUInt16);
+    ASSERT_EQ(dst.getChannel(kChRed)->type(), kTypeUInt16);
+    EXPECT_EQ(get<std::uint16_t>(*dst.getChannel(kChRed), 0, 0), 200 * 257);
+    EXPECT_EQ(get<std::uint16_t>(*dst.getChannel(kChBlue), 69, 69), 200 * 257);
+    EXPECT_EQ(get<std::uint16_t>(*dst.getChannel(kChGreen), 69, 69), 3 * 257);
+}

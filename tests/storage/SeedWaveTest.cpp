@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -205,4 +206,20 @@ TEST(SeedWave, TileValueReplacerChangesOnlyInsideItsRectangle)
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 100; ++x)
             ASSERT_EQ(v[std::size_t(y * 100 + x)], x < 10 ? 2 : 0);
+}
+
+TEST(SeedWave, SolidTileHoldingAnEarlierRegionIsTakenWhole)
+{
+    // A later stroke: tile 1 already holds a few accepted samples, so its
+    // state is not uniform, yet its source is solid and joins as a whole;
+    // the wave must cross it into tile 2 as well.
+    const int w = 192, h = 64;
+    DataChannel state({w, h}, kTypeUInt8);
+    const std::uint8_t earlier = kAccepted;
+    state.fillRect({100, 20, 104, 24}, &earlier);
+    SourceWave wave(state, std::vector<std::uint8_t>(std::size_t(w * h), 1), true);
+    wave.propagate({5, 5}, 0, {});
+    const auto v = waveStateSamples(state);
+    EXPECT_EQ(std::count(v.begin(), v.end(), kAccepted), w * h);
+    EXPECT_EQ(wave.filledBounds, (IRect{0, 0, w, h}));
 }

@@ -113,6 +113,10 @@ TEST(VPathTest, ConvexFollowsAClosedTriangle)
     p.lineTo(0, 10);
     EXPECT_FALSE(p.testFlag(VPath::Convex));
     EXPECT_FALSE(p.isClosed());
+    // Closed again, but with five corners: not the triangle.
+    p.lineTo(0, 0);
+    EXPECT_TRUE(p.isClosed());
+    EXPECT_FALSE(p.testFlag(VPath::Convex));
 }
 
 TEST(VPathTest, FillRuleSetters)
@@ -150,6 +154,9 @@ TEST(VPathTest, IsValid)
         {"two subpaths", {m0, l1, {5, 5, VPath::MoveTo}, l2}, true, true, false},
         {"cubic", {m0, {1, 1, VPath::CurveTo}, {2, 1, VPath::CurveToData}, {3, 0, VPath::CurveToData}}, true,
          true, true},
+        {"cubic inside a cubic",
+         {m0, {1, 1, VPath::CurveTo}, {2, 1, VPath::CurveTo}, {3, 1, VPath::CurveToData}, {4, 1, VPath::CurveToData}},
+         true, false, false},
         {"cubic cut short", {m0, {1, 1, VPath::CurveTo}, {2, 1, VPath::CurveToData}}, true, false, false},
         {"stray curve data", {m0, l1, {2, 1, VPath::CurveToData}}, true, false, false},
         {"unknown type", {m0, {1, 1, static_cast<VPath::NodeType>(7)}}, true, false, false},
@@ -275,6 +282,16 @@ TEST(VPathTest, ContainsCurves)
     EXPECT_FALSE(c.contains({7.2, 7.2}));
     EXPECT_FALSE(c.contains({9.9, 9.9}));
     EXPECT_TRUE(c.contains({-9.9, 0.5}));
+
+    // A cubic cut short is passed over (nothing read past the last node):
+    // the outline closes from the last whole point, a triangle.
+    VPath cut;
+    const_cast<std::vector<VPath::Node>&>(cut.nodes()) = {{0, 0, VPath::MoveTo},    {10, 0, VPath::LineTo},
+                                                           {10, 10, VPath::LineTo},  {0, 10, VPath::CurveTo},
+                                                           {0, 5, VPath::CurveToData}};
+    cut.setBoundsDirty(true);
+    EXPECT_TRUE(cut.contains({8, 2}));
+    EXPECT_FALSE(cut.contains({2, 8}));
 
     // Corrupt coordinates end quickly with an answer.
     VPath bad;

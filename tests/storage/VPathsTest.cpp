@@ -41,6 +41,21 @@ SharedPtr<VPaths> makeSet(std::initializer_list<PathPtr> paths)
     return s;
 }
 
+// The closed polygon through pts, winding fill.
+PathPtr polygon(std::initializer_list<DPoint> pts, std::int32_t mode = VPath::Add, std::int32_t group = 0)
+{
+    PathPtr p(new VPath);
+    VPath* v = p.detach();
+    v->setWindingFill(true);
+    v->setMode(mode);
+    v->setGroup(group);
+    v->moveTo(*pts.begin());
+    for (auto it = pts.begin() + 1; it != pts.end(); ++it)
+        v->lineTo(*it);
+    v->lineTo(*pts.begin());
+    return p;
+}
+
 bool filled(const VPaths& s, double x, double y)
 {
     return s.cache()->path.contains(QPointF(x, y));
@@ -72,6 +87,9 @@ TEST(VPathsTest, CombinesByMode)
         {"subtract, opposite winding direction",
          makeSet({rect(0, 0, 10, 10), rect(3, 3, 7, 7, VPath::Subtract, false)}),
          {{1, 1, true}, {5, 5, false}}},
+        {"subtract, same winding direction, inside a concave outline",
+         makeSet({polygon({{0, 0}, {100, 0}, {100, 100}, {60, 40}}), rect(80, 10, 90, 30, VPath::Subtract)}),
+         {{85, 20, false}, {50, 5, true}, {95, 50, true}}},
         {"subtract, overlapping",
          makeSet({rect(0, 0, 10, 10), rect(5, -5, 15, 15, VPath::Subtract)}),
          {{2, 2, true}, {7, 7, false}, {12, 0, false}}},
@@ -186,6 +204,12 @@ TEST(VPathsTest, BoundingRect)
               rect(6, 0, 10, 10, VPath::Subtract, true, true, 1)}),
          {0, -1, 11, 11},
          {0, -1, 11, 11}},
+        // The cut takes the triangle's tip (exactly 0, 0, 6, 10), but a
+        // subtraction within the first shape's bounds is passed over.
+        {"subtract right after its group's first shape, within its bounds",
+         makeSet({polygon({{0, 0}, {10, 5}, {0, 10}}, VPath::Add, 3), rect(6, 2, 10, 8, VPath::Subtract, true, true, 3)}),
+         {0, 0, 10, 10},
+         {0, 0, 10, 10}},
         {"subtract beyond its group's first shape",
          makeSet({rect(0, 0, 10, 10, VPath::Add, true, true, 1), rect(12, 0, 20, 10, VPath::Add, true, true, 1),
               rect(11, -1, 21, 11, VPath::Subtract, true, true, 1)}),
