@@ -268,6 +268,9 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     pop->clean->click();
     popup->hide();
     EXPECT_EQ(tool.params().mode, 1);
+    // A mode outside the three checks no button.
+    tool.setMode(0);
+    EXPECT_FALSE(pan->clean->isChecked() || pan->calculate->isChecked() || pan->repair->isChecked());
     tool.DetachWindow();
 }
 

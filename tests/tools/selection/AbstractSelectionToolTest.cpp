@@ -2,9 +2,11 @@
 // modes and their modifiers, the hover test, dragging and nudging the
 // selection as one undo step.
 #include "SelectionToolFixture.h"
+#include "tools/base/SelectionOutline.h"
 #include "view/DrawItem.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,18 @@ TEST(SelectionToolBase, SetDefaultsReturnsToNew)
     EXPECT_EQ(s.tool->currentMode(), 0);
     EXPECT_EQ(s.tool->chosenMode(), 0);
     EXPECT_TRUE(s.tool->modeButton(0)->isChecked());
+    EXPECT_EQ(s.tool->paramsUI()->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^bnCreate"))).size(),
+              4);
+}
+
+// Without a window there is no outline to hide.
+TEST(SelectionToolBase, OutlineHiderWithoutAWindowDoesNothing)
+{
+    SelectionToolFixture s(0);
+    s.addSelection(IRect(40, 40, 80, 80));
+    SelectionOutlineHider hider;
+    hider.hide(*s.ws, nullptr);
+    hider.restore();
 }
 
 TEST(SelectionToolBase, HoverOnlyInNewModeOverSelectedPixels)
