@@ -269,3 +269,26 @@ TEST(BrushToolStroke, DesaturationFollowsTheOpacity)
     ASSERT_GT(std::abs(grey - int(before)), 8);
     EXPECT_NEAR(strokeLayerRed(half)[60 * 256 + 60], (grey + int(before)) / 2.0, 1.0);
 }
+
+// An Original of another size than the layer has nothing to restore from:
+// the Restore Brush leaves mask and colours as they were.
+TEST(BrushToolStroke, RestoreFromAnOriginalOfAnotherSizeChangesNothing)
+{
+    BrushStrokeDoc d;
+    {
+        using namespace Orvik::DataStorage;
+        namespace Document = Orvik::Document;
+        const Document::Layer* original = d.ws->GetDocument()->FindLayer(BrushStrokeDoc::kOriginal).get();
+        auto* raster = const_cast<Document::RasterLayer*>(dynamic_cast<const Document::RasterLayer*>(original));
+        ASSERT_NE(raster, nullptr);
+        const int ids[] = {kChRed, kChGreen, kChBlue, kChAlpha, -1};
+        Document::PlanePtr small = Document::PlanePtr::make(PixelFormat(ids, kTypeUInt8).getChannels(),
+                                                            kTypeUInt8, ISize{100, 80});
+        raster->SetPixels(small);
+    }
+    const std::vector<std::uint8_t> mask = channelBytes(d.layerMask());
+    const std::vector<std::uint8_t> red = strokeLayerRed(d);
+    d.stroke(BrushTool::kRestore, {{140, 90}, {150, 95}, {60, 40}});
+    EXPECT_EQ(channelBytes(d.layerMask()), mask);
+    EXPECT_EQ(strokeLayerRed(d), red);
+}
