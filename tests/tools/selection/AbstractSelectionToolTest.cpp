@@ -2,11 +2,14 @@
 // modes and their modifiers, the hover test, dragging and nudging the
 // selection as one undo step.
 #include "SelectionToolFixture.h"
+#include "gui/OrvikMessageBox.h"
 #include "tools/base/SelectionOutline.h"
 #include "view/DrawItem.h"
 
 #include <QPushButton>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -204,4 +207,29 @@ TEST(SelectionToolBase, DragMovesByImagePixelsAtAnyZoom)
         s.drag(s.view(50, 50), s.view(70, 40));
         EXPECT_EQ(s.placedBounds(), IRect(60, 30, 100, 70)) << zoom;
     }
+}
+
+// Over an empty image the tool is not available: a press is taken and
+// shows why in a critical box titled with the tool's name.
+TEST(SelectionToolBase, APressWhileUnavailableShowsTheMessage)
+{
+    SelectionToolFixture s(0, ISize{0, 0});
+    ASSERT_FALSE(s.tool->unavailableMessage().isEmpty());
+    QString title, text;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget())) {
+            timer.stop();
+            title = box->windowTitle();
+            text = box->textLabel()->text();
+            box->reject();
+        }
+    });
+    timer.start();
+    bool handled = false;
+    s.tool->mousePressEvent({10, 10}, Qt::LeftButton, 0, Qt::LeftButton, &handled, 0, nullptr);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(title, QStringLiteral("Shape Selection"));
+    EXPECT_EQ(text, s.tool->unavailableMessage());
 }
