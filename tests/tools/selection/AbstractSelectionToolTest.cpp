@@ -209,27 +209,30 @@ TEST(SelectionToolBase, DragMovesByImagePixelsAtAnyZoom)
     }
 }
 
-// Over an empty image the tool is not available: a press is taken and
+// Over an empty image the tool is not available: any press is taken and
 // shows why in a critical box titled with the tool's name.
 TEST(SelectionToolBase, APressWhileUnavailableShowsTheMessage)
 {
     SelectionToolFixture s(0, ISize{0, 0});
     ASSERT_FALSE(s.tool->unavailableMessage().isEmpty());
-    QString title, text;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget())) {
-            timer.stop();
-            title = box->windowTitle();
-            text = box->textLabel()->text();
-            box->reject();
-        }
-    });
-    timer.start();
-    bool handled = false;
-    s.tool->mousePressEvent({10, 10}, Qt::LeftButton, 0, Qt::LeftButton, &handled, 0, nullptr);
-    EXPECT_TRUE(handled);
-    EXPECT_EQ(title, QStringLiteral("Shape Selection"));
-    EXPECT_EQ(text, s.tool->unavailableMessage());
+    for (int button : {int(Qt::LeftButton), int(Qt::RightButton)}) {
+        SCOPED_TRACE(button);
+        QString title, text;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget())) {
+                timer.stop();
+                title = box->windowTitle();
+                text = box->textLabel()->text();
+                box->reject();
+            }
+        });
+        timer.start();
+        bool handled = false;
+        s.tool->mousePressEvent({10, 10}, std::uint32_t(button), 0, button, &handled, 0, nullptr);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(title, QStringLiteral("Shape Selection"));
+        EXPECT_EQ(text, s.tool->unavailableMessage());
+    }
 }
