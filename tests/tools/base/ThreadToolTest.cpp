@@ -254,6 +254,12 @@ TEST(ThreadTool, ShiftClickJoinsTheLastStroke)
     s.move(40, 30);
     s.release(40, 30);
     EXPECT_TRUE(s.tool.hasLastPoint());
+    EXPECT_FALSE(s.tool.strokeActive());
+    // The stroke is over: later moves and releases post nothing.
+    s.move(80, 80);
+    s.release(80, 80);
+    EXPECT_FALSE(s.handled);
+    EXPECT_EQ(s.tool.posted.size(), 3u);
     s.tool.posted.clear();
 
     s.press(100, 90, Qt::ShiftModifier);
@@ -261,6 +267,23 @@ TEST(ThreadTool, ShiftClickJoinsTheLastStroke)
     expectEvent(s.tool.posted[0], ThreadTool::kPress, s.image(40, 30));
     expectEvent(s.tool.posted[1], ThreadTool::kMove, s.image(100, 90));
     EXPECT_TRUE(s.tool.strokeActive());
+}
+
+// The outline comes up at once when the tool is attached under the pointer.
+TEST(ThreadTool, AttachShowsTheOutlineOnlyWithThePointerInside)
+{
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside);
+        Orvik::Test::ImageWindowFixture f{200, 150};
+        if (inside)
+            f.at(60, 40);
+        else
+            f.pointer = f.gpu()->mapToGlobal(QPoint(-40, -40));
+        SamplingTool tool;
+        tool.AttachWindow(f.window.get());
+        EXPECT_EQ(tool.Outline().IsVisible(), inside);
+        tool.DetachWindow();
+    }
 }
 
 TEST(ThreadTool, PressesOutsideAStrokeOrImageDoNothing)

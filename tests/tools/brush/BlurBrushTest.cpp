@@ -167,3 +167,25 @@ TEST(BlurBrush, AHorizontalEdgeBlursAsTheVerticalOneTransposed)
         ASSERT_EQ(s, row[std::size_t(y)]) << y;
     }
 }
+
+// Over several tiles, with the rectangle ending one element into a tile
+// column and row: each differing element inside is marked, nothing else.
+TEST(BlurBrush, CoverageCompareMarksDifferencesInEveryTileItCrosses)
+{
+    const IRect rects[] = {{0, 0, 65, 65}, {61, 61, 129, 129}};
+    const int points[][2] = {{63, 63}, {64, 64}, {64, 0}, {0, 64}, {128, 128}, {128, 61}, {61, 128}, {100, 70}};
+    DataChannel last({130, 130}, kTypeUInt16), now({130, 130}, kTypeUInt16);
+    const std::uint16_t v = 9;
+    for (const auto& p : points)
+        now.fillRect({p[0], p[1], p[0] + 1, p[1] + 1}, &v);
+    for (const IRect& r : rects) {
+        SCOPED_TRACE(r.right);
+        std::vector<std::uint8_t> map(std::size_t(r.width()) * std::size_t(r.height()), 0);
+        Orvik::CoverageCompare{&now, &last, r, map.data(), nullptr}.run();
+        std::vector<std::uint8_t> expected(map.size(), 0);
+        for (const auto& p : points)
+            if (r.contains(p[0], p[1]))
+                expected[std::size_t(p[1] - r.top) * std::size_t(r.width()) + std::size_t(p[0] - r.left)] = 1;
+        EXPECT_EQ(map, expected);
+    }
+}

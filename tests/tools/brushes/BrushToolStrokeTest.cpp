@@ -269,3 +269,36 @@ TEST(BrushToolStroke, DesaturationFollowsTheOpacity)
     ASSERT_GT(std::abs(grey - int(before)), 8);
     EXPECT_NEAR(strokeLayerRed(half)[60 * 256 + 60], (grey + int(before)) / 2.0, 1.0);
 }
+
+// An Original of another size than the layer is not used: the Restore Brush
+// leaves mask and colours as they were, the Magic Brush takes its colours
+// from the stroke's start image (here the same pixels as the Original).
+TEST(BrushToolStroke, AnOriginalOfAnotherSizeIsNotUsed)
+{
+    const std::vector<DPoint> points{{140, 90}, {150, 95}, {60, 40}};
+    BrushStrokeDoc matching;
+    const std::vector<std::uint8_t> mask = channelBytes(matching.layerMask());
+    const std::vector<std::uint8_t> red = strokeLayerRed(matching);
+    matching.stroke(BrushTool::kMagic, points);
+    const std::vector<std::uint8_t> magic = channelBytes(matching.layerMask());
+    const std::vector<std::uint8_t> magicRed = strokeLayerRed(matching);
+    ASSERT_NE(magic, mask);
+
+    for (int kind : {int(BrushTool::kRestore), int(BrushTool::kMagic)}) {
+        SCOPED_TRACE(kind);
+        BrushStrokeDoc d;
+        {
+            using namespace Orvik::DataStorage;
+            namespace Document = Orvik::Document;
+            const Document::Layer* original = d.ws->GetDocument()->FindLayer(BrushStrokeDoc::kOriginal).get();
+            auto* raster = const_cast<Document::RasterLayer*>(dynamic_cast<const Document::RasterLayer*>(original));
+            ASSERT_NE(raster, nullptr);
+            const int ids[] = {kChRed, kChGreen, kChBlue, kChAlpha, -1};
+            raster->SetPixels(Document::PlanePtr::make(PixelFormat(ids, kTypeUInt8).getChannels(), kTypeUInt8,
+                                                       ISize{100, 80}));
+        }
+        d.stroke(kind, points);
+        EXPECT_EQ(channelBytes(d.layerMask()), kind == BrushTool::kMagic ? magic : mask);
+        EXPECT_EQ(strokeLayerRed(d), kind == BrushTool::kMagic ? magicRed : red);
+    }
+}

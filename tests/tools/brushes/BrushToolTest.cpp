@@ -268,6 +268,14 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     pop->clean->click();
     popup->hide();
     EXPECT_EQ(tool.params().mode, 1);
+    // The panel's buttons count too while the pop-up exists.
+    pan->calculate->click();
+    EXPECT_EQ(tool.params().mode, 3);
+    pan->clean->click();
+    EXPECT_EQ(tool.params().mode, 1);
+    // A mode outside the three checks no button.
+    tool.setMode(0);
+    EXPECT_FALSE(pan->clean->isChecked() || pan->calculate->isChecked() || pan->repair->isChecked());
     tool.DetachWindow();
 }
 

@@ -9,6 +9,7 @@
 #include "tools/base/DataUtils.h"
 #include "tools/eyedropper/ColorRing.h"
 #include "view/D3DContext.h"
+#include "view/DecoShape.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "../../view/ImageWindowFixture.h"
@@ -302,6 +303,14 @@ TEST(EyeDropperTool, RingIsDrawnOnTheBackBuffer)
         px[3] = 255;
     });
     EXPECT_EQ(d.tool.Ring().ShapeCount(), 5);
+    // The frame picture is shown, its middle pixel centred on the pointer as
+    // the ring picture's is.
+    GPU::cDecoShape* frame = d.tool.Ring().FindShape(GPU::cDecoShape::kImage, 2);
+    ASSERT_NE(frame, nullptr);
+    const DRect fb = frame->bounds();
+    EXPECT_FALSE(fb.isEmpty());
+    EXPECT_EQ(fb.left, -fb.right);
+    EXPECT_EQ(fb.top, -fb.bottom);
     const IPoint centre = d.at(20, 20);
     d.move(centre);
     d.tool.UpdateCursor(DataView::AbstractTool::kCursorActive);
@@ -317,6 +326,35 @@ TEST(EyeDropperTool, RingIsDrawnOnTheBackBuffer)
     EXPECT_EQ(shown(-30, 30), 0x78828Cu);  // the empty quarter shows the image
     d.tool.UpdateCursor(DataView::AbstractTool::kCursorLeave);
     EXPECT_FALSE(d.tool.Ring().IsVisible());
+}
+
+// The left button alone picks, and only when it went down on a ring view.
+TEST(EyeDropperTool, OnlyALeftReleaseAfterALeftPressOnTheRingViewPicks)
+{
+    DropperFixture d([](int, int, std::uint8_t* px) {
+        px[0] = 40;
+        px[1] = 80;
+        px[2] = 120;
+        px[3] = 255;
+    });
+    const IPoint p = d.at(8, 8);
+    d.move(p);
+    d.tool.mouseReleaseEvent(p, 0, 0, Qt::LeftButton, &d.handled, 0, nullptr);
+    d.tool.mousePressEvent(p, Qt::LeftButton, 0, Qt::LeftButton, &d.handled, 0, nullptr);
+    d.tool.mouseReleaseEvent(p, 0, 0, Qt::RightButton, &d.handled, 0, nullptr);
+    EXPECT_TRUE(d.picked.empty());
+    d.tool.mouseReleaseEvent(p, 0, 0, Qt::LeftButton, &d.handled, 0, nullptr);
+    ASSERT_EQ(d.picked.size(), 1u);
+    EXPECT_EQ(d.picked[0], QColor(40, 80, 120));
+
+    // Attached but never entered: no ring view, so the press is not taken.
+    EyeDropperTool unentered;
+    unentered.AttachWindow(d.f.window.get());
+    ASSERT_EQ(unentered.RingView(), nullptr);
+    bool handled = false;
+    unentered.mousePressEvent(p, Qt::LeftButton, 0, Qt::LeftButton, &handled, 0, nullptr);
+    EXPECT_FALSE(handled);
+    unentered.DetachWindow();
 }
 
 // Samples of every element type arrive normalised: 16-bit over 65535,

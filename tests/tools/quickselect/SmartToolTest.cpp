@@ -68,6 +68,7 @@ TEST(SmartTool, PanelAndPopupFollowTheValuesAndCancelRestores)
 
     // Set Defaults: Replace, 25, and the base's size.
     pan->add->click();
+    EXPECT_EQ(d.tool.mode(), SmartTool::kAdd);
     d.tool.setLambda(70);
     d.tool.setDefaults();
     EXPECT_EQ(d.tool.mode(), SmartTool::kReplace);

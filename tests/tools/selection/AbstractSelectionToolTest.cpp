@@ -2,9 +2,14 @@
 // modes and their modifiers, the hover test, dragging and nudging the
 // selection as one undo step.
 #include "SelectionToolFixture.h"
+#include "gui/OrvikMessageBox.h"
+#include "tools/base/SelectionOutline.h"
 #include "view/DrawItem.h"
 
 #include <QPushButton>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -77,6 +82,18 @@ TEST(SelectionToolBase, SetDefaultsReturnsToNew)
     EXPECT_EQ(s.tool->currentMode(), 0);
     EXPECT_EQ(s.tool->chosenMode(), 0);
     EXPECT_TRUE(s.tool->modeButton(0)->isChecked());
+    EXPECT_EQ(s.tool->paramsUI()->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^bnCreate"))).size(),
+              4);
+}
+
+// Without a window there is no outline to hide.
+TEST(SelectionToolBase, OutlineHiderWithoutAWindowDoesNothing)
+{
+    SelectionToolFixture s(0);
+    s.addSelection(IRect(40, 40, 80, 80));
+    SelectionOutlineHider hider;
+    hider.hide(*s.ws, nullptr);
+    hider.restore();
 }
 
 TEST(SelectionToolBase, HoverOnlyInNewModeOverSelectedPixels)
@@ -189,5 +206,33 @@ TEST(SelectionToolBase, DragMovesByImagePixelsAtAnyZoom)
         s.addSelection(IRect(40, 40, 80, 80));
         s.drag(s.view(50, 50), s.view(70, 40));
         EXPECT_EQ(s.placedBounds(), IRect(60, 30, 100, 70)) << zoom;
+    }
+}
+
+// Over an empty image the tool is not available: any press is taken and
+// shows why in a critical box titled with the tool's name.
+TEST(SelectionToolBase, APressWhileUnavailableShowsTheMessage)
+{
+    SelectionToolFixture s(0, ISize{0, 0});
+    ASSERT_FALSE(s.tool->unavailableMessage().isEmpty());
+    for (int button : {int(Qt::LeftButton), int(Qt::RightButton)}) {
+        SCOPED_TRACE(button);
+        QString title, text;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget())) {
+                timer.stop();
+                title = box->windowTitle();
+                text = box->textLabel()->text();
+                box->reject();
+            }
+        });
+        timer.start();
+        bool handled = false;
+        s.tool->mousePressEvent({10, 10}, std::uint32_t(button), 0, button, &handled, 0, nullptr);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(title, QStringLiteral("Shape Selection"));
+        EXPECT_EQ(text, s.tool->unavailableMessage());
     }
 }

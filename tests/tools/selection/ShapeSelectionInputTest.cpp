@@ -321,3 +321,45 @@ TEST(ShapeSelectionInput, PolygonBandFollowsThePointerAndShiftStraightensIt)
     EXPECT_TRUE(s.tool->vertices().empty());
     EXPECT_TRUE(band().empty());
 }
+
+// Mid-drag the rectangle tool outlines an area and the ellipse tool a pie,
+// each spanning the shape's box.
+TEST(ShapeSelectionInput, TheOutlineSpansTheBoxAsAnAreaOrAPie)
+{
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        SelectionToolFixture s(kind);
+        s.press(s.view(20, 30));
+        s.move(s.view(60, 50));
+        s.move(s.view(90, 70));
+        const DRect box = s.tool->shapeBox();
+        ASSERT_EQ(box, DRect(20, 30, 90, 70));
+        GPU::cDecoShape* shape =
+            s.tool->shapeOutline().FindShape(kind == 0 ? GPU::cDecoShape::kArea : GPU::cDecoShape::kPie, kind + 1);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->bounds(), box);
+        s.release(s.view(90, 70));
+        s.settleJob();
+    }
+}
+
+// The cursor glyph shows the sign of the mode alone, and goes with the pointer.
+TEST(ShapeSelectionInput, CursorGlyphShowsOneModeSignAndHidesOnLeave)
+{
+    SelectionToolFixture s(0);
+    s.addSelection(IRect(100, 100, 150, 140));
+    const GPU::Decoration& glyph = s.tool->cursorGlyph();
+    const auto signShown = [&glyph](int id) {
+        const GPU::cDecoShape* shape = glyph.FindShape(0, id);
+        return shape && shape->isVisible();
+    };
+    s.tool->enterEvent(s.view(20, 20));
+    EXPECT_TRUE(glyph.IsVisible());
+    s.tool->SetMode(AbstractSelectionTool::kInclude, false);
+    s.tool->SetMode(AbstractSelectionTool::kExclude, false);
+    EXPECT_EQ(s.tool->shownSign(), 2);
+    EXPECT_FALSE(signShown(1));
+    EXPECT_TRUE(signShown(2));
+    s.tool->leaveEvent(s.view(20, 20));
+    EXPECT_FALSE(glyph.IsVisible());
+}

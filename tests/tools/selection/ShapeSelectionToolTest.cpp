@@ -129,6 +129,10 @@ TEST(ShapeSelectionTool, BoundsStyleDrivesTheSizeRows)
     EXPECT_EQ(tool->params().fixedRatioX, 4);
     tool->styleCombo()->setCurrentIndex(tool->styleCombo()->findData(2));
     EXPECT_EQ(tool->widthRow()->value(), 64);
+    tool->heightRow()->spinBox()->setValue(48);
+    tool->heightRow()->ParamBoxEndEditing();
+    EXPECT_EQ(tool->params().fixedSizeY, 48);
+    EXPECT_EQ(tool->params().fixedRatioY, 9);
 
     tool->styleCombo()->setCurrentIndex(tool->styleCombo()->findData(0));
     EXPECT_FALSE(tool->widthRow()->isEnabled());
@@ -166,4 +170,17 @@ TEST(ShapeSelectionTool, PopupTwinsSetModeAndOptions)
     antialiasTwin->setChecked(!s.tool->params().antialias);
     EXPECT_EQ(s.tool->params().antialias, antialiasTwin->isChecked());
     EXPECT_EQ(s.tool->job().antialias(), antialiasTwin->isChecked());
+}
+TEST(ShapeSelectionTool, RetranslateRelabelsEveryStyleItem)
+{
+    SelectionToolFixture s(0);
+    QComboBox* combo = s.tool->styleCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 3);
+    for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, QStringLiteral("?"));
+    s.tool->Retranslate();
+    const QStringList want{QStringLiteral("Normal"), QStringLiteral("Fixed ratio"), QStringLiteral("Fixed size")};
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_EQ(combo->itemText(i), want[combo->itemData(i).toInt()]) << i;
 }
