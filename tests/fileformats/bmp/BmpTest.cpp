@@ -89,7 +89,7 @@ struct BmpSave {
     Orvik::Document::MetaData::ptr_t meta;
 };
 
-QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = nullptr)
+QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = nullptr, bool* saved = nullptr)
 {
     FileFormatBMP format;
     const int model = plane.hasChannel(kChGray) ? 1 : 2;
@@ -108,6 +108,8 @@ QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = n
     const bool ok = format.Save(bmp, nullptr);
     if (error)
         *error = format.m_LastError;
+    if (saved)
+        *saved = ok;
     return ok ? buffer.data() : QByteArray();
 }
 
@@ -462,9 +464,9 @@ TEST(BmpWrite, ExactLayoutAndResolution)
     // A depth the writer has no rows for is refused, not saved as nothing.
     for (const int bits : {1, 16}) {
         QString error;
-        EXPECT_TRUE(saveBmp(patternPlane(ChannelSet(0x1C), kTypeUInt8, {3, 3}), {bits, false, false, false, {}}, &error)
-                        .isEmpty())
-            << bits;
+        bool saved = true;
+        saveBmp(patternPlane(ChannelSet(0x1C), kTypeUInt8, {3, 3}), {bits, false, false, false, {}}, &error, &saved);
+        EXPECT_FALSE(saved) << bits;
         EXPECT_EQ(error.toStdString(), "Unsupported bit depth!");
     }
 

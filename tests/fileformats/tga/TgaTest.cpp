@@ -328,6 +328,10 @@ TEST(TgaRead, ImageInfoOfEachDepth)
     EXPECT_FALSE(tga.CheckFile(nullptr));
     EXPECT_FALSE(tga.GetImageInfo(nullptr, &info, nullptr));
     EXPECT_TRUE(tga.GetThumbnailSizes(nullptr).isEmpty());
+    // A file that cannot be opened says so, not that its header is bad.
+    QFile missing(QStringLiteral("/nonexistent/missing.tga"));
+    EXPECT_FALSE(tga.CheckFile(&missing));
+    EXPECT_EQ(tga.m_LastError.toStdString(), "Can not open file");
 }
 
 TEST(TgaWrite, LayoutOfTheOptions)
