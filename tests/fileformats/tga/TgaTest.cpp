@@ -174,6 +174,7 @@ TEST(TgaRead, OriginsMapsAndPackets)
     s.height = 2;
     s.pixels = QByteArray("\x83\x01\x02\x03\x85\x04\x05\x06", 8);
     const auto rle = pixels(tgaFile(s));
+    ASSERT_EQ(rle.size(), 32u); // a refused file fails here, not by reading past an empty list
     EXPECT_EQ(rle[0], 6);
     EXPECT_EQ(rle[16 + 12], 3);
 
@@ -355,8 +356,10 @@ TEST(TgaWrite, LayoutOfTheOptions)
     EXPECT_EQ(int(std::uint8_t(packed[17])), 0x20);
     EXPECT_EQ(packed.mid(10, 2), QByteArray("\x02\x00", 2)); // y origin: the height, top-down
     EXPECT_EQ(packed.mid(18, 2), QByteArray("\x00\x7E", 2)); // top row first
-    EXPECT_EQ(pixels(packed)[0], 255);
-    EXPECT_EQ(pixels(packed)[1], 132);
+    const auto unpacked = pixels(packed);
+    ASSERT_EQ(unpacked.size(), 16u);
+    EXPECT_EQ(unpacked[0], 255);
+    EXPECT_EQ(unpacked[1], 132);
 
     const QByteArray rle = saveTga(rgb, {false, true, false, false});
     EXPECT_EQ(int(rle[2]), 10);
