@@ -893,7 +893,8 @@ TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
 
 // ORVIK_RASTER_HUNT_DIR=dir: every .bmp and .tga there loaded by us and
 // written beside it as <name>.ours.pam (RGBA, top row first), or
-// <name>.ours.err, for an outside script to hold against other decoders.
+// <name>.ours.err; hunt_compare.py then holds them against ImageMagick
+// and Pillow.
 TEST(BmpRegistry, DISABLED_HuntDirectory)
 {
     const QString dir = QString::fromLocal8Bit(qgetenv("ORVIK_RASTER_HUNT_DIR"));
