@@ -89,7 +89,7 @@ struct BmpSave {
     Orvik::Document::MetaData::ptr_t meta;
 };
 
-QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = nullptr)
+QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = nullptr, bool* saved = nullptr)
 {
     FileFormatBMP format;
     const int model = plane.hasChannel(kChGray) ? 1 : 2;
@@ -108,6 +108,8 @@ QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = n
     const bool ok = format.Save(bmp, nullptr);
     if (error)
         *error = format.m_LastError;
+    if (saved)
+        *saved = ok;
     return ok ? buffer.data() : QByteArray();
 }
 
@@ -281,6 +283,8 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         {"g8rletop.bmp", &banded, {8, false, true, true, {}}, true},
         {"rgb24.bmp", &rgb, {24, false, false, false, {}}, true},
         {"rgb24top.bmp", &rgb, {24, false, false, true, {}}, true},
+        // Run lengths code 8-bit index rows only: 24-bit rows stay plain.
+        {"rgb24rle.bmp", &rgb, {24, false, true, false, {}}, true},
         {"rgba32.bmp", &rgba, {32, true, false, false, {}}, true},
         // Asked for alpha the plane lacks: 24-bit and 8-bit rows.
         {"rgb-alpha.bmp", &rgb, {32, true, false, false, {}}, true},
@@ -304,6 +308,9 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         if (c.netpbm)
             EXPECT_EQ(firstDifference(netpbmDecode("bmptopnm", path), expected, false), "");
         EXPECT_EQ(u32At(bytes, 14), c.plane->hasChannel(kChAlpha) && c.setup.alpha ? 108u : 40u);
+        const bool alphaKept = c.plane->hasChannel(kChAlpha) && c.setup.alpha;
+        const bool rle = c.setup.compress && c.plane->hasChannel(kChGray) && !alphaKept;
+        EXPECT_EQ(u32At(bytes, 30), alphaKept ? 3u : rle ? 1u : 0u); // bit fields, RLE8, none
         const Loaded back = loadWith<FileFormatBMP>(bytes);
         ASSERT_TRUE(back.ok);
         EXPECT_EQ(firstDifference(planeRgba(back.plane), expected), "");
@@ -452,6 +459,15 @@ TEST(BmpWrite, ExactLayoutAndResolution)
         const QByteArray f = saveBmp(patternPlane(ChannelSet(0x1C), kTypeUInt8, {3, 3}), {24, false, false, false, meta});
         EXPECT_EQ(u32At(f, 38), 11812u);
         EXPECT_EQ(u32At(f, 42), 5906u);
+    }
+
+    // A depth the writer has no rows for is refused, not saved as nothing.
+    for (const int bits : {1, 16}) {
+        QString error;
+        bool saved = true;
+        saveBmp(patternPlane(ChannelSet(0x1C), kTypeUInt8, {3, 3}), {bits, false, false, false, {}}, &error, &saved);
+        EXPECT_FALSE(saved) << bits;
+        EXPECT_EQ(error.toStdString(), "Unsupported bit depth!");
     }
 
     // Grey with alpha: the grey in blue, green and red, the alpha beside.
@@ -767,6 +783,8 @@ TEST(BmpRead, EightBitRowsFollowTheirPalette)
     auto others = [](int i) { return std::array<int, 3>{i ^ 0x55, i, i / 2}; };
     QByteArray oneColoured = greyPalette(256);
     oneColoured[4 * 200] = '\x01'; // entry 200: blue 1
+    QByteArray oneRed = greyPalette(256);
+    oneRed[4 * 200 + 2] = '\x01'; // entry 200: red 1, blue and green 200
     const struct {
         const char* what;
         QByteArray palette;
@@ -775,6 +793,7 @@ TEST(BmpRead, EightBitRowsFollowTheirPalette)
         {"identity grey", greyPalette(256), true},
         {"inverted grey", entries(256, inverted), true},
         {"grey but one entry", oneColoured, false},
+        {"grey but one red", oneRed, false},
         {"short grey", entries(7, grey), false},
         {"colours", entries(256, colours), false},
         {"short colours", entries(130, others), false},
@@ -861,10 +880,39 @@ TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
             EXPECT_EQ(doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), c.hint);
         const auto& top = static_cast<const Orvik::Document::LayerGroup&>(*doc->Root()).Children();
         ASSERT_EQ(top.size(), 1u);
+        // Neither format stores a mask: the layer has none to hide its pixels.
+        EXPECT_FALSE(top[0]->GetMask());
+        EXPECT_EQ(top[0]->GetBlendChannels().bits() & 0x4000u, 0u);
         const Rgba expected = netpbmDecode(c.decoder, path);
         ASSERT_EQ(expected.width, 17);
         EXPECT_EQ(firstDifference(planeRgba(*top[0]->GetPixels()), expected, false), "");
     }
     setFormatFactory(FormatBMP, nullptr);
     setFormatFactory(FormatTGA, nullptr);
+}
+
+// ORVIK_RASTER_HUNT_DIR=dir: every .bmp and .tga there loaded by us and
+// written beside it as <name>.ours.pam (RGBA, top row first), or
+// <name>.ours.err; hunt_compare.py then holds them against ImageMagick
+// and Pillow.
+TEST(BmpRegistry, DISABLED_HuntDirectory)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("ORVIK_RASTER_HUNT_DIR"));
+    ASSERT_FALSE(dir.isEmpty());
+    for (const QFileInfo& f : QDir(dir).entryInfoList({"*.bmp", "*.tga"}, QDir::Files)) {
+        const QByteArray bytes = OrvikTest::fileBytes(f.filePath());
+        const Loaded l = f.suffix() == "bmp" ? loadWith<FileFormatBMP>(bytes) : loadWith<FileFormatTGA>(bytes);
+        if (!l.ok) {
+            OrvikTest::assertWriteFile(f.filePath() + ".ours.err", l.error.toUtf8());
+            continue;
+        }
+        const Rgba got = planeRgba(l.plane);
+        QByteArray pam = QStringLiteral("P7\nWIDTH %1\nHEIGHT %2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+                             .arg(got.width)
+                             .arg(got.height)
+                             .toLatin1();
+        for (std::uint16_t v : got.px)
+            pam.append(char(v));
+        OrvikTest::assertWriteFile(f.filePath() + ".ours.pam", pam);
+    }
 }

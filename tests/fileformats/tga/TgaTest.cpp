@@ -174,6 +174,7 @@ TEST(TgaRead, OriginsMapsAndPackets)
     s.height = 2;
     s.pixels = QByteArray("\x83\x01\x02\x03\x85\x04\x05\x06", 8);
     const auto rle = pixels(tgaFile(s));
+    ASSERT_EQ(rle.size(), 32u); // a refused file fails here, not by reading past an empty list
     EXPECT_EQ(rle[0], 6);
     EXPECT_EQ(rle[16 + 12], 3);
 
@@ -244,6 +245,8 @@ TEST(TgaRead, HeadersAndShortFiles)
         {"width 0", 2, 0, 0, 1, 24, 0},        {"height 0", 2, 0, 1, 0, 24, 0},
         {"true colour 8", 2, 0, 1, 1, 8, 0},   {"grey 24", 3, 0, 1, 1, 24, 0},
         {"mapped 16", 1, 1, 1, 1, 16, 0},      {"map past the end", 1, 1, 1, 1, 8, 4000},
+        // True colour skips its map, but the file must still hold it.
+        {"unused map past the end", 2, 1, 1, 1, 24, 4000},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);
@@ -284,6 +287,54 @@ TEST(TgaRead, HeadersAndShortFiles)
     setImageSizeLimits(saved);
 }
 
+// The header's sizes and samples per pixel, (depth + 7) / 8 bytes of
+// 8 bits each; no device is no file.
+TEST(TgaRead, ImageInfoOfEachDepth)
+{
+    const struct {
+        int imageType, depth, descriptor;
+        std::uint32_t channels, model;
+    } cases[] = {
+        {2, 24, 0, 3, 2}, {10, 32, 8, 4, 2}, {2, 16, 1, 2, 2}, {2, 15, 0, 2, 2},
+        {3, 8, 0, 1, 1},  {11, 16, 8, 2, 1}, {1, 8, 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.imageType << " depth " << c.depth);
+        TgaSpec s;
+        s.imageType = c.imageType;
+        s.depth = c.depth;
+        s.descriptor = c.descriptor;
+        s.width = 300;
+        s.height = 7;
+        if (c.imageType == 1) {
+            s.mapType = 1;
+            s.mapLength = 1;
+            s.entrySize = 24;
+            s.map = QByteArray(3, '\x40');
+        }
+        s.pixels = QByteArray(300 * 7 * 4, '\0');
+        QBuffer buffer;
+        buffer.setData(tgaFile(s));
+        FileFormatTGA format;
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr)) << format.m_LastError.toStdString();
+        EXPECT_EQ(info.width, 300u);
+        EXPECT_EQ(info.height, 7);
+        EXPECT_EQ(info.bitsPerChannel, 8u);
+        EXPECT_EQ(info.channelCount, c.channels);
+        EXPECT_EQ(info.colorModel, c.model);
+    }
+    FileFormatTGA tga;
+    ImageInfo info;
+    EXPECT_FALSE(tga.CheckFile(nullptr));
+    EXPECT_FALSE(tga.GetImageInfo(nullptr, &info, nullptr));
+    EXPECT_TRUE(tga.GetThumbnailSizes(nullptr).isEmpty());
+    // A file that cannot be opened says so, not that its header is bad.
+    QFile missing(QStringLiteral("/nonexistent/missing.tga"));
+    EXPECT_FALSE(tga.CheckFile(&missing));
+    EXPECT_EQ(tga.m_LastError.toStdString(), "Can not open file");
+}
+
 TEST(TgaWrite, LayoutOfTheOptions)
 {
     PixelPlane rgb(ChannelSet(0x1C), kTypeUInt8, {2, 2});
@@ -305,8 +356,10 @@ TEST(TgaWrite, LayoutOfTheOptions)
     EXPECT_EQ(int(std::uint8_t(packed[17])), 0x20);
     EXPECT_EQ(packed.mid(10, 2), QByteArray("\x02\x00", 2)); // y origin: the height, top-down
     EXPECT_EQ(packed.mid(18, 2), QByteArray("\x00\x7E", 2)); // top row first
-    EXPECT_EQ(pixels(packed)[0], 255);
-    EXPECT_EQ(pixels(packed)[1], 132);
+    const auto unpacked = pixels(packed);
+    ASSERT_EQ(unpacked.size(), 16u);
+    EXPECT_EQ(unpacked[0], 255);
+    EXPECT_EQ(unpacked[1], 132);
 
     const QByteArray rle = saveTga(rgb, {false, true, false, false});
     EXPECT_EQ(int(rle[2]), 10);
