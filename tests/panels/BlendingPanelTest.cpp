@@ -302,6 +302,22 @@ TEST(BlendingPanel, MoreChannelsThanBoxesFillTheFourBoxesInOrder)
     EXPECT_FALSE(ws.IsInTransaction());
 }
 
+TEST(BlendingPanel, AChangeAfterTheLayerIsGoneLeavesTheDocumentAlone)
+{
+    BlendScene s;
+    BlendShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    WorkSpace::DocPtr& doc = s.ws.EditDocument();
+    Layer::ptr_t& root = doc.data()->RootForEdit();
+    root.detach();
+    ASSERT_TRUE(static_cast<LayerGroup*>(root.data())->RemoveLayer(kBlendSquareId));
+    ASSERT_FALSE(s.ws.GetDocument()->FindLayer(kBlendSquareId));
+    const WorkSpace::DocPtr held = s.ws.GetDocument();
+    BlendShown::type(shown.panel->form().slOpacity, 50);
+    EXPECT_EQ(s.ws.GetDocument().data(), held.data());
+    shown.host->cancelButton()->click();
+}
+
 TEST(BlendingPanel, ModeChangeCodesAndChannelSetText)
 {
     struct Code {
