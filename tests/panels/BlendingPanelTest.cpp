@@ -282,6 +282,42 @@ TEST(BlendingPanel, IndexedDocumentsShowNoChannelBoxes)
     EXPECT_FALSE(ws.IsInTransaction());
 }
 
+TEST(BlendingPanel, MoreChannelsThanBoxesFillTheFourBoxesInOrder)
+{
+    WorkSpace ws{3, false};
+    DocumentData::ptr_t doc = TestSupport::documentOf(
+        ISize{8, 8}, {TestSupport::solidLayer(kBlendSquareId, IRect{0, 0, 8, 8}, 1, 1, 1, 255)});
+    // Gray, RGB and CMYK ids together: eight channels for four boxes.
+    doc.data()->SetChannels(DataStorage::ChannelSet(0x1FEu));
+    ws.SetDocument(doc);
+    CombinerUI panel(ws.GetDocument()->FindLayer(kBlendSquareId).data());
+    panel.start(&ws);
+    int id = 1;
+    for (QCheckBox* box : panel.form().channels) {
+        EXPECT_TRUE(box->isVisibleTo(&panel)) << id;
+        EXPECT_EQ(box->property("channelType").toInt(), id) << id;
+        ++id;
+    }
+    panel.accept(false);
+    EXPECT_FALSE(ws.IsInTransaction());
+}
+
+TEST(BlendingPanel, AChangeAfterTheLayerIsGoneLeavesTheDocumentAlone)
+{
+    BlendScene s;
+    BlendShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    WorkSpace::DocPtr& doc = s.ws.EditDocument();
+    Layer::ptr_t& root = doc.data()->RootForEdit();
+    root.detach();
+    ASSERT_TRUE(static_cast<LayerGroup*>(root.data())->RemoveLayer(kBlendSquareId));
+    ASSERT_FALSE(s.ws.GetDocument()->FindLayer(kBlendSquareId));
+    const WorkSpace::DocPtr held = s.ws.GetDocument();
+    BlendShown::type(shown.panel->form().slOpacity, 50);
+    EXPECT_EQ(s.ws.GetDocument().data(), held.data());
+    shown.host->cancelButton()->click();
+}
+
 TEST(BlendingPanel, ModeChangeCodesAndChannelSetText)
 {
     struct Code {

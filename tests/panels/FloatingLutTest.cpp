@@ -226,6 +226,8 @@ TEST(FloatingLut, ShadowFollowsIsDrawnBehindAndGoesWithTheWindow)
     EXPECT_GT(qAlpha(image.pixel(4 + 100, below)), 10);
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_LT(qAlpha(image.pixel(right, 4 + 80)), 96);
+    // The blur still reaches the columns a row length rounded down would cut.
+    EXPECT_GT(qAlpha(image.pixel(right + 2, 4 + 80)), 0);
     dock->resize(210, 160);
     EXPECT_TRUE(shadow->cache().isNull()) << "a resize drops the cached shadow";
 

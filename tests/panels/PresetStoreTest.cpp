@@ -318,3 +318,27 @@ TEST(PresetStore, ANumberReadsAsItselfOnlyWhenFiniteInAFloat)
             << c.stored.toString().toStdString();
     }
 }
+
+TEST(PresetStore, ArrayItemsCountOnlyNumberedKeysFromOneUpToTheClaimedSize)
+{
+    struct Case {
+        const char* what;
+        const char* size; // nullptr: no "size" key, as in the "array"/"aitem" form
+        QStringList keys;
+        std::vector<int> items;
+    };
+    const Case cases[] = {
+        {"unsized", nullptr, {"1/Name", "3/Name", "0/Name", "x/Name", "-2/Name", "Name"}, {0, 2}},
+        {"sized", "2", {"1/Name", "2/Name", "3/Name", "0/Name"}, {0, 1}},
+        {"unreadable size", "two", {"1/Name"}, {}},
+    };
+    for (const Case& c : cases) {
+        Orvik::SettingsMap store;
+        Orvik::SettingsGroupRW array(&store, QStringLiteral("presets"));
+        if (c.size)
+            array.setValue(QStringLiteral("size"), QString::fromLatin1(c.size));
+        for (const QString& key : c.keys)
+            array.setValue(key, QStringLiteral("A"));
+        EXPECT_EQ(Orvik::Document::presentArrayItems(array), c.items) << c.what;
+    }
+}

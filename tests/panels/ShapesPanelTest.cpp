@@ -252,6 +252,24 @@ TEST(ShapesPanel, FillPageModeSwitchingHexAndScale)
     EXPECT_EQ(fill.color.toQColor(), QColor(0, 0, 0));
 }
 
+TEST(ShapesPanel, FillPageTakesAGradientThatOnlyDropsItsLastStops)
+{
+    // Two stops at the end; the editor drops one, leaving the first two as
+    // they were: still a change.
+    ShapeFill fill;
+    fill.mode = ShapeFill::Gradient;
+    fill.gradient.addStop(fill.gradient.stops.back());
+    ASSERT_EQ(fill.gradient.stops.size(), 3u);
+    ShapesFillUI page(&fill);
+    page.Build();
+    page.UpdateControls();
+    QSignalSpy updates(&page, SIGNAL(DefferedUpdate()));
+    page.form().gradientEdit->setGradient(DataStorage::GradientData());
+    emit page.form().gradientEdit->dataChanged();
+    EXPECT_EQ(fill.gradient.stops.size(), 2u);
+    EXPECT_EQ(updates.count(), 1);
+}
+
 TEST(ShapesPanel, StrokePageCustomDashesStylesAndDefaults)
 {
     ShapeStroke stroke;
