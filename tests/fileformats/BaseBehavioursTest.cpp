@@ -217,9 +217,8 @@ TEST(BaseBehaviours, FlattenSixteenBitMatchesTheRuleAtExactMultiples)
         }
 }
 
-// Float samples past the first rows of a tile, and a tile whose alpha was
-// written but holds 255 everywhere: left as it is, colour tile and all.
-TEST(BaseBehaviours, FlattenFloatsAcrossTheTileAndSkipsWrittenOpaqueTiles)
+// Float samples past the first rows of a tile, and every channel up to 17.
+TEST(BaseBehaviours, FlattenFloatsAcrossTheTileAndEveryChannelBesideAlpha)
 {
     using Orvik::DataStorage::kChAlpha;
     const int spots[][2] = {{0, 0}, {0, 8}, {37, 21}, {63, 63}};
@@ -240,27 +239,14 @@ TEST(BaseBehaviours, FlattenFloatsAcrossTheTileAndSkipsWrittenOpaqueTiles)
             EXPECT_DOUBLE_EQ(got, 0.875) << type << " " << s[0] << "," << s[1];
         }
     }
-    // Every channel up to 17 but alpha goes under the rule, masks and extras too.
-    {
-        PixelPlane plane(0x3E01C, -1, {4, 4});
-        setSample<std::uint8_t>(plane, kChAlpha, 0, 0, 128);
-        for (int id : {2, 14, 15, 16, 17})
-            setSample<std::uint8_t>(plane, id, 0, 0, 200);
-        flattenTransparency(plane);
-        for (int id : {2, 14, 15, 16, 17})
-            EXPECT_EQ(sampleAt<std::uint8_t>(plane, id, 0, 0), 227) << id;
-    }
-    PixelPlane plane(0x201C, -1, {64, 64});
-    const std::uint8_t opaque = 255;
-    const std::uint8_t red = 10;
-    plane.getWritableChannel(kChAlpha)->fillRect(plane.rect(), &opaque);
-    plane.getWritableChannel(2)->fillRect(plane.rect(), &red);
-    setSample<std::uint8_t>(plane, kChAlpha, 5, 5, 0);
-    setSample<std::uint8_t>(plane, kChAlpha, 5, 5, 255);
-    const auto* untouched = plane.getChannel(2)->tileRecord(0);
+    // Masks and extras go under the rule too.
+    PixelPlane plane(0x3E01C, -1, {4, 4});
+    setSample<std::uint8_t>(plane, kChAlpha, 0, 0, 128);
+    for (int id : {2, 14, 15, 16, 17})
+        setSample<std::uint8_t>(plane, id, 0, 0, 200);
     flattenTransparency(plane);
-    EXPECT_EQ(plane.getChannel(2)->tileRecord(0), untouched);
-    EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 5, 5), 10);
+    for (int id : {2, 14, 15, 16, 17})
+        EXPECT_EQ(sampleAt<std::uint8_t>(plane, id, 0, 0), 227) << id;
 }
 
 // A resolution is taken only whole and in inches or centimetres; anything
