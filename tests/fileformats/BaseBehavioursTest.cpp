@@ -217,6 +217,67 @@ TEST(BaseBehaviours, FlattenSixteenBitMatchesTheRuleAtExactMultiples)
         }
 }
 
+// Float samples past the first rows of a tile, and every channel up to 17.
+TEST(BaseBehaviours, FlattenFloatsAcrossTheTileAndEveryChannelBesideAlpha)
+{
+    using Orvik::DataStorage::kChAlpha;
+    const int spots[][2] = {{0, 0}, {0, 8}, {37, 21}, {63, 63}};
+    for (int type : {-3, -4}) {
+        PixelPlane plane(0x201C, type, {64, 64});
+        for (const auto& s : spots) {
+            if (type == -3) {
+                setSample<float>(plane, 2, s[0], s[1], 0.5f);
+                setSample<float>(plane, kChAlpha, s[0], s[1], 0.25f);
+            } else {
+                setSample<double>(plane, 2, s[0], s[1], 0.5);
+                setSample<double>(plane, kChAlpha, s[0], s[1], 0.25);
+            }
+        }
+        flattenTransparency(plane);
+        for (const auto& s : spots) {
+            const double got = type == -3 ? sampleAt<float>(plane, 2, s[0], s[1]) : sampleAt<double>(plane, 2, s[0], s[1]);
+            EXPECT_DOUBLE_EQ(got, 0.875) << type << " " << s[0] << "," << s[1];
+        }
+    }
+    // Masks and extras go under the rule too.
+    PixelPlane plane(0x3E01C, -1, {4, 4});
+    setSample<std::uint8_t>(plane, kChAlpha, 0, 0, 128);
+    for (int id : {2, 14, 15, 16, 17})
+        setSample<std::uint8_t>(plane, id, 0, 0, 200);
+    flattenTransparency(plane);
+    for (int id : {2, 14, 15, 16, 17})
+        EXPECT_EQ(sampleAt<std::uint8_t>(plane, id, 0, 0), 227) << id;
+}
+
+// A resolution is taken only whole and in inches or centimetres; anything
+// short of that answers false and leaves the caller's values.
+TEST(BaseBehaviours, StoredResolutionNeedsAllThreeEntriesAndAnAbsoluteUnit)
+{
+    struct Case {
+        std::initializer_list<const char*> names;
+        int unit;
+        bool taken;
+    };
+    for (const Case& c : {Case{{}, 2, false}, Case{{"XResolution", "YResolution"}, 2, false},
+                          Case{{"XResolution", "YResolution", "ResolutionUnit"}, 1, false},
+                          Case{{"XResolution", "YResolution", "ResolutionUnit"}, 3, true}}) {
+        MetaData::ptr_t holder(new MetaData);
+        auto std = holder.data()->SectionForEdit("/STD").detach();
+        std->SetValue("Other", 1);
+        for (const char* name : c.names)
+            std->SetValue(name, QByteArray(name) == "ResolutionUnit" ? QVariant(c.unit) : QVariant(72.5));
+        double x = -1, y = -1;
+        int unit = -1;
+        EXPECT_EQ(storedResolution(holder, x, y, unit), c.taken) << c.names.size() << " " << c.unit;
+        EXPECT_EQ(x, c.taken ? 72.5 : -1.0);
+        EXPECT_EQ(unit, c.taken ? 3 : -1);
+    }
+    double x = -1, y = -1;
+    int unit = -1;
+    EXPECT_FALSE(storedResolution(MetaData::ptr_t(), x, y, unit));
+    EXPECT_FALSE(storedResolution(MetaData::ptr_t(new MetaData), x, y, unit));
+}
+
 TEST(BaseBehaviours, ConvertForSave)
 {
     SignatureFormat jpeg(FormatJpeg, "X");

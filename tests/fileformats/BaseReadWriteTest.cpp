@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -166,6 +167,35 @@ TEST(BaseReadWrite, AWindowGetsACodecOfItsOwn)
     // A shared codec keeps forwarding to the stream it was made for.
     window.setCodec(parentCodec);
     EXPECT_EQ(window.getCodec()->stream(), &parent);
+}
+
+// A stream reading from a memory window: a byte given back at the window's
+// start has nowhere to go, so the position stays; the rest is the window's.
+TEST(BaseReadWrite, UngetAtTheStartOfAMemoryWindowKeepsThePosition)
+{
+    struct WindowStream : BaseReadWrite {
+        using BaseReadWrite::BaseReadWrite;
+        void hold(qint64 origin, const QByteArray& bytes)
+        {
+            auto m = std::make_shared<MemoryWindow>();
+            m->bytes.assign(bytes.begin(), bytes.end());
+            m->origin = m->pos = origin;
+            setMemory(std::move(m));
+        }
+    };
+    QByteArray data = bytesOf({9, 9, 9, 9, 0x41, 0x42});
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    WindowStream stream(&buffer, kByteOrderII);
+    stream.hold(4, data.mid(4));
+    stream.ungetByte(0x41);
+    EXPECT_EQ(stream.pos(), 4);
+    EXPECT_EQ(stream.readU8(), 0x41);
+    stream.ungetByte(0x41);
+    EXPECT_EQ(stream.pos(), 4);
+    EXPECT_EQ(stream.readU8(), 0x41);
+    EXPECT_EQ(stream.readAllBytes(), QByteArray("B"));
+    EXPECT_EQ(stream.pos(), 6);
 }
 
 } // namespace

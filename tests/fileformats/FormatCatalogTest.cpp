@@ -155,6 +155,10 @@ TEST(FormatCatalog, BaseAnswersOfTheOptionalLoaders)
     EXPECT_FALSE(format.LoadThumbnail(nullptr, &image, 64, nullptr));
     EXPECT_EQ(format.m_LastError, QStringLiteral("Bad File Format"));
     EXPECT_TRUE(format.GetThumbnailSizes(nullptr).isEmpty());
+    ImageInfo info{};
+    EXPECT_FALSE(format.GetImageInfo(nullptr, &info, nullptr));
+    ChannelRef channel;
+    EXPECT_FALSE(format.LoadChannel(nullptr, channel));
 }
 
 } // namespace

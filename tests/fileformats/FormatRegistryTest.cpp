@@ -454,15 +454,63 @@ TEST_F(FormatRegistry, SaveFiltersHoldTheImage)
                               },
                               {},
                               {}});
-        registry.savePlaneAs(nullptr, path("holiday.v2.png"), PixelPlane(0x1C, -1, {c.width, c.height}), {},
+        // Asked for TGA: the larger side decides whether it can stay.
+        registry.savePlaneAs(nullptr, path("holiday.v2.tga"), PixelPlane(0x1C, -1, {c.width, c.height}), {},
                              QString(), false);
         EXPECT_TRUE(offered.contains(QStringLiteral("Portable Network Graphics (*.png)")));
         EXPECT_EQ(offered.contains(QStringLiteral("Truevision Graphics Adapter (*.tga)")), c.tga);
         EXPECT_EQ(offered.contains(QStringLiteral("Joint Photographic Experts Group (*.jpg *.jpeg)")),
                   c.jpeg);
         EXPECT_EQ(offered.size(), 1 + int(c.tga) + int(c.jpeg));
-        EXPECT_EQ(start, path("holiday.v2.png"));
+        EXPECT_EQ(start, path(c.tga ? "holiday.v2.tga" : "holiday.v2.png"));
     }
+}
+
+// Documents are always checked for lost data; planes only when asked, also
+// through the older dialog call with its flag.
+TEST_F(FormatRegistry, TheLostDataQuestionComesWhenAsked)
+{
+    PixelPlane plane(0x201C, -1, {6, 6}); // translucent: JPEG loses it
+    DocumentList list;
+    appendDocument(&list, 6);
+    FileFormatManager registry(false, false, false, true, false);
+    bool asked = false;
+    setFileDialogAnswers({{},
+                          [](QWidget*, const QString&, const QString&, const QString&) { return QString(); },
+                          [&](QWidget*, const QString&, const QString&, int) {
+                              asked = true;
+                              return int(QMessageBox::No);
+                          },
+                          {}});
+    const struct {
+        const char* how;
+        std::function<void()> save;
+        bool asks;
+    } cases[] = {
+        {"document", [&] { registry.saveDocumentAs(nullptr, path("a.jpg"), list, plane, QString()); }, true},
+        {"plane", [&] { registry.savePlaneAs(nullptr, path("a.jpg"), plane, {}, QString(), false); }, false},
+        {"flag 0", [&] { registry.SavePlaneDialog(nullptr, path("a.jpg"), plane, nullptr, QString(), 0); }, false},
+        {"flag 1", [&] { registry.SavePlaneDialog(nullptr, path("a.jpg"), plane, nullptr, QString(), 1); }, true},
+    };
+    for (const auto& c : cases) {
+        asked = false;
+        c.save();
+        EXPECT_EQ(asked, c.asks) << c.how;
+    }
+}
+
+TEST_F(FormatRegistry, AClearedListForgetsEverything)
+{
+    DocumentList list;
+    appendDocument(&list, 4);
+    list.snapshots.current = 0;
+    list.snapshots.openedAsSmartObject = true;
+    list.privateData = MetaData::ptr_t(new MetaData);
+    list.clear();
+    EXPECT_TRUE(list.snapshots.documents.empty());
+    EXPECT_EQ(list.snapshots.current, -1);
+    EXPECT_FALSE(list.snapshots.openedAsSmartObject);
+    EXPECT_FALSE(list.privateData);
 }
 
 // After the file is chosen: the options window shows the page with the

@@ -41,6 +41,13 @@ TEST(MetaDataTree, SetChildAndSetDataReplaceTheFirstAndAppend)
     // Misses answer detached nodes: writing to them leaves the tree alone.
     root.getChild("IPTC")->addData(makeDataNode("x"));
     root.getData(99)->append(1);
+    for (const auto& pastEnd : {root.getData(2), root.getData(-1)}) {
+        ASSERT_TRUE(pastEnd);
+        EXPECT_TRUE(pastEnd->name().isEmpty());
+    }
+    const auto childPastEnd = root.getChild(2);
+    ASSERT_TRUE(childPastEnd);
+    EXPECT_TRUE(childPastEnd->name().isEmpty());
     EXPECT_EQ(root.children().size(), 2u);
     EXPECT_FALSE(root.dataNodes()[0]->valueAt(-1).isValid());
 }

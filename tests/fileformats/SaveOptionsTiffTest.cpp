@@ -210,6 +210,12 @@ TEST_F(TiffSaveOptions, PageRules)
 
     b.rbIntel->click();
     EXPECT_EQ(o->m_ByteOrder, 0x4949);
+
+    // Transparency under any other compression keeps it.
+    b.rbLZW->click();
+    page->form().chAlpha->click();
+    EXPECT_TRUE(b.rbLZW->isChecked());
+    EXPECT_EQ(o->m_Compression, 5);
 }
 
 TEST_F(TiffSaveOptions, SettingsStoredOnDestruction)
