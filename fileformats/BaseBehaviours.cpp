@@ -9,6 +9,7 @@
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatBase.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneFills.h"
@@ -84,7 +85,7 @@ void warnUnfitProfile(const char* format)
 
 QString cannotConvertText()
 {
-    return QCoreApplication::translate("FileFormat", "The image cannot be converted to the colour model of this format");
+    return formatText("The image cannot be converted to the colour model of this format");
 }
 
 } // namespace

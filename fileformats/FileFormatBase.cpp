@@ -31,9 +31,14 @@ const FileFormatHooks& fileFormatHooks()
     return hookTable();
 }
 
+QString formatText(const char* text, const char* disambiguation)
+{
+    return QCoreApplication::translate("FileFormat", text, disambiguation);
+}
+
 void throwFileFormatError(const char* text)
 {
-    throw FileFormatError(QCoreApplication::translate("FileFormat", text));
+    throw FileFormatError(formatText(text));
 }
 
 void throwIfCanceled(DataStorage::ProgressData* progress)
@@ -63,17 +68,17 @@ int colorModelOfSet(DataStorage::ChannelSet set)
 
 QString textBadFileFormat()
 {
-    return QCoreApplication::translate("FileFormat", "Bad File Format");
+    return formatText("Bad File Format");
 }
 
 QString textCanNotOpen()
 {
-    return QCoreApplication::translate("FileFormat", "Can not open file");
+    return formatText("Can not open file");
 }
 
 QString textCanceled()
 {
-    return QCoreApplication::translate("FileFormat", "Canceled by user");
+    return formatText("Canceled by user");
 }
 
 bool openForReading(QIODevice* device)
@@ -97,7 +102,7 @@ void FileFormatBase::caught(const char* where, bool logged, const FileFormatErro
         } else {
             if (logged)
                 qCritical("%s : exception caught\n", where);
-            m_LastError = QCoreApplication::translate("FileFormat", "Unknown exception");
+            m_LastError = formatText("Unknown exception");
         }
     } catch (...) {
         // Out of memory while reporting: the operation still answers false.

@@ -20,7 +20,12 @@ private:
     QString m_Message;
 };
 
-// tr("FileFormat", text) thrown as FileFormatError.
+// A text translated in the context "FileFormat", where the catalogues hold
+// every text of the formats. Not tr: inside a QObject's members that would
+// take the class's own context.
+QString formatText(const char* text, const char* disambiguation = nullptr);
+
+// formatText(text) thrown as FileFormatError.
 [[noreturn]] void throwFileFormatError(const char* text);
 
 // Throws "Canceled by user" when progress is set and cancelled.

@@ -2,6 +2,7 @@
 
 #include "document/DocumentData.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/FileFormatHooks.h"
 #include "fileformats/FormatCatalog.h"
 #include "fileformats/options/FileSaveOptions.h"
@@ -28,13 +29,6 @@
 namespace Orvik::Document::FileFormat {
 
 namespace {
-
-// Not tr: inside the registry's members that would be QObject::tr, whose
-// context the catalogues do not hold.
-QString formatText(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
 
 // The temporary file of a save: "<target>.~orvik-<pid>-<n>.tmp", locked
 // (flock) while its save runs. A save killed midway leaves it unlocked: the
@@ -272,7 +266,7 @@ SaveOptionsRef FileFormatManager::runSaveDialog(SaveDialogArgs& args, const QStr
     args.format = pickFormat(extension, 1, std::uint32_t(std::max(plane.width(), plane.height())), false);
     const auto run = fileFormatHooks().runSaveDialog;
     if (!args.format || !run) {
-        m_LastError = args.format ? formatText("Canceled by user") : formatText("Bad File Format");
+        m_LastError = args.format ? textCanceled() : textBadFileFormat();
         return {};
     }
     SaveOptionsRef request = run(args);
@@ -316,10 +310,10 @@ bool FileFormatManager::loadFile(const QString& fileName, DocumentList& document
     }
     const QFileInfo info(fileName);
     if (!pickFormat(info.suffix(), 0, 0, false)) {
-        m_LastError = formatText("Bad File Format");
+        m_LastError = textBadFileFormat();
         return false;
     }
-    const QString badFormat = formatText("Bad File Format");
+    const QString badFormat = textBadFileFormat();
     // What a failed format appended must not be there for the next one.
     const DocumentList before = documents;
     const std::vector<FileFormatBase*> order = m_Formats;
@@ -358,7 +352,7 @@ bool FileFormatManager::saveFile(FileSaveOptionsBase* request, DataStorage::Prog
 {
     FileFormatBase* format = request ? request->m_pFormat : nullptr;
     if (!format) {
-        m_LastError = formatText("Bad File Format");
+        m_LastError = textBadFileFormat();
         showLastError();
         return false;
     }

@@ -465,7 +465,7 @@ bool PluginUI::writeProjectNow(const QString& path, QString* error)
 {
     using namespace Orvik::Document::FileFormat;
     if (!m_nativeFormat || !m_workspace->GetDocument()) {
-        *error = QCoreApplication::translate("FileFormat", "Bad File Format");
+        *error = textBadFileFormat();
         return false;
     }
     Document::DocumentList list;
@@ -480,7 +480,7 @@ bool PluginUI::writeProjectNow(const QString& path, QString* error)
         options = format->CreateSaveOptions(colorModelOfSet(composite.getChannels()), composite.getColorType(),
                                             composite.size(), 0x7FFFFFFF, 0, QString());
     if (!options) {
-        *error = QCoreApplication::translate("FileFormat", "Bad File Format");
+        *error = textBadFileFormat();
         return false;
     }
     auto* request = const_cast<FileSaveOptionsBase*>(options.data());

@@ -2,6 +2,7 @@
 
 #include "app/OrvikApplication.h"
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/bmp/BmpFileStruct.h"
 #include "fileformats/bmp/RasterRows.h"
 #include "fileformats/codecs/BmpCodecs.h"
@@ -212,12 +213,12 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
     const std::uint32_t colours = plane.getChannels(ChannelSet(0x1FFEu)).bits();
     if (colours != 0x2u && colours != 0x1Cu) {
         qCCritical(fileFormatLog(), "FileFormatBMP::Save() : Unsupported color space\n");
-        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported color space!");
+        m_LastError = formatText("Unsupported color space!");
         return false;
     }
     int bits = options->m_BitsPerPixel;
     if (bits != 8 && bits != 24 && bits != 32) {
-        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported bit depth!");
+        m_LastError = formatText("Unsupported bit depth!");
         return false;
     }
     const bool gray = colours == 0x2u;

@@ -3,13 +3,13 @@
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/bmp/RasterRows.h"
 #include "fileformats/hdr/HdrFileStruct.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QIODevice>
 
@@ -47,7 +47,7 @@ bool FileFormatHDR::CheckFile(QIODevice* device)
         return false;
     }
     if (device->isSequential()) {
-        m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
+        m_LastError = formatText("File is sequential!");
         return false;
     }
     device->seek(0);

@@ -4,6 +4,7 @@
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/tags/ExifForWriters.h"
@@ -16,7 +17,6 @@
 #include "storage/PlaneOrientation.h"
 #include "storage/ProgressData.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QIODevice>
@@ -287,7 +287,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
         present = present && plane.hasChannel(id);
     if (!present) {
         qCCritical(fileFormatLog(), "FileFormatJpeg::Save() : Unsupported color space\n");
-        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported color space!");
+        m_LastError = formatText("Unsupported color space!");
         return false;
     }
     return runGuarded("FileFormatJpeg::Save()", true, [&] {

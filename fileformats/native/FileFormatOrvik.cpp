@@ -26,7 +26,6 @@
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 
@@ -434,8 +433,7 @@ bool FileFormatOrvik::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     unsupported << kind;
         if (!unsupported.isEmpty())
             throw FileFormatError(
-                QCoreApplication::translate("FileFormat", "This version cannot save %1 yet.")
-                    .arg(unsupported.join(QStringLiteral(", "))));
+                formatText("This version cannot save %1 yet.").arg(unsupported.join(QStringLiteral(", "))));
         OrvikFileStruct file(r->m_pDevice);
         TileWriter writer;
         writer.threads = m_SaveThreads;

@@ -4,13 +4,13 @@
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/PngFileStruct.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 #include "storage/PlaneOrientation.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QIODevice>
@@ -219,12 +219,12 @@ bool FileFormatPNG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
         model = 2;
         colorType = 2;
     } else {
-        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported color space!");
+        m_LastError = formatText("Unsupported color space!");
         return false;
     }
     const int depth = options->m_BitDepth == 16 ? 16 : 8;
     if ((depth == 16) != (plane.defaultType() == DataStorage::kTypeUInt16)) {
-        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported bit depth!");
+        m_LastError = formatText("Unsupported bit depth!");
         return false;
     }
     return runGuarded("FileFormatPNG::Save()", true, [&] {

@@ -9,6 +9,7 @@
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "fileformats/psd/PsdLayerVisitor.h"
@@ -481,7 +482,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         break;
     default:
         // Indexed and mixed planes have no PSD colour mode; nothing is written.
-        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported color space!");
+        m_LastError = formatText("Unsupported color space!");
         return false;
     }
     return runGuarded("FileFormatPSD::Save()", true, [&] {

@@ -11,7 +11,6 @@
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QLoggingCategory>
 #include <QTransform>
@@ -116,7 +115,7 @@ bool FileFormatLibRaw::CheckFile(QIODevice* device)
         }
     }
     if (device->isSequential()) {
-        m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
+        m_LastError = formatText("File is sequential!");
         return false;
     }
     const QByteArray bytes = rawFileBytes(device);

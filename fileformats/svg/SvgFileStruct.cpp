@@ -4,7 +4,6 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/svg/SvgPathData.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
@@ -1071,8 +1070,7 @@ void SvgFileStruct::readDocument()
             if (qstricmp(name.constData(), kEncodings[i]) == 0 && !name.contains('\0'))
                 code = i;
         if (code < 0)
-            throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported encoding: %1")
-                                      .arg(QString::fromUtf8(name)));
+            throw FileFormatError(formatText("Unsupported encoding: %1").arg(QString::fromUtf8(name)));
         encoding = code;
     }
 

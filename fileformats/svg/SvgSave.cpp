@@ -7,17 +7,18 @@
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/StorageFit.h"
 #include "document/blending/LayerCombiner.h"
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/TextLayer.h"
 #include "document/layers/TextOnPathLayer.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgOutput.h"
 #include "storage/ColorHandles.h"
 #include "storage/PixelPlane.h"
 #include "storage/VPaths.h"
-#include "document/StorageFit.h"
 
 #include <QIODevice>
 
@@ -246,7 +247,7 @@ bool FileFormatSVG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
 {
     auto* svg = dynamic_cast<SvgSaveRequest*>(request);
     if (!svg || !request->m_pDevice) {
-        m_LastError = QCoreApplication::translate("FileFormat", "Write error!");
+        m_LastError = formatText("Write error!");
         return false;
     }
     return runGuarded("FileFormatSVG::Save()", true, [&] {

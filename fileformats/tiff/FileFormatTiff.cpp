@@ -1,6 +1,7 @@
 #include "fileformats/tiff/FileFormatTiff.h"
 
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
 #include "fileformats/tiff/TiffFileStruct.h"
@@ -10,7 +11,6 @@
 #include "storage/PlaneOrientation.h"
 #include "storage/ProgressData.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QIODevice>
@@ -69,7 +69,7 @@ bool FileFormatTiff::CheckFile(QIODevice* device)
         return false;
     }
     if (device->isSequential()) {
-        m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
+        m_LastError = formatText("File is sequential!");
         return false;
     }
     if (const auto* file = qobject_cast<QFile*>(device)) {

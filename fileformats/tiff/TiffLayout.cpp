@@ -4,7 +4,6 @@
 #include "fileformats/codecs/BaseCodec.h"
 #include "fileformats/codecs/tiff/TiffCodec.h"
 
-#include <QCoreApplication>
 #include <QVariant>
 
 #include <algorithm>
@@ -267,7 +266,7 @@ bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint
     std::uint32_t comp = 1;
     if (tags.first("Compression", comp) && !compressionAccepted(comp)) {
         const char* name = compressionName(comp);
-        throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+        throw FileFormatError(formatText("Unsupported compression: %1")
                                   .arg(name ? QString::fromLatin1(name) : QString::number(comp)));
     }
     compression = comp;
@@ -290,8 +289,8 @@ bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint
         const bool floats = sampleFormat == 3 && (bitsPerSample == 16 || bitsPerSample == 24 ||
                                                   bitsPerSample == 32 || bitsPerSample == 64);
         if (p < 1 || p > 3 || (p == 3 && !floats))
-            throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
-                                      .arg(QStringLiteral("Predictor %1").arg(p)));
+            throw FileFormatError(
+                formatText("Unsupported compression: %1").arg(QStringLiteral("Predictor %1").arg(p)));
         predictor = p;
     }
 

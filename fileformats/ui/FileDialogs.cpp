@@ -3,6 +3,7 @@
 #include "app/ProductInfo.h"
 #include "color/Profile.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/ui/SaveOptionsPages.h"
 #include "gui/FileOptionsDialog.h"
@@ -10,7 +11,6 @@
 #include "gui/style/StyleServices.h"
 #include "storage/PixelPlane.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -31,13 +31,6 @@ FileDialogAnswers& answers()
 {
     static FileDialogAnswers table;
     return table;
-}
-
-// Not tr: inside the dialogs' members that would be QObject::tr, whose
-// context the catalogues do not hold.
-QString formatText(const char* text, const char* disambiguation = nullptr)
-{
-    return QCoreApplication::translate("FileFormat", text, disambiguation);
 }
 
 QString documentsFolder()
@@ -257,14 +250,14 @@ bool SaveFileDialog::exec()
 {
     const QString answer = askSave(m_pParent, formatText("Save as"), m_FilePath, m_FileFilters);
     if (answer.isEmpty()) {
-        m_pManager->setLastError(formatText("Canceled by user"));
+        m_pManager->setLastError(textCanceled());
         m_pRequest.reset();
         return false;
     }
     const QString target = QFileInfo(answer).absoluteFilePath();
     FileFormatBase* format = m_pManager->pickFormat(QFileInfo(target).suffix(), 1, size(), false);
     if (!format) {
-        m_pManager->setLastError(formatText("Bad File Format"));
+        m_pManager->setLastError(textBadFileFormat());
         m_pRequest.reset();
         return false;
     }
@@ -278,7 +271,7 @@ bool SaveFileDialog::exec()
                                                           m_pPlane->size(), source, lost, m_SettingsGroup);
     }
     if (!m_pRequest) {
-        m_pManager->setLastError(formatText("Bad File Format"));
+        m_pManager->setLastError(textBadFileFormat());
         return false;
     }
     FileSaveOptionsBase* request = m_pRequest.data();

@@ -1,5 +1,6 @@
 #include "fileformats/ui/SaveOptionsPages.h"
 
+#include "fileformats/FileFormatError.h"
 #include "fileformats/ui/SaveOptionsTiff.h"
 
 #include "gui/widgets/Param.h"
@@ -71,8 +72,7 @@ QString SaveOptionsBaseWidget::description() const
 void SaveOptionsBaseWidget::relabelProfile(const QString& name)
 {
     if (m_pUi->chProfile)
-        m_pUi->chProfile->setText(QCoreApplication::translate("FileFormat", "Profile") +
-                                  QStringLiteral(": '%1'").arg(name));
+        m_pUi->chProfile->setText(formatText("Profile") + QStringLiteral(": '%1'").arg(name));
 }
 
 QIcon SaveOptionsBaseWidget::warningIcon()

@@ -2,6 +2,7 @@
 
 #include "color/Profile.h"
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/tags/ExifForWriters.h"
 #include "fileformats/tags/TagsFileStruct.h"
@@ -15,9 +16,8 @@
 #include "storage/ProgressData.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QtEndian>
 
 #include <webp/decode.h>
@@ -240,7 +240,7 @@ bool FileFormatWebp::CheckFile(QIODevice* device)
         return false;
     }
     if (device->isSequential()) {
-        m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
+        m_LastError = formatText("File is sequential!");
         return false;
     }
     // The signature is at the start whatever an earlier read left the
@@ -573,8 +573,7 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
         picture.custom_ptr = &writer;
         if (!WebPEncode(&config, &picture)) {
             qCDebug(fileFormatLog()) << "bad webp Encode";
-            m_LastError = QCoreApplication::translate("FileFormat", "WebP encoding failed (error %1).")
-                              .arg(int(picture.error_code));
+            m_LastError = formatText("WebP encoding failed (error %1).").arg(int(picture.error_code));
             return false;
         }
         step();
