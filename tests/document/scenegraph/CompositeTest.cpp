@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Orvik;
@@ -153,22 +154,19 @@ TEST(NodeComposite, FourLayersMatchTheReferenceAtLevelsZeroAndTwo)
         const PixelPlane& out = g.composite.level(level).plane;
         const int step = 1 << level;
         int worst = 0, checked = 0;
-        const std::vector<std::uint8_t> got[4] = {
-            samplesOf(*out.getChannel(2)), samplesOf(*out.getChannel(3)), samplesOf(*out.getChannel(4)),
-            samplesOf(*out.getChannel(13))};
+        const PlanePixels outAt(out);
         for (int y = 0; y < out.height(); ++y)
             for (int x = 0; x < out.width(); ++x) {
                 const Rgba want = referencePixel(layers, x * step, y * step);
                 const int wantA = int(std::lround(want.a * 255));
-                const std::size_t i = std::size_t(y) * std::size_t(out.width()) + std::size_t(x);
-                const int gotA = got[3][i];
+                const Pixel got = outAt.at(x, y);
+                const int gotA = got.a;
                 worst = std::max(worst, std::abs(gotA - wantA));
                 if (wantA == 0)
                     continue;
                 ++checked;
-                const double wc[3] = {want.r, want.g, want.b};
-                for (int k = 0; k < 3; ++k)
-                    worst = std::max(worst, std::abs(int(got[k][i]) - int(wc[k])));
+                worst = std::max({worst, std::abs(got.r - int(want.r)), std::abs(got.g - int(want.g)),
+                                  std::abs(got.b - int(want.b))});
                 if (worst > 1) {
                     ADD_FAILURE() << "level " << level << " at " << x << "," << y << ": alpha " << gotA
                                   << " want " << wantA;

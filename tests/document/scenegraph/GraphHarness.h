@@ -115,33 +115,4 @@ inline void showEveryLevel(Document::Detail::cSceneGraph& g, ISize size, const s
     g.SetViewport(nullptr);
 }
 
-struct Pixel {
-    int r, g, b, a;
-};
-
-inline Pixel pixelAt(const PixelPlane& p, int x, int y)
-{
-    return {sampleAt(*p.getChannel(2), x, y), sampleAt(*p.getChannel(3), x, y), sampleAt(*p.getChannel(4), x, y),
-            sampleAt(*p.getChannel(13), x, y)};
-}
-
-// A plane's RGBA samples read once, for loops over many pixels.
-class PlanePixels {
-public:
-    explicit PlanePixels(const PixelPlane& p)
-        : m_width(p.width()), m_r(samplesOf(*p.getChannel(2))), m_g(samplesOf(*p.getChannel(3))),
-          m_b(samplesOf(*p.getChannel(4))), m_a(samplesOf(*p.getChannel(13)))
-    {
-    }
-    Pixel at(int x, int y) const
-    {
-        const std::size_t i = std::size_t(y) * std::size_t(m_width) + std::size_t(x);
-        return {m_r[i], m_g[i], m_b[i], m_a[i]};
-    }
-
-private:
-    int m_width;
-    std::vector<std::uint8_t> m_r, m_g, m_b, m_a;
-};
-
 } // namespace Orvik::Document::TestSupport
