@@ -1,6 +1,7 @@
 #include "storage/TileWalk.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/CancelAfter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,6 @@ struct AddOne : TileWalk<AddOne> {
         ++visits;
     }
     long visits = 0;
-};
-
-// Counts steps; cancels itself after cancelAfter of them.
-class CountingProgress : public ProgressData {
-public:
-    void step() override
-    {
-        ProgressData::step();
-        if (++steps == cancelAfter)
-            cancel();
-    }
-    int steps = 0;
-    int cancelAfter = -1;
 };
 
 std::vector<std::uint8_t> samples(const PixelPlane& p)
@@ -67,9 +55,9 @@ TEST(TileWalk, StepsPerTileAndPixelsInsideOnly)
         PixelPlane src(ChannelSet::of(1), -1, {256, 192});
         PixelPlane dst(src);
         AddOne k(src, dst, {1});
-        CountingProgress progress;
+        OrvikTest::CancelAfter progress(-1);
         k.processRects(c.rects, &progress);
-        EXPECT_EQ(progress.steps, c.steps);
+        EXPECT_EQ(progress.reports(), c.steps);
         const std::vector<std::uint8_t> v = samples(dst);
         long expected = 0;
         for (int y = 0; y < 192; ++y)
@@ -88,14 +76,13 @@ TEST(TileWalk, CancelInFirstRectangleLeavesTheRestAndBalancesStages)
     PixelPlane src(ChannelSet::of(1), -1, {256, 256});
     PixelPlane dst(src);
     AddOne k(src, dst, {1});
-    CountingProgress progress;
+    OrvikTest::CancelAfter progress(2);
     progress.pushStage();
     const int depth = progress.stageDepth();
-    progress.cancelAfter = 2;
     const std::vector<IRect> rects{{0, 0, 256, 64}, {0, 64, 256, 256}};
     k.processRects(rects, &progress);
     EXPECT_EQ(progress.stageDepth(), depth);
-    EXPECT_EQ(progress.steps, 2);
+    EXPECT_EQ(progress.reports(), 2);
     EXPECT_EQ(k.visits, 2 * 64 * 64);
     const std::vector<std::uint8_t> v = samples(dst);
     for (int y = 0; y < 256; ++y)

@@ -19,6 +19,7 @@
 #include "fileformats/tags/TagsFileStruct.h"
 #include "processing/simd/CpuLevel.h"
 #include "storage/ProgressData.h"
+#include "support/CancelAfter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -911,14 +912,7 @@ TEST(JpegRead, SignatureTablesOnlyAndHugeOrShortFiles)
     const QByteArray whole = makeJpeg(tall);
     const Loaded full = loadJpeg(whole);
     ASSERT_TRUE(full.ok);
-    struct CountingProgress : ProgressData {
-        int steps = 0;
-        void step() override
-        {
-            ++steps;
-            ProgressData::step();
-        }
-    } counted;
+    OrvikTest::CancelAfter counted(-1);
     Loaded cut;
     {
         QBuffer buffer;
@@ -929,7 +923,7 @@ TEST(JpegRead, SignatureTablesOnlyAndHugeOrShortFiles)
         cut.error = reader.m_LastError;
     }
     ASSERT_TRUE(cut.ok) << cut.error.toStdString();
-    EXPECT_LT(counted.steps, 200);
+    EXPECT_LT(counted.reports(), 200);
     EXPECT_TRUE(metaValue(cut, "/TMP/FileHints", "Truncated").toBool());
     EXPECT_FALSE(metaValue(full, "/TMP/FileHints", "Truncated").toBool());
     const std::vector<std::uint8_t> a = samples(full.plane, {kChRed, kChGreen, kChBlue, kChAlpha});

@@ -188,17 +188,6 @@ TEST(TiffPaths, EveryLayoutAndFormReadsAsTheReferencePath)
     }
 }
 
-// Counts the steps a read makes.
-class StepCounter : public Orvik::DataStorage::ProgressData {
-public:
-    void step() override
-    {
-        ProgressData::step();
-        ++steps;
-    }
-    int steps = 0;
-};
-
 // A buffer that remembers every position it was sent to.
 class Seeks : public QBuffer {
 public:
@@ -243,7 +232,7 @@ Trace trace(const TiffBuild& b, std::uint32_t factor, std::uint32_t previewSize 
         return t;
     }
     device.at.clear();
-    StepCounter progress;
+    OrvikTest::CancelAfter progress(-1);
     PixelPlane plane, preview;
     t.error = errorOf([&] {
         if (previewSize)
@@ -255,7 +244,7 @@ Trace trace(const TiffBuild& b, std::uint32_t factor, std::uint32_t previewSize 
     for (qint64 s : device.at)
         if (std::count(offsets.begin(), offsets.end(), s))
             t.seeks.push_back(s);
-    t.steps = progress.steps;
+    t.steps = progress.reports();
     return t;
 }
 
