@@ -210,7 +210,7 @@ TEST(LayerTransforms, SmartObjectMoveByZeroChangesNothing)
 {
     SmartObjectLayer::ptr_t so(newSmartObject(16, 16));
     Selection::ptr_t mask(new Selection);
-    so.data()->FiltersForEdit().push_back({mask, 1, false});
+    so.data()->FiltersForEdit().push_back({mask, 1, false, {}, {}, {}, {}});
     so.data()->SetFlags(0);
     so.data()->MoveBy(0, 0);
     EXPECT_EQ(so->GetFlags(), 0u);
@@ -495,7 +495,7 @@ TEST(LayerTransforms, SmartObjectFilterMaskFollowsADirectMove)
     const std::uint8_t full = 255;
     channel.data()->fillRect({2, 3, 12, 8}, &full);
     mask.data()->SetChannel(channel);
-    raw->FiltersForEdit().push_back({mask, 1, false});
+    raw->FiltersForEdit().push_back({mask, 1, false, {}, {}, {}, {}});
     const SmartObjectLayer::ptr_t source(raw);
 
     DataStorage::tBufferMgr<DataStorage::PixelPlane> buffers;

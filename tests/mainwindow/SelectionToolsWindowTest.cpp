@@ -183,12 +183,12 @@ TEST(SelectionToolsWindow, ADraggedSelectionAndItsOutlineFollowThePointerAtEvery
             const auto* ants = dynamic_cast<GPU::SelectionDI*>(view->FindSource(source));
             ASSERT_TRUE(ants);
             const DRect expected(after.left, after.top, after.right, after.bottom);
-            QTest::qWaitFor(
+            EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     gpu->Render();
                     return ants->Bounds() == expected;
                 },
-                2000);
+                2000));
             EXPECT_TRUE(view->IsSourceVisible(source));
             EXPECT_EQ(ants->Bounds(), expected);
             IRect area = before;

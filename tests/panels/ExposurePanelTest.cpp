@@ -137,7 +137,8 @@ struct Shown {
         QTest::keyClicks(edit, QString::number(v, 'f', 4));
         // Leaving the box ends the typing (Return would be the pop-up's OK).
         emit box->findChild<QAbstractSpinBox*>()->editingFinished();
-        QTest::qWaitFor([&] { return std::abs(panel->params().offset - float(v)) < 1e-6f; }, 5000);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return std::abs(panel->params().offset - float(v)) < 1e-6f; }, 5000));
     }
 };
 

@@ -233,7 +233,7 @@ TEST(PlaneBlur, OneRadiusZeroBlursAlongTheOtherAxis)
     const ISize size{100, 80};
     PixelPlane src = makePlane(size);
     fillAll(*src.getWritableChannel(kGreen), [](int x, int y) { return (x / 3 + y / 2) % 2 * 200; });
-    for (const auto radii : {std::pair<float, float>{3.0f, 0.0f}, {0.0f, 3.0f}}) {
+    for (const auto& radii : {std::pair<float, float>{3.0f, 0.0f}, {0.0f, 3.0f}}) {
         PixelPlane dst(src);
         blurPlane<std::uint8_t>(src, dst, radii.first, radii.second, dst.rect(), setOf({kGreen}), dst.rect(),
                                 nullptr, false, false);

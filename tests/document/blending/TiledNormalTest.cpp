@@ -129,7 +129,7 @@ void setBackdropAlpha(PixelPlane& p, BackdropAlpha how)
 }
 
 struct Planes {
-    PixelPlane result, backdrop, layer, sharer;
+    PixelPlane result, backdrop, layer, sharer{};
 };
 
 Planes makeRun(const Case& c, std::uint32_t seed)

@@ -155,7 +155,7 @@ struct SaveWith {
     int quality = 90;
     bool profile = true;
     bool exif = true;
-    Orvik::Document::MetaData::ptr_t meta;
+    Orvik::Document::MetaData::ptr_t meta{};
 };
 
 inline Saved saveJpeg(const PixelPlane& plane, const SaveWith& s = {})

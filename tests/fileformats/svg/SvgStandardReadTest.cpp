@@ -183,8 +183,8 @@ TEST(SvgStandardRead, StrokesOfNoWholePixelPaintNothing)
     const char* const shapes[] = {
         "<rect x='5' y='5' width='30' height='20' fill='#000'%1/>",
         "<text x='5' y='55' font-family='DejaVu Sans' font-size='28' font-weight='bold'%1>Hm</text>",
-        "<defs><path id='t' d='M5 50 H75'/></defs><text font-family='DejaVu Sans' font-size='28'%1>"
-        "<textPath xlink:href='#t'>Hm</textPath></text>",
+        ("<defs><path id='t' d='M5 50 H75'/></defs><text font-family='DejaVu Sans' font-size='28'%1>"
+         "<textPath xlink:href='#t'>Hm</textPath></text>"),
     };
     auto page = [](const QString& body) {
         return ("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
@@ -360,8 +360,8 @@ TEST(SvgStandardRead, GradientFillOpacityAsLibrsvgDoes)
     const char* shapes[] = {
         "<rect x='4' y='4' width='56' height='40' fill='url(#g)' fill-opacity='0.5'/>",
         "<g fill-opacity='0.3'><circle cx='32' cy='24' r='20' fill='url(#r)'/></g>",
-        "<rect x='8' y='8' width='48' height='32' style='fill:url(#g);fill-opacity:0.6' stroke='#080'"
-        " stroke-width='6'/>",
+        ("<rect x='8' y='8' width='48' height='32' style='fill:url(#g);fill-opacity:0.6' stroke='#080'"
+         " stroke-width='6'/>"),
     };
     for (const char* shape : shapes) {
         const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'><defs>"

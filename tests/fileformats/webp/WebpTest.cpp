@@ -34,7 +34,7 @@ struct WebpSave {
     bool lossless = false;
     bool profile = true;
     bool exif = true;
-    MetaData::ptr_t meta;
+    MetaData::ptr_t meta{};
     bool leastEffort = false;
 };
 

@@ -186,7 +186,7 @@ TEST(TiffInterop, OutsideReadersSeeOurSamples)
         else
             for (float v : samplesOf<float>(plane, d.set, -3))
                 want.push_back(std::uint32_t(std::lround(v * 65535.0f)));
-        for (const QString tool : {QStringLiteral("convert"), QStringLiteral("vips")}) {
+        for (const QString& tool : {QStringLiteral("convert"), QStringLiteral("vips")}) {
             SCOPED_TRACE(std::string(d.name) + " " + tool.toStdString());
             if (d.type == -3 && tool == QLatin1String("vips"))
                 continue; // vips keeps floats as floats; checked below
