@@ -102,6 +102,20 @@ TEST(SettingsMap, RemoveAndContainsWorkOnWholePathComponents)
     EXPECT_EQ(only.status(), 0);
 }
 
+// Emptied after a load, the store writes the emptying back.
+TEST(SettingsXML, ClearedStoreSyncsAnEmptyDocument)
+{
+    QByteArray doc("<Orvik><group name=\"G\"><item a=\"1\"/></group></Orvik>");
+    SettingsXML xml(&doc, true);
+    ASSERT_EQ(xml.status(), 0);
+    ASSERT_FALSE(xml.isModified());
+    xml.clear();
+    xml.sync();
+    SettingsXML back(&doc, true);
+    EXPECT_EQ(back.status(), 0);
+    EXPECT_FALSE(back.hasKeys()) << doc.toStdString();
+}
+
 TEST(SettingsXML, DocumentFormat)
 {
     const QByteArray doc = documentOf({{"Tools/Brush/Size", 12}, {"Tools/Brush/Soft", true}, {"Top", 0.5}});
