@@ -279,6 +279,9 @@ TEST(SettingsXML, DecodingTable)
     EXPECT_EQ(SettingsValueCodec::decode("@@Invalid()"), QVariant(QStringLiteral("@Invalid()")));
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648").userType(), int(QMetaType::Int));
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648"), QVariant(INT_MIN));
+    EXPECT_EQ(SettingsValueCodec::decode("2147483647").userType(), int(QMetaType::Int));
+    EXPECT_EQ(SettingsValueCodec::decode("2147483647"), QVariant(INT_MAX));
+    EXPECT_EQ(SettingsValueCodec::decode("9"), QVariant(9));
     EXPECT_EQ(SettingsValueCodec::decode("2147483648"), QVariant(qlonglong(2147483648LL)));
     EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"),
               QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))));
