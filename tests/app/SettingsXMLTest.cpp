@@ -281,6 +281,7 @@ TEST(SettingsXML, DecodingTable)
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648"), QVariant(INT_MIN));
     EXPECT_EQ(SettingsValueCodec::decode("2147483647").userType(), int(QMetaType::Int));
     EXPECT_EQ(SettingsValueCodec::decode("2147483647"), QVariant(INT_MAX));
+    EXPECT_EQ(SettingsValueCodec::decode("9").userType(), int(QMetaType::Int)); // a text "9" would compare equal
     EXPECT_EQ(SettingsValueCodec::decode("9"), QVariant(9));
     EXPECT_EQ(SettingsValueCodec::decode("2147483648"), QVariant(qlonglong(2147483648LL)));
     EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"),
