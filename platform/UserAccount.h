@@ -8,6 +8,9 @@ namespace Orvik::Platform {
 // GECOS field; empty when the account has none.
 QString userFullName();
 
+// The same for any account; empty when the system knows no such account.
+QString userFullName(unsigned accountId);
+
 // The first comma-separated item of a GECOS field, trimmed; empty for null.
 QString fullNameFromGecos(const char* gecos);
 

@@ -181,6 +181,11 @@ TEST(Locations, InstallFolderLookupOrder)
     Platform::openRegistryStore(Platform::RegistryScope::Machine, "ORVIK", "Quillmere")
         ->setValue("Folder", QString(261, QLatin1Char('x')));
     EXPECT_EQ(Locations::findInstallFolder(), QStringLiteral("/user/q"));
+    // The shortest and the longest value taken.
+    for (const QString& taken : {QStringLiteral("/"), QString(260, QLatin1Char('y'))}) {
+        Platform::openRegistryStore(Platform::RegistryScope::Machine, "ORVIK", "Quillmere")->setValue("Folder", taken);
+        EXPECT_EQ(Locations::findInstallFolder(), taken);
+    }
 }
 
 TEST(Locations, JoinKeepsExistingSeparators)

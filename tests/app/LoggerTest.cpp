@@ -156,6 +156,7 @@ TEST(Logger, InitReadsEveryRuleSourceAndWritesTheLog)
     const QString log = QString::fromUtf8(OrvikTest::fileBytes(logPath));
     EXPECT_FALSE(log.contains("stale"));
     EXPECT_TRUE(log.startsWith(QString(40, '*') + "\nStarted  : "));
+    EXPECT_EQ(log.count(QStringLiteral("Started  : ")), 1); // one report, however many records follow
     EXPECT_TRUE(log.contains("Errors during Logger initialization: Logger ERROR: LogRule::parse() failed on \"bad rule\""));
     EXPECT_TRUE(log.contains("] [main] [dbg] [lib.kernel] kernel record\n"));
     EXPECT_FALSE(log.contains("ds record"));

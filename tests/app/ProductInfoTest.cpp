@@ -71,6 +71,7 @@ TEST(ProductInfo, OpenUrlOpensOnlyWebPagesAndHelpFiles)
     EXPECT_FALSE(openUrl(QUrl::fromLocalFile(outside.fileName())));
     EXPECT_FALSE(openUrl(QUrl::fromLocalFile(help + QStringLiteral("/../../orvik-outside.html"))));
     EXPECT_FALSE(openUrl(QUrl::fromLocalFile(QStringLiteral("/usr/bin/env"))));
+    EXPECT_FALSE(openUrl(QUrl(QStringLiteral("file:")))); // a local file without a path
     // A sibling folder whose name merely begins like the help folder's, and a link out of it.
     const QString sibling = help + QStringLiteral("x/page.html");
     QDir().mkpath(help + QStringLiteral("x"));

@@ -102,6 +102,20 @@ TEST(SettingsMap, RemoveAndContainsWorkOnWholePathComponents)
     EXPECT_EQ(only.status(), 0);
 }
 
+// Emptied after a load, the store writes the emptying back.
+TEST(SettingsXML, ClearedStoreSyncsAnEmptyDocument)
+{
+    QByteArray doc("<Orvik><group name=\"G\"><item a=\"1\"/></group></Orvik>");
+    SettingsXML xml(&doc, true);
+    ASSERT_EQ(xml.status(), 0);
+    ASSERT_FALSE(xml.isModified());
+    xml.clear();
+    xml.sync();
+    SettingsXML back(&doc, true);
+    EXPECT_EQ(back.status(), 0);
+    EXPECT_FALSE(back.hasKeys()) << doc.toStdString();
+}
+
 TEST(SettingsXML, DocumentFormat)
 {
     const QByteArray doc = documentOf({{"Tools/Brush/Size", 12}, {"Tools/Brush/Soft", true}, {"Top", 0.5}});
@@ -234,6 +248,24 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
     EXPECT_EQ(back.value("G/v16").toString(), "a@b@c");
 }
 
+namespace {
+struct UnstorableValue {
+    int n = 0;
+};
+} // namespace
+Q_DECLARE_METATYPE(UnstorableValue)
+
+// A type of our own that has no text form gives no text, the first user type included.
+TEST(SettingsXML, UserTypesWithoutATextFormGiveNoText)
+{
+    registerSettingsValueTypes();
+    EXPECT_EQ(SettingsValueCodec::encode(QVariant::fromValue(UnstorableValue{3})), QString());
+    const int first = QMetaType::User;
+    ASSERT_TRUE(QMetaType::isRegistered(first));
+    if (first != qMetaTypeId<AdobeEnumerated>() && first != qMetaTypeId<AdobeUntF>())
+        EXPECT_EQ(SettingsValueCodec::encode(QVariant(first, nullptr)), QString()) << QMetaType::typeName(first);
+}
+
 TEST(SettingsXML, KeySequencesAreStoredAsTheirText)
 {
     const QString text = SettingsValueCodec::encode(QVariant(QKeySequence(QStringLiteral("Ctrl+S"))));
@@ -247,6 +279,10 @@ TEST(SettingsXML, DecodingTable)
     EXPECT_EQ(SettingsValueCodec::decode("@@Invalid()"), QVariant(QStringLiteral("@Invalid()")));
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648").userType(), int(QMetaType::Int));
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648"), QVariant(INT_MIN));
+    EXPECT_EQ(SettingsValueCodec::decode("2147483647").userType(), int(QMetaType::Int));
+    EXPECT_EQ(SettingsValueCodec::decode("2147483647"), QVariant(INT_MAX));
+    EXPECT_EQ(SettingsValueCodec::decode("9").userType(), int(QMetaType::Int)); // a text "9" would compare equal
+    EXPECT_EQ(SettingsValueCodec::decode("9"), QVariant(9));
     EXPECT_EQ(SettingsValueCodec::decode("2147483648"), QVariant(qlonglong(2147483648LL)));
     EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"),
               QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))));
@@ -265,6 +301,7 @@ TEST(SettingsXML, DecodingTable)
         {"@Rect(0 2147483647 1 -2147483648)", QRect(QPoint(0, INT_MAX), QPoint(0, -2))},
         {"@Rect(-2147483648 0 1 1)", QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 0))},
         {"@Rect(0 -2147483648 1 1)", QRect(QPoint(0, INT_MIN), QPoint(0, INT_MIN))},
+        {"@Rect(0 2147483647 1 1)", QRect(QPoint(0, INT_MAX), QPoint(0, INT_MAX))},
     };
     for (const auto& l : limits) {
         EXPECT_EQ(SettingsValueCodec::decode(l.text), QVariant(l.rect)) << l.text;
@@ -536,6 +573,7 @@ TEST(SettingsXML, DescriptorTypesAreRegisteredAsPairs)
     const QPair<QVariant, QVariant> unit = QVariant::fromValue(AdobeUntF(packFourCC("#Pxl"), 2.5)).value<QPair<QVariant, QVariant>>();
     EXPECT_EQ(unit.second.toDouble(), 2.5);
     EXPECT_EQ(packFourCC("ab"), 0x61620000u);
+    EXPECT_EQ(packFourCC("Orntx"), 0x4F726E74u); // the first four characters of a longer text
     EXPECT_EQ(unpackFourCC(0x61620000u), QStringLiteral("ab"));
 }
 

@@ -22,11 +22,14 @@ TEST(TerminationCleanup, EitherSignalRemovesTheObjectEndsTheChildAndEndsTheProgr
     const struct {
         int signal;
         std::string name;
+        bool removed;
     } cases[] = {
-        {SIGTERM, stem + "term"},
-        {SIGINT, stem + "int"},
+        {SIGTERM, stem + "term", true},
+        {SIGINT, stem + "int", true},
         // The longest name the handler keeps: '/', 254 characters and the end.
-        {SIGTERM, stem + std::string(254 - stem.size(), 'x')},
+        {SIGTERM, stem + std::string(254 - stem.size(), 'x'), true},
+        // One more does not fit: the handler keeps no name, the child still ends.
+        {SIGTERM, stem + std::string(255 - stem.size(), 'y'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signal << ", name of " << c.name.size());
@@ -47,7 +50,7 @@ TEST(TerminationCleanup, EitherSignalRemovesTheObjectEndsTheChildAndEndsTheProgr
         ASSERT_EQ(::waitpid(program, &raw, 0), program);
         EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == c.signal) << "status " << raw;
         const int left = ::shm_open(object.c_str(), O_RDONLY, 0);
-        EXPECT_LT(left, 0);
+        EXPECT_EQ(left < 0, c.removed);
         if (left >= 0) {
             ::close(left);
             ::shm_unlink(object.c_str());
