@@ -361,3 +361,44 @@ TEST(TextLayer, WarpedOriginAndUnwarpFollowTheWarpedBox)
     EXPECT_NEAR((back.left + back.right) / 2, 150, 2);
     EXPECT_NEAR((back.top + back.bottom) / 2, 15, 2);
 }
+
+// Without antialiasing no extra rows are drawn above the region: a region
+// starting at the left edge but lower down is still drawn at its place.
+TEST(TextLayer, UnsmoothedRegionAtTheLeftEdgeEqualsTheFullRender)
+{
+    const QString text = QStringLiteral("First line of text\nSecond line, longer than the first\nThird");
+    TextLayer::DataPtr full = tlHolder(text, 24, DPoint{420, 110});
+    full.data()->antialias = false;
+    tlRender(*full.data());
+    TextLayer::DataPtr part = tlHolder(text, 24, DPoint{420, 110});
+    part.data()->antialias = false;
+    part.data()->pixels = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, full->pixels->size());
+    const IRect r{0, 30, 300, 75};
+    DataStorage::Region region(r);
+    tlRender(*part.data(), &region);
+    EXPECT_GT(tlInk(*part->pixels), 100);
+    for (int id : {DataStorage::kChRed, DataStorage::kChAlpha})
+        EXPECT_EQ(tlBytes(*part->pixels, id, r), tlBytes(*full->pixels, id, r)) << id;
+}
+
+// The warped plane's corners lie outside the arc: a rectangle over the whole
+// plane goes back to points of the box only.
+TEST(TextLayer, UnwarpingPassesOverPointsOutsideTheWarpedBox)
+{
+    TextLayer::DataPtr d = tlHolder(QStringLiteral("abc"), 20, DPoint{200, 30});
+    TextHolder* h = d.data();
+    h->warp = Document::sWarpParams{1, 0, 50, 0, 0};
+    h->UpdateWarpOutline();
+    QPainterPath box;
+    box.addRect(0, 0, 200, 30);
+    Document::TextWarp::WarpPath(box, h->warp, DRect{0, 0, 200, 30});
+    const QRectF b = box.boundingRect();
+    ASSERT_EQ(Document::TextWarp::UnwarpPoint({float(b.left()), float(b.top())}, h->warp, DRect{0, 0, 200, 30}).x,
+              -1.f);
+    const DRect back = h->UnwarpRect(DRect{0, 0, b.width(), b.height()});
+    EXPECT_GE(back.left, 0);
+    EXPECT_GE(back.top, 0);
+    EXPECT_LE(back.right, 201);
+    EXPECT_LE(back.bottom, 31);
+    EXPECT_GT(back.width(), 100);
+}
