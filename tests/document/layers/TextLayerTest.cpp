@@ -1,5 +1,6 @@
 #include "document/layers/TextLayer.h"
 
+#include "document/DocumentData.h"
 #include "document/DocumentLog.h"
 #include "document/layers/RenderSupport.h"
 #include "document/layers/TextWarp.h"
@@ -331,6 +332,10 @@ TEST(TextLayer, TabStopsFollowTheHorizontalResolution)
     EXPECT_EQ(h->dpiImage.dotsPerMeterX(), 2835);
     EXPECT_EQ(h->dpiImage.dotsPerMeterY(), 5669);
     EXPECT_NEAR(h->document->defaultTextOption().tabStopDistance(), 3500.0 / 72, 1e-9);
+    // Only the horizontal resolution changes.
+    h->SetDPI(144, 144);
+    EXPECT_EQ(h->dpiImage.dotsPerMeterX(), 5669);
+    EXPECT_NEAR(h->document->defaultTextOption().tabStopDistance(), 3500.0 / 144, 1e-9);
 }
 
 // An arc pulls the box's top corners out to the left and up: the warped
@@ -401,4 +406,38 @@ TEST(TextLayer, UnwarpingPassesOverPointsOutsideTheWarpedBox)
     EXPECT_LE(back.right, 201);
     EXPECT_LE(back.bottom, 31);
     EXPECT_GT(back.width(), 100);
+}
+
+// The warp's fill is smoothed whatever the text asks: an unsmoothed warped
+// layer still has partly covered edge pixels.
+TEST(TextLayer, WarpedInkIsSmoothedEvenWithoutAntialiasing)
+{
+    TextLayer::DataPtr d = tlHolder(QStringLiteral("Warp me"), 26, DPoint{200, 40});
+    TextHolder* h = d.data();
+    h->antialias = false;
+    h->warp = Document::sWarpParams{1, 0, 60, 0, 0};
+    h->UpdateWarpOutline();
+    tlRender(*h);
+    int partial = 0;
+    for (std::uint8_t a : tlBytes(*h->pixels, DataStorage::kChAlpha))
+        partial += a > 0 && a < 255 ? 1 : 0;
+    EXPECT_GT(partial, 100);
+}
+
+// A record without pixels, or a layer without a record, is left alone by
+// the validation (nothing to conform).
+TEST(TextLayer, ValidationWithoutPixelsOrRecordDoesNothing)
+{
+    Document::DocumentData doc;
+    doc.SetSize(200, 100);
+    TextLayer::ptr_t bare = TextLayer::ptr_t::make();
+    TextLayer::DataPtr d = tlHolder(QString(), 20);
+    d.data()->pixels = PlanePtr();
+    bare.data()->SetData(d);
+    bare.data()->Validate(doc, 0);
+    EXPECT_FALSE(bare->textData->pixels);
+    TextLayer::ptr_t none = TextLayer::ptr_t::make();
+    none.data()->textData = TextLayer::DataPtr();
+    none.data()->Validate(doc, 0);
+    EXPECT_FALSE(none->textData);
 }
