@@ -441,3 +441,26 @@ TEST(TextLayer, ValidationWithoutPixelsOrRecordDoesNothing)
     none.data()->Validate(doc, 0);
     EXPECT_FALSE(none->textData);
 }
+
+// Scaled by 1.5 at a quarter-pixel offset the 31-pixel box ends at 46.75:
+// text cut off by the box still inks the partly covered last row.
+TEST(TextLayer, ScaledBoxKeepsItsPartlyCoveredLastRow)
+{
+    const QString block(8, QChar(0x2588));
+    TextLayer::DataPtr d = tlHolder(block + QLatin1Char('\n') + block + QLatin1Char('\n') + block, 20, DPoint{200, 31});
+    TextHolder* h = d.data();
+    h->position = DPoint{3.5, 2.25};
+    h->xform.scaleX = h->xform.scaleY = 1.5;
+    tlRender(*h);
+    const DataStorage::PixelPlane& p = *h->pixels;
+    ASSERT_GT(p.height(), 47);
+    const auto alpha = tlBytes(p, DataStorage::kChAlpha);
+    const auto inkedIn = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < p.width(); ++x)
+            n += alpha[std::size_t(y) * std::size_t(p.width()) + std::size_t(x)] != 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkedIn(46), 50);
+    EXPECT_EQ(inkedIn(47), 0);
+}
