@@ -549,7 +549,7 @@ TEST(TextOnPathLayer, APlacementChangeAloneLaysOutAgain)
 
 // A layer whose path is gone, or holds no subpath, has no polyline: the text
 // is set straight, every glyph as laid out.
-TEST(TextOnPathLayer, AMissingOrEmptyPathLaysOutNothing)
+TEST(TextOnPathLayer, AMissingOrEmptyPathSetsTheTextStraight)
 {
     DocPath::ptr_t empty(new DocPath);
     empty.detach()->data = DocPath::DataPtr::make();
