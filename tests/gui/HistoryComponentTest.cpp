@@ -539,6 +539,23 @@ TEST_F(HistoryPanelTest, UndoneRowsAreDimmedAfterTheCurrentState)
     EXPECT_EQ(top(3)->data(0, GUI::PlainRole).toInt(), 0);
 }
 
+// A click on a state inside an open run closes the other open runs and
+// leaves the run it lies in open.
+TEST_F(HistoryPanelTest, AClickInsideARunClosesTheOtherRunsOnly)
+{
+    for (const char* name : {"Brush", "Brush", "Brush", "Erase", "Erase", "Erase"})
+        edit(QLatin1String(name));
+    ASSERT_EQ(topCaptions().mid(1), QStringList({QStringLiteral("Brush"), QStringLiteral("Erase")}));
+    ASSERT_EQ(top(1)->childCount(), 3);
+    top(1)->setExpanded(true);
+    top(2)->setExpanded(true);
+    click(top(1)->child(1));
+    QCoreApplication::processEvents(); // the queued collapse
+    ASSERT_EQ(root().position, 2);
+    EXPECT_TRUE(top(1)->isExpanded());
+    EXPECT_FALSE(top(2)->isExpanded());
+}
+
 // ---- the delegate and the tree on their own
 
 // A tree whose rows are drawn in pure colours: enabled text red, disabled blue.

@@ -540,3 +540,63 @@ TEST(ShapesLayer, QuarterTurnRendersTheRectangleStanding)
     EXPECT_EQ(layer->GetOffset().x + b.left, 40);
     EXPECT_EQ(layer->GetOffset().y + b.top, 30);
 }
+
+// The gradient plane and the stroke plane are kept in the buffers between
+// renders; a change of any layout value or of the stroke colour must render
+// what a fresh cache renders.
+TEST(ShapesLayer, CachedGradientAndStrokeFollowEachChange)
+{
+    const auto setup = [](ShapesLayer::sDataHolder& d) {
+        d.fill.mode = ShapeFill::Gradient;
+        // Dithering adds noise of its own to every fill.
+        d.fill.layout.dither = false;
+        d.stroke.mode = 1;
+        d.stroke.width = 6;
+        d.stroke.color = DataStorage::ColorExchange(QColor(250, 0, 0));
+    };
+    const struct {
+        const char* name;
+        void (*change)(ShapesLayer::sDataHolder&);
+    } changes[] = {
+        {"shape", [](ShapesLayer::sDataHolder& d) { d.fill.layout.shape = Document::GradientLayout::Radial; }},
+        {"reverse", [](ShapesLayer::sDataHolder& d) { d.fill.layout.reverse = true; }},
+        {"stroke colour",
+         [](ShapesLayer::sDataHolder& d) { d.stroke.color = DataStorage::ColorExchange(QColor(0, 0, 250)); }},
+    };
+    for (const auto& c : changes) {
+        DataStorage::BufferMgr buffers;
+        ShapesLayer::ptr_t layer = shapesLayer(false, 120, 40, DPoint{10, 10});
+        setup(*layer.data()->shapeData.detach());
+        render(*layer.data(), &buffers);
+        const std::vector<std::uint8_t> before = channelBytes(*layer->GetPixels(), DataStorage::kChRed);
+        c.change(*layer.data()->shapeData.detach());
+        render(*layer.data(), &buffers);
+
+        DataStorage::BufferMgr fresh;
+        ShapesLayer::ptr_t want = shapesLayer(false, 120, 40, DPoint{10, 10});
+        setup(*want.data()->shapeData.detach());
+        c.change(*want.data()->shapeData.detach());
+        render(*want.data(), &fresh);
+        const std::vector<std::uint8_t> after = channelBytes(*layer->GetPixels(), DataStorage::kChRed);
+        EXPECT_NE(after, before) << c.name;
+        EXPECT_EQ(after, channelBytes(*want->GetPixels(), DataStorage::kChRed)) << c.name;
+    }
+}
+
+// A shape wider and taller than the scratch image renders in tiles that add
+// up to the single-tile render.
+TEST(ShapesLayer, TilesOfASmallScratchLimitEqualOneLargeTile)
+{
+    std::vector<std::uint8_t> tiled, whole;
+    for (int limit : {256, 2048}) {
+        ShapesLayer::ptr_t layer = shapesLayer(true, 380, 290, DPoint{5.5, 4.25});
+        ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+        d->stroke.mode = 1;
+        d->stroke.width = 3;
+        Document::Detail::SetScratchImageLimit(limit);
+        render(*layer.data());
+        (limit == 256 ? tiled : whole) = channelBytes(*layer->GetPixels(), DataStorage::kChAlpha);
+    }
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(tiled, whole);
+}

@@ -1,5 +1,6 @@
 #include "document/layers/TextLayer.h"
 
+#include "document/DocumentData.h"
 #include "document/DocumentLog.h"
 #include "document/layers/RenderSupport.h"
 #include "document/layers/TextWarp.h"
@@ -331,6 +332,10 @@ TEST(TextLayer, TabStopsFollowTheHorizontalResolution)
     EXPECT_EQ(h->dpiImage.dotsPerMeterX(), 2835);
     EXPECT_EQ(h->dpiImage.dotsPerMeterY(), 5669);
     EXPECT_NEAR(h->document->defaultTextOption().tabStopDistance(), 3500.0 / 72, 1e-9);
+    // Only the horizontal resolution changes.
+    h->SetDPI(144, 144);
+    EXPECT_EQ(h->dpiImage.dotsPerMeterX(), 5669);
+    EXPECT_NEAR(h->document->defaultTextOption().tabStopDistance(), 3500.0 / 144, 1e-9);
 }
 
 // An arc pulls the box's top corners out to the left and up: the warped
@@ -360,4 +365,102 @@ TEST(TextLayer, WarpedOriginAndUnwarpFollowTheWarpedBox)
     const DRect back = h->UnwarpRect(DRect{px - 1, py - 1, px + 1, py + 1});
     EXPECT_NEAR((back.left + back.right) / 2, 150, 2);
     EXPECT_NEAR((back.top + back.bottom) / 2, 15, 2);
+}
+
+// Without antialiasing no extra rows are drawn above the region: a region
+// starting at the left edge but lower down is still drawn at its place.
+TEST(TextLayer, UnsmoothedRegionAtTheLeftEdgeEqualsTheFullRender)
+{
+    const QString text = QStringLiteral("First line of text\nSecond line, longer than the first\nThird");
+    TextLayer::DataPtr full = tlHolder(text, 24, DPoint{420, 110});
+    full.data()->antialias = false;
+    tlRender(*full.data());
+    TextLayer::DataPtr part = tlHolder(text, 24, DPoint{420, 110});
+    part.data()->antialias = false;
+    part.data()->pixels = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, full->pixels->size());
+    const IRect r{0, 30, 300, 75};
+    DataStorage::Region region(r);
+    tlRender(*part.data(), &region);
+    EXPECT_GT(tlInk(*part->pixels), 100);
+    for (int id : {DataStorage::kChRed, DataStorage::kChAlpha})
+        EXPECT_EQ(tlBytes(*part->pixels, id, r), tlBytes(*full->pixels, id, r)) << id;
+}
+
+// The warped plane's corners lie outside the arc: a rectangle over the whole
+// plane goes back to points of the box only.
+TEST(TextLayer, UnwarpingPassesOverPointsOutsideTheWarpedBox)
+{
+    TextLayer::DataPtr d = tlHolder(QStringLiteral("abc"), 20, DPoint{200, 30});
+    TextHolder* h = d.data();
+    h->warp = Document::sWarpParams{1, 0, 50, 0, 0};
+    h->UpdateWarpOutline();
+    QPainterPath box;
+    box.addRect(0, 0, 200, 30);
+    Document::TextWarp::WarpPath(box, h->warp, DRect{0, 0, 200, 30});
+    const QRectF b = box.boundingRect();
+    ASSERT_EQ(Document::TextWarp::UnwarpPoint({float(b.left()), float(b.top())}, h->warp, DRect{0, 0, 200, 30}).x,
+              -1.f);
+    const DRect back = h->UnwarpRect(DRect{0, 0, b.width(), b.height()});
+    EXPECT_GE(back.left, 0);
+    EXPECT_GE(back.top, 0);
+    EXPECT_LE(back.right, 201);
+    EXPECT_LE(back.bottom, 31);
+    EXPECT_GT(back.width(), 100);
+}
+
+// The warp's fill is smoothed whatever the text asks: an unsmoothed warped
+// layer still has partly covered edge pixels.
+TEST(TextLayer, WarpedInkIsSmoothedEvenWithoutAntialiasing)
+{
+    TextLayer::DataPtr d = tlHolder(QStringLiteral("Warp me"), 26, DPoint{200, 40});
+    TextHolder* h = d.data();
+    h->antialias = false;
+    h->warp = Document::sWarpParams{1, 0, 60, 0, 0};
+    h->UpdateWarpOutline();
+    tlRender(*h);
+    int partial = 0;
+    for (std::uint8_t a : tlBytes(*h->pixels, DataStorage::kChAlpha))
+        partial += a > 0 && a < 255 ? 1 : 0;
+    EXPECT_GT(partial, 100);
+}
+
+// A record without pixels, or a layer without a record, is left alone by
+// the validation (nothing to conform).
+TEST(TextLayer, ValidationWithoutPixelsOrRecordDoesNothing)
+{
+    Document::DocumentData doc;
+    doc.SetSize(200, 100);
+    TextLayer::ptr_t bare = TextLayer::ptr_t::make();
+    TextLayer::DataPtr d = tlHolder(QString(), 20);
+    d.data()->pixels = PlanePtr();
+    bare.data()->SetData(d);
+    bare.data()->Validate(doc, 0);
+    EXPECT_FALSE(bare->textData->pixels);
+    TextLayer::ptr_t none = TextLayer::ptr_t::make();
+    none.data()->textData = TextLayer::DataPtr();
+    none.data()->Validate(doc, 0);
+    EXPECT_FALSE(none->textData);
+}
+
+// Scaled by 1.5 at a quarter-pixel offset the 31-pixel box ends at 46.75:
+// text cut off by the box still inks the partly covered last row.
+TEST(TextLayer, ScaledBoxKeepsItsPartlyCoveredLastRow)
+{
+    const QString block(8, QChar(0x2588));
+    TextLayer::DataPtr d = tlHolder(block + QLatin1Char('\n') + block + QLatin1Char('\n') + block, 20, DPoint{200, 31});
+    TextHolder* h = d.data();
+    h->position = DPoint{3.5, 2.25};
+    h->xform.scaleX = h->xform.scaleY = 1.5;
+    tlRender(*h);
+    const DataStorage::PixelPlane& p = *h->pixels;
+    ASSERT_GT(p.height(), 47);
+    const auto alpha = tlBytes(p, DataStorage::kChAlpha);
+    const auto inkedIn = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < p.width(); ++x)
+            n += alpha[std::size_t(y) * std::size_t(p.width()) + std::size_t(x)] != 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkedIn(46), 50);
+    EXPECT_EQ(inkedIn(47), 0);
 }

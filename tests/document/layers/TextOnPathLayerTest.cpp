@@ -515,3 +515,55 @@ TEST(TextOnPathLayer, MirroredGlyphsHangBelowThePath)
     EXPECT_GE(t.top(), 49.0);
     EXPECT_GT(t.bottom(), 60.0);
 }
+
+// Each placement value on its own moves the glyphs where a fresh cache
+// puts them.
+TEST(TextOnPathLayer, APlacementChangeAloneLaysOutAgain)
+{
+    const DocPath::ptr_t path = tpPolyline({{0, 50}, {400, 50}});
+    const struct {
+        const char* name;
+        std::uint32_t alignment;
+        void (*change)(OnPathHolder&);
+    } changes[] = {
+        {"start", 0, [](OnPathHolder& h) { h.start = 0.25; }},
+        {"end", 2, [](OnPathHolder& h) { h.end = 0.5; }},
+    };
+    for (const auto& c : changes) {
+        TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("Place"));
+        d.data()->alignment = c.alignment;
+        OnPathCache cache;
+        d.data()->Relayout(path.get(), cache);
+        ASSERT_EQ(cache.placed.size(), 5u) << c.name;
+        const double before = tpBox(cache.placed[0]).left();
+        c.change(*d.data());
+        d.data()->SyncCache(TextOnPathLayer::PlacementChanged, path.get(), cache);
+        d.data()->Relayout(path.get(), cache);
+        OnPathCache fresh;
+        d.data()->Relayout(path.get(), fresh);
+        ASSERT_EQ(cache.placed.size(), fresh.placed.size()) << c.name;
+        EXPECT_GT(std::fabs(tpBox(cache.placed[0]).left() - before), 50) << c.name;
+        EXPECT_EQ(tpBox(cache.placed[0]).left(), tpBox(fresh.placed[0]).left()) << c.name;
+    }
+}
+
+// A layer whose path is gone, or holds no subpath, has no polyline: the text
+// is set straight, every glyph as laid out.
+TEST(TextOnPathLayer, AMissingOrEmptyPathSetsTheTextStraight)
+{
+    DocPath::ptr_t empty(new DocPath);
+    empty.detach()->data = DocPath::DataPtr::make();
+    empty.detach()->data.data()->paths = SharedPtr<DataStorage::VPaths>::make();
+    for (const DocPath* path : {static_cast<const DocPath*>(nullptr), empty.get()}) {
+        TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("Gone"));
+        OnPathCache cache;
+        d.data()->Relayout(tpPolyline({{0, 50}, {400, 50}}).get(), cache);
+        ASSERT_EQ(cache.placed.size(), 4u);
+        d.data()->SyncCache(TextOnPathLayer::PathChanged, path, cache);
+        d.data()->Relayout(path, cache);
+        EXPECT_TRUE(cache.polyline.empty());
+        ASSERT_EQ(cache.placed.size(), cache.glyphs.size());
+        for (std::size_t i = 0; i < cache.glyphs.size(); ++i)
+            EXPECT_EQ(cache.placed[i], cache.glyphs[i].outline) << i;
+    }
+}

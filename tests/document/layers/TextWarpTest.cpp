@@ -217,6 +217,12 @@ TEST(TextWarp, StylesMoveKnownPointsWhereTheirFormulasSay)
         // t = f^1.25 k + (1 - k) f, u = t^0.25, theta' = theta (1 - 6.75 u (1 - u)^2), rho' = hw / sin theta'.
         {"shell lower", &TextWarp::ShellLower, true, 50, 60, 70, 44.04381f, 75.13479f},
         {"shell lower centre", &TextWarp::ShellLower, true, 50, 110, 95, 110, 121.14521f},
+        {"shell upper", &TextWarp::ShellUpper, true, 50, 60, 70, 44.04381f, 64.86521f},
+        {"shell upper centre", &TextWarp::ShellUpper, true, 50, 110, 95, 110, 94.16144f},
+        // On the bottom edge's middle dY = hh k / 2 pushes the edge down by 12.5
+        // (the squeeze alike in horizontal orientation).
+        {"inflate bottom", &TextWarp::Inflate, true, 50, 110, 120, 110, 132.5f},
+        {"squeeze bottom", &TextWarp::Squeeze, true, 50, 110, 120, 110, 132.5f},
     };
     for (const Case& c : cases) {
         const TextWarp::Point q = c.fn(c.x, c.y, 110, 70, 100, 50, c.horizontal, c.bend);
@@ -338,4 +344,55 @@ TEST(TextWarp, DistortionsOverABentStyleFollowTheirForms)
     const P got = warped({60, 45}, warpOf(9, 1, 50, 50, 0));
     EXPECT_NEAR(got.x, want.x, 1e-3);
     EXPECT_NEAR(got.y, want.y, 1e-3);
+}
+
+// The keystones over a bent arc, rebuilt from the arc function: each edge
+// moves toward its chord by q, the ends by q times half the edge.
+TEST(TextWarp, KeystonesOverABentStyleFollowTheirForms)
+{
+    using P = TextWarp::Point;
+    const float cx = 110, cy = 70, hw = 100, hh = 50, L = 10, R = 210, T = 20, B = 120, q = 0.5f;
+    const float x = 60, y = 45, s = 0.25f, v = 0.25f;
+    auto lerp = [](P a, P b, float t) { return P{a.x * (1 - t) + b.x * t, a.y * (1 - t) + b.y * t}; };
+    {
+        SCOPED_TRACE("keystone y");
+        auto G = [&](float px, float py) { return TextWarp::Arc(px, py, cx, cy, hw, hh, true, 50); };
+        const P TL = G(L, T), TR = G(R, T), BL = G(L, B), BR = G(R, B), g = G(x, y);
+        const float xe = L + 2 * hw * s;
+        const P top = lerp(TL, TR, s), bottom = lerp(BL, BR, s), gb = G(xe, B), gt = G(xe, T);
+        const float c = 0.5f * (1 - 2 * s);
+        const P want{g.x + q * (c * ((1 - v) * (TR.x - TL.x) + v * (BL.x - BR.x)) + v * (gb.x - bottom.x) +
+                                (1 - v) * (top.x - gt.x)),
+                     g.y + q * (c * ((1 - v) * (TR.y - TL.y) + v * (BL.y - BR.y)) + v * (gb.y - bottom.y) +
+                                (1 - v) * (top.y - gt.y))};
+        const P got = warped({x, y}, warpOf(1, 0, 50, 0, 50));
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    }
+    {
+        SCOPED_TRACE("keystone x");
+        auto G = [&](float px, float py) { return TextWarp::Arc(px, py, cx, cy, hw, hh, false, 50); };
+        const P TL = G(L, T), TR = G(R, T), BL = G(L, B), BR = G(R, B), g = G(x, y);
+        const float ye = T + 2 * hh * v;
+        const P left = lerp(TL, BL, v), right = lerp(TR, BR, v), gr = G(R, ye), gl = G(L, ye);
+        const float c = 0.5f * (1 - 2 * v);
+        const P want{g.x + q * (c * ((1 - s) * (BL.x - TL.x) + s * (TR.x - BR.x)) + s * (gr.x - right.x) +
+                                (1 - s) * (left.x - gl.x)),
+                     g.y + q * (c * ((1 - s) * (BL.y - TL.y) + s * (TR.y - BR.y)) + s * (gr.y - right.y) +
+                                (1 - s) * (left.y - gl.y))};
+        const P got = warped({x, y}, warpOf(1, 1, 50, 50, 0));
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    }
+}
+
+TEST(TextWarp, BoxesWithoutAreaLeavePathsAlone)
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(30, 30, 50, 40));
+    for (const DRect& box : {DRect{10, 20, 10, 120}, DRect{10, 20, 210, 20}}) {
+        QPainterPath p = path;
+        TextWarp::WarpPath(p, warpOf(1, 0, 50), box);
+        EXPECT_EQ(p, path) << box.width() << 'x' << box.height();
+    }
 }

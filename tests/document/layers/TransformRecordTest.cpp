@@ -70,6 +70,22 @@ TEST(TransformRecord, QuarterTurnKeepsTheBoxAtPosition)
     expectPointNear(x.inverse.map({60, 20}), {0, 0});
 }
 
+// A scale of one axis alone stretches that axis; the box stays at position.
+TEST(TransformRecord, AScaleOfOneAxisStretchesOnlyThatAxis)
+{
+    for (bool alongX : {true, false}) {
+        sXForm x;
+        x.scaleX = alongX ? 2 : 1;
+        x.scaleY = alongX ? 1 : 3;
+        x.SetGeometry(DPoint{10, 20}, DPoint{100, 50});
+        const DRect box = x.MapRect({0, 0, 100, 50});
+        EXPECT_NEAR(box.left, 10, 1e-9) << alongX;
+        EXPECT_NEAR(box.top, 20, 1e-9) << alongX;
+        EXPECT_NEAR(box.right, alongX ? 210 : 110, 1e-9) << alongX;
+        EXPECT_NEAR(box.bottom, alongX ? 70 : 170, 1e-9) << alongX;
+    }
+}
+
 TEST(TransformRecord, ParametersWithinToleranceCountAsIdentity)
 {
     sXForm x;
