@@ -149,6 +149,37 @@ TEST_F(GradientLibraryFixture, SetGradientSelectsTheFirstEqualEntry)
     EXPECT_EQ(lib.gradient(12345).smoothness, 3); // not listed: the current gradient
 }
 
+// Any one field of one stop told apart makes another gradient: nothing listed
+// is selected.
+TEST_F(GradientLibraryFixture, SetGradientTellsEveryStopFieldApart)
+{
+    GradientLibrary lib;
+    lib.Update();
+    const GradientData sky = lib.gradient(idNamed(lib, QStringLiteral("Sky")));
+    ASSERT_GE(sky.stops.size(), 2u);
+    ASSERT_FALSE(sky.stops.front().color.isEqual(sky.stops.back().color, false));
+    using Stop = GradientData::Stop;
+    const struct {
+        const char* field;
+        void (*edit)(Stop&, const Stop&);
+    } edits[] = {
+        {"position", [](Stop& s, const Stop&) { s.position -= 0.01f; }},
+        {"colour flag", [](Stop& s, const Stop&) { s.colorEnabled = !s.colorEnabled; }},
+        {"opacity flag", [](Stop& s, const Stop&) { s.opacityEnabled = !s.opacityEnabled; }},
+        {"opacity", [](Stop& s, const Stop&) { s.opacity -= 1; }},
+        {"colour", [](Stop& s, const Stop& first) { s.color = first.color; }},
+    };
+    for (const auto& e : edits) {
+        lib.setGradient(sky);
+        ASSERT_TRUE(lib.list()->selectionModel()->hasSelection()) << e.field;
+        GradientData other = sky;
+        e.edit(other.stops.back(), other.stops.front());
+        lib.setGradient(other);
+        EXPECT_FALSE(lib.list()->selectionModel()->hasSelection()) << e.field;
+        EXPECT_EQ(lib.currentName(), QStringLiteral("New Gradient")) << e.field;
+    }
+}
+
 TEST_F(GradientLibraryFixture, ExportImportRoundTripKeepsOneRowEach)
 {
     GradientLibrary lib;
