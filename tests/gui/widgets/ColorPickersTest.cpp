@@ -133,6 +133,12 @@ TEST(ColorCell, DragStartsOnlyBeyondTheDragDistance)
     QMouseEvent beyond(QEvent::MouseMove, QPointF(5 + d, 6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&cell, &beyond);
     EXPECT_EQ(drags, 1);
+    // After a release a move starts nothing.
+    QTest::mousePress(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5 + 2 * d, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&cell, &hover);
+    EXPECT_EQ(drags, 1);
     ColorSwatchFrame::dragRunner = savedRunner;
 }
 

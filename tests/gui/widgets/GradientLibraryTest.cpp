@@ -1,15 +1,18 @@
 #include "gui/widgets/GradientLibrary.h"
 
 #include "app/OrvikApplication.h"
+#include "gui/OrvikMessageBox.h"
 #include "gui/widgets/GradientLibraryFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -131,6 +134,21 @@ TEST_F(GradientLibraryFixture, BuiltInsAreCopiedNotRenamedOrDeleted)
     EXPECT_EQ(lib.library().at(copy).name, QStringLiteral("Night"));
     const auto stored = OrvikApplication::instance()->settingsGroup(QStringLiteral("Gradient/GradientLibrary"));
     EXPECT_EQ(stored.value(QStringLiteral("Item_00000/Name")).toString(), QStringLiteral("Night"));
+
+    // ... and deleted once the question is answered Yes, the first one too.
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            box->button(QDialogButtonBox::Yes)->click();
+        }
+    });
+    answer.start();
+    lib.deleteButton()->click();
+    answer.stop();
+    EXPECT_EQ(lib.library().count(copy), 0u);
+    EXPECT_FALSE(stored.contains(QStringLiteral("Item_00000/Name")));
 }
 
 TEST_F(GradientLibraryFixture, SetGradientSelectsTheFirstEqualEntry)
@@ -281,6 +299,8 @@ TEST_F(GradientLibraryFixture, SavesReachOtherLibrariesEvenWithinOneSecond)
         b.Update();
         EXPECT_EQ(b.library().at(0).name, QString::fromLatin1(name));
     }
+    b.newButton()->click(); // and the other way round
+    EXPECT_EQ(a.library().size(), b.library().size());
 }
 
 TEST(GradientLibraryFile, MalformedFiles)
