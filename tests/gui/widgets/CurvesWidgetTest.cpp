@@ -152,3 +152,14 @@ TEST(CurvesWidget, TheSamePointsAgainAreNoChange)
     EXPECT_EQ(changed.count(), 1);
 }
 
+
+// The pointer over the box is reported in box coordinates (rows upward) also
+// while no button is held.
+TEST(CurvesWidget, HoverReportsThePointerInBoxCoordinates)
+{
+    CurveBox b;
+    QSignalSpy moved(&b.w, &CurvesWidget::MousePosChanged);
+    hoverAt(&b.w, b.at(30, 40));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][0].toPoint(), QPoint(30, 40));
+}
