@@ -152,7 +152,6 @@ TEST(CurvesWidget, TheSamePointsAgainAreNoChange)
     EXPECT_EQ(changed.count(), 1);
 }
 
-
 // The pointer over the box is reported in box coordinates (rows upward) also
 // while no button is held.
 TEST(CurvesWidget, HoverReportsThePointerInBoxCoordinates)
