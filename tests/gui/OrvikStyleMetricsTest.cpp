@@ -140,6 +140,16 @@ TEST(OrvikStyleGeometry, ScrollBarPartsAndHits)
     EXPECT_TRUE(style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider).isNull());
     EXPECT_EQ(style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSubPage).right(), 99);
     EXPECT_EQ(style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarAddPage).left(), 100);
+
+    // A page as long as the range takes half the groove, 85 of 170, while the
+    // range is below 2^30; from there on the slider keeps its minimum 19.
+    bar.state |= QStyle::State_Enabled;
+    for (const auto& [range, length] : {std::pair<int, int>{(1 << 30) - 1, 85}, {1 << 30, 19}}) {
+        bar.maximum = range;
+        bar.pageStep = range;
+        EXPECT_EQ(style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider).width(), length)
+            << range;
+    }
 }
 
 TEST(OrvikStyleGeometry, SliderPartsAndHits)
@@ -159,6 +169,14 @@ TEST(OrvikStyleGeometry, SliderPartsAndHits)
     EXPECT_EQ(style.hitTestComplexControl(QStyle::CC_Slider, &slider, QPoint(26, 11)), QStyle::SC_None);
     slider.sliderPosition = 100;
     EXPECT_EQ(style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle).right(), 199);
+
+    // A vertical slider has the same parts with the axes swapped.
+    slider.orientation = Qt::Vertical;
+    slider.rect = QRect(0, 0, 30, 200);
+    slider.state = QStyle::State_Enabled;
+    slider.sliderPosition = 0;
+    EXPECT_EQ(style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle), QRect(11, 0, 8, 26));
+    EXPECT_EQ(style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove), QRect(12, 0, 6, 200));
 }
 
 TEST(OrvikStyleGeometry, SpinBoxButtonsFollowTheDirection)

@@ -102,6 +102,20 @@ TEST(HueRangeSlider, APressBetweenTheLastAndFirstHandleGrabsNothing)
     EXPECT_EQ(s.changed.count(), 0);
 }
 
+// A ramp whose two handles meet counts as wrapped: it runs all round the circle
+// and takes a press anywhere off the handles.
+TEST(HueRangeSlider, ARampWithMeetingHandlesTakesAPressAnywhere)
+{
+    Slider s;
+    s.w.setValues(0.2f, 0.2f, 0.5f, 0.7f);
+    for (const int x : {900, 100, 350}) {
+        s.press(x);
+        EXPECT_EQ(s.w.grabbedHandle(), -1) << x;
+        EXPECT_EQ(s.w.grabbedSegment(), 0) << x;
+        s.release(x);
+    }
+}
+
 TEST(HueRangeSlider, ADragIsAnnouncedAfterItsQuietTicksAndNotAgainAtTheRelease)
 {
     Slider s;

@@ -133,6 +133,14 @@ TEST(ColorCell, DragStartsOnlyBeyondTheDragDistance)
     QMouseEvent beyond(QEvent::MouseMove, QPointF(5 + d, 6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&cell, &beyond);
     EXPECT_EQ(drags, 1);
+    // After a release a move starts nothing, even with another button held.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&cell, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&cell, &release);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(5 + 2 * d, 6), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&cell, &moved);
+    EXPECT_EQ(drags, 1);
     ColorSwatchFrame::dragRunner = savedRunner;
 }
 

@@ -3,6 +3,7 @@
 #include "gui/StyleTestSupport.h"
 #include "gui/widgets/CurvesWidget.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,4 +103,62 @@ TEST(CurvesWidget, APenStrokeDrawsTheLineBetweenItsPositions)
     } rows[] = {{10, 10}, {11, 12}, {15, 20}, {19, 28}, {20, 30}};
     for (const auto& r : rows)
         EXPECT_EQ(b.row(r.column), r.row) << r.column;
+}
+
+// The box's border columns and rows are not near the curve: a press on the
+// curve's ends there grabs nothing, and the drag after it moves nothing.
+TEST(CurvesWidget, APressOnTheBorderGrabsNothing)
+{
+    const Points three{{0.f, 0.f}, {0.5f, 0.5f}, {1.f, 1.f}};
+    for (const QPoint end : {QPoint(0, 0), QPoint(255, 255)}) {
+        CurveBox b;
+        b.w.setCurvePoints(0, three);
+        b.press(end.x(), end.y());
+        b.drag(100, 200);
+        b.release(100, 200);
+        EXPECT_EQ(b.w.curvePoints(0), three) << end.x();
+    }
+}
+
+// A point added between two others drags no further left than one column past
+// the one before it: 0.5 × 256 + 1; a dragged first point stays the first.
+TEST(CurvesWidget, DraggedPointsKeepTheirNeighboursColumns)
+{
+    CurveBox b;
+    b.w.setCurvePoints(0, {{0.f, 0.f}, {0.5f, 0.5f}, {1.f, 1.f}});
+    b.press(192, 191);
+    b.drag(20, 191);
+    b.release(20, 191);
+    Points p = b.w.curvePoints(0);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_FLOAT_EQ(p[2].first, 129.f / 255);
+
+    b.press(1, 1); // the first point, from inside the box
+    b.drag(60, 30);
+    b.release(60, 30);
+    p = b.w.curvePoints(0);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p.front(), (CurvesWidget::Point{60.f / 255, 30.f / 255}));
+}
+
+// The same points set again are no change and give no notice.
+TEST(CurvesWidget, TheSamePointsAgainAreNoChange)
+{
+    CurveBox b;
+    QSignalSpy changed(&b.w, &CurvesWidget::ChangedByMouse);
+    const Points three{{0.f, 0.2f}, {0.5f, 0.6f}, {1.f, 0.9f}};
+    b.w.setCurvePoints(0, three);
+    b.w.setCurvePoints(0, three);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// The pointer over the box is reported in box coordinates (rows upward) also
+// while no button is held.
+TEST(CurvesWidget, HoverReportsThePointerInBoxCoordinates)
+{
+    CurveBox b;
+    QSignalSpy moved(&b.w, &CurvesWidget::MousePosChanged);
+    hoverAt(&b.w, b.at(30, 40));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][0].toPoint(), QPoint(30, 40));
 }

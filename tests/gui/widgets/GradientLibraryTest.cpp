@@ -1,15 +1,18 @@
 #include "gui/widgets/GradientLibrary.h"
 
 #include "app/OrvikApplication.h"
+#include "gui/OrvikMessageBox.h"
 #include "gui/widgets/GradientLibraryFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -131,6 +134,21 @@ TEST_F(GradientLibraryFixture, BuiltInsAreCopiedNotRenamedOrDeleted)
     EXPECT_EQ(lib.library().at(copy).name, QStringLiteral("Night"));
     const auto stored = OrvikApplication::instance()->settingsGroup(QStringLiteral("Gradient/GradientLibrary"));
     EXPECT_EQ(stored.value(QStringLiteral("Item_00000/Name")).toString(), QStringLiteral("Night"));
+
+    // ... and deleted once the question is answered Yes, the first one too.
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            box->button(QDialogButtonBox::Yes)->click();
+        }
+    });
+    answer.start();
+    lib.deleteButton()->click();
+    answer.stop();
+    EXPECT_EQ(lib.library().count(copy), 0u);
+    EXPECT_FALSE(stored.contains(QStringLiteral("Item_00000/Name")));
 }
 
 TEST_F(GradientLibraryFixture, SetGradientSelectsTheFirstEqualEntry)
@@ -147,6 +165,37 @@ TEST_F(GradientLibraryFixture, SetGradientSelectsTheFirstEqualEntry)
     EXPECT_FALSE(lib.list()->selectionModel()->hasSelection());
     EXPECT_EQ(lib.currentName(), QStringLiteral("New Gradient"));
     EXPECT_EQ(lib.gradient(12345).smoothness, 3); // not listed: the current gradient
+}
+
+// Any one field of one stop told apart makes another gradient: nothing listed
+// is selected.
+TEST_F(GradientLibraryFixture, SetGradientTellsEveryStopFieldApart)
+{
+    GradientLibrary lib;
+    lib.Update();
+    const GradientData sky = lib.gradient(idNamed(lib, QStringLiteral("Sky")));
+    ASSERT_GE(sky.stops.size(), 2u);
+    ASSERT_FALSE(sky.stops.front().color.isEqual(sky.stops.back().color, false));
+    using Stop = GradientData::Stop;
+    const struct {
+        const char* field;
+        void (*edit)(Stop&, const Stop&);
+    } edits[] = {
+        {"position", [](Stop& s, const Stop&) { s.position -= 0.01f; }},
+        {"colour flag", [](Stop& s, const Stop&) { s.colorEnabled = !s.colorEnabled; }},
+        {"opacity flag", [](Stop& s, const Stop&) { s.opacityEnabled = !s.opacityEnabled; }},
+        {"opacity", [](Stop& s, const Stop&) { s.opacity -= 1; }},
+        {"colour", [](Stop& s, const Stop& first) { s.color = first.color; }},
+    };
+    for (const auto& e : edits) {
+        lib.setGradient(sky);
+        ASSERT_TRUE(lib.list()->selectionModel()->hasSelection()) << e.field;
+        GradientData other = sky;
+        e.edit(other.stops.back(), other.stops.front());
+        lib.setGradient(other);
+        EXPECT_FALSE(lib.list()->selectionModel()->hasSelection()) << e.field;
+        EXPECT_EQ(lib.currentName(), QStringLiteral("New Gradient")) << e.field;
+    }
 }
 
 TEST_F(GradientLibraryFixture, ExportImportRoundTripKeepsOneRowEach)
@@ -250,6 +299,8 @@ TEST_F(GradientLibraryFixture, SavesReachOtherLibrariesEvenWithinOneSecond)
         b.Update();
         EXPECT_EQ(b.library().at(0).name, QString::fromLatin1(name));
     }
+    b.newButton()->click(); // and the other way round
+    EXPECT_EQ(a.library().size(), b.library().size());
 }
 
 TEST(GradientLibraryFile, MalformedFiles)

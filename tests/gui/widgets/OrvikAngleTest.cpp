@@ -97,6 +97,17 @@ TEST_F(AngleTest, HalfCircleNormalisesIntoItsRange)
     EXPECT_EQ(row.dial()->value(), 170);
 }
 
+// The angle box steps round the circle: up from 180 is -180 and back.
+TEST_F(AngleTest, TheAngleBoxStepsRoundTheCircle)
+{
+    OrvikAngleParam row;
+    row.setValue(180);
+    row.spinBox()->stepBy(1);
+    EXPECT_EQ(row.spinBox()->value(), -180);
+    row.spinBox()->stepBy(-1);
+    EXPECT_EQ(row.spinBox()->value(), 180);
+}
+
 TEST_F(AngleTest, DragCommitsAfterARestAndOnReleaseOnlyWhenNew)
 {
     OrvikAngleParam row;

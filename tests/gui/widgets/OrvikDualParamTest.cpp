@@ -1,8 +1,12 @@
+#include "WidgetTestSupport.h"
+
 #include "gui/widgets/OrvikDualParam.h"
 #include "gui/widgets/OrvikDualSlider.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +125,35 @@ TEST(OrvikDualParam, TextsAndDistanceLimits)
     EXPECT_EQ(row.slider()->minimumDistance(), 0.0);
     row.setMinDistance(5);
     EXPECT_EQ(row.slider()->minimumDistance(), 5.0);
+}
+
+// A handle dragged on the slider takes the focus into its box; a value set
+// from the code leaves the focus where it is.
+TEST(OrvikDualParam, OnlyADraggedHandleTakesTheFocus)
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* row = new OrvikDualParam(&window);
+    other->setGeometry(0, 0, 100, 20);
+    row->setGeometry(0, 30, 300, 60);
+    row->setRange(0, 255, 0.0, 0.0);
+    row->setValues(30, 60);
+    window.resize(320, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+
+    row->slider()->setLeftRealValue(40);
+    EXPECT_EQ(row->minBox()->value(), 40);
+    EXPECT_TRUE(other->hasFocus());
+
+    OrvikDualSlider* slider = row->slider();
+    const QPoint at(slider->leftHandleX(), slider->height() / 2);
+    hoverAt(slider, at);
+    pressAt(slider, at);
+    dragTo(slider, at + QPoint(10, 0));
+    EXPECT_TRUE(row->minBox()->hasFocus());
+    releaseAt(slider, at + QPoint(10, 0));
 }

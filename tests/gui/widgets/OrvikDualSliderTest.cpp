@@ -98,16 +98,21 @@ TEST(OrvikDualSlider, CloseHandlesAreTakenBySideOfTheirMidpoint)
     EXPECT_EQ(f.slider.hoveredPart(), OrvikDualSlider::RightHandle);
 }
 
+// A move without the left button (released outside the window) ends the drag
+// where it was, also while another button is held.
 TEST(OrvikDualSlider, LostReleaseEndsTheDrag)
 {
-    HundredPixelDual f;
-    f.slider.setUserValues(20, 40);
-    QSignalSpy finished(&f.slider, &OrvikDualSlider::editingFinished);
-    f.grab(f.leftAt(20));
-    dragTo(&f.slider, f.leftAt(30));
-    hoverAt(&f.slider, f.leftAt(30));
-    EXPECT_EQ(f.slider.draggedPart(), OrvikDualSlider::None);
-    EXPECT_EQ(finished.count(), 1);
+    for (const Qt::MouseButtons held : {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton)}) {
+        HundredPixelDual f;
+        f.slider.setUserValues(20, 40);
+        QSignalSpy finished(&f.slider, &OrvikDualSlider::editingFinished);
+        f.grab(f.leftAt(20));
+        dragTo(&f.slider, f.leftAt(30));
+        sendMouse(&f.slider, QEvent::MouseMove, f.leftAt(10), Qt::NoButton, held);
+        EXPECT_EQ(f.slider.draggedPart(), OrvikDualSlider::None) << int(held);
+        EXPECT_DOUBLE_EQ(f.slider.leftRealValue(), 30.0) << int(held);
+        EXPECT_EQ(finished.count(), 1) << int(held);
+    }
 }
 
 TEST(OrvikDualSlider, NewRealRangeAnnouncesEveryValue)

@@ -38,6 +38,9 @@ TEST(PopupSlider, NonLinearRangeGivesUnitStepsInItsLowerPart)
     for (const auto& [position, value] : table)
         EXPECT_EQ(s.drawingScale().fromSlider(position), value) << position;
     EXPECT_EQ(s.drawingScale().toSlider(100), 71);
+    // 98 × ((v − 1) / 499)^0.1964 rounds to the nearest position: 71.47 and 79.502.
+    EXPECT_EQ(s.drawingScale().toSlider(101), 71);
+    EXPECT_EQ(s.drawingScale().toSlider(173), 80);
     EXPECT_EQ(s.drawingScale().toSlider(900), 98);
     int lo, hi, mid;
     s.getRange(lo, hi, mid);

@@ -204,6 +204,35 @@ TEST(RangeGradientSlider, APressReachesAHandleWithinItsMarginAndOnePixel)
     }
 }
 
+// The two ends of a range apart reach outward only: its start from its centre
+// to its margin and one pixel more on the left, its end the same on the right.
+TEST(RangeGradientSlider, ARangesEndsReachOutwardWithinTheirMarginAndOnePixel)
+{
+    const int m = Bar({0.5f}).m;
+    const struct {
+        float at;
+        int dx;
+        int grabbed; // -1: neither
+    } rows[] = {{0.3f, -(m + 1), 0}, {0.3f, -(m + 2), -1}, {0.3f, 0, 0}, {0.3f, 1, -1},
+                {0.6f, m + 1, 1},    {0.6f, m + 2, -1},    {0.6f, 0, 1}, {0.6f, -1, -1}};
+    for (const auto& r : rows) {
+        Bar b({0.3f, 0.6f}, true);
+        b.press(r.at, r.dx);
+        b.drag(0.45f);
+        b.release(0.45f);
+        const std::vector<float> p = b.positions();
+        EXPECT_EQ(p[0] != 0.3f, r.grabbed == 0) << r.at << " " << r.dx;
+        EXPECT_EQ(p[1] != 0.6f, r.grabbed == 1) << r.at << " " << r.dx;
+    }
+    // A lone range stacked at the end of the bar: Control takes its start out.
+    Bar b({1.0f, 1.0f}, true);
+    b.press(1.0f, -2, Qt::ControlModifier);
+    b.drag(0.7f, Qt::ControlModifier);
+    b.release(0.7f, 0, Qt::ControlModifier);
+    EXPECT_NEAR(b.s.handlePosition(0), 0.7f, 0.02f);
+    EXPECT_EQ(b.s.handlePosition(1), 1.0f);
+}
+
 // A held drag is delivered on the eighth quiet tick of its timer, not before.
 TEST(RangeGradientSlider, AHeldDragIsDeliveredOnTheEighthTick)
 {

@@ -73,6 +73,11 @@ TEST_F(RollupBoxTest, ExpandAnimatesOnceThenJumps)
     EXPECT_EQ(box.animationHelper()->state(), QAbstractAnimation::Running);
     ASSERT_TRUE(finished.wait(2000));
     EXPECT_EQ(box.height(), 66);
+    // Once the animation is over the box follows its content's size.
+    content->setMinimumHeight(50);
+    QResizeEvent grown(QSize(content->width(), 50), content->size());
+    QApplication::sendEvent(content, &grown);
+    EXPECT_EQ(box.height(), 18 + 50 + 8);
 
     box.doExpand(true, true);
     EXPECT_NE(box.animationHelper()->state(), QAbstractAnimation::Running);
