@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the dialogs' raster pictures (the eyedropper cursor)
-into PNG files beside this script. Pure Python: run it again after a change."""
+"""Draws the raster cursors: the dialogs' eyedropper beside this script and the
+curves box's pen in ../widgets/pictures. Pure Python: run it again after a change."""
 import math
 import os
 import struct
@@ -69,8 +69,36 @@ def eyedropper_cursor():
     return rows
 
 
+def pen_cursor():
+    """20 × 20, the nib's point at (2, 19): a dark pen with a white rim, slanted
+    up to the right, a white band between nib and barrel."""
+    n = 20
+    tip = (2.5, 19.5)
+    length = 22.0
+    ux, uy = math.sqrt(0.5), -math.sqrt(0.5)
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            dx, dy = x + 0.5 - tip[0], y + 0.5 - tip[1]
+            along = dx * ux + dy * uy
+            across = abs(dx * uy - dy * ux)
+            # The nib widens from its point to the barrel's half width.
+            half = min(2.6, 0.4 + along * 0.45)
+            shape = max(across - half, -along, along - length)
+            band = abs(along - 6.5) - 0.6
+            px = (0, 0, 0, 0)
+            px = over(px, (255, 255, 255, int(255 * coverage(shape - 1.2))))
+            ink = coverage(max(shape, -band))
+            px = over(px, (20, 20, 20, int(255 * ink)))
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
 def main():
     write_png(os.path.join(HERE, "cursors", "EyeDrop_32x32.png"), 32, 32, eyedropper_cursor())
+    write_png(os.path.join(HERE, "..", "widgets", "pictures", "pen_cursor.png"), 20, 20, pen_cursor())
 
 
 if __name__ == "__main__":

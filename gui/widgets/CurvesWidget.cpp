@@ -3,6 +3,7 @@
 #include "gui/style/StylePalette.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
+#include "gui/widgets/WidgetPictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +40,7 @@ CurvesWidget::CurvesWidget(QWidget* parent) : QFrame(parent)
     setMouseTracking(true);
     const int fw = frameWidth();
     inner_ = QRect(QPoint(fw, fw), QPoint(width() - fw - 1, height() - fw - 1));
+    ensureWidgetPictures();
     penCursor_ = Style::loadCursor("pen_cursor.png", 2, 19);
 }
 

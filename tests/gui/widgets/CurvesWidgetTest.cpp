@@ -162,3 +162,22 @@ TEST(CurvesWidget, HoverReportsThePointerInBoxCoordinates)
     ASSERT_EQ(moved.count(), 1);
     EXPECT_EQ(moved[0][0].toPoint(), QPoint(30, 40));
 }
+
+// Pen mode shows the pen picture with its point at (2, 19), spline mode the
+// arrow; a missing picture would fall back to the arrow in both.
+TEST(CurvesWidget, PenModeShowsThePenCursorAtItsPoint)
+{
+    CurveBox b;
+    b.w.setCurrentCurve(0);
+    b.w.setCurveMode(0, 1);
+    EXPECT_EQ(b.w.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(b.w.cursor().hotSpot(), QPoint(2, 19));
+    const QImage pen = b.w.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(pen.size(), QSize(20, 20));
+    // Ink at the point, nothing in the far corners.
+    EXPECT_GT(qAlpha(pen.pixel(2, 19)), 128);
+    EXPECT_EQ(qAlpha(pen.pixel(19, 19)), 0);
+    EXPECT_EQ(qAlpha(pen.pixel(0, 0)), 0);
+    b.w.setCurveMode(0, 0);
+    EXPECT_EQ(b.w.cursor().shape(), Qt::ArrowCursor);
+}
