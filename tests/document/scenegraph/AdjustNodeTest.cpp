@@ -397,3 +397,55 @@ TEST(AdjustNode, WorkingFormatOfOtherChannelsOverCmykAndLab)
         EXPECT_LT(naive, size.width * size.height * n / 2) << "inverted in the document's own channels";
     }
 }
+
+namespace {
+
+// Paints a flat opaque colour, alpha included, as a fill layer does.
+class FillAdjustment : public Adjustment {
+public:
+    FillAdjustment* Clone() const override { return new FillAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
+    bool AffectsAlpha() const override { return true; }
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty, DataStorage::ProgressData*,
+               Buffers*) const override
+    {
+        for (int id : {2, 3, 4, 13}) {
+            DataChannel* ch = destination.getWritableChannel(id);
+            if (!ch || !dirty.channels().contains(id))
+                continue;
+            const std::uint8_t v = id == 13 ? 255 : 200;
+            for (const IRect& r : dirty.region(id).rects())
+                ch->fillRect(IRect::intersected(r, ch->rect()), &v);
+        }
+    }
+    bool IsEqual(const Adjustment& other) const override { return dynamic_cast<const FillAdjustment*>(&other); }
+};
+
+} // namespace
+
+// An adjustment that writes alpha composites over the backdrop's own alpha:
+// an opaque 200 at half opacity over grey 100 at alpha 128 gives
+// alpha 0.5 + 0.5 x 128/255 and colour (0.5 x 200 + 0.5 x 128/255 x 100) / that.
+TEST(AdjustNode, AnAdjustmentWritingAlphaCompositesOverTheBackdropAlpha)
+{
+    for (float opacity : {1.0f, 0.5f}) {
+        Layer::ptr_t below(adjustBackdrop(128));
+        auto* l = new AdjustLayer;
+        l->SetId(1);
+        l->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetOpacity(opacity);
+        l->SetCombiner(c);
+        l->SetAdjustment(Adjustment::ptr_t(new FillAdjustment));
+        Layer::ptr_t adjust(l);
+        AdjustScene s(below.data(), adjust.data());
+        s.g.render(0);
+        const double ab = 128.0 / 255.0;
+        const double ao = opacity + (1.0 - opacity) * ab;
+        const double colour = (opacity * 200.0 + (1.0 - opacity) * ab * 100.0) / ao;
+        EXPECT_NEAR(s.at(13, 10, 10), ao * 255.0, 1) << opacity;
+        EXPECT_NEAR(s.at(2, 10, 10), colour, 1) << opacity;
+        EXPECT_EQ(s.at(13, 100, 100), 0) << opacity << ": nothing below there";
+    }
+}

@@ -205,6 +205,29 @@ TEST(ClippingNode, BaseOpacityReachesItsEffectsAndTheClippedLayers)
     }
 }
 
+TEST(ClippingNode, HiddenEffectsOfTheBaseStayHidden)
+{
+    // Grey 100 below, an opaque blue base at the left with a black shadow
+    // over the whole document, red clipped to it: with the base's effects
+    // hidden the grey beside the base shows, red over it.
+    for (bool hidden : {false, true}) {
+        Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+        Layer::ptr_t base = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+        PaintedEffect::Look shadow;
+        shadow.area = {0, 0, 128, 96};
+        base.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+        base.data()->SetEffectsDisabled(hidden);
+        Layer::ptr_t over = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+        over.data()->SetFlags(over->GetFlags() | Layer::Clipped);
+        const PixelPlane out = rendered(documentOf(kDoc, {over, base, grey}));
+        const Pixel inside = pixelAt(out, 10, 10), beside = pixelAt(out, 100, 10);
+        EXPECT_EQ(inside.r, 255) << hidden;
+        EXPECT_EQ(inside.b, 0) << hidden;
+        EXPECT_EQ(beside.r, hidden ? 100 : 0) << hidden;
+        EXPECT_EQ(beside.a, 255) << hidden;
+    }
+}
+
 TEST(GroupNode, GroupOpacityReachesItsEffects)
 {
     // Grey 100 below; a group holding an opaque blue layer at the left, the
