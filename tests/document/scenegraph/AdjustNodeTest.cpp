@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -427,25 +428,32 @@ public:
 // An adjustment that writes alpha composites over the backdrop's own alpha:
 // an opaque 200 at half opacity over grey 100 at alpha 128 gives
 // alpha 0.5 + 0.5 x 128/255 and colour (0.5 x 200 + 0.5 x 128/255 x 100) / that.
+// Levels made for an adjustment that left alpha alone (with the Extra
+// channel) serve one writing alpha alike.
 TEST(AdjustNode, AnAdjustmentWritingAlphaCompositesOverTheBackdropAlpha)
 {
-    for (float opacity : {1.0f, 0.5f}) {
-        Layer::ptr_t below(adjustBackdrop(128));
-        auto* l = new AdjustLayer;
-        l->SetId(1);
-        l->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
-        LayerCombiner::ptr_t c(new LayerCombiner);
-        c.data()->SetOpacity(opacity);
-        l->SetCombiner(c);
-        l->SetAdjustment(Adjustment::ptr_t(new FillAdjustment));
-        Layer::ptr_t adjust(l);
-        AdjustScene s(below.data(), adjust.data());
-        s.g.render(0);
-        const double ab = 128.0 / 255.0;
-        const double ao = opacity + (1.0 - opacity) * ab;
-        const double colour = (opacity * 200.0 + (1.0 - opacity) * ab * 100.0) / ao;
-        EXPECT_NEAR(s.at(13, 10, 10), ao * 255.0, 1) << opacity;
-        EXPECT_NEAR(s.at(2, 10, 10), colour, 1) << opacity;
-        EXPECT_EQ(s.at(13, 100, 100), 0) << opacity << ": nothing below there";
-    }
+    for (bool replacing : {false, true})
+        for (float opacity : {1.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(replacing ? "replacing an inversion" : "fresh") + " at " +
+                         std::to_string(opacity));
+            Layer::ptr_t below(adjustBackdrop(128));
+            Layer::ptr_t adjust(adjustLayer(new InvertAdjustment, opacity));
+            auto* l = static_cast<AdjustLayer*>(adjust.data());
+            if (!replacing)
+                l->SetAdjustment(Adjustment::ptr_t(new FillAdjustment));
+            AdjustScene s(below.data(), adjust.data());
+            s.g.render(0);
+            if (replacing) {
+                l->SetAdjustment(Adjustment::ptr_t(new FillAdjustment));
+                s.g.nodes.front().data()->AddDirtyRect(ChannelSet(kRgba), {0, 0, 64, 64});
+                s.g.prepare();
+                s.g.render(0);
+            }
+            const double ab = 128.0 / 255.0;
+            const double ao = opacity + (1.0 - opacity) * ab;
+            const double colour = (opacity * 200.0 + (1.0 - opacity) * ab * 100.0) / ao;
+            EXPECT_NEAR(s.at(13, 10, 10), ao * 255.0, 1);
+            EXPECT_NEAR(s.at(2, 10, 10), colour, 1);
+            EXPECT_EQ(s.at(13, 100, 100), 0) << "nothing below there";
+        }
 }

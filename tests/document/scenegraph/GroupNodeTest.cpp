@@ -205,26 +205,31 @@ TEST(ClippingNode, BaseOpacityReachesItsEffectsAndTheClippedLayers)
     }
 }
 
-TEST(ClippingNode, HiddenEffectsOfTheBaseStayHidden)
+TEST(ClippingNode, EffectsHiddenOnTheBaseGoFromTheClippedResult)
 {
     // Grey 100 below, an opaque blue base at the left with a black shadow
-    // over the whole document, red clipped to it: with the base's effects
-    // hidden the grey beside the base shows, red over it.
-    for (bool hidden : {false, true}) {
-        Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
-        Layer::ptr_t base = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
-        PaintedEffect::Look shadow;
-        shadow.area = {0, 0, 128, 96};
-        base.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
-        base.data()->SetEffectsDisabled(hidden);
-        Layer::ptr_t over = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
-        over.data()->SetFlags(over->GetFlags() | Layer::Clipped);
-        const PixelPlane out = rendered(documentOf(kDoc, {over, base, grey}));
-        const Pixel inside = pixelAt(out, 10, 10), beside = pixelAt(out, 100, 10);
-        EXPECT_EQ(inside.r, 255) << hidden;
-        EXPECT_EQ(inside.b, 0) << hidden;
-        EXPECT_EQ(beside.r, hidden ? 100 : 0) << hidden;
-        EXPECT_EQ(beside.a, 255) << hidden;
+    // over the whole document, red clipped to it: once the base's effects
+    // are hidden, the grey beside the base shows again, red over it.
+    Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+    Layer::ptr_t base = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+    PaintedEffect::Look shadow;
+    shadow.area = {0, 0, 128, 96};
+    base.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+    Layer::ptr_t over = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+    over.data()->SetFlags(over->GetFlags() | Layer::Clipped);
+    Layer::ptr_t hidden(base->Clone());
+    hidden.data()->SetEffectsDisabled(true);
+    Document::Detail::cSceneGraph g(0, false);
+    for (const Layer::ptr_t& b : {base, hidden}) {
+        const bool effects = b == base;
+        showDocument(g, documentOf(kDoc, {over, b, grey}));
+        g.Validate(Document::Detail::SGValidateFullSync);
+        ASSERT_TRUE(g.GetCompositePlane());
+        const Pixel inside = pixelAt(*g.GetCompositePlane(), 10, 10), beside = pixelAt(*g.GetCompositePlane(), 100, 10);
+        EXPECT_EQ(inside.r, 255) << effects;
+        EXPECT_EQ(inside.b, 0) << effects;
+        EXPECT_EQ(beside.r, effects ? 0 : 100) << effects;
+        EXPECT_EQ(beside.a, 255) << effects;
     }
 }
 
