@@ -408,8 +408,8 @@ public:
     void Reset() override {}
     int GetType() const override { return TypeInvert; }
     bool AffectsAlpha() const override { return true; }
-    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty, DataStorage::ProgressData*,
-               Buffers*) const override
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty,
+               DataStorage::ProgressData*, Buffers*) const override
     {
         for (int id : {2, 3, 4, 13}) {
             DataChannel* ch = destination.getWritableChannel(id);
@@ -420,7 +420,10 @@ public:
                 ch->fillRect(IRect::intersected(r, ch->rect()), &v);
         }
     }
-    bool IsEqual(const Adjustment& other) const override { return dynamic_cast<const FillAdjustment*>(&other); }
+    bool IsEqual(const Adjustment& other) const override
+    {
+        return dynamic_cast<const FillAdjustment*>(&other);
+    }
 };
 
 } // namespace

@@ -225,7 +225,8 @@ TEST(ClippingNode, EffectsHiddenOnTheBaseGoFromTheClippedResult)
         showDocument(g, documentOf(kDoc, {over, b, grey}));
         g.Validate(Document::Detail::SGValidateFullSync);
         ASSERT_TRUE(g.GetCompositePlane());
-        const Pixel inside = pixelAt(*g.GetCompositePlane(), 10, 10), beside = pixelAt(*g.GetCompositePlane(), 100, 10);
+        const Pixel inside = pixelAt(*g.GetCompositePlane(), 10, 10),
+                    beside = pixelAt(*g.GetCompositePlane(), 100, 10);
         EXPECT_EQ(inside.r, 255) << effects;
         EXPECT_EQ(inside.b, 0) << effects;
         EXPECT_EQ(beside.r, effects ? 0 : 100) << effects;
@@ -261,7 +262,8 @@ TEST(GroupNode, DissolveGroupAtPartOpacityShowsNoMixedPixels)
     // An opaque blue layer in a Dissolve group at opacity 0.5 over grey 100:
     // a pixel shows the blue or the grey whole, never a mix of the two.
     Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
-    Layer::ptr_t group = groupOf(9, LayerCombiner::kDissolve, {solidLayer(2, {0, 0, 128, 96}, 0, 0, 255, 255)});
+    Layer::ptr_t group =
+        groupOf(9, LayerCombiner::kDissolve, {solidLayer(2, {0, 0, 128, 96}, 0, 0, 255, 255)});
     setOpacity(*group.data(), 0.5f);
     const PixelPlane out = rendered(documentOf(kDoc, {group, grey}));
     ASSERT_EQ(out.size(), kDoc);
