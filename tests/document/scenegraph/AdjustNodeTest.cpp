@@ -460,3 +460,105 @@ TEST(AdjustNode, AnAdjustmentWritingAlphaCompositesOverTheBackdropAlpha)
             EXPECT_EQ(s.at(13, 100, 100), 0) << "nothing below there";
         }
 }
+
+namespace {
+
+// Inverts one channel in a working format of the given channels and profile.
+class WorkingInvertAdjustment : public Adjustment {
+public:
+    WorkingInvertAdjustment(std::uint32_t channels, int id, DataStorage::ProfileRef profile)
+        : channels_(channels), id_(id), profile_(std::move(profile))
+    {
+    }
+    WorkingInvertAdjustment* Clone() const override { return new WorkingInvertAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
+    void GetWorkingFormat(DataStorage::ChannelSet& channels, int&, DataStorage::ProfileRef& profile) const override
+    {
+        channels = DataStorage::ChannelSet(channels_);
+        profile = profile_;
+    }
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty,
+               DataStorage::ProgressData*, Buffers*) const override
+    {
+        DataChannel* ch = destination.getWritableChannel(id_);
+        if (!ch)
+            return;
+        for (const IRect& r0 : dirty.region(id_).rects()) {
+            const IRect r = IRect::intersected(r0, ch->rect());
+            if (r.isEmpty())
+                continue;
+            std::vector<std::uint8_t> v(std::size_t(r.width() * r.height()));
+            DataStorage::getData(*ch, r, v.data(), unsigned(r.width()));
+            for (std::uint8_t& x : v)
+                x = std::uint8_t(255 - x);
+            DataStorage::setData(*ch, r, v.data(), unsigned(r.width()));
+        }
+    }
+    bool IsEqual(const Adjustment& other) const override
+    {
+        const auto* o = dynamic_cast<const WorkingInvertAdjustment*>(&other);
+        return o && o->profile_ == profile_ && o->channels_ == channels_ && o->id_ == id_;
+    }
+
+private:
+    std::uint32_t channels_;
+    int id_;
+    DataStorage::ProfileRef profile_;
+};
+
+} // namespace
+
+// A working format that changes only its profile, the working planes kept,
+// converts through the new profile: as a graph made afresh with it. Grey
+// inverted at gamma 2.2 and at gamma 1.8 differ widely.
+TEST(AdjustNode, AWorkingProfileChangedAloneIsTakenUp)
+{
+    DataStorage::registerColorServices();
+    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    auto profileOf = [&](const char* name) {
+        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
+    };
+    const DataStorage::ProfileRef srgb = profileOf("*sRGB");
+    const ISize size{130, 70};
+    const PlanePtr below = planeFrom(
+        size, [](int ch, int x, int y) { return std::uint8_t(ch == 13 ? 255 : (x * 5 + y * 3 + ch * 37) % 256); });
+    below.data()->setProfile(srgb);
+    auto docWith = [&](const char* gray) {
+        DocumentData::ptr_t doc(new DocumentData);
+        doc.data()->SetChannels(DataStorage::ChannelSet(kRgba));
+        doc.data()->SetElementType(DataStorage::kTypeUInt8);
+        doc.data()->SetSize(size.width, size.height);
+        doc.data()->SetProfile(srgb);
+        auto* adjust = new AdjustLayer;
+        adjust->SetId(1);
+        adjust->SetBlendChannels(DataStorage::ChannelSet(kRgba));
+        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        adjust->SetAdjustment(Adjustment::ptr_t(new WorkingInvertAdjustment(0x2002, 1, profileOf(gray))));
+        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+        root->ChildrenForEdit().push_back(Layer::ptr_t(adjust));
+        root->ChildrenForEdit().push_back(Layer::ptr_t(newRaster(2, below, 0, 0)));
+        return doc;
+    };
+    // The graphs read the documents as they render: kept alive meanwhile.
+    const DocumentData::ptr_t first = docWith("*Gray_2.2"), second = docWith("*Gray_1.8");
+    Document::Detail::cSceneGraph fresh(0, false), changed(0, false);
+    showDocument(fresh, second);
+    fresh.Validate(Document::Detail::SGValidateFullSync);
+    showDocument(changed, first);
+    changed.Validate(Document::Detail::SGValidateFullSync);
+    const PlanePixels before(changed.Composite().level(0).plane);
+    showDocument(changed, second);
+    changed.Validate(Document::Detail::SGValidateFullSync);
+    const PlanePixels want(fresh.Composite().level(0).plane), got(changed.Composite().level(0).plane);
+    int wrong = 0, differed = 0;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            wrong += got.at(x, y).r != want.at(x, y).r;
+            differed += std::abs(before.at(x, y).r - want.at(x, y).r) > 8;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(differed, size.width * size.height / 2) << "the two profiles give alike results";
+}
