@@ -473,7 +473,8 @@ public:
     WorkingInvertAdjustment* Clone() const override { return new WorkingInvertAdjustment(*this); }
     void Reset() override {}
     int GetType() const override { return TypeInvert; }
-    void GetWorkingFormat(DataStorage::ChannelSet& channels, int&, DataStorage::ProfileRef& profile) const override
+    void GetWorkingFormat(DataStorage::ChannelSet& channels, int&,
+                          DataStorage::ProfileRef& profile) const override
     {
         channels = DataStorage::ChannelSet(channels_);
         profile = profile_;
@@ -523,8 +524,9 @@ TEST(AdjustNode, AWorkingProfileChangedAloneIsTakenUp)
     };
     const DataStorage::ProfileRef srgb = profileOf("*sRGB");
     const ISize size{130, 70};
-    const PlanePtr below = planeFrom(
-        size, [](int ch, int x, int y) { return std::uint8_t(ch == 13 ? 255 : (x * 5 + y * 3 + ch * 37) % 256); });
+    const PlanePtr below = planeFrom(size, [](int ch, int x, int y) {
+        return std::uint8_t(ch == 13 ? 255 : (x * 5 + y * 3 + ch * 37) % 256);
+    });
     below.data()->setProfile(srgb);
     auto docWith = [&](const char* gray) {
         DocumentData::ptr_t doc(new DocumentData);
