@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -396,4 +397,170 @@ TEST(AdjustNode, WorkingFormatOfOtherChannelsOverCmykAndLab)
         EXPECT_EQ(wrong, 0);
         EXPECT_LT(naive, size.width * size.height * n / 2) << "inverted in the document's own channels";
     }
+}
+
+namespace {
+
+// Paints a flat opaque colour, alpha included, as a fill layer does.
+class FillAdjustment : public Adjustment {
+public:
+    FillAdjustment* Clone() const override { return new FillAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
+    bool AffectsAlpha() const override { return true; }
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty,
+               DataStorage::ProgressData*, Buffers*) const override
+    {
+        for (int id : {2, 3, 4, 13}) {
+            DataChannel* ch = destination.getWritableChannel(id);
+            if (!ch || !dirty.channels().contains(id))
+                continue;
+            const std::uint8_t v = id == 13 ? 255 : 200;
+            for (const IRect& r : dirty.region(id).rects())
+                ch->fillRect(IRect::intersected(r, ch->rect()), &v);
+        }
+    }
+    bool IsEqual(const Adjustment& other) const override
+    {
+        return dynamic_cast<const FillAdjustment*>(&other);
+    }
+};
+
+} // namespace
+
+// An adjustment that writes alpha composites over the backdrop's own alpha:
+// an opaque 200 at half opacity over grey 100 at alpha 128 gives
+// alpha 0.5 + 0.5 x 128/255 and colour (0.5 x 200 + 0.5 x 128/255 x 100) / that.
+// Levels made for an adjustment that left alpha alone (with the Extra
+// channel) serve one writing alpha alike.
+TEST(AdjustNode, AnAdjustmentWritingAlphaCompositesOverTheBackdropAlpha)
+{
+    for (bool replacing : {false, true})
+        for (float opacity : {1.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(replacing ? "replacing an inversion" : "fresh") + " at " +
+                         std::to_string(opacity));
+            Layer::ptr_t below(adjustBackdrop(128));
+            Layer::ptr_t adjust(adjustLayer(new InvertAdjustment, opacity));
+            auto* l = static_cast<AdjustLayer*>(adjust.data());
+            if (!replacing)
+                l->SetAdjustment(Adjustment::ptr_t(new FillAdjustment));
+            AdjustScene s(below.data(), adjust.data());
+            s.g.render(0);
+            if (replacing) {
+                l->SetAdjustment(Adjustment::ptr_t(new FillAdjustment));
+                s.g.nodes.front().data()->AddDirtyRect(ChannelSet(kRgba), {0, 0, 64, 64});
+                s.g.prepare();
+                s.g.render(0);
+            }
+            const double ab = 128.0 / 255.0;
+            const double ao = opacity + (1.0 - opacity) * ab;
+            const double colour = (opacity * 200.0 + (1.0 - opacity) * ab * 100.0) / ao;
+            EXPECT_NEAR(s.at(13, 10, 10), ao * 255.0, 1);
+            EXPECT_NEAR(s.at(2, 10, 10), colour, 1);
+            EXPECT_EQ(s.at(13, 100, 100), 0) << "nothing below there";
+        }
+}
+
+namespace {
+
+// Inverts one channel in a working format of the given channels and profile.
+class WorkingInvertAdjustment : public Adjustment {
+public:
+    WorkingInvertAdjustment(std::uint32_t channels, int id, DataStorage::ProfileRef profile)
+        : channels_(channels), id_(id), profile_(std::move(profile))
+    {
+    }
+    WorkingInvertAdjustment* Clone() const override { return new WorkingInvertAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
+    void GetWorkingFormat(DataStorage::ChannelSet& channels, int&,
+                          DataStorage::ProfileRef& profile) const override
+    {
+        channels = DataStorage::ChannelSet(channels_);
+        profile = profile_;
+    }
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty,
+               DataStorage::ProgressData*, Buffers*) const override
+    {
+        DataChannel* ch = destination.getWritableChannel(id_);
+        if (!ch)
+            return;
+        for (const IRect& r0 : dirty.region(id_).rects()) {
+            const IRect r = IRect::intersected(r0, ch->rect());
+            if (r.isEmpty())
+                continue;
+            std::vector<std::uint8_t> v(std::size_t(r.width() * r.height()));
+            DataStorage::getData(*ch, r, v.data(), unsigned(r.width()));
+            for (std::uint8_t& x : v)
+                x = std::uint8_t(255 - x);
+            DataStorage::setData(*ch, r, v.data(), unsigned(r.width()));
+        }
+    }
+    bool IsEqual(const Adjustment& other) const override
+    {
+        const auto* o = dynamic_cast<const WorkingInvertAdjustment*>(&other);
+        return o && o->profile_ == profile_ && o->channels_ == channels_ && o->id_ == id_;
+    }
+
+private:
+    std::uint32_t channels_;
+    int id_;
+    DataStorage::ProfileRef profile_;
+};
+
+} // namespace
+
+// A working format that changes only its profile, the working planes kept,
+// converts through the new profile: as a graph made afresh with it. Grey
+// inverted at gamma 2.2 and at gamma 1.8 differ widely.
+TEST(AdjustNode, AWorkingProfileChangedAloneIsTakenUp)
+{
+    DataStorage::registerColorServices();
+    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    auto profileOf = [&](const char* name) {
+        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
+    };
+    const DataStorage::ProfileRef srgb = profileOf("*sRGB");
+    const ISize size{130, 70};
+    const PlanePtr below = planeFrom(size, [](int ch, int x, int y) {
+        return std::uint8_t(ch == 13 ? 255 : (x * 5 + y * 3 + ch * 37) % 256);
+    });
+    below.data()->setProfile(srgb);
+    auto docWith = [&](const char* gray) {
+        DocumentData::ptr_t doc(new DocumentData);
+        doc.data()->SetChannels(DataStorage::ChannelSet(kRgba));
+        doc.data()->SetElementType(DataStorage::kTypeUInt8);
+        doc.data()->SetSize(size.width, size.height);
+        doc.data()->SetProfile(srgb);
+        auto* adjust = new AdjustLayer;
+        adjust->SetId(1);
+        adjust->SetBlendChannels(DataStorage::ChannelSet(kRgba));
+        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        adjust->SetAdjustment(Adjustment::ptr_t(new WorkingInvertAdjustment(0x2002, 1, profileOf(gray))));
+        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+        root->ChildrenForEdit().push_back(Layer::ptr_t(adjust));
+        root->ChildrenForEdit().push_back(Layer::ptr_t(newRaster(2, below, 0, 0)));
+        return doc;
+    };
+    // The graphs read the documents as they render: kept alive meanwhile.
+    const DocumentData::ptr_t first = docWith("*Gray_2.2"), second = docWith("*Gray_1.8");
+    Document::Detail::cSceneGraph fresh(0, false), changed(0, false);
+    showDocument(fresh, second);
+    fresh.Validate(Document::Detail::SGValidateFullSync);
+    showDocument(changed, first);
+    changed.Validate(Document::Detail::SGValidateFullSync);
+    const PlanePixels before(changed.Composite().level(0).plane);
+    showDocument(changed, second);
+    changed.Validate(Document::Detail::SGValidateFullSync);
+    const PlanePixels want(fresh.Composite().level(0).plane), got(changed.Composite().level(0).plane);
+    int wrong = 0, differed = 0;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            wrong += got.at(x, y).r != want.at(x, y).r;
+            differed += std::abs(before.at(x, y).r - want.at(x, y).r) > 8;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(differed, size.width * size.height / 2) << "the two profiles give alike results";
 }

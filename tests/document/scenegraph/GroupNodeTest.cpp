@@ -205,6 +205,35 @@ TEST(ClippingNode, BaseOpacityReachesItsEffectsAndTheClippedLayers)
     }
 }
 
+TEST(ClippingNode, EffectsHiddenOnTheBaseGoFromTheClippedResult)
+{
+    // Grey 100 below, an opaque blue base at the left with a black shadow
+    // over the whole document, red clipped to it: once the base's effects
+    // are hidden, the grey beside the base shows again, red over it.
+    Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+    Layer::ptr_t base = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+    PaintedEffect::Look shadow;
+    shadow.area = {0, 0, 128, 96};
+    base.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+    Layer::ptr_t over = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+    over.data()->SetFlags(over->GetFlags() | Layer::Clipped);
+    Layer::ptr_t hidden(base->Clone());
+    hidden.data()->SetEffectsDisabled(true);
+    Document::Detail::cSceneGraph g(0, false);
+    for (const Layer::ptr_t& b : {base, hidden}) {
+        const bool effects = b == base;
+        showDocument(g, documentOf(kDoc, {over, b, grey}));
+        g.Validate(Document::Detail::SGValidateFullSync);
+        ASSERT_TRUE(g.GetCompositePlane());
+        const Pixel inside = pixelAt(*g.GetCompositePlane(), 10, 10),
+                    beside = pixelAt(*g.GetCompositePlane(), 100, 10);
+        EXPECT_EQ(inside.r, 255) << effects;
+        EXPECT_EQ(inside.b, 0) << effects;
+        EXPECT_EQ(beside.r, effects ? 0 : 100) << effects;
+        EXPECT_EQ(beside.a, 255) << effects;
+    }
+}
+
 TEST(GroupNode, GroupOpacityReachesItsEffects)
 {
     // Grey 100 below; a group holding an opaque blue layer at the left, the
@@ -225,6 +254,27 @@ TEST(GroupNode, GroupOpacityReachesItsEffects)
             EXPECT_NEAR(beside.r, 100 * (1 - t), 1) << mode << " " << t;
             EXPECT_EQ(inside.a, 255) << mode << " " << t;
             EXPECT_EQ(beside.a, 255) << mode << " " << t;
+        }
+}
+
+TEST(GroupNode, DissolveGroupAtPartOpacityShowsNoMixedPixels)
+{
+    // An opaque blue layer in a Dissolve group at opacity 0.5 over grey 100:
+    // a pixel shows the blue or the grey whole, never a mix of the two.
+    Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+    Layer::ptr_t group =
+        groupOf(9, LayerCombiner::kDissolve, {solidLayer(2, {0, 0, 128, 96}, 0, 0, 255, 255)});
+    setOpacity(*group.data(), 0.5f);
+    const PixelPlane out = rendered(documentOf(kDoc, {group, grey}));
+    ASSERT_EQ(out.size(), kDoc);
+    const PlanePixels px(out);
+    for (int y = 0; y < kDoc.height; ++y)
+        for (int x = 0; x < kDoc.width; ++x) {
+            const Pixel p = px.at(x, y);
+            const bool blue = p.r == 0 && p.g == 0 && p.b == 255;
+            ASSERT_TRUE(blue || (p.r == 100 && p.g == 100 && p.b == 100))
+                << x << "," << y << ": " << p.r << " " << p.g << " " << p.b;
+            ASSERT_EQ(p.a, 255) << x << "," << y;
         }
 }
 

@@ -1,5 +1,6 @@
 // Cache refresh and change collection: shrinking bounds, tile snapping
 // and sharing, and the mask rectangle rules.
+#include "EffectDoubles.h"
 #include "NodeHarness.h"
 
 #include "document/scenegraph/ChangeRecord.h"
@@ -131,6 +132,23 @@ TEST(NodeChanges, EffectsHiddenSwitchRendersTheOutputAnew)
     EXPECT_EQ(dirty.channels(), n->OutputChannels());
     EXPECT_EQ(dirty.region(13).boundingRect(), n->levelRect());
     EXPECT_EQ(n->levels.level(0).dirty.region(2).boundingRect(), n->levelRect());
+}
+
+TEST(NodeChanges, AnEffectSwitchedOffRendersTheOutputAnew)
+{
+    Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
+    PaintedEffect::Look shadow;
+    shadow.area = {0, 0, 256, 256};
+    auto* e = new PaintedEffect(shadow);
+    layer.data()->AddEffect(LayerEffect::ptr_t(e), -1);
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.addPrepared(layer.data());
+    g.render(0);
+    n->levels.clearDirty();
+    e->disabled = true;
+    const ChannelRegion dirty = g.prepare();
+    EXPECT_EQ(dirty.channels(), n->OutputChannels());
+    EXPECT_EQ(dirty.region(13).boundingRect(), n->levelRect());
 }
 
 namespace {

@@ -313,16 +313,28 @@ TEST(ResampleFilters, ChannelBorderFadesTowardTheFill)
     DataChannel src({32, 32}, kTypeUInt8);
     const std::uint8_t v = 100;
     src.fillRect(src.rect(), &v);
-    for (bool cubic : {false, true}) {
-        SCOPED_TRACE(cubic ? "bicubic" : "bilinear");
-        DataChannel dst({32, 32}, kTypeUInt8);
-        const Matrix3x3 m = Matrix3x3::translation(-0.3, 0);
-        ASSERT_TRUE(cubic ? resampleChannelBicubic<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 200,
-                                                                 true)
-                          : resampleChannelBilinear<std::uint8_t>(src, dst, src.rect(), dst.rect(), m, nullptr, 200));
-        // 0.3 of the fill 200 and 0.7 of 100.
-        EXPECT_NEAR(readChannel<std::uint8_t>(dst, {0, 10, 1, 11})[0], 130, cubic ? 1 : 0);
-    }
+    // Moved by 0.3 toward each edge in turn: the pixel at that edge hangs
+    // 0.3 out of the source.
+    const struct {
+        const char* edge;
+        double dx, dy;
+        int x, y;
+    } edges[] = {{"left", -0.3, 0, 0, 10},
+                 {"right", 0.3, 0, 31, 10},
+                 {"top", 0, -0.3, 10, 0},
+                 {"bottom", 0, 0.3, 10, 31}};
+    for (const auto& e : edges)
+        for (bool cubic : {false, true}) {
+            SCOPED_TRACE(std::string(e.edge) + (cubic ? " bicubic" : " bilinear"));
+            DataChannel dst({32, 32}, kTypeUInt8);
+            const Matrix3x3 m = Matrix3x3::translation(e.dx, e.dy);
+            ASSERT_TRUE(cubic ? resampleChannelBicubic<std::uint8_t>(src, dst, src.rect(), dst.rect(), m,
+                                                                     nullptr, 200, true)
+                              : resampleChannelBilinear<std::uint8_t>(src, dst, src.rect(), dst.rect(), m,
+                                                                      nullptr, 200));
+            // 0.3 of the fill 200 and 0.7 of 100.
+            EXPECT_NEAR(readChannel<std::uint8_t>(dst, {e.x, e.y, e.x + 1, e.y + 1})[0], 130, cubic ? 1 : 0);
+        }
 }
 
 // A uniform source seen partly from outside: what lies beyond it keeps the
