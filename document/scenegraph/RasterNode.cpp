@@ -85,9 +85,11 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
             if (DataChannel* na = n.getWritableChannel(kChAlpha)) {
                 ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(na->type(), na->type(), 0);
                 if (op) {
-                    // Every operation starts at full strength; the layer's
-                    // opacity is applied by the composite.
-                    op->setOpacity(1.0f);
+                    // The pattern's density is the composite's coefficient:
+                    // the Dissolve combine copies colour wherever the mask
+                    // is set, so over an opaque backdrop the opacity shows
+                    // only through the share of pixels kept.
+                    op->setOpacity(combiner->fillOpacity * o);
                     DstArg dst;
                     dst.channel = na;
                     dst.region = a13;

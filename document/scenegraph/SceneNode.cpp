@@ -348,6 +348,11 @@ int cBaseNodeSG::CompareLayers(cBaseNodeSG* previous, bool masksOnly)
                 kind = kFull;
             else if ((oc->mode == LayerCombiner::kDissolve) != (nc->mode == LayerCombiner::kDissolve))
                 kind = kRederive;
+            // A dissolved alpha is drawn at the layer's opacities: new ones
+            // need a new pattern.
+            else if (nc->mode == LayerCombiner::kDissolve &&
+                     (oc->opacity != nc->opacity || oc->fillOpacity != nc->fillOpacity))
+                kind = kRederive;
         }
         AddChanges(out, kind);
     } else if (of != nf && !(of && nf && *of == *nf)) {

@@ -724,3 +724,53 @@ TEST(GroupNode, PassThroughOpacityHoldsInEveryDepth)
         }
     }
 }
+
+// A Dissolve layer at part opacity over an opaque grey shows its colour whole
+// on about that share of the pixels and the grey whole on the rest; a new
+// opacity on the same graph draws the pattern anew, as a fresh graph does.
+TEST(RasterNodeDissolve, OpacityIsTheShareOfPixelsShown)
+{
+    auto documentAt = [](float opacity, float fill) {
+        Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+        Layer::ptr_t blue = solidLayer(2, {0, 0, 128, 96}, 0, 0, 255, 255);
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetMode(LayerCombiner::kDissolve);
+        blue.data()->SetCombiner(c);
+        setOpacity(*blue.data(), opacity, fill);
+        return documentOf(kDoc, {blue, grey});
+    };
+    auto blueShare = [](const PixelPlane& out) {
+        const PlanePixels px(out);
+        int blue = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const Pixel p = px.at(x, y);
+                const bool isBlue = p.r == 0 && p.g == 0 && p.b == 255;
+                EXPECT_TRUE(isBlue || (p.r == 100 && p.g == 100 && p.b == 100)) << x << "," << y;
+                EXPECT_EQ(p.a, 255);
+                blue += isBlue;
+            }
+        return double(blue) / (out.width() * out.height());
+    };
+    const struct {
+        float opacity, fill;
+        double share;
+    } cases[] = {
+        {1.0f, 1.0f, 1.0}, {0.5f, 1.0f, 0.5}, {0.25f, 1.0f, 0.25}, {1.0f, 0.5f, 0.5}, {0.0f, 1.0f, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(blueShare(rendered(documentAt(c.opacity, c.fill))), c.share, 0.05)
+            << c.opacity << " " << c.fill;
+
+    // The same layers, the top one given a new opacity as the panel does.
+    const DocumentData::ptr_t before = documentAt(0.5f, 1.0f);
+    const auto& layers = static_cast<const LayerGroup*>(before->Root().data())->Children();
+    Layer::ptr_t thinner(layers[0]->Clone());
+    setOpacity(*thinner.data(), 0.25f);
+    Document::Detail::cSceneGraph g(0, false);
+    showDocument(g, before);
+    g.Validate(Document::Detail::SGValidateFullSync);
+    showDocument(g, documentOf(kDoc, {thinner, layers[1]}));
+    g.Validate(Document::Detail::SGValidateFullSync);
+    ASSERT_TRUE(g.GetCompositePlane());
+    EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(documentAt(0.25f, 1.0f))), 0);
+}
