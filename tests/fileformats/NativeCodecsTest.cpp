@@ -235,6 +235,25 @@ TEST(NativeCodecs, LossyUniformTileKeepsOnlyTheMean)
     EXPECT_EQ(back, tile);
 }
 
+// A uniform 16-bit tile stores its mean (quantiser 16 on a DC of 16 times
+// the level) rounded half away from zero: 35607 / 257 - 128 = 10.549 gives
+// 11, 35581 gives 10.447 and 10, 30185 gives -10.549 and -11.
+TEST(NativeCodecs, LossyMeanRoundsHalfAwayFromZero)
+{
+    const std::pair<std::uint16_t, int> cases[] = {{35607, 11}, {35581, 10}, {30185, -11}};
+    for (const auto& [level, mean] : cases) {
+        SCOPED_TRACE(level);
+        Stream s(kByteOrderII);
+        OrvikLossyCodec codec(s.rw.get());
+        const std::vector<std::uint16_t> tile(kTile, level);
+        codec.writeArray(tile.data(), kTile);
+        const QByteArray coefficients = inflated(s.data);
+        ASSERT_EQ(coefficients.size(), kTile);
+        for (int b = 0; b < 16; ++b)
+            EXPECT_EQ(int(std::int8_t(coefficients[storedIndex(b, 0, 0)])), mean) << "block " << b;
+    }
+}
+
 TEST(NativeCodecs, LossyStoresLowFrequenciesOfAllBlocksFirst)
 {
     // One coefficient byte at a time, decoded: only its block changes, and

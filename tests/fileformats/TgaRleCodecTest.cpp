@@ -64,6 +64,13 @@ TEST(TgaRunLengths, PacketsCarryIntoTheNextRequest)
     EXPECT_EQ(got, bytes({7, 7, 8, 9, 5}));
     EXPECT_EQ(in->pos(), 7);
 
+    // Header 0x80 is a run of one pixel, not a raw packet.
+    MemoryStream single(bytes({0x80, 7, 0x00, 5}));
+    Codecs::TgaRleCodec runOfOne(single.get(), 8);
+    QByteArray two(2, 0);
+    EXPECT_EQ(runOfOne.readBytes(two.data(), 2), 2);
+    EXPECT_EQ(two, bytes({7, 5}));
+
     // Reset drops what is left of a packet.
     MemoryStream again(bytes({0x82, 1, 2, 0x00, 3, 4}));
     Codecs::TgaRleCodec wide(again.get(), 16);

@@ -433,6 +433,38 @@ TEST(TiffLoad, MakerNoteCameraOrientationTurnsTheThumbnail)
     }
 }
 
+// The maker note's preview is found by its file offset (the entry's value
+// counts from the maker note): IFD1's own pointer leads outside the file
+// here, so only the preview gives the 32 x 16 picture.
+TEST(TiffLoad, MakerNotePreviewAtItsFileOffset)
+{
+    QByteArray bytes = withJpegThumbnail(1, true);
+    const int jpegAt = bytes.indexOf(QByteArray("\xFF\xD8", 2));
+    ASSERT_GT(jpegAt, 0);
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    TiffFileStruct tiff(&buffer);
+    const ContainerNode::ptr_t root = makeContainerNode();
+    ASSERT_TRUE(tiff.readDirectories(root));
+    const ContainerNode::ptr_t ifd1 = root->findPath(QByteArrayLiteral("TMP/IFD1"));
+    ASSERT_TRUE(ifd1);
+    const DataNode::ptr_t length = ifd1->getData(QByteArrayLiteral("JPEGInterchangeFormatLength"));
+    ASSERT_TRUE(length);
+    const DataNode::ptr_t at = makeDataNode(QByteArrayLiteral("JPEGInterchangeFormat"));
+    at->setValue(8u);
+    at->setAttribute(QByteArrayLiteral("Offset"), jpegAt);
+    const ContainerNode::ptr_t preview = makeContainerNode(QByteArrayLiteral("PreviewImage"));
+    preview->setData(at);
+    preview->setData(length);
+    const ContainerNode::ptr_t maker = makeContainerNode(QByteArrayLiteral("MakerNote"));
+    maker->addChild(preview);
+    root->findPath(QByteArrayLiteral("TMP"))->addChild(maker);
+    PixelPlane plane;
+    ASSERT_TRUE(tiff.loadThumbnailImage(root, plane, 3, 16, nullptr));
+    EXPECT_EQ(plane.width(), 32);
+    EXPECT_EQ(plane.height(), 16);
+}
+
 // An RGB image of w x h with a transparency mask of the same size.
 QByteArray withMask(std::uint32_t w, std::uint32_t h)
 {

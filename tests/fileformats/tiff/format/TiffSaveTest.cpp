@@ -170,6 +170,39 @@ TEST(TiffSave, MetadataFollowsTheExifFlagAndResolution)
     }
 }
 
+// Each describing text is written only with the EXIF flag and only when it
+// is not empty: no empty entries, none without the flag.
+TEST(TiffSave, DescribingTextsNeedTheExifFlagAndAText)
+{
+    using Orvik::Document::MetaData;
+    const PixelPlane plane = patternPlane(kRgb, -1, 8, 4);
+    const ttag_t tags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_DOCUMENTNAME, TIFFTAG_HOSTCOMPUTER, TIFFTAG_MAKE,
+                           TIFFTAG_MODEL,           TIFFTAG_ARTIST,       TIFFTAG_COPYRIGHT};
+    for (bool exif : {false, true})
+        for (bool blank : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "EXIF " << exif << ", empty texts " << blank);
+            const QString text = blank ? QString() : QStringLiteral("Text");
+            MetaData::ptr_t meta(new MetaData);
+            auto* std = meta.detach()->SectionForEdit("/STD").detach();
+            for (const char* name : {"Make", "Model", "Author", "Copyright"})
+                std->SetValue(name, text);
+            auto* ifd0 = meta.detach()->SectionForEdit("/TMP/IFD0").detach();
+            for (const char* name : {"ImageDescription", "DocumentName", "HostComputer"})
+                ifd0->SetValue(name, text);
+            SaveSetup s;
+            s.metadata = meta;
+            s.features = FeatureAlpha | FeatureProfile | (exif ? FeatureExif : 0u);
+            const Saved saved = saveTiff(plane, s);
+            ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+            LibTiff lib(saved.bytes);
+            ASSERT_TRUE(lib.tif);
+            for (ttag_t tag : tags) {
+                char* value = nullptr;
+                EXPECT_EQ(TIFFGetField(lib.tif, tag, &value) == 1, exif && !blank) << "tag " << tag;
+            }
+        }
+}
+
 // Alpha the save leaves out is left out of the preview as well.
 TEST(TiffSave, PreviewDropsTheAlphaTheImageDrops)
 {
