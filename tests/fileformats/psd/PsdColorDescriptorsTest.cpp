@@ -170,6 +170,15 @@ TEST(PsdColorDescriptors, GradientStopsMergeAndDefaults)
     for (const auto& s : g.stops)
         EXPECT_TRUE(s.position >= 0.0f && s.position <= 1.0f);
 
+    // List entries without their stop object are passed over.
+    const ContainerNode::ptr_t bare = gradientObject(4096, {0, 4096}, {0, 4096});
+    bare->findPath("Grad/Grdn/Trns")->setChild(makeContainerNode("2"));
+    bare->findPath("Grad/Grdn/Clrs")->setChild(makeContainerNode("2"));
+    readGradientDescriptor(g, *bare);
+    ASSERT_EQ(g.stops.size(), 2u);
+    EXPECT_EQ(g.stops[1].opacity, 50);
+    EXPECT_NEAR(g.stops[1].color.values[0], 4096 / 16.0 / 255.0, 1e-6);
+
     readGradientDescriptor(g, *item("null", {}));
     EXPECT_TRUE(g.stops.empty());
 }
@@ -194,6 +203,11 @@ TEST(PsdColorDescriptors, ContoursLimitsAndFlags)
     EXPECT_EQ(c.Points, before);
     readContourDescriptor(*contourItem(1, 0), c);
     EXPECT_EQ(c.Points, before);
+    // Two points are the least a curve has.
+    readContourDescriptor(*contourItem(2, 0), c);
+    ASSERT_EQ(c.Points.size(), 2u);
+    EXPECT_EQ(c.Points[1].first, 1.0f);
+    EXPECT_EQ(c.Points[1].second, 10.0f / 255.0f);
     readContourDescriptor(*contourItem(3, 1e300), c);
     ASSERT_EQ(c.Points.size(), 3u);
     EXPECT_EQ(c.Name, "Custom");
