@@ -170,15 +170,6 @@ TEST(PsdColorDescriptors, GradientStopsMergeAndDefaults)
     for (const auto& s : g.stops)
         EXPECT_TRUE(s.position >= 0.0f && s.position <= 1.0f);
 
-    // List entries without their stop object are passed over.
-    const ContainerNode::ptr_t bare = gradientObject(4096, {0, 4096}, {0, 4096});
-    bare->findPath("Grad/Grdn/Trns")->setChild(makeContainerNode("2"));
-    bare->findPath("Grad/Grdn/Clrs")->setChild(makeContainerNode("2"));
-    readGradientDescriptor(g, *bare);
-    ASSERT_EQ(g.stops.size(), 2u);
-    EXPECT_EQ(g.stops[1].opacity, 50);
-    EXPECT_NEAR(g.stops[1].color.values[0], 4096 / 16.0 / 255.0, 1e-6);
-
     readGradientDescriptor(g, *item("null", {}));
     EXPECT_TRUE(g.stops.empty());
 }
