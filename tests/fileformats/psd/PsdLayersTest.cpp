@@ -980,6 +980,7 @@ TEST(PsdLayerBuild, ShapesWithTheEditableOption)
         const auto& whole = *static_cast<const Orvik::Document::ShapesLayer&>(*kids[1]).shapeData;
         EXPECT_EQ(whole.fill.mode, ShapeFill::Solid);
         EXPECT_EQ(whole.fill.color.values[0], 1.0f);
+        EXPECT_EQ(whole.stroke.mode, 0) << "no stroke block, no stroke";
         EXPECT_EQ(whole.paths->paths()[0]->boundingRect().right, 8.0);
         ASSERT_EQ(kids[0]->GetKind(), Layer::KindShapes);
         const auto& square = *static_cast<const Orvik::Document::ShapesLayer&>(*kids[0]).shapeData;
