@@ -194,6 +194,11 @@ TEST(PsdColorDescriptors, ContoursLimitsAndFlags)
     EXPECT_EQ(c.Points, before);
     readContourDescriptor(*contourItem(1, 0), c);
     EXPECT_EQ(c.Points, before);
+    // Two points are the least a curve has.
+    readContourDescriptor(*contourItem(2, 0), c);
+    ASSERT_EQ(c.Points.size(), 2u);
+    EXPECT_EQ(c.Points[1].first, 1.0f);
+    EXPECT_EQ(c.Points[1].second, 10.0f / 255.0f);
     readContourDescriptor(*contourItem(3, 1e300), c);
     ASSERT_EQ(c.Points.size(), 3u);
     EXPECT_EQ(c.Name, "Custom");

@@ -1311,16 +1311,18 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
         bool base;
         QString name;
         float opacity;
-        bool adjustAbove;
+        int above; // 0 nothing, 1 a blend-clipped adjustment, 2 a blend-clipped raster
         std::size_t records;
         float fill = 1.0f;
     };
-    for (const Row& row : {Row{"as the reader makes it", true, QString(), 1.0f, false, 3},
-                           Row{"named", true, QStringLiteral("Mine"), 1.0f, false, 5},
-                           Row{"half opaque", true, QString(), 0.5f, false, 5},
-                           Row{"filled 254 of 255", true, QString(), 1.0f, false, 5, 254.0f / 255.0f},
-                           Row{"at the bottom", false, QString(), 1.0f, false, 4},
-                           Row{"under a blend-clipped adjustment", true, QString(), 1.0f, true, 6}}) {
+    for (const Row& row : {Row{"as the reader makes it", true, QString(), 1.0f, 0, 3},
+                           Row{"named", true, QStringLiteral("Mine"), 1.0f, 0, 5},
+                           Row{"half opaque", true, QString(), 0.5f, 0, 5},
+                           Row{"filled 254 of 255", true, QString(), 1.0f, 0, 5, 254.0f / 255.0f},
+                           Row{"at the bottom", false, QString(), 1.0f, 0, 4},
+                           Row{"under a blend-clipped adjustment", true, QString(), 1.0f, 1, 6},
+                           // The reader wraps adjustments only: a raster above changes nothing.
+                           Row{"under a blend-clipped raster", true, QString(), 1.0f, 2, 4}}) {
         SCOPED_TRACE(row.what);
         DocumentData* doc = rgbDocument(20, 10);
         if (row.base)
@@ -1342,8 +1344,13 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
             add(*doc, adjust, parent);
         };
         adjustment(g);
-        if (row.adjustAbove)
+        if (row.above == 1)
             adjustment(0);
+        if (row.above == 2) {
+            auto* top = raster(QStringLiteral("Top"), opaquePlane({6, 4}, 3));
+            top->SetFlags(top->GetFlags() | Layer::ClipAsGroup);
+            add(*doc, top);
+        }
         const std::vector<PsdLayerRecord> r = recordsOf(*doc);
         ASSERT_EQ(r.size(), row.records);
         // A group kept: its adjustment does not ask the reader to wrap again.
@@ -1351,7 +1358,8 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
                                                    return bool(x.adjustment);
                                                }) - r.begin());
         ASSERT_LT(adjust, r.size());
-        EXPECT_EQ(int(r[adjust].blendClipped), row.records == 3 ? 1 : 0);
+        const bool unwrapped = row.records == (row.above == 2 ? 4u : 3u);
+        EXPECT_EQ(int(r[adjust].blendClipped), unwrapped ? 1 : 0);
         delete doc;
     }
 }

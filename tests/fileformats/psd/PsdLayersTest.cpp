@@ -630,6 +630,32 @@ TEST(PsdLayerBuild, NestingAndStrayGroupRecords)
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.error, "Damaged file!");
 
+    // 256 groups in one another read; one more is past the cap.
+    for (const int n : {256, 257}) {
+        std::vector<Rec> nested(std::size_t(2 * n + 1));
+        for (int i = 0; i < n; ++i) {
+            Rec& end = nested[std::size_t(i)];
+            end.name = "</Layer group>";
+            end.channels.clear();
+            end.rect = IRect();
+            Rec& group = nested[std::size_t(n + 1 + i)];
+            group.name = "G";
+            group.channels.clear();
+            group.rect = IRect();
+            group.blocks = tagged("lsct", u32s({1}));
+        }
+        Doc g;
+        loadDoc(buildPsd(layeredFile(layerSection(layerInfo(nested)))), g);
+        EXPECT_EQ(g.ok, n == 256) << n << " " << g.error.toStdString();
+        if (!g.ok)
+            continue;
+        int depth = 0;
+        for (const Layer* l = g.doc()->Root().data(); l->IsGroup() && !static_cast<const LayerGroup*>(l)->Children().empty();
+             l = static_cast<const LayerGroup*>(l)->Children()[0].data())
+            ++depth;
+        EXPECT_EQ(depth, 257); // the root, then the groups down to the layer
+    }
+
     Rec top;
     top.blocks = tagged("lsct", u32s({1}));
     Doc stray;
@@ -954,6 +980,7 @@ TEST(PsdLayerBuild, ShapesWithTheEditableOption)
         const auto& whole = *static_cast<const Orvik::Document::ShapesLayer&>(*kids[1]).shapeData;
         EXPECT_EQ(whole.fill.mode, ShapeFill::Solid);
         EXPECT_EQ(whole.fill.color.values[0], 1.0f);
+        EXPECT_EQ(whole.stroke.mode, 0) << "no stroke block, no stroke";
         EXPECT_EQ(whole.paths->paths()[0]->boundingRect().right, 8.0);
         ASSERT_EQ(kids[0]->GetKind(), Layer::KindShapes);
         const auto& square = *static_cast<const Orvik::Document::ShapesLayer&>(*kids[0]).shapeData;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <limits>
 
@@ -131,12 +133,25 @@ TEST(PsdFrame, HeaderChecksComeBeforeAnyPlane)
         EXPECT_FALSE(format.GetImageInfo(&buffer, &info, nullptr));
         EXPECT_TRUE(format.GetThumbnailSizes(&buffer).isEmpty());
     }
-    // PSB sides beyond the PSD limit are fine for PSB files, within the readers' own limit.
-    PsdContent large = patternFile(1, 1, 8, 1, 30001, 1);
-    large.version = 2;
-    const Loaded l = loadPlane(buildPsd(large));
-    ASSERT_TRUE(l.ok) << l.error.toStdString();
-    EXPECT_EQ(l.plane.width(), 30001);
+    // The largest side of each version reads; PSB sides beyond the PSD limit are fine.
+    for (const auto& [version, w, h] : {std::tuple<std::uint16_t, std::uint32_t, std::uint32_t>{1, 30000, 1},
+                                        {1, 1, 30000}, {2, 30001, 1}, {2, 300000, 1}}) {
+        PsdContent large = patternFile(1, 1, 8, 1, w, h);
+        large.version = version;
+        const QByteArray bytes = buildPsd(large);
+        const Loaded l = loadPlane(bytes);
+        ASSERT_TRUE(l.ok) << w << "x" << h << ": " << l.error.toStdString();
+        EXPECT_EQ(l.plane.width(), int(w));
+        EXPECT_EQ(l.plane.height(), int(h));
+    }
+    // The format has no channel of its own to load.
+    {
+        FileFormatPSD format;
+        QBuffer buffer;
+        buffer.setData(buildPsd(patternFile(1, 1, 8, 1, 4, 4)));
+        ChannelRef channel;
+        EXPECT_FALSE(format.LoadChannel(&buffer, channel));
+    }
 }
 
 TEST(PsdMerged, EveryDepthModelAndCompression)

@@ -201,6 +201,18 @@ TEST(PsdResources, XmpGuidesAndTheWalkStaysOnBoundaries)
     // An empty last block ends exactly at the section's end: sound, not damage.
     const ResourceRead last = readResources(resource(1047, index) + resource(4000, QByteArray()));
     EXPECT_EQ(last.psd->transparencyIndex, 3);
+    // A file cut right after its empty layer section still has its metadata.
+    PsdContent cut;
+    cut.resources = resource(1047, index);
+    const QByteArray whole = buildPsd(cut);
+    const int layers = 26 + 4 + 4 + int(rd32(whole, 30));
+    ASSERT_EQ(rd32(whole, layers), 0u);
+    QBuffer buffer;
+    buffer.setData(whole.left(layers + 4));
+    FileFormatPSD format;
+    MetaData::ptr_t meta;
+    EXPECT_TRUE(format.LoadMetaInfo(&buffer, &meta)) << format.m_LastError.toStdString();
+    EXPECT_TRUE(meta);
 }
 
 TEST(PsdResources, GuideBlocksOut)

@@ -184,6 +184,10 @@ TEST(PsdSave, ResolutionAndTheWorkingProfile)
     std->SetValue("Model", QStringLiteral("Cam 1"));
     std->SetValue("Copyright", QStringLiteral("(c) Ann"));
     std->SetValue("CreationDate", QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    // The opened file's directory: its own text goes on, its strips do not.
+    auto source = meta.detach()->SectionForEdit("/TMP/IFD0").detach();
+    source->SetValue("PageName", QStringLiteral("scan"));
+    source->SetValue("StripOffsets", 8u);
     QTemporaryDir dir;
     QFile file(dir.filePath("m.psd"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -191,7 +195,9 @@ TEST(PsdSave, ResolutionAndTheWorkingProfile)
     file.close();
     const QString tags = QString::fromUtf8(runPeer(
         "exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Make", "-ExposureTime", "-Model", "-Artist",
-                      "-Copyright", "-DateTimeOriginal", file.fileName()}));
+                      "-Copyright", "-DateTimeOriginal", "-PageName", "-StripOffsets", file.fileName()}));
+    EXPECT_TRUE(tags.contains("[IFD0] PageName: scan")) << tags.toStdString();
+    EXPECT_FALSE(tags.contains("StripOffsets")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("[IFD0] Make: Maker")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("[IFD0] Model: Cam 1")) << tags.toStdString();
     EXPECT_TRUE(tags.contains("[IFD0] Artist: Ann")) << tags.toStdString();

@@ -243,6 +243,16 @@ TEST(PsdText, ImportRows)
              EXPECT_EQ(l.textData->boxSize.y, 40.0);
          }},
         {"no geometry", with([](Engine& e) { e.geometry = ""; }), 0, nullptr},
+        {"no default style sheet: plain, 24 points", with([](Engine& e) {
+             e.defaults = "<< >>";
+             e.styleData = "<< /FontSize 24.0 >>";
+         }),
+         1,
+         [](const TextLayer& l) {
+             EXPECT_FALSE(firstFormat(l).fontStrikeOut());
+             EXPECT_FALSE(firstFormat(l).fontUnderline());
+             EXPECT_EQ(firstFormat(l).font().pointSizeF(), 24.0);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -365,6 +375,96 @@ TEST(PsdText, SavedTextLayersComeBackAsText)
         loadDoc(file, flat);
         ASSERT_TRUE(flat.ok);
         EXPECT_EQ(static_cast<const LayerGroup&>(*flat.doc()->Root()).Children()[0]->GetKind(), Layer::KindRaster);
+    }
+}
+
+// A saved layer of two paragraphs, three style runs and two fonts: paragraph
+// runs each count their text and separator, every run names its own font in
+// a set holding each font once, and box text keeps its place whatever its
+// alignment.
+TEST(PsdText, SavedParagraphsRunsAndFontsComeBackAsMade)
+{
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "box text" : "point text");
+        auto* layer = new TextLayer;
+        layer->SetName(QStringLiteral("Runs"));
+        TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+        TextLayer::sDataHolder* d = holder.data();
+        d->SetDPI(72, 72);
+        QFont sans(QStringLiteral("DejaVu Sans")), serif(QStringLiteral("DejaVu Serif"));
+        sans.setPointSizeF(12);
+        serif.setPointSizeF(12);
+        d->document->setDefaultFont(sans);
+        if (box) {
+            d->boxSize = DPoint{150, 60};
+            d->document->setTextWidth(150);
+        }
+        QTextCursor cursor(d->document);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        cursor.setBlockFormat(right);
+        QTextCharFormat a, b, c;
+        a.setFont(sans);
+        a.setForeground(QColor(200, 0, 0));
+        b.setFont(serif);
+        b.setForeground(QColor(200, 0, 0));
+        c.setFont(sans);
+        c.setForeground(QColor(0, 0, 200));
+        cursor.insertText(QStringLiteral("Sans"), a);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Serif"), b);
+        cursor.insertText(QStringLiteral("Blue"), c);
+        d->position = DPoint{40, 50};
+        d->pixels = PlanePtr::make(ChannelSet(0x201C), -1, ISize{0, 0});
+        QAbstractTextDocumentLayout::PaintContext context;
+        d->Render(nullptr, ISize{300, 200}, context, nullptr);
+        layer->SetData(holder);
+        layer->SetOffset(40, 50);
+        layer->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        layer->SetBlendChannels(ChannelSet(0x201C));
+
+        const ContainerNode::ptr_t tree = buildTextLayerTree(*layer, layer->GetOffset());
+        ASSERT_TRUE(tree);
+        const ContainerNode::ptr_t engine = tree->findPath("TxLr/EngineData");
+        const DataNode::ptr_t lengths = engine->findPath("EngineDict/ParagraphRun")->getData("RunLengthArray");
+        ASSERT_EQ(lengths->values().size(), 2u);
+        EXPECT_EQ(lengths->valueAt(0).toInt(), 5); // "Sans" and its separator
+        EXPECT_EQ(lengths->valueAt(1).toInt(), 9); // "SerifBlue"
+        const ContainerNode::ptr_t fonts = engine->findPath("ResourceDict/FontSet");
+        ASSERT_EQ(fonts->children().size(), 2u);
+        for (const auto& [run, isSerif] : {std::pair<const char*, bool>{"0", false}, {"1", true}, {"2", false}}) {
+            const int font = engine->findPath(QByteArray("EngineDict/StyleRun/RunArray/") + run +
+                                              "/StyleSheet/StyleSheetData")
+                                 ->getData("Font")
+                                 ->valueAt(0)
+                                 .toInt();
+            ASSERT_TRUE(font >= 0 && font < 2) << run;
+            const QString name = fonts->children()[std::size_t(font)]->getData("Name")->valueAt(0).toString();
+            EXPECT_EQ(name.contains(QLatin1String("Serif")), isSerif) << run << " " << name.toStdString();
+        }
+
+        auto* doc = new DocumentData;
+        doc->SetChannels(ChannelSet(0x201C));
+        doc->SetElementType(-1);
+        doc->SetSize(300, 200);
+        Layer::ptr_t owner(layer);
+        doc->AddLayer(owner, 0, 0, 1);
+        QString error;
+        const QByteArray file = saveDocument(listOf(doc), 0x2, 1, &error);
+        ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+        Doc back;
+        loadDoc(file, back, 0x2);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
+        ASSERT_EQ(top.size(), 1u);
+        ASSERT_EQ(top[0]->GetKind(), Layer::KindText);
+        const auto& got = static_cast<const TextLayer&>(*top[0]);
+        EXPECT_EQ(got.GetName(), QStringLiteral("Runs"));
+        EXPECT_EQ(got.textData->document->toPlainText(), QStringLiteral("Sans\nSerifBlue"));
+        EXPECT_EQ(got.textData->document->lastBlock().begin().fragment().charFormat().font().family(),
+                  QStringLiteral("DejaVu Serif"));
+        EXPECT_NEAR(got.GetOffset().x, 40, 1e-3);
+        EXPECT_NEAR(got.GetOffset().y, 50, 1e-3);
     }
 }
 
