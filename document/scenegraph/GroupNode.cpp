@@ -478,6 +478,22 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         const float a = combiner->fillOpacity * combiner->opacity;
         if (a <= 0.0f)
             return;
+        // Dissolve copies colour wherever the alpha it is given is set: the
+        // group's alpha goes through the pattern at the group's opacities
+        // first, into a scratch channel, as the level plane is kept.
+        DataChannel dissolved;
+        if (combiner->mode == LayerCombiner::kDissolve && pa && a < 1.0f) {
+            dissolved = DataChannel(pa->size(), pa->type());
+            ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(pa->type(), pa->type(), 0);
+            if (op) {
+                op->setOpacity(a);
+                DstArg dst;
+                dst.channel = &dissolved;
+                dst.region = region;
+                applyProcessing(*op, dst, SrcArg{pa, 0, 0});
+                pa = &dissolved;
+            }
+        }
         combiner.data()->Combine(d, region, channels, p, pa, {0, 0}, false, aux, a, false);
         if (coverage && pa)
             AccumulateCoverage(*coverage, *pa, a, region);

@@ -260,7 +260,8 @@ TEST(GroupNode, GroupOpacityReachesItsEffects)
 TEST(GroupNode, DissolveGroupAtPartOpacityShowsNoMixedPixels)
 {
     // An opaque blue layer in a Dissolve group at opacity 0.5 over grey 100:
-    // a pixel shows the blue or the grey whole, never a mix of the two.
+    // a pixel shows the blue or the grey whole, never a mix of the two, the
+    // blue on about half of them.
     Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
     Layer::ptr_t group =
         groupOf(9, LayerCombiner::kDissolve, {solidLayer(2, {0, 0, 128, 96}, 0, 0, 255, 255)});
@@ -268,6 +269,7 @@ TEST(GroupNode, DissolveGroupAtPartOpacityShowsNoMixedPixels)
     const PixelPlane out = rendered(documentOf(kDoc, {group, grey}));
     ASSERT_EQ(out.size(), kDoc);
     const PlanePixels px(out);
+    int blues = 0;
     for (int y = 0; y < kDoc.height; ++y)
         for (int x = 0; x < kDoc.width; ++x) {
             const Pixel p = px.at(x, y);
@@ -275,7 +277,9 @@ TEST(GroupNode, DissolveGroupAtPartOpacityShowsNoMixedPixels)
             ASSERT_TRUE(blue || (p.r == 100 && p.g == 100 && p.b == 100))
                 << x << "," << y << ": " << p.r << " " << p.g << " " << p.b;
             ASSERT_EQ(p.a, 255) << x << "," << y;
+            blues += blue;
         }
+    EXPECT_NEAR(double(blues) / (kDoc.width * kDoc.height), 0.5, 0.05);
 }
 
 TEST(GroupNode, PassThroughGroupWithEffectsRendersIsolated)
