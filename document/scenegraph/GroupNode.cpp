@@ -125,6 +125,26 @@ PixelFormat outputFormat(const cBaseNodeSG& n, const PixelPlane& p)
     return PixelFormat(n.OutputChannels(), p.defaultType());
 }
 
+// Dissolve copies colour wherever the alpha it is given is set: below full
+// strength the alpha goes through the pattern at the opacities first, into
+// scratch, as the level plane is kept. Otherwise alpha itself.
+const DataChannel* dissolvedAlpha(const LayerCombiner& combiner, float strength, const DataChannel* alpha,
+                                  const Region& region, DataChannel& scratch)
+{
+    if (combiner.mode != LayerCombiner::kDissolve || !alpha || !(strength < 1.0f))
+        return alpha;
+    ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(alpha->type(), alpha->type(), 0);
+    if (!op)
+        return alpha;
+    scratch = DataChannel(alpha->size(), alpha->type());
+    op->setOpacity(strength);
+    DstArg dst;
+    dst.channel = &scratch;
+    dst.region = region;
+    applyProcessing(*op, dst, SrcArg{alpha, 0, 0});
+    return &scratch;
+}
+
 } // namespace
 
 int chooseStart(const NodeList& list, int startIndex, int level, const ChannelRegion& area)
@@ -478,22 +498,8 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         const float a = combiner->fillOpacity * combiner->opacity;
         if (a <= 0.0f)
             return;
-        // Dissolve copies colour wherever the alpha it is given is set: the
-        // group's alpha goes through the pattern at the group's opacities
-        // first, into a scratch channel, as the level plane is kept.
         DataChannel dissolved;
-        if (combiner->mode == LayerCombiner::kDissolve && pa && a < 1.0f) {
-            dissolved = DataChannel(pa->size(), pa->type());
-            ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(pa->type(), pa->type(), 0);
-            if (op) {
-                op->setOpacity(a);
-                DstArg dst;
-                dst.channel = &dissolved;
-                dst.region = region;
-                applyProcessing(*op, dst, SrcArg{pa, 0, 0});
-                pa = &dissolved;
-            }
-        }
+        pa = dissolvedAlpha(*combiner, a, pa, region, dissolved);
         combiner.data()->Combine(d, region, channels, p, pa, {0, 0}, false, aux, a, false);
         if (coverage && pa)
             AccumulateCoverage(*coverage, *pa, a, region);
@@ -714,6 +720,9 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
             const ChannelSet channels = dirty.channels() & blendChannels;
             const DataChannel* pa = p.getChannel(kChAlpha);
             if (!region.isEmpty() && !channels.isEmpty()) {
+                DataChannel dissolved;
+                pa = dissolvedAlpha(*combiner, combiner->fillOpacity * combiner->opacity, pa, region,
+                                    dissolved);
                 combiner.data()->Combine(destination.plane, region, channels, p, pa, {0, 0}, false, aux, 1.0f,
                                          true);
                 if (coverage && pa)

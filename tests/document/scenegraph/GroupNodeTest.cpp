@@ -205,6 +205,31 @@ TEST(ClippingNode, BaseOpacityReachesItsEffectsAndTheClippedLayers)
     }
 }
 
+// A Dissolve base at opacity 0.5 with red clipped to it, over grey 100: the
+// red shows whole on about half the pixels and the grey on the rest.
+TEST(ClippingNode, ADissolveBaseShowsTheClippedResultOnItsShareOfPixels)
+{
+    Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+    Layer::ptr_t base = solidLayer(2, {0, 0, 128, 96}, 0, 0, 255, 255);
+    LayerCombiner::ptr_t dissolve(new LayerCombiner);
+    dissolve.data()->SetMode(LayerCombiner::kDissolve);
+    base.data()->SetCombiner(dissolve);
+    setOpacity(*base.data(), 0.5f);
+    Layer::ptr_t over = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+    over.data()->SetFlags(over->GetFlags() | Layer::Clipped);
+    const PixelPlane out = rendered(documentOf(kDoc, {over, base, grey}));
+    const PlanePixels px(out);
+    int reds = 0;
+    for (int y = 0; y < kDoc.height; ++y)
+        for (int x = 0; x < kDoc.width; ++x) {
+            const Pixel p = px.at(x, y);
+            const bool red = p.r == 255 && p.g == 0 && p.b == 0;
+            ASSERT_TRUE(red || (p.r == 100 && p.g == 100 && p.b == 100)) << x << "," << y;
+            reds += red;
+        }
+    EXPECT_NEAR(double(reds) / (kDoc.width * kDoc.height), 0.5, 0.05);
+}
+
 TEST(ClippingNode, EffectsHiddenOnTheBaseGoFromTheClippedResult)
 {
     // Grey 100 below, an opaque blue base at the left with a black shadow
