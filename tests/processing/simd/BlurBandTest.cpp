@@ -149,9 +149,15 @@ TEST(BlurBand, WeightedReadAndWrite)
     EXPECT_EQ(clamped[2], 1.0f);
     EXPECT_EQ(clamped[3], 0.0f);
 
-    // An empty rectangle touches nothing.
+    // An empty rectangle touches nothing, a negative width as well.
     float untouched = 3.0f;
     storeBlurBand(&untouched, 1, nullptr, 0, first.data(), raw.data(), 0, 1, 0, 4, true);
     loadBlurBand(&untouched, 1, nullptr, 0, first.data(), second.data(), 1, 0, 0);
     EXPECT_EQ(untouched, 3.0f);
+    const std::vector<float> firstBefore = first, secondBefore = second;
+    loadBlurBand(&channel[0][0], 4, &weight[0][0], 4, first.data(), second.data(), -2, rows, offset);
+    storeBlurBand(&untouched, 1, &weight[0][0], 4, first.data(), second.data(), -2, rows, offset, rowLength, true);
+    EXPECT_EQ(untouched, 3.0f);
+    EXPECT_EQ(first, firstBefore);
+    EXPECT_EQ(second, secondBefore);
 }

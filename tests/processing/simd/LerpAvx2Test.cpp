@@ -149,4 +149,53 @@ TEST(LerpAvx2, PlanesOfATileEqualTheOnePlaneKernel)
     setAvx2Override(-1);
 }
 
+// Steps longer than 16 elements take the first 16 elements of each step and
+// leave the rest, AVX2 or not: the wide forms walk whole rows, so only step
+// 16 may hand them the block. Values by the mix rule written out here.
+template <class T> void checkLongSteps()
+{
+    constexpr std::uint32_t max = sizeof(T) == 1 ? 255u : 65535u, half = max / 2;
+    const T canary = T(0x5A5Au);
+    auto mix = [&](std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+        return T(((max - t) * a + t * b + half) / max);
+    };
+    struct Shape {
+        int width, height, step;
+    };
+    std::mt19937 rng(83);
+    const std::size_t n = 64 * 4;
+    std::vector<T> a(n), b(n), w(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = T(rng());
+        b[i] = T(rng());
+        w[i] = T(rng());
+    }
+    const T o = T(rng());
+    for (const Shape sh : {Shape{64, 4, 32}, Shape{48, 2, 48}, Shape{256, 1, 32}})
+        for (const Form& f : kForms)
+            for (int scaled = 0; scaled < 2; ++scaled) {
+                std::vector<T> d(n, canary);
+                setAvx2Override(f.avx2Override);
+                if (scaled)
+                    lerpScaledKernel(sh.width, sh.height, sh.step, o, d.data(), a.data(), b.data(), w.data());
+                else
+                    lerpKernel(sh.width, sh.height, sh.step, d.data(), a.data(), b.data(), w.data());
+                setAvx2Override(-1);
+                for (int r = 0; r < sh.height; ++r)
+                    for (int x = 0; x < sh.width; ++x) {
+                        const std::size_t i = std::size_t(r) * 64 + std::size_t(x);
+                        const std::uint32_t t = scaled ? (std::uint32_t(o) * w[i] + half) / max : w[i];
+                        const T want = x % sh.step < 16 ? mix(a[i], b[i], t) : canary;
+                        ASSERT_EQ(d[i], want) << f.name << (scaled ? " scaled " : " ") << sizeof(T) * 8 << "-bit "
+                                              << sh.width << "x" << sh.height << " step " << sh.step << " at " << i;
+                    }
+            }
+}
+
+TEST(LerpAvx2, LongStepsLeaveTheSkippedElementsInBothDepths)
+{
+    checkLongSteps<std::uint8_t>();
+    checkLongSteps<std::uint16_t>();
+}
+
 } // namespace LerpAvx2Test
