@@ -798,7 +798,9 @@ TEST(RasterNodeDissolve, OpacityIsTheShareOfPixelsShown)
     Document::Detail::cSceneGraph g(0, false);
     showDocument(g, before);
     g.Validate(Document::Detail::SGValidateFullSync);
-    showDocument(g, documentOf(kDoc, {thinner, layers[1]}));
+    // The graph holds documents weakly: each stays alive while it is shown.
+    const DocumentData::ptr_t after = documentOf(kDoc, {thinner, layers[1]});
+    showDocument(g, after);
     g.Validate(Document::Detail::SGValidateFullSync);
     ASSERT_TRUE(g.GetCompositePlane());
     EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(documentAt(0.25f, 1.0f))), 0);
