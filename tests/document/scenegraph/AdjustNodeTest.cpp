@@ -326,18 +326,25 @@ private:
 
 } // namespace
 
+namespace {
+
+// A profile of the colour services by name; empty when it has none.
+DataStorage::ProfileRef profileOf(const char* name)
+{
+    const CMM::cProfile::ptr_t p =
+        DataStorage::cManagerCMM_Profile::instance()->getProfile(QString::fromLatin1(name));
+    return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
+}
+
+} // namespace
+
 // An adjustment working in RGB over CMYK and Lab documents: the composite
 // below is converted to RGB, adjusted and converted back, as the colour
 // engine converts each pixel on its own.
 TEST(AdjustNode, WorkingFormatOfOtherChannelsOverCmykAndLab)
 {
     DataStorage::registerColorServices();
-    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
-    ASSERT_TRUE(profiles);
-    auto profileOf = [&](const char* name) {
-        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
-        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
-    };
+    ASSERT_TRUE(DataStorage::cManagerCMM_Profile::instance());
     const DataStorage::ProfileRef srgb = profileOf("*sRGB");
     struct Model {
         const char* name;
@@ -516,12 +523,7 @@ private:
 TEST(AdjustNode, AWorkingProfileChangedAloneIsTakenUp)
 {
     DataStorage::registerColorServices();
-    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
-    ASSERT_TRUE(profiles);
-    auto profileOf = [&](const char* name) {
-        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
-        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
-    };
+    ASSERT_TRUE(DataStorage::cManagerCMM_Profile::instance());
     const DataStorage::ProfileRef srgb = profileOf("*sRGB");
     const ISize size{130, 70};
     const PlanePtr below = planeFrom(size, [](int ch, int x, int y) {
