@@ -2,18 +2,12 @@
 
 #include "document/LayerKinds.h"
 #include "document/scenegraph/NodeSupport.h"
-#include "processing/ApplyProcessing.h"
-#include "processing/OperationFactories.h"
 
 namespace Orvik::Document::Detail {
 
-using DataStorage::applyProcessing;
 using DataStorage::DataChannel;
-using DataStorage::DstArg;
 using DataStorage::kChAlpha;
 using DataStorage::kChExtra;
-using DataStorage::ProcessingPtr;
-using DataStorage::SrcArg;
 
 namespace {
 
@@ -227,16 +221,8 @@ void cAdjustLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         if (IsCancelled(cancel))
             return;
         if (combiner && combiner->mode == LayerCombiner::kDissolve && !u.isEmpty()) {
-            if (DataChannel* pa = p.getWritableChannel(kChAlpha)) {
-                ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(pa->type(), pa->type(), 0);
-                if (op) {
-                    op->setOpacity(combiner->opacity);
-                    DstArg dst;
-                    dst.channel = pa;
-                    dst.region = u;
-                    applyProcessing(*op, dst, SrcArg{pa, 0, 0});
-                }
-            }
+            if (DataChannel* pa = p.getWritableChannel(kChAlpha))
+                writeDissolvedAlpha(*pa, *pa, u, combiner->opacity);
             if (IsCancelled(cancel))
                 return;
         }

@@ -133,16 +133,8 @@ const DataChannel* dissolvedAlpha(const LayerCombiner& combiner, float strength,
 {
     if (combiner.mode != LayerCombiner::kDissolve || !alpha || !(strength < 1.0f))
         return alpha;
-    ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(alpha->type(), alpha->type(), 0);
-    if (!op)
-        return alpha;
     scratch = DataChannel(alpha->size(), alpha->type());
-    op->setOpacity(strength);
-    DstArg dst;
-    dst.channel = &scratch;
-    dst.region = region;
-    applyProcessing(*op, dst, SrcArg{alpha, 0, 0});
-    return &scratch;
+    return writeDissolvedAlpha(scratch, *alpha, region, strength) ? &scratch : alpha;
 }
 
 } // namespace

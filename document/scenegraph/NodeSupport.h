@@ -17,6 +17,12 @@ void writeMaskedAlpha(DataStorage::DataChannel& target, const DataStorage::DataC
                       const DataStorage::DataChannel* mask, const DataStorage::DataChannel* vectorMask,
                       const Region& region);
 
+// Writes alpha's dissolve pattern at strength (0 to 1) into target over
+// region; target may be alpha itself. False when no operation serves the
+// element type, target left alone.
+bool writeDissolvedAlpha(DataStorage::DataChannel& target, const DataStorage::DataChannel& alpha,
+                         const Region& region, float strength);
+
 // A layer's vector mask as the node reads it: its rasterised channel and
 // position when it has one. A path without a rasterised mask hides nothing.
 struct VectorMaskSource {

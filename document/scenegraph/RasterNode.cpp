@@ -1,20 +1,14 @@
 #include "document/scenegraph/RasterNode.h"
 
 #include "document/scenegraph/NodeSupport.h"
-#include "processing/ApplyProcessing.h"
-#include "processing/OperationFactories.h"
 
 #include <cmath>
 
 namespace Orvik::Document::Detail {
 
-using DataStorage::applyProcessing;
 using DataStorage::DataChannel;
-using DataStorage::DstArg;
 using DataStorage::kChAlpha;
 using DataStorage::kChExtra;
-using DataStorage::ProcessingPtr;
-using DataStorage::SrcArg;
 
 // ---- raster-like nodes ----
 
@@ -82,20 +76,12 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         if (IsCancelled(cancel))
             return;
         if (combiner && combiner->mode == LayerCombiner::kDissolve && !a13.isEmpty()) {
-            if (DataChannel* na = n.getWritableChannel(kChAlpha)) {
-                ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(na->type(), na->type(), 0);
-                if (op) {
-                    // The pattern's density is the composite's coefficient:
-                    // the Dissolve combine copies colour wherever the mask
-                    // is set, so over an opaque backdrop the opacity shows
-                    // only through the share of pixels kept.
-                    op->setOpacity(combiner->fillOpacity * o);
-                    DstArg dst;
-                    dst.channel = na;
-                    dst.region = a13;
-                    applyProcessing(*op, dst, SrcArg{na, 0, 0});
-                }
-            }
+            // The pattern's density is the composite's coefficient: the
+            // Dissolve combine copies colour wherever the mask is set, so
+            // over an opaque backdrop the opacity shows only through the
+            // share of pixels kept.
+            if (DataChannel* na = n.getWritableChannel(kChAlpha))
+                writeDissolvedAlpha(*na, *na, a13, combiner->fillOpacity * o);
             if (IsCancelled(cancel))
                 return;
         }

@@ -60,6 +60,20 @@ void writeMaskedAlpha(DataChannel& target, const DataChannel& alpha, const DataC
     }
 }
 
+bool writeDissolvedAlpha(DataChannel& target, const DataChannel& alpha, const Region& region, float strength)
+{
+    DataStorage::ProcessingPtr op =
+        DataStorage::createProcessing_alpha_dissolve(target.type(), alpha.type(), 0);
+    if (!op)
+        return false;
+    op->setOpacity(strength);
+    DataStorage::DstArg dst;
+    dst.channel = &target;
+    dst.region = region;
+    DataStorage::applyProcessing(*op, dst, DataStorage::SrcArg{&alpha, 0, 0});
+    return true;
+}
+
 void cBaseNodeSG::writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask, DataChannel* target,
                                         const DataChannel* alpha, const Region& region)
 {
