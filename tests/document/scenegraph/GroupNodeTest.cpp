@@ -805,3 +805,34 @@ TEST(RasterNodeDissolve, OpacityIsTheShareOfPixelsShown)
     ASSERT_TRUE(g.GetCompositePlane());
     EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(documentAt(0.25f, 1.0f))), 0);
 }
+
+// With an effect the opacity reaches the effect, and the pattern still holds
+// it once: over the grey the blue layer at the left shows whole on about half
+// its pixels, the black shadow at the right half-way to black.
+TEST(RasterNodeDissolve, WithEffectsTheOpacityCountsOnce)
+{
+    Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+    Layer::ptr_t blue = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetMode(LayerCombiner::kDissolve);
+    blue.data()->SetCombiner(c);
+    setOpacity(*blue.data(), 0.5f);
+    PaintedEffect::Look shadow;
+    shadow.area = {64, 0, 128, 96};
+    blue.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+    const PixelPlane out = rendered(documentOf(kDoc, {blue, grey}));
+    const PlanePixels px(out);
+    int shown = 0, mixed = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Pixel p = px.at(x, y);
+            const bool isBlue = p.r == 0 && p.g == 0 && p.b == 255;
+            shown += isBlue;
+            mixed += !isBlue && !(p.r == 100 && p.g == 100 && p.b == 100);
+        }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_NEAR(shown / (64.0 * 96.0), 0.5, 0.05);
+    const Pixel beside = px.at(100, 40);
+    EXPECT_NEAR(beside.r, 50, 1);
+    EXPECT_NEAR(beside.b, 50, 1);
+}
