@@ -314,6 +314,23 @@ TextLayer* textLayer(const QString& text, double points, const XFormUtils::sXFor
     return layer;
 }
 
+// Saves the documents with text kept editable and opens the file again the
+// same way: the one layer it holds must be a text layer of that name.
+void reopenAsText(const DocumentList& list, const QString& name, QByteArray& file, Doc& back,
+                  const TextLayer*& got)
+{
+    QString error;
+    file = saveDocument(list, 0x2, 1, &error);
+    ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+    loadDoc(file, back, 0x2);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
+    ASSERT_EQ(top.size(), 1u);
+    ASSERT_EQ(top[0]->GetKind(), Layer::KindText);
+    got = static_cast<const TextLayer*>(top[0].data());
+    EXPECT_EQ(got->GetName(), name);
+}
+
 TEST(PsdText, SavedTextLayersComeBackAsText)
 {
     XFormUtils::sXForm::Params x;
@@ -346,18 +363,12 @@ TEST(PsdText, SavedTextLayersComeBackAsText)
                       ->getData("FontSize")->valueAt(0).toDouble(), 10.5);
         EXPECT_EQ(tree->getData("Rectangle")->values().size(), 4u);
 
-        QString error;
-        const QByteArray file = saveDocument(list, 0x2, 1, &error);
-        ASSERT_FALSE(file.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(file.contains("8BIMTySh"));
+        QByteArray file;
         Doc back;
-        loadDoc(file, back, 0x2);
-        ASSERT_TRUE(back.ok) << back.error.toStdString();
-        const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
-        ASSERT_EQ(top.size(), 1u);
-        ASSERT_EQ(top[0]->GetKind(), Layer::KindText);
-        const auto& got = static_cast<const TextLayer&>(*top[0]);
-        EXPECT_EQ(got.GetName(), QStringLiteral("Text"));
+        const TextLayer* reopened = nullptr;
+        ASSERT_NO_FATAL_FAILURE(reopenAsText(list, QStringLiteral("Text"), file, back, reopened));
+        EXPECT_TRUE(file.contains("8BIMTySh"));
+        const TextLayer& got = *reopened;
         EXPECT_EQ(got.textData->document->toPlainText(), row.text);
         const auto& a = row.xform;
         const auto& b = got.textData->xform;
@@ -449,17 +460,11 @@ TEST(PsdText, SavedParagraphsRunsAndFontsComeBackAsMade)
         doc->SetSize(300, 200);
         Layer::ptr_t owner(layer);
         doc->AddLayer(owner, 0, 0, 1);
-        QString error;
-        const QByteArray file = saveDocument(listOf(doc), 0x2, 1, &error);
-        ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+        QByteArray file;
         Doc back;
-        loadDoc(file, back, 0x2);
-        ASSERT_TRUE(back.ok) << back.error.toStdString();
-        const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
-        ASSERT_EQ(top.size(), 1u);
-        ASSERT_EQ(top[0]->GetKind(), Layer::KindText);
-        const auto& got = static_cast<const TextLayer&>(*top[0]);
-        EXPECT_EQ(got.GetName(), QStringLiteral("Runs"));
+        const TextLayer* reopened = nullptr;
+        ASSERT_NO_FATAL_FAILURE(reopenAsText(listOf(doc), QStringLiteral("Runs"), file, back, reopened));
+        const TextLayer& got = *reopened;
         EXPECT_EQ(got.textData->document->toPlainText(), QStringLiteral("Sans\nSerifBlue"));
         EXPECT_EQ(got.textData->document->lastBlock().begin().fragment().charFormat().font().family(),
                   QStringLiteral("DejaVu Serif"));
