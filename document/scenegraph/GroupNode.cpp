@@ -465,6 +465,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     if (fx) {
         const PixelPlane backdrop = d;
         const Region whole = dirty.totalRegion();
+        const DissolvedForEffects dissolved(pass ? nullptr : combiner.data(), p, r);
         if (pass) {
             RenderWithEffects(destination, dirty, r, cancel, aux, &kc, &drawn);
             if (coverage)
@@ -479,7 +480,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         // The effects path composites at fill opacity; the group's opacity
         // applies to the result as a whole.
         if (v < 1.0f && !IsCancelled(cancel) && !whole.isEmpty() && !channels.isEmpty())
-            InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - v, whole, channels, cancel);
+            fadeTowardBackdrop(d, backdrop, dissolved.pattern(), v, whole, channels, cancel);
         return;
     }
     const Region region = dirty.totalRegion().clipped(r);
@@ -685,6 +686,7 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
     IRect drawn;
     if (fxBase) {
         const float t = combiner ? combiner->opacity : 1.0f;
+        const DissolvedForEffects dissolved(combiner.data(), p, g);
         if (t != 1.0f) {
             const PixelPlane backdrop = destination.plane;
             DataChannel kc;
@@ -697,8 +699,7 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
                 const Region region = dirty.totalRegion().clipped(drawn);
                 const ChannelSet w = dirty.channels() & blendChannels;
                 if (!region.isEmpty() && !w.isEmpty())
-                    InterpolatePlanes(destination.plane, destination.plane, backdrop, nullptr, 1.0f - t, region, w,
-                                      cancel);
+                    fadeTowardBackdrop(destination.plane, backdrop, dissolved.pattern(), t, region, w, cancel);
                 if (coverage && !region.isEmpty())
                     AccumulateCoverage(*coverage, kc, t, region);
             }

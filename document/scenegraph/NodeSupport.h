@@ -23,6 +23,31 @@ void writeMaskedAlpha(DataStorage::DataChannel& target, const DataStorage::DataC
 bool writeDissolvedAlpha(DataStorage::DataChannel& target, const DataStorage::DataChannel& alpha,
                          const Region& region, float strength);
 
+// The opacity of a node drawn with its effects, applied to the whole result:
+// destination moves back toward backdrop by 1 - opacity over region. A
+// Dissolve pattern (alpha, all or nothing) already holds the opacity, so the
+// pixels it keeps stay whole; pattern null fades everywhere.
+void fadeTowardBackdrop(PixelPlane& destination, const PixelPlane& backdrop, const DataStorage::DataChannel* pattern,
+                        float opacity, const Region& region, ChannelSet channels, const CancelWord& cancel);
+
+// For the effects path of a Dissolve node whose plane keeps its own alpha (a
+// group, a clipping base): while it lives, the plane's alpha holds its
+// pattern at fill times opacity over bounds, for the effects and the combine
+// to read; the plane's own alpha comes back at the end. pattern() is null
+// when nothing was dissolved.
+class DissolvedForEffects {
+public:
+    DissolvedForEffects(const LayerCombiner* combiner, PixelPlane& plane, const IRect& bounds);
+    ~DissolvedForEffects();
+    DissolvedForEffects(const DissolvedForEffects&) = delete;
+    DissolvedForEffects& operator=(const DissolvedForEffects&) = delete;
+    const DataStorage::DataChannel* pattern() const { return alpha_; }
+
+private:
+    DataStorage::DataChannel* alpha_ = nullptr;
+    DataStorage::DataChannel kept_;
+};
+
 // A layer's vector mask as the node reads it: its rasterised channel and
 // position when it has one. A path without a rasterised mask hides nothing.
 struct VectorMaskSource {

@@ -118,24 +118,10 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         const Region r = dirty.totalRegion().clipped(drawn);
         const ChannelSet t = dirty.channels() & blendChannels;
         if (!r.isEmpty() && !t.isEmpty()) {
-            // The Dissolve pattern already holds the opacity: the pixels it
-            // keeps show whole, only the rest goes back toward the backdrop.
-            DataChannel offPattern;
-            const DataChannel* weight = nullptr;
-            const DataChannel* na = n.getChannel(kChAlpha);
-            if (combiner->mode == LayerCombiner::kDissolve && na) {
-                DataStorage::ProcessingPtr inv = DataStorage::createProcessing_invert(na->type(), na->type());
-                if (inv) {
-                    offPattern = DataChannel(na->size(), na->type());
-                    DataStorage::DstArg dst;
-                    dst.channel = &offPattern;
-                    dst.region = r;
-                    DataStorage::applyProcessing(*inv, dst, DataStorage::SrcArg{na, 0, 0});
-                    weight = &offPattern;
-                }
-            }
-            const PixelPlane& rendered = destination.plane;
-            InterpolatePlanes(destination.plane, rendered, backdrop, weight, 1.0f - o, r, t, cancel);
+            // A Dissolve level plane holds its pattern in its alpha.
+            const bool dissolve = combiner->mode == LayerCombiner::kDissolve;
+            fadeTowardBackdrop(destination.plane, backdrop, dissolve ? n.getChannel(kChAlpha) : nullptr, o, r, t,
+                               cancel);
         }
         if (IsCancelled(cancel))
             return;

@@ -74,6 +74,44 @@ bool writeDissolvedAlpha(DataChannel& target, const DataChannel& alpha, const Re
     return true;
 }
 
+void fadeTowardBackdrop(PixelPlane& destination, const PixelPlane& backdrop, const DataChannel* pattern,
+                        float opacity, const Region& region, ChannelSet channels, const CancelWord& cancel)
+{
+    DataChannel offPattern;
+    const DataChannel* weight = nullptr;
+    if (pattern) {
+        if (DataStorage::ProcessingPtr inv = DataStorage::createProcessing_invert(pattern->type(), pattern->type())) {
+            offPattern = DataChannel(pattern->size(), pattern->type());
+            DataStorage::DstArg dst;
+            dst.channel = &offPattern;
+            dst.region = region;
+            DataStorage::applyProcessing(*inv, dst, DataStorage::SrcArg{pattern, 0, 0});
+            weight = &offPattern;
+        }
+    }
+    const PixelPlane& drawn = destination;
+    InterpolatePlanes(destination, drawn, backdrop, weight, 1.0f - opacity, region, channels, cancel);
+}
+
+DissolvedForEffects::DissolvedForEffects(const LayerCombiner* combiner, PixelPlane& plane, const IRect& bounds)
+{
+    if (!combiner || combiner->mode != LayerCombiner::kDissolve || bounds.isEmpty())
+        return;
+    const float strength = combiner->fillOpacity * combiner->opacity;
+    DataChannel* a = plane.getWritableChannel(DataStorage::kChAlpha);
+    if (!a || !(strength < 1.0f))
+        return;
+    kept_ = *a; // shares the tiles: the pattern's writes copy them
+    if (writeDissolvedAlpha(*a, kept_, Region(IRect::intersected(bounds, a->rect())), strength))
+        alpha_ = a;
+}
+
+DissolvedForEffects::~DissolvedForEffects()
+{
+    if (alpha_)
+        *alpha_ = kept_;
+}
+
 void cBaseNodeSG::writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask, DataChannel* target,
                                         const DataChannel* alpha, const Region& region)
 {

@@ -807,32 +807,63 @@ TEST(RasterNodeDissolve, OpacityIsTheShareOfPixelsShown)
 }
 
 // With an effect the opacity reaches the effect, and the pattern still holds
-// it once: over the grey the blue layer at the left shows whole on about half
-// its pixels, the black shadow at the right half-way to black.
+// it once: over the grey a Dissolve layer, group or clipping base at the left
+// shows whole on about its strength's share of pixels and the grey on the
+// rest, the black shadow at the right at the opacity alone.
 TEST(RasterNodeDissolve, WithEffectsTheOpacityCountsOnce)
 {
-    Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
-    Layer::ptr_t blue = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
-    LayerCombiner::ptr_t c(new LayerCombiner);
-    c.data()->SetMode(LayerCombiner::kDissolve);
-    blue.data()->SetCombiner(c);
-    setOpacity(*blue.data(), 0.5f);
-    PaintedEffect::Look shadow;
-    shadow.area = {64, 0, 128, 96};
-    blue.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
-    const PixelPlane out = rendered(documentOf(kDoc, {blue, grey}));
-    const PlanePixels px(out);
-    int shown = 0, mixed = 0;
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const Pixel p = px.at(x, y);
-            const bool isBlue = p.r == 0 && p.g == 0 && p.b == 255;
-            shown += isBlue;
-            mixed += !isBlue && !(p.r == 100 && p.g == 100 && p.b == 100);
+    enum Kind { kLayer, kGroup, kClippingBase };
+    for (const Kind kind : {kLayer, kGroup, kClippingBase})
+        for (const auto& [opacity, fill] : {std::pair{0.5f, 1.0f}, std::pair{1.0f, 0.5f}}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " opacity " << opacity << " fill " << fill);
+            Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
+            Layer::ptr_t blue = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+            Layer::ptr_t dissolved = kind == kGroup ? groupOf(9, LayerCombiner::kDissolve, {blue}) : blue;
+            if (kind != kGroup) {
+                LayerCombiner::ptr_t c(new LayerCombiner);
+                c.data()->SetMode(LayerCombiner::kDissolve);
+                blue.data()->SetCombiner(c);
+            }
+            setOpacity(*dissolved.data(), opacity, fill);
+            PaintedEffect::Look shadow;
+            shadow.area = {64, 0, 128, 96};
+            dissolved.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+            Layer::ptr_t red = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+            red.data()->SetFlags(red->GetFlags() | Layer::Clipped);
+            auto over = [&](const Layer::ptr_t& below) {
+                return kind == kClippingBase ? documentOf(kDoc, {red, dissolved, below})
+                                             : documentOf(kDoc, {dissolved, below});
+            };
+            const DocumentData::ptr_t first = over(grey);
+            const PixelPlane out = rendered(first);
+            const PlanePixels px(out);
+            const int shownRed = kind == kClippingBase ? 255 : 0, shownBlue = kind == kClippingBase ? 0 : 255;
+            int shown = 0, mixed = 0;
+            for (int y = 0; y < 96; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const Pixel p = px.at(x, y);
+                    const bool isShown = p.r == shownRed && p.g == 0 && p.b == shownBlue;
+                    shown += isShown;
+                    mixed += !isShown && !(p.r == 100 && p.g == 100 && p.b == 100);
+                }
+            EXPECT_EQ(mixed, 0);
+            EXPECT_NEAR(shown / (64.0 * 96.0), 0.5, 0.05);
+            const Pixel beside = px.at(100, 40);
+            EXPECT_NEAR(beside.r, 100 * (1 - opacity), 1);
+            EXPECT_NEAR(beside.b, 100 * (1 - opacity), 1);
+
+            // Drawn again where a corner of the backdrop changed, from the
+            // planes the graph kept, the pattern is the one a fresh graph draws.
+            Document::Detail::cSceneGraph g(0, false);
+            showDocument(g, first);
+            g.Validate(Document::Detail::SGValidateFullSync);
+            const PlanePtr corner = planeFrom(ISize{128, 96}, [](int ch, int x, int y) {
+                return ch == 13 ? 255 : x < 16 && y < 16 ? 60 : 100;
+            });
+            const DocumentData::ptr_t second = over(Layer::ptr_t(newRaster(1, corner, 0, 0)));
+            showDocument(g, second);
+            g.Validate(Document::Detail::SGValidateFullSync);
+            ASSERT_TRUE(g.GetCompositePlane());
+            EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(second)), 0);
         }
-    EXPECT_EQ(mixed, 0);
-    EXPECT_NEAR(shown / (64.0 * 96.0), 0.5, 0.05);
-    const Pixel beside = px.at(100, 40);
-    EXPECT_NEAR(beside.r, 50, 1);
-    EXPECT_NEAR(beside.b, 50, 1);
 }
