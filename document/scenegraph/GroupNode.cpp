@@ -493,9 +493,10 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
             return;
         DataChannel dissolved;
         pa = dissolvedAlpha(*combiner, a, pa, region, dissolved);
-        combiner.data()->Combine(d, region, channels, p, pa, {0, 0}, false, aux, a, false);
+        const float k = combineCoefficient(*combiner, a);
+        combiner.data()->Combine(d, region, channels, p, pa, {0, 0}, false, aux, k, false);
         if (coverage && pa)
-            AccumulateCoverage(*coverage, *pa, a, region);
+            AccumulateCoverage(*coverage, *pa, k, region);
         return;
     }
     // Passing through but isolated for coverage: the level plane holds the
@@ -713,13 +714,13 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
             const ChannelSet channels = dirty.channels() & blendChannels;
             const DataChannel* pa = p.getChannel(kChAlpha);
             if (!region.isEmpty() && !channels.isEmpty()) {
+                const float s = combiner->fillOpacity * combiner->opacity;
                 DataChannel dissolved;
-                pa = dissolvedAlpha(*combiner, combiner->fillOpacity * combiner->opacity, pa, region,
-                                    dissolved);
-                combiner.data()->Combine(destination.plane, region, channels, p, pa, {0, 0}, false, aux, 1.0f,
-                                         true);
+                pa = dissolvedAlpha(*combiner, s, pa, region, dissolved);
+                combiner.data()->Combine(destination.plane, region, channels, p, pa, {0, 0}, false, aux,
+                                         combineCoefficient(*combiner, combiner->opacity), false);
                 if (coverage && pa)
-                    AccumulateCoverage(*coverage, *pa, combiner->fillOpacity * combiner->opacity, region);
+                    AccumulateCoverage(*coverage, *pa, combineCoefficient(*combiner, s), region);
             }
         }
     }

@@ -23,6 +23,14 @@ void writeMaskedAlpha(DataStorage::DataChannel& target, const DataStorage::DataC
 bool writeDissolvedAlpha(DataStorage::DataChannel& target, const DataStorage::DataChannel& alpha,
                          const Region& region, float strength);
 
+// What a node combines its plane with, given its opacities: a Dissolve
+// pattern already holds them, so the pixels it keeps combine whole (over a
+// transparent backdrop too).
+inline float combineCoefficient(const LayerCombiner& combiner, float opacities)
+{
+    return combiner.mode == LayerCombiner::kDissolve ? 1.0f : opacities;
+}
+
 // The opacity of a node drawn with its effects, applied to the whole result:
 // destination moves back toward backdrop by 1 - opacity over region. A
 // Dissolve pattern (alpha, all or nothing) already holds the opacity, so the

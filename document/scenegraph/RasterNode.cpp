@@ -137,9 +137,10 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         const float v = combiner->fillOpacity * o;
         if (!r.isEmpty() && !t.isEmpty() && v > 0.0f) {
             const DataChannel* na = n.getChannel(kChAlpha);
-            combiner.data()->Combine(destination.plane, r, t, n, na, {0, 0}, false, aux, v, false);
+            const float k = combineCoefficient(*combiner, v);
+            combiner.data()->Combine(destination.plane, r, t, n, na, {0, 0}, false, aux, k, false);
             if (coverage && na)
-                AccumulateCoverage(*coverage, *na, v, r);
+                AccumulateCoverage(*coverage, *na, k, r);
         }
         if (IsCancelled(cancel))
             return;

@@ -4,6 +4,7 @@
 // plane interpolation through which an opacity reaches a whole result.
 #include "document/scenegraph/SceneNode.h"
 
+#include "document/scenegraph/NodeSupport.h"
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
 
@@ -375,7 +376,7 @@ void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const C
         const Region r = dirty.totalRegion().clipped(bounds);
         const ChannelSet h = blendChannels & dirty.channels();
         if (!r.isEmpty() && !h.isEmpty()) {
-            const float x = combiner->fillOpacity;
+            const float x = combineCoefficient(*combiner, combiner->fillOpacity);
             if (!layerCopy) {
                 combiner.data()->Combine(d, r, h, e.plane, a, {0, 0}, false, aux, x, false);
             } else if (x != 0.0f) {

@@ -806,64 +806,82 @@ TEST(RasterNodeDissolve, OpacityIsTheShareOfPixelsShown)
     EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(documentAt(0.25f, 1.0f))), 0);
 }
 
-// With an effect the opacity reaches the effect, and the pattern still holds
-// it once: over the grey a Dissolve layer, group or clipping base at the left
-// shows whole on about its strength's share of pixels and the grey on the
-// rest, the black shadow at the right at the opacity alone.
-TEST(RasterNodeDissolve, WithEffectsTheOpacityCountsOnce)
+// A Dissolve layer, group or clipping base at the left, with or without a
+// black shadow at the right, over grey or over nothing: its pattern holds
+// the opacities once, so about that share of its pixels shows whole (opaque
+// over nothing too) and the rest shows the backdrop; the shadow takes the
+// opacity alone.
+TEST(RasterNodeDissolve, ThePatternHoldsTheOpacitiesOnce)
 {
     enum Kind { kLayer, kGroup, kClippingBase };
     for (const Kind kind : {kLayer, kGroup, kClippingBase})
-        for (const auto& [opacity, fill] : {std::pair{0.5f, 1.0f}, std::pair{1.0f, 0.5f}}) {
-            SCOPED_TRACE(testing::Message() << "kind " << kind << " opacity " << opacity << " fill " << fill);
-            Layer::ptr_t grey = solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255);
-            Layer::ptr_t blue = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
-            Layer::ptr_t dissolved = kind == kGroup ? groupOf(9, LayerCombiner::kDissolve, {blue}) : blue;
-            if (kind != kGroup) {
-                LayerCombiner::ptr_t c(new LayerCombiner);
-                c.data()->SetMode(LayerCombiner::kDissolve);
-                blue.data()->SetCombiner(c);
-            }
-            setOpacity(*dissolved.data(), opacity, fill);
-            PaintedEffect::Look shadow;
-            shadow.area = {64, 0, 128, 96};
-            dissolved.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
-            Layer::ptr_t red = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
-            red.data()->SetFlags(red->GetFlags() | Layer::Clipped);
-            auto over = [&](const Layer::ptr_t& below) {
-                return kind == kClippingBase ? documentOf(kDoc, {red, dissolved, below})
-                                             : documentOf(kDoc, {dissolved, below});
-            };
-            const DocumentData::ptr_t first = over(grey);
-            const PixelPlane out = rendered(first);
-            const PlanePixels px(out);
-            const int shownRed = kind == kClippingBase ? 255 : 0, shownBlue = kind == kClippingBase ? 0 : 255;
-            int shown = 0, mixed = 0;
-            for (int y = 0; y < 96; ++y)
-                for (int x = 0; x < 64; ++x) {
-                    const Pixel p = px.at(x, y);
-                    const bool isShown = p.r == shownRed && p.g == 0 && p.b == shownBlue;
-                    shown += isShown;
-                    mixed += !isShown && !(p.r == 100 && p.g == 100 && p.b == 100);
-                }
-            EXPECT_EQ(mixed, 0);
-            EXPECT_NEAR(shown / (64.0 * 96.0), 0.5, 0.05);
-            const Pixel beside = px.at(100, 40);
-            EXPECT_NEAR(beside.r, 100 * (1 - opacity), 1);
-            EXPECT_NEAR(beside.b, 100 * (1 - opacity), 1);
+        for (const bool effect : {false, true})
+            for (const bool overGrey : {true, false})
+                for (const auto& [opacity, fill] : {std::pair{0.5f, 1.0f}, std::pair{1.0f, 0.5f}}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " effect " << effect << " grey "
+                                                    << overGrey << " opacity " << opacity << " fill " << fill);
+                    Layer::ptr_t blue = solidLayer(2, {0, 0, 64, 96}, 0, 0, 255, 255);
+                    Layer::ptr_t dissolved = kind == kGroup ? groupOf(9, LayerCombiner::kDissolve, {blue}) : blue;
+                    if (kind != kGroup) {
+                        LayerCombiner::ptr_t c(new LayerCombiner);
+                        c.data()->SetMode(LayerCombiner::kDissolve);
+                        blue.data()->SetCombiner(c);
+                    }
+                    setOpacity(*dissolved.data(), opacity, fill);
+                    if (effect) {
+                        PaintedEffect::Look shadow;
+                        shadow.area = {64, 0, 128, 96};
+                        dissolved.data()->AddEffect(LayerEffect::ptr_t(new PaintedEffect(shadow)), -1);
+                    }
+                    Layer::ptr_t red = solidLayer(3, {0, 0, 128, 96}, 255, 0, 0, 255);
+                    red.data()->SetFlags(red->GetFlags() | Layer::Clipped);
+                    auto over = [&](const Layer::ptr_t& below) {
+                        if (!below)
+                            return kind == kClippingBase ? documentOf(kDoc, {red, dissolved})
+                                                         : documentOf(kDoc, {dissolved});
+                        return kind == kClippingBase ? documentOf(kDoc, {red, dissolved, below})
+                                                     : documentOf(kDoc, {dissolved, below});
+                    };
+                    const DocumentData::ptr_t first =
+                        over(overGrey ? solidLayer(1, {0, 0, 128, 96}, 100, 100, 100, 255) : Layer::ptr_t());
+                    const PixelPlane out = rendered(first);
+                    const PlanePixels px(out);
+                    const int shownRed = kind == kClippingBase ? 255 : 0, shownBlue = 255 - shownRed;
+                    int shown = 0, mixed = 0;
+                    for (int y = 0; y < 96; ++y)
+                        for (int x = 0; x < 64; ++x) {
+                            const Pixel p = px.at(x, y);
+                            const bool isShown = p.r == shownRed && p.g == 0 && p.b == shownBlue && p.a == 255;
+                            const bool isBackdrop =
+                                overGrey ? p.r == 100 && p.g == 100 && p.b == 100 && p.a == 255 : p.a == 0;
+                            shown += isShown;
+                            mixed += !isShown && !isBackdrop;
+                        }
+                    EXPECT_EQ(mixed, 0);
+                    EXPECT_NEAR(shown / (64.0 * 96.0), 0.5, 0.05);
+                    const Pixel beside = px.at(100, 40);
+                    if (overGrey) {
+                        EXPECT_NEAR(beside.r, effect ? 100 * (1 - opacity) : 100, 1);
+                        EXPECT_NEAR(beside.b, effect ? 100 * (1 - opacity) : 100, 1);
+                    } else {
+                        EXPECT_NEAR(beside.a, effect ? 255 * opacity : 0, 1);
+                    }
+                    if (!overGrey)
+                        continue;
 
-            // Drawn again where a corner of the backdrop changed, from the
-            // planes the graph kept, the pattern is the one a fresh graph draws.
-            Document::Detail::cSceneGraph g(0, false);
-            showDocument(g, first);
-            g.Validate(Document::Detail::SGValidateFullSync);
-            const PlanePtr corner = planeFrom(ISize{128, 96}, [](int ch, int x, int y) {
-                return ch == 13 ? 255 : x < 16 && y < 16 ? 60 : 100;
-            });
-            const DocumentData::ptr_t second = over(Layer::ptr_t(newRaster(1, corner, 0, 0)));
-            showDocument(g, second);
-            g.Validate(Document::Detail::SGValidateFullSync);
-            ASSERT_TRUE(g.GetCompositePlane());
-            EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(second)), 0);
-        }
+                    // Drawn again where a corner of the backdrop changed, from
+                    // the planes the graph kept, the pattern is the one a
+                    // fresh graph draws.
+                    Document::Detail::cSceneGraph g(0, false);
+                    showDocument(g, first);
+                    g.Validate(Document::Detail::SGValidateFullSync);
+                    const PlanePtr corner = planeFrom(ISize{128, 96}, [](int ch, int x, int y) {
+                        return ch == 13 ? 255 : x < 16 && y < 16 ? 60 : 100;
+                    });
+                    const DocumentData::ptr_t second = over(Layer::ptr_t(newRaster(1, corner, 0, 0)));
+                    showDocument(g, second);
+                    g.Validate(Document::Detail::SGValidateFullSync);
+                    ASSERT_TRUE(g.GetCompositePlane());
+                    EXPECT_EQ(worstDifference(*g.GetCompositePlane(), rendered(second)), 0);
+                }
 }
