@@ -86,17 +86,19 @@ TEST(GradientFill, SetupPlacesTheVector)
 {
     const struct {
         GradientShape shape;
-        double angle, scale, offsetX;
+        double angle, scale, offsetX, offsetY;
         IRect rect;
         double sx, sy, ex, ey;
     } cases[] = {
-        {Linear, 0, 1, 0, {0, 0, 100, 50}, 0, 25, 100, 25},
-        {Linear, 90, 1, 0, {0, 0, 100, 50}, 50, 50, 50, 0},
-        {Radial, 0, 1, 0, {0, 0, 100, 100}, 50, 50, 100, 50},
-        {Radial, 0, 0.5, 0, {0, 0, 100, 100}, 50, 50, 75, 50},
-        {Radial, 0, 1, 0.5, {0, 0, 100, 100}, 100, 50, 150, 50},
-        {Radial, 0, 1, 0.5, {0, 0, 100, 50}, 100, 25, 150, 25}, // the shift is a share of the width
-        {Linear, 0, 1, 0, {10, 10, 10, 40}, 0, 0, 0, 0},
+        {Linear, 0, 1, 0, 0, {0, 0, 100, 50}, 0, 25, 100, 25},
+        {Linear, 90, 1, 0, 0, {0, 0, 100, 50}, 50, 50, 50, 0},
+        {Radial, 0, 1, 0, 0, {0, 0, 100, 100}, 50, 50, 100, 50},
+        {Radial, 0, 0.5, 0, 0, {0, 0, 100, 100}, 50, 50, 75, 50},
+        {Radial, 0, 1, 0.5, 0, {0, 0, 100, 100}, 100, 50, 150, 50},
+        {Radial, 0, 1, 0.5, 0, {0, 0, 100, 50}, 100, 25, 150, 25}, // the shift is a share of the width
+        // Away from the origin the shifts are shares of the width and height, not of the far edges.
+        {Radial, 0, 1, 0.5, 0.25, {20, 10, 120, 60}, 120, 47.5, 170, 47.5},
+        {Linear, 0, 1, 0, 0, {10, 10, 10, 40}, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -105,6 +107,7 @@ TEST(GradientFill, SetupPlacesTheVector)
         p.angle = c.angle;
         p.scale = c.scale;
         p.offsetX = c.offsetX;
+        p.offsetY = c.offsetY;
         GradientFill g;
         g.setup(p, c.rect);
         EXPECT_NEAR(g.startX, c.sx, 1e-9);
@@ -113,6 +116,21 @@ TEST(GradientFill, SetupPlacesTheVector)
         EXPECT_NEAR(g.endY, c.ey, 1e-9);
     }
     EXPECT_NEAR(GradientFill::halfExtent(0, 0, 100, 50, 45), 25.0 / std::sin(M_PI / 4), 1e-9);
+
+    // The fields the fill and its owner read come over from the parameters.
+    GradientFill::Params p;
+    p.shape = Diamond;
+    p.opacity = 37;
+    p.extra = 5;
+    p.reverse = true;
+    p.dither = false;
+    GradientFill g;
+    g.setup(p, {0, 0, 10, 10});
+    EXPECT_EQ(g.shape, Diamond);
+    EXPECT_EQ(g.opacity, 37);
+    EXPECT_EQ(g.extra, 5);
+    EXPECT_TRUE(g.reverse);
+    EXPECT_FALSE(g.dither);
 }
 
 TEST(GradientFill, LinearSamplesFollowTheSmoothness)
@@ -434,4 +452,92 @@ TEST(GradientFill, ACancelDuringTheFillEndsAfterTheCurrentTile)
     EXPECT_NEAR(sampleAt<float>(plane, kChGray, 32, 10), 0.25f * (3 - 0.5f) * 0.25f, 1e-6f); // first tile done
     EXPECT_EQ(sampleAt<float>(plane, kChGray, 32, 100), marker);
     EXPECT_EQ(sampleAt<float>(plane, kChGray, 100, 10), marker);
+}
+
+namespace {
+
+// Records the fraction at every step.
+class StepLog : public ProgressData {
+public:
+    void step() override
+    {
+        ProgressData::step();
+        fractions.push_back(fraction());
+    }
+    std::vector<double> fractions;
+};
+
+} // namespace
+
+// Three stops, each with its own opacity, over a region of two rectangles:
+// the first starts in the middle segment at a tile's last column, the second
+// ends one column into the next tile. Every pixel inside follows the stops'
+// piecewise line, everything outside keeps its content, and progress moves
+// by the rectangles' shares of the area, one step per tile touched.
+TEST(GradientFill, RectanglesOfARegionFollowThePiecewiseStops)
+{
+    GradientData g;
+    g.smoothness = 0;
+    g.insertStopAt(0.25f);
+    g.stops[1].color = ColorExchange(QColor(Qt::red));
+    g.stops[1].opacity = 20;
+    g.stops[2].opacity = 60;
+    // Colour and opacity at the stops 0, 0.25 and 1 (black, red, white).
+    const double at[3] = {0.0, 0.25, 1.0};
+    const double red[3] = {0, 1, 1}, green[3] = {0, 0, 1}, alpha[3] = {1.0, 0.2, 0.6};
+    const auto line = [&](const double* v, double t) {
+        t = std::min(std::max(t, 0.0), 1.0);
+        const int s = t <= at[1] ? 0 : 1;
+        return v[s] + (v[s + 1] - v[s]) * (t - at[s]) / (at[s + 1] - at[s]);
+    };
+
+    PixelPlane plane(ChannelSet(kRgba), kTypeFloat, {130, 66});
+    const float marker = 0.125f;
+    for (int id : {kChRed, kChGreen, kChBlue, kChAlpha})
+        plane.getWritableChannel(id)->fillRect(plane.rect(), &marker);
+    const IRect first{63, 0, 130, 1}, second{0, 64, 65, 66};
+    Region region;
+    region.add(first);
+    region.add(second);
+    StepLog progress;
+    fillGradient(plane, g, geometry(Linear, 0, 0, 128, 0), region, nullptr, 0, &progress);
+
+    for (int y : {0, 1, 63, 64, 65})
+        for (int x = 0; x < 130; ++x) {
+            const bool inside = first.contains(x, y) || second.contains(x, y);
+            const double t = x / 128.0;
+            ASSERT_NEAR(sampleAt<float>(plane, kChRed, x, y), inside ? line(red, t) : marker, 1e-6) << x << "," << y;
+            ASSERT_NEAR(sampleAt<float>(plane, kChGreen, x, y), inside ? line(green, t) : marker, 1e-6)
+                << x << "," << y;
+            ASSERT_NEAR(sampleAt<float>(plane, kChAlpha, x, y), inside ? line(alpha, t) : marker, 1e-6)
+                << x << "," << y;
+        }
+
+    // 67 and 130 pixels; three tiles and two.
+    const double share = 67.0 / 197.0;
+    const std::vector<double> expected = {share / 3, share * 2 / 3, share, share + (1 - share) / 2, 1.0};
+    ASSERT_EQ(progress.fractions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(progress.fractions[i], expected[i], 1e-9) << i;
+}
+
+// At an enabled stop's own position its colour, even when a switched-off
+// stop widens the span on the other side. Pixels a quarter apart enter each
+// segment at its end, where the spans are found anew.
+TEST(GradientFill, AnEnabledStopBesideASwitchedOffOneShowsItsColourAtItsPosition)
+{
+    GradientData g;
+    g.smoothness = 0;
+    g.insertStopAt(0.25f);
+    g.insertStopAt(0.5f);
+    g.stops[1].colorEnabled = false;
+    g.stops[2].color = ColorExchange(QColor(Qt::red));
+    PixelPlane plane(ChannelSet(kRgb), kTypeFloat, {5, 1});
+    fillGradient(plane, g, geometry(Linear, 0, 0, 4, 0), whole(plane), nullptr, 0, nullptr);
+    // t = 0, 0.25, 0.5, 0.75, 1: black, halfway to red across the switched-off stop, red, halfway to white, white.
+    const float red[5] = {0, 0.5f, 1, 1, 1}, green[5] = {0, 0, 0, 0.5f, 1};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_NEAR(sampleAt<float>(plane, kChRed, x, 0), red[x], 1e-6f) << x;
+        EXPECT_NEAR(sampleAt<float>(plane, kChGreen, x, 0), green[x], 1e-6f) << x;
+    }
 }

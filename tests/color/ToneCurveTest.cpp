@@ -139,12 +139,20 @@ TEST(ToneCurve, ResampleJoinAndTests)
         EXPECT_NEAR(joined.table[std::size_t(i)], i * 257, 260) << i;
     EXPECT_NEAR(joined.table[128], 128 * 257, 8);
 
+    // One sample is the curve at 0.
+    cToneCurve rising;
+    rising.table = {1000, 60000};
+    EXPECT_EQ(rising.ToSamples(1), std::vector<float>{1000.0f});
+
     cToneCurve empty;
     EXPECT_FALSE(empty.HasFullRange());
     EXPECT_TRUE(empty.IsMonotonic());
     EXPECT_TRUE(before.HasFullRange());
     c.table[10] = 65535;
     EXPECT_FALSE(c.IsMonotonic());
+    cToneCurve dip;
+    dip.table = {0, 65535, 100, 65535}; // one step down, still above the entry before
+    EXPECT_FALSE(dip.IsMonotonic());
 }
 
 TEST(ToneCurve, LimitSlope)

@@ -2,7 +2,11 @@
 
 #include "color/ColorMath.h"
 
+#include <lcms2.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Orvik::CMM;
 
@@ -78,4 +82,45 @@ TEST(WhitePoints, SrgbPrimariesMatrix)
     const sCIEXYZ w50 = applyMatrix(a, {1, 1, 1});
     EXPECT_NEAR(w50.X, kD50.X, 2e-4f);
     EXPECT_NEAR(w50.Z, kD50.Z, 2e-4f);
+}
+
+// Robertson's temperature over a grid of chromaticities around the Planckian
+// and daylight loci, 1700 K to far past 25000 K, as the reference engine
+// finds it; both give up at the same points. The reference's 325 mired line
+// has u 0.24702 where the published table reads 0.24792 (ours), so answers
+// from the lines 275 to 375 mired are left out.
+TEST(WhitePoints, CorrelatedTemperatureAsTheReferenceFindsIt)
+{
+    int found = 0;
+    for (int i = 0; i <= 80; ++i)
+        for (int j = 0; j <= 50; ++j) {
+            const sCIExyY w{0.21f + 0.005f * float(i), 0.20f + 0.005f * float(j), 1.0f};
+            const cmsCIExyY ref{double(w.x), double(w.y), 1.0};
+            double want = 0.0;
+            const bool theirs = cmsTempFromWhitePoint(&want, &ref);
+            const double ours = correlatedTemperature(w);
+            const auto nearLine325 = [](double kelvin) { return kelvin > 1e6 / 375 && kelvin < 1e6 / 275; };
+            if ((theirs && nearLine325(want)) || nearLine325(ours))
+                continue;
+            ASSERT_EQ(ours > 0.0, theirs) << w.x << "," << w.y;
+            if (theirs) {
+                ASSERT_NEAR(ours, want, want * 1e-9) << w.x << "," << w.y;
+                ++found;
+            }
+        }
+    EXPECT_GT(found, 1000);
+}
+
+// A white given with a luminance other than 1 adapts from its own XYZ: the
+// matrix takes that XYZ to D50.
+TEST(WhitePoints, AdaptationToD50KeepsTheWhitesLuminance)
+{
+    const sCIExyY white{0.3127f, 0.3290f, 2.0f};
+    const sCIEXYZ xyz{0.3127f / 0.3290f * 2.0f, 2.0f, (1.0f - 0.3127f - 0.3290f) / 0.3290f * 2.0f};
+    sMatrix3 m; // identity
+    ASSERT_TRUE(adaptMatrixToD50(m, white));
+    const sCIEXYZ d50 = applyMatrix(m, xyz);
+    EXPECT_NEAR(d50.X, kD50.X, 2e-4f);
+    EXPECT_NEAR(d50.Y, kD50.Y, 2e-4f);
+    EXPECT_NEAR(d50.Z, kD50.Z, 2e-4f);
 }
