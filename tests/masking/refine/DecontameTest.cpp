@@ -192,6 +192,14 @@ TEST(Decontame, EmptyAreaIsDoneAndProgressEndsWhole)
         ASSERT_TRUE(runDecontame(lab, mask, out, params, r, &progress));
         EXPECT_DOUBLE_EQ(progress.fraction(), 1.0) << r.left;
     }
+    // An area ending on a tile border leaves the next tile column and row alone.
+    PixelPlane cut(kDecontLab, kTypeUInt16, size);
+    ASSERT_TRUE(runDecontame(lab, mask, cut, params, {0, 0, 64, 64}));
+    EXPECT_EQ(sampleAt<std::uint16_t>(cut, kChL, 63, 63), 30000);
+    EXPECT_EQ(sampleAt<std::uint16_t>(cut, kChL, 64, 10), 0);
+    EXPECT_EQ(sampleAt<std::uint16_t>(cut, kChL, 10, 64), 0);
+    // Without desaturation there is no table: every opacity keeps its chroma.
+    EXPECT_EQ(DecontameParams(0, 0).tableAt(0.5f), 1.0f);
     // The curve's ends: full opacity keeps the whole chroma.
     EXPECT_EQ(params.tableAt(1.0f), 1.0f);
     EXPECT_EQ(params.tableAt(2.0f), 1.0f);

@@ -5,6 +5,7 @@
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelTransfer.h"
+#include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
 
@@ -188,5 +189,52 @@ TEST(EdgeBand, EdgesOnePixelFromTheMaskBorder)
         const auto ref = bruteBand(m, w, h, d);
         for (std::size_t i = 0; i < m.size(); ++i)
             ASSERT_NEAR(got[i], ref[i], 1.0) << c.name << " " << i % w << "," << i / w;
+    }
+}
+
+TEST(EdgeBand, ProgressEndsWholeAndACancelStops)
+{
+    // A dot whose wave runs more rounds than the radius, a mask the wave
+    // crosses in fewer, and a wide mask of three blocks whose middle one
+    // holds no edge.
+    const auto dot = [] {
+        DataChannel m({30, 30}, kTypeUInt8);
+        const std::uint8_t in = 255;
+        m.fillRect({15, 15, 16, 16}, &in);
+        return m;
+    };
+    const auto half = [] {
+        DataChannel m({12, 12}, kTypeUInt8);
+        const std::uint8_t in = 255;
+        m.fillRect({0, 0, 6, 12}, &in);
+        return m;
+    };
+    const auto wide = [] {
+        DataChannel m({1300, 20}, kTypeUInt8);
+        const std::uint8_t in = 255;
+        m.fillRect({2, 5, 6, 9}, &in);
+        m.fillRect({1294, 5, 1298, 9}, &in);
+        return m;
+    };
+    struct Case {
+        const char* name;
+        DataChannel mask;
+        int d;
+    };
+    for (const Case& c : {Case{"dot", dot(), 8}, Case{"half", half(), 40}, Case{"wide", wide(), 6}}) {
+        for (const bool flat : {true, false}) {
+            DataChannel band(c.mask.size(), kTypeUInt16);
+            ProgressData progress(flat);
+            ASSERT_TRUE(makeRadiusMap(c.mask, band, c.d, &progress)) << c.name;
+            // Flat, the record shows the last block alone.
+            EXPECT_DOUBLE_EQ(progress.fraction(), 1.0) << c.name << " " << flat;
+        }
+        DataChannel band(c.mask.size(), kTypeUInt16);
+        ProgressData cancelled(true);
+        cancelled.cancel();
+        EXPECT_FALSE(makeRadiusMap(c.mask, band, c.d, &cancelled)) << c.name;
+        ProgressData interrupted(true);
+        interrupted.interrupt();
+        EXPECT_FALSE(makeRadiusMap(c.mask, band, c.d, &interrupted)) << c.name;
     }
 }

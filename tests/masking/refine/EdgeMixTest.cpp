@@ -71,6 +71,12 @@ TEST(EdgeMix, TilesOutsideTheBandShareTheMask)
     const DataChannel* noBackgroundB[3] = {&lb, &ab, nullptr};
     EXPECT_FALSE(mixWithBackground(noImageL, background, mask, band, strokes, out, 0, 50));
     EXPECT_FALSE(mixWithBackground(image, noBackgroundB, mask, band, strokes, out, 0, 50));
+    // So is a plane of another size on either side.
+    DataChannel small({64, 64}, kTypeUInt16);
+    const DataChannel* smallImageA[3] = {&l, &small, &b};
+    const DataChannel* smallBackgroundL[3] = {&small, &ab, &bb};
+    EXPECT_FALSE(mixWithBackground(smallImageA, background, mask, band, strokes, out, 0, 50));
+    EXPECT_FALSE(mixWithBackground(image, smallBackgroundL, mask, band, strokes, out, 0, 50));
 }
 
 TEST(EdgeMix, RadiusMixEstimatesThenMixes)

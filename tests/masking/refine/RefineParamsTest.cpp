@@ -89,7 +89,8 @@ TEST(RefineParams, ReductionFactorBySourceDiagonal)
         ISize reduced;
     };
     for (const Case c : {Case{{2000, 1600}, 1, {2000, 1600}}, Case{{3000, 2000}, 2, {1500, 1000}},
-                         Case{{3001, 2001}, 2, {1501, 1001}}, Case{{4000, 3000}, 3, {1334, 1000}},
+                         Case{{3001, 2001}, 2, {1501, 1001}},
+                         Case{{2599, 1}, 1, {2599, 1}}, Case{{2600, 1}, 2, {1300, 1}}, Case{{4000, 3000}, 3, {1334, 1000}},
                          Case{{0, 0}, 1, {0, 0}}}) {
         const int f = Orvik::ns_RefineEdge::reductionFactor(c.source);
         EXPECT_EQ(f, c.factor) << c.source.width;

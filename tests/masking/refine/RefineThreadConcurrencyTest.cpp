@@ -12,7 +12,13 @@
 
 using namespace RefineThreadTest;
 using Orvik::ns_RefineEdge::eStageContrast;
+using Orvik::ns_RefineEdge::eStageDecontame;
+using Orvik::ns_RefineEdge::eStageFeather;
+using Orvik::ns_RefineEdge::eStageRadiusMap;
 using Orvik::ns_RefineEdge::eStageRadiusMix;
+using Orvik::ns_RefineEdge::eStageRadiusStr;
+using Orvik::ns_RefineEdge::eStageSmooth;
+using Orvik::ns_RefineEdge::stageName;
 
 namespace {
 
@@ -154,4 +160,87 @@ TEST(RefineThreadConcurrency, CancelBeforeTheFirstPassHolds)
     runRefine(t);
     ASSERT_TRUE(t.hasResult());
     EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), quietRefine(image, alpha, refineRecord(7, 20)));
+}
+
+// A cancel in any stage leaves no channel that a later pass takes for
+// complete: records the caches of the first run would serve up to the
+// curve or up to the radius map, and the cancelled one itself, give what a
+// quiet run gives, colours included.
+TEST(RefineThreadConcurrency, CancelInAnyStageLeavesNoHalfWrittenCache)
+{
+    const int w = 96, h = 80;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    DataChannel blue(alpha.size(), kTypeUInt8);
+    const std::uint8_t full = 255;
+    blue.fillRect({20, 20, 40, 40}, &full);
+    const auto record = [](int version, int radius, int transDrop, int smooth, int feather, int contrast,
+                           int desaturate) {
+        calcParams p;
+        p.noStrokes = 0;
+        p.strokeVersion = version;
+        p.edgeRadius = radius;
+        p.transDrop = transDrop;
+        p.smooth = smooth;
+        p.feather = feather;
+        p.contrast = contrast;
+        p.maskMode = 1;
+        p.desaturate = desaturate;
+        return p;
+    };
+    const calcParams first = record(1, 6, 50, 3, 15, 20, 40);
+    const calcParams cancelled = record(2, 9, 50, 6, 25, 50, 70);
+    const calcParams later[] = {record(1, 6, 50, 3, 15, 30, 40), record(1, 6, 70, 3, 15, 20, 40), cancelled};
+    struct Quiet {
+        std::vector<std::uint8_t> alpha;
+        std::vector<std::uint16_t> colours;
+    };
+    const auto quiet = [&](const calcParams& p) {
+        RefineCalc q;
+        q.setSourceImage(image);
+        q.setSourceAlpha(alpha);
+        q.setMarks(DataChannel(), blue, p.strokeVersion);
+        q.request(p);
+        runRefine(q);
+        EXPECT_TRUE(q.hasResult());
+        return Quiet{refineSamples<std::uint8_t>(q.resultAlpha()),
+                     refineSamples<std::uint16_t>(*q.resultColours().getChannel(kChA))};
+    };
+    std::vector<Quiet> expected;
+    for (const calcParams& p : later)
+        expected.push_back(quiet(p));
+    for (const int stage : {int(eStageRadiusStr), int(eStageRadiusMap), int(eStageRadiusMix), int(eStageSmooth),
+                            int(eStageFeather), int(eStageContrast), int(eStageDecontame)}) {
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << stageName(stage) << ", then record " << k);
+            RefineCalc t;
+            t.setSourceImage(image);
+            t.setSourceAlpha(alpha);
+            t.setMarks(DataChannel(), blue, 1);
+            t.request(first);
+            runRefine(t);
+            ASSERT_TRUE(t.hasResult());
+
+            t.setMarks(DataChannel(), blue, 2);
+            t.request(cancelled);
+            bool hit = false;
+            t.stageHook = [&](int s) {
+                if (s == stage) {
+                    hit = true;
+                    t.cancel();
+                }
+            };
+            runRefine(t);
+            t.stageHook = nullptr;
+            ASSERT_TRUE(hit);
+            EXPECT_FALSE(t.hasResult());
+
+            t.setMarks(DataChannel(), blue, later[k].strokeVersion);
+            t.request(later[k]);
+            runRefine(t);
+            ASSERT_TRUE(t.hasResult());
+            EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), expected[k].alpha);
+            EXPECT_EQ(refineSamples<std::uint16_t>(*t.resultColours().getChannel(kChA)), expected[k].colours);
+        }
+    }
 }

@@ -162,6 +162,11 @@ TEST(RefineThread, UnchangedIdentityAndEmptyRequests)
     empty.request(p);
     runRefine(empty);
     EXPECT_FALSE(empty.hasResult());
+    // An alpha without rows needs no run either.
+    for (const Orvik::ISize s : {Orvik::ISize{5, 0}, Orvik::ISize{0, 5}}) {
+        empty.setSourceAlpha(DataChannel(s, kTypeUInt8));
+        EXPECT_FALSE(empty.needsRun()) << s.width;
+    }
 }
 
 TEST(RefineThread, UniformAlphaOnlyTakesTheCurve)
@@ -243,8 +248,15 @@ TEST(RefineThread, LabPlanesFollowTheReductionFactorAndTheImage)
         t.setSourceImage(image);
         t.setSourceAlpha(filledMask(c.w, c.h, 255));
         t.request(p);
+        // MakeLab weighs 250, makeReduce 80 and Decontame 20.
+        double atDecontame = -1;
+        t.stageHook = [&](int s) {
+            if (s == eStageDecontame)
+                atDecontame = t.progress.fraction();
+        };
         runRefine(t);
         ASSERT_TRUE(t.hasResult());
+        EXPECT_NEAR(atDecontame, c.reduced.width == c.w ? 250.0 / 270.0 : 330.0 / 350.0, 1e-9);
         EXPECT_EQ(t.labPlane().size(), (Orvik::ISize{c.w, c.h}));
         EXPECT_EQ(t.reducedLabPlane().size(), c.reduced);
         EXPECT_EQ(t.stageRuns(eStageReduce), c.reduced.width == c.w ? 0 : 1);
@@ -386,5 +398,107 @@ TEST(RefineThread, DeepMasksRefineAsEightBitOnes)
                 worst = std::max(worst, std::abs(got[i] - eight[i] / 255.0));
             EXPECT_LE(worst * 255.0, c.codes);
         }
+    }
+}
+
+TEST(RefineThread, TinyImagesTakeEveryStage)
+{
+    // One- and two-pixel images through every stage: a result of the
+    // source's size whose opaque and clear pixels only the curve moves.
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {2, 1}, {1, 2}, {3, 2}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        PixelPlane image(kLab, kTypeUInt16, {s.w, s.h});
+        const std::uint16_t grey = 32768, red = 50000;
+        for (int id : {int(kChL), int(kChA), int(kChB)})
+            image.getWritableChannel(id)->fillRect(image.rect(), &grey);
+        image.getWritableChannel(kChA)->fillRect({0, 0, 1, 1}, &red);
+        DataChannel alpha = filledMask(s.w, s.h, 0);
+        const std::uint8_t in = 255;
+        alpha.fillRect({0, 0, 1, 1}, &in);
+        DataChannel blue = filledMask(s.w, s.h, 0);
+        blue.fillRect({s.w - 1, s.h - 1, s.w, s.h}, &in);
+        calcParams p;
+        p.noStrokes = 0;
+        p.strokeVersion = 1;
+        p.edgeRadius = 5;
+        p.smooth = 3;
+        p.feather = 10;
+        p.contrast = 10;
+        p.maskMode = 1;
+        p.desaturate = 50;
+        RefineCalc t;
+        t.setSourceImage(image);
+        t.setSourceAlpha(alpha);
+        t.setMarks(DataChannel(), blue, 1);
+        t.request(p);
+        runRefine(t);
+        ASSERT_TRUE(t.hasResult());
+        EXPECT_EQ(t.resultAlpha().size(), alpha.size());
+        EXPECT_EQ(t.resultColours().size(), image.size());
+        EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()).size(), std::size_t(s.w * s.h));
+    }
+}
+
+// The bar advances by the stage weights 250 (MakeLab), 16, 64 and 200 (the
+// radius stages), 40 per two steps of Smooth, 20 (Feather), 10 (Contrast)
+// and 20 (Decontame), counted only for the stages that work: each stage
+// begins where the ones before it end, and the pass ends at 1.
+TEST(RefineThread, ProgressFollowsTheStageWeights)
+{
+    const int w = 96, h = 80;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    DataChannel blue(alpha.size(), kTypeUInt8);
+    const std::uint8_t full = 255;
+    blue.fillRect({10, 10, 30, 30}, &full);
+    calcParams p;
+    p.noStrokes = 0;
+    p.strokeVersion = 1;
+    p.edgeRadius = 6;
+    p.smooth = 3;
+    p.feather = 15;
+    p.contrast = 20;
+    p.maskMode = 1;
+    p.desaturate = 40;
+    RefineCalc t;
+    t.setSourceImage(image);
+    t.setSourceAlpha(alpha);
+    std::vector<std::pair<int, double>> seen;
+    t.stageHook = [&](int s) { seen.emplace_back(s, t.progress.fraction()); };
+    struct Pass {
+        const char* name;
+        int version;
+        std::vector<std::pair<int, int>> weights;
+    } passes[] = {
+        {"first", 1,
+         {{eStageMakeLab, 250}, {eStageRadiusStr, 16}, {eStageRadiusMap, 64}, {eStageRadiusMix, 200},
+          {eStageSmooth, 80}, {eStageFeather, 20}, {eStageContrast, 10}, {eStageDecontame, 20}}},
+        // New marks: the Lab planes and the radius map are kept.
+        {"marks", 2,
+         {{eStageRadiusStr, 16}, {eStageRadiusMix, 200}, {eStageSmooth, 80}, {eStageFeather, 20},
+          {eStageContrast, 10}, {eStageDecontame, 20}}},
+    };
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        seen.clear();
+        p.strokeVersion = pass.version;
+        t.setMarks(DataChannel(), blue, pass.version);
+        t.request(p);
+        runRefine(t);
+        ASSERT_TRUE(t.hasResult());
+        ASSERT_EQ(seen.size(), pass.weights.size());
+        double total = 0;
+        for (const auto& sw : pass.weights)
+            total += sw.second;
+        double before = 0;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].first, pass.weights[i].first);
+            EXPECT_NEAR(seen[i].second, before / total, 1e-9) << stageName(seen[i].first);
+            before += pass.weights[i].second;
+        }
+        EXPECT_NEAR(t.progress.fraction(), 1.0, 1e-9);
     }
 }
