@@ -90,6 +90,12 @@ TEST(SvgPathData, CommandTable)
         {"M0 0 Z 5 5", "M0,0 Z0,0"},
         {"M0 0 L5 5 B 1 1", "M0,0 L5,5"},
         {"M0 0 L5", "M0,0"},
+        // A command short of numbers adds nothing, whatever its kind.
+        {"M0 0 C1 1 2 2 3", "M0,0"},
+        {"M0 0 S1 1 2", "M0,0"},
+        {"M0 0 Q1 1 2", "M0,0"},
+        {"M0 0 T1", "M0,0"},
+        {"M0 0 A5 5 0 0 1 10", "M0,0"},
         {"M0 0 1E2 3", "M0,0 L100,3"},
         {"M0 0 L2e+1-1.5E1", "M0,0 L20,-15"},
         {"M0 0 L1e999 0", "M0,0"},

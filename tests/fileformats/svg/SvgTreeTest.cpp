@@ -307,6 +307,11 @@ TEST(SvgStyleSheets, SheetsThatEndEarlyAndCData)
     ASSERT_EQ(fonts.size(), 2);
     EXPECT_EQ(fonts[1].selector, "b");
     EXPECT_EQ(fonts[0].declarations[0], SvgDeclaration("font-family", "Times New Roman,serif"));
+    // Quotes belong to values.
+    const SvgStyleRules quoted = rulesOf("text { font-family: 'DejaVu Sans', \"A\"; fill: red }");
+    ASSERT_EQ(quoted.size(), 1);
+    EXPECT_EQ(quoted[0].declarations,
+              (SvgDeclarations{{"font-family", "'DejaVu Sans',\"A\""}, {"fill", "red"}}));
 
     const auto declarations = parseStyleAttribute("fill:red;;stroke:blue;");
     EXPECT_EQ(declarations, (SvgDeclarations{{"fill", "red"}, {"", ""}, {"stroke", "blue"}, {"", ""}}));

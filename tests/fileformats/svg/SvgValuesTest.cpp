@@ -170,6 +170,9 @@ TEST(SvgTransforms, Table)
         {"Translate(5,5)", {0, 0}, {0, 0}},
         {"rotate(45)scale(2)", {1, 0}, {std::sqrt(2.0), std::sqrt(2.0)}},
         {"scale(x) translate(1,1)", {0, 0}, {1, 1}},
+        // A centre coordinate that does not read is 0.
+        {"rotate(90, x, 10)", {0, 10}, {0, 10}},
+        {"rotate(90, 10, y)", {10, 0}, {10, 0}},
     };
     for (const auto& row : rows) {
         Matrix3x3 m;

@@ -194,7 +194,13 @@ TEST(SvgXmlNodes, AttributeNamesInByteOrderAndChildLookups)
     EXPECT_EQ(doc.child("svg"), first);
     EXPECT_FALSE(doc.childAt(-1));
     EXPECT_FALSE(doc.childAt(doc.childCount()));
-    EXPECT_TRUE(doc.childAt(0)->name().isEmpty());
+    // A text node has no name, attributes or children of its own.
+    const auto leaf = doc.childAt(0);
+    EXPECT_TRUE(leaf->name().isEmpty());
+    EXPECT_EQ(leaf->childCount(), 0);
+    EXPECT_EQ(leaf->attributeCount(), 0);
+    EXPECT_FALSE(leaf->childAt(0));
+    EXPECT_EQ(leaf->value().toByteArray(), "t");
     EXPECT_FALSE(doc.hasChild(""));
 }
 
