@@ -59,24 +59,35 @@ std::string stageList(unsigned bits)
 
 constexpr unsigned stageBit(int s) { return 1u << s; }
 
+// The scene of the stage tests: a disc with a blue mark over its top left,
+// and radius, smoothing, feather and contrast on.
+struct MarkedDisc {
+    MarkedDisc()
+    {
+        const std::uint8_t full = 255;
+        blue.fillRect({10, 10, 30, 30}, &full);
+        params.noStrokes = 0;
+        params.edgeRadius = 6;
+        params.smooth = 3;
+        params.feather = 15;
+        params.contrast = 20;
+    }
+    PixelPlane image = discImage(96, 80);
+    DataChannel alpha = discMask(96, 80);
+    DataChannel blue{alpha.size(), kTypeUInt8};
+    calcParams params;
+};
+
 } // namespace
 
 TEST(RefineThread, EachChangeRepeatsOnlyTheStagesThatDependOnIt)
 {
-    const int w = 96, h = 80;
-    const PixelPlane image = discImage(w, h);
-    const DataChannel alpha = discMask(w, h);
-    DataChannel blue(alpha.size(), kTypeUInt8);
-    const std::uint8_t full = 255;
-    blue.fillRect({10, 10, 30, 30}, &full);
-
-    calcParams base;
-    base.noStrokes = 0;
+    const MarkedDisc disc;
+    const PixelPlane& image = disc.image;
+    const DataChannel& alpha = disc.alpha;
+    const DataChannel& blue = disc.blue;
+    calcParams base = disc.params;
     base.strokeVersion = 3;
-    base.edgeRadius = 6;
-    base.smooth = 3;
-    base.feather = 15;
-    base.contrast = 20;
 
     RefineCalc t;
     t.setSourceImage(image);
@@ -448,19 +459,12 @@ TEST(RefineThread, TinyImagesTakeEveryStage)
 // begins where the ones before it end, and the pass ends at 1.
 TEST(RefineThread, ProgressFollowsTheStageWeights)
 {
-    const int w = 96, h = 80;
-    const PixelPlane image = discImage(w, h);
-    const DataChannel alpha = discMask(w, h);
-    DataChannel blue(alpha.size(), kTypeUInt8);
-    const std::uint8_t full = 255;
-    blue.fillRect({10, 10, 30, 30}, &full);
-    calcParams p;
-    p.noStrokes = 0;
+    const MarkedDisc disc;
+    const PixelPlane& image = disc.image;
+    const DataChannel& alpha = disc.alpha;
+    const DataChannel& blue = disc.blue;
+    calcParams p = disc.params;
     p.strokeVersion = 1;
-    p.edgeRadius = 6;
-    p.smooth = 3;
-    p.feather = 15;
-    p.contrast = 20;
     p.maskMode = 1;
     p.desaturate = 40;
     RefineCalc t;
