@@ -553,11 +553,10 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
     for (int k = 0; k < cols; ++k)
         widths[std::size_t(k)] = std::min(kTileSize, w - k * kTileSize);
     const int wholeCols = w / kTileSize;
-    // A plane far beyond the core's caches is written past them: the tile
-    // lines are not read first, and the band and the library's own buffers
-    // stay cached.
-    constexpr std::size_t kStreamAbove = std::size_t(8) << 20;
-    const bool stream = std::size_t(w) * std::size_t(h) * 3 > kStreamAbove;
+    // Cached stores, however large the plane: streaming stores, which skip
+    // reading the tile lines, wait on memory in the scatter itself, while
+    // cached ones are claimed ahead and written back behind the decoding.
+    constexpr bool stream = false;
     auto cut = [&] { return m_ShortData && !multiScan; };
     for (int row = 0; row * kTileSize < h; ++row) {
         const int top = row * kTileSize;

@@ -69,7 +69,9 @@ public:
     virtual int read(std::uint8_t* buffer, int n) = 0;
     virtual bool getByte(std::uint8_t& byte) = 0;
 
-    static constexpr int kBufferSize = 4096;
+    // The library decodes an MCU on its fast path only with 512 bytes of
+    // input a block ahead in the buffer: with 64 KiB nearly every MCU does.
+    static constexpr int kBufferSize = 65536;
 
     JpegSourceRecord source{};
     JOCTET buffer[kBufferSize];

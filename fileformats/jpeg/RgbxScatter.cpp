@@ -51,14 +51,20 @@ __attribute__((target("avx2"))) void scatterRowAvx2(const std::uint8_t* s, std::
 }
 
 template <bool Stream>
-__attribute__((target("avx2"))) void scatterRowsAvx2(const std::uint8_t* src, std::size_t stride,
-                                                     std::uint8_t* const* lanes, const int* widths, int count,
-                                                     int rows)
+__attribute__((target("avx2,prfchw"))) void scatterRowsAvx2(const std::uint8_t* src, std::size_t stride,
+                                                            std::uint8_t* const* lanes, const int* widths,
+                                                            int count, int rows)
 {
     // A tile's rows one after another: each lane is written as one run of
     // `rows` lines, not as one line in each tile across the row.
     for (int k = 0; k < count; ++k) {
         std::uint8_t* const* lane = lanes + 4 * k;
+        // Cached stores: the next tile's colour lines are claimed for writing
+        // while this one is filled, so their misses overlap this tile's work.
+        if (!Stream && k + 1 < count)
+            for (int c = 0; c < 3; ++c)
+                for (int row = 0; row < rows; ++row)
+                    __builtin_prefetch(lane[4 + c] + std::size_t(row) * kLaneRow, 1, 3);
         const std::uint8_t* s = src;
         for (int row = 0; row < rows; ++row, s += stride) {
             const std::size_t o = std::size_t(row) * kLaneRow;

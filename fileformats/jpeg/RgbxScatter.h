@@ -3,9 +3,10 @@
 // deinterleave4Across takes them: four per tile (red, green, blue, and a
 // throw-away row for the X samples), tile rows 64 bytes apart; tile k takes
 // widths[k] pixels of each buffer row. Where AVX2 is available the X
-// samples are never stored, and with stream set the colour rows are written
-// past the caches where they are 32-byte aligned. The colour bytes are the
-// same on every path.
+// samples are never stored; with stream set the colour rows are written
+// past the caches where they are 32-byte aligned, and without it the next
+// tile's lines are fetched for writing ahead. The colour bytes are the same
+// on every path.
 
 #include <cstddef>
 #include <cstdint>

@@ -319,6 +319,23 @@ TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
     }
 }
 
+// Noisy files of several input buffers' worth of coded data, 4:2:0 and
+// 4:4:4, decode as djpeg decodes them across every refill.
+TEST(JpegDecode, FilesOfManyInputBuffersEqualDjpeg)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.ppm");
+    ASSERT_TRUE(runTool("convert", {"-seed", "5", "-size", "480x360", "plasma:", "+noise", "Random", "-depth", "8", src}));
+    for (const char* sampling : {"2x2,1x1,1x1", "1x1,1x1,1x1"}) {
+        SCOPED_TRACE(sampling);
+        const QString path = dir.filePath("noise.jpg");
+        ASSERT_TRUE(runTool("convert", {src, "-sampling-factor", sampling, "-quality", "90", path}));
+        const QByteArray file = OrvikTest::fileBytes(path);
+        ASSERT_GT(file.size(), 2 * MyJpegSourceMgr::kBufferSize);
+        expectDjpegsDecode(file, path, 1);
+    }
+}
+
 // RGBX rows spread into tiles of whole, odd and one-pixel widths: every
 // colour sample lands at its pixel in its tile row and nothing past a
 // tile's width is touched, on the SSE2 and AVX2 paths, cached or streamed.
