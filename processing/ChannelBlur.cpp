@@ -1218,14 +1218,16 @@ private:
     }
 
     // A whole tile of results: the shared uniform tile where every element is
-    // the same, else a copy.
+    // the same, else a copy (the old content is overwritten unread, and not
+    // copied first where the tile is shared).
     void storeWholeTile(int n, const T* e)
     {
         if (allEqual(e, 4096)) {
             dst_.fillTile(n, e);
             return;
         }
-        DataChannel::TileReadWrite out(&dst_, n);
+        DataChannel::TileReadWrite out;
+        DataChannel::TileReadWrite::attachRun(&out, &dst_, n, 1, /*overwrite*/ true);
         std::memcpy(out.data(), e, 4096 * sizeof(T));
     }
 
@@ -1265,7 +1267,8 @@ private:
             T* e = reinterpret_cast<T*>(s.elements.data());
             storeRow(e, result, 64, clamp_);
             if (!allEqual(e, 64)) {
-                DataChannel::TileReadWrite out(&dst_, n);
+                DataChannel::TileReadWrite out;
+                DataChannel::TileReadWrite::attachRun(&out, &dst_, n, 1, /*overwrite*/ true);
                 storeRow(out.template dataAs<T>(), result, 4096, clamp_);
                 return;
             }
