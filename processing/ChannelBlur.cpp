@@ -645,10 +645,8 @@ std::atomic<int> forcedGroupRows{0};
 // in a ring of a few columns that stays in cache instead of stripes of
 // whole tile rows written out to memory and read back. A group's ring
 // holds about kFusedBytes (taller groups swap the vertical states less
-// often: at radius 2 on one thread, 16 tile rows measured a few per cent
-// faster than 8, though their ring outgrows a 512 KiB second-level cache);
-// on several threads each takes whole groups, one ring each.
-constexpr std::size_t kFusedBytes = std::size_t(1024) << 10;
+// often); on several threads each takes whole groups, one ring each.
+constexpr std::size_t kFusedBytes = std::size_t(512) << 10;
 std::atomic<int> fusedOverride{-1};
 
 int groupRows(int cols)
