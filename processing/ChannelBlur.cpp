@@ -483,7 +483,8 @@ public:
                 }
             }
             for (int j = 0; j < passes; ++j) {
-                // Pass j's positions this step, split where tiles end.
+                // Pass j's positions this step, split where tiles end and
+                // where the window its results go to wraps.
                 int from, to;
                 if (staggered()) {
                     const int c = st - lag_, ahead = (passes - 1 - j) * k_.radius;
@@ -500,8 +501,10 @@ public:
                 }
                 for (int b = from, e; b < to; b = e) {
                     const int t = b >> 6;
-                    e = std::min(to, 64 * t + 64);
                     const bool last = j == passes - 1;
+                    e = std::min(to, 64 * t + 64);
+                    if (!last)
+                        e = std::min(e, (b | (span_ - 1)) + 1);
                     const float* in = window(j);
                     const int mask = (j == 0 ? loadSpan_ : span_) - 1;
                     float* out = last ? nullptr : window(j + 1) + std::size_t(b & (span_ - 1)) * 64;
@@ -544,10 +547,14 @@ private:
     bool staggered() const { return k_.passes == 3 && k_.radius <= 3; }
     int tail() const { return staggered() ? lag_ : k_.passes * lag_; }
     // A pass reads back radius + 1 positions from the chunk it computes and
-    // the pass before runs lag chunks ahead of it; the loading runs a tile
-    // at a time.
+    // the pass before runs lag chunks ahead of it (staggered, radius
+    // positions ahead: a window then holds the 2 * radius + 17 positions a
+    // pass spans, and a small one stays in the first-level cache); the
+    // loading runs a tile at a time.
     static int spanOf(const ExtendedBoxKernel& k)
     {
+        if (k.passes == 3 && k.radius <= 3)
+            return powerOfTwoAtLeast(2 * k.radius + 1 + kSweepChunk);
         return powerOfTwoAtLeast(k.radius + 1 + (lagOf(k) + 1) * kSweepChunk);
     }
     static int loadSpanOf(const ExtendedBoxKernel& k)
@@ -1216,14 +1223,16 @@ private:
     }
 
     // A whole tile of results: the shared uniform tile where every element is
-    // the same, else a copy.
+    // the same, else a copy (the old content is overwritten unread, and not
+    // copied first where the tile is shared).
     void storeWholeTile(int n, const T* e)
     {
         if (allEqual(e, 4096)) {
             dst_.fillTile(n, e);
             return;
         }
-        DataChannel::TileReadWrite out(&dst_, n);
+        DataChannel::TileReadWrite out;
+        DataChannel::TileReadWrite::attachRun(&out, &dst_, n, 1, /*overwrite*/ true);
         std::memcpy(out.data(), e, 4096 * sizeof(T));
     }
 
@@ -1263,7 +1272,8 @@ private:
             T* e = reinterpret_cast<T*>(s.elements.data());
             storeRow(e, result, 64, clamp_);
             if (!allEqual(e, 64)) {
-                DataChannel::TileReadWrite out(&dst_, n);
+                DataChannel::TileReadWrite out;
+                DataChannel::TileReadWrite::attachRun(&out, &dst_, n, 1, /*overwrite*/ true);
                 storeRow(out.template dataAs<T>(), result, 4096, clamp_);
                 return;
             }

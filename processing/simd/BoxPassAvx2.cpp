@@ -365,13 +365,15 @@ static __attribute__((target("avx2"))) void contiguousTransposedPass(const float
         contiguousTransposedBlock(add, out, sums, k, r, outStride);
 }
 
-// The operands in the SSE form's order: min returns its second operand
-// (the maximum) for a NaN sum, then the x > 0 mask clears it.
+// The elements of the SSE form (0 for non-positive and NaN values, else
+// x + 0.5 limited to 255 and truncated) without its x > 0 mask, for the
+// signed and unsigned packs every caller takes them through: a value not
+// above 0 has a sum of at most 0.5, truncated to 0 or below, and min
+// returns its second operand for a NaN sum, the NaN, which converts to
+// the most negative integer; the packs take every negative one to 0.
 static __attribute__((target("avx2"), always_inline)) inline __m256i narrowEight(__m256 x)
 {
-    const __m256 r = _mm256_min_ps(_mm256_add_ps(x, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f));
-    return _mm256_and_si256(_mm256_cvttps_epi32(r),
-                            _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), _mm256_add_ps(x, _mm256_set1_ps(0.5f))));
 }
 
 static __attribute__((target("avx2"), always_inline)) inline __m256i narrowEight(const float* p)
@@ -490,7 +492,7 @@ static __attribute__((target("avx512f"))) void contiguousTransposedPass512(const
 }
 
 // Sixteen results as they are, or as 8-bit elements the way the blur
-// stores them (narrowEight's operations in its order: 0 for non-positive
+// stores them (the SSE form's operations in its order: 0 for non-positive
 // and NaN values, else v + 0.5 limited to 255 and truncated).
 __attribute__((target("avx512f"), always_inline)) inline void storeLanes16(float* d, __m512 v)
 {
