@@ -553,10 +553,6 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
     for (int k = 0; k < cols; ++k)
         widths[std::size_t(k)] = std::min(kTileSize, w - k * kTileSize);
     const int wholeCols = w / kTileSize;
-    // Cached stores, however large the plane: streaming stores, which skip
-    // reading the tile lines, wait on memory in the scatter itself, while
-    // cached ones are claimed ahead and written back behind the decoding.
-    constexpr bool stream = false;
     auto cut = [&] { return m_ShortData && !multiScan; };
     for (int row = 0; row * kTileSize < h; ++row) {
         const int top = row * kTileSize;
@@ -591,7 +587,7 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
                 lanes[std::size_t(4 * k + 3)] = spare + std::size_t(s) * kTileSize;
             }
             if (kept > 0)
-                scatterRgbxRows(band.get(), stride, lanes.data(), widths.data(), cols, kept, stream);
+                scatterRgbxRows(band.get(), stride, lanes.data(), widths.data(), cols, kept);
             if (stop) {
                 // The rows not reached in this tile row are black.
                 for (Access& a : runs)

@@ -338,7 +338,7 @@ TEST(JpegDecode, FilesOfManyInputBuffersEqualDjpeg)
 
 // RGBX rows spread into tiles of whole, odd and one-pixel widths: every
 // colour sample lands at its pixel in its tile row and nothing past a
-// tile's width is touched, on the SSE2 and AVX2 paths, cached or streamed.
+// tile's width is touched, on the SSE2 and AVX2 paths.
 TEST(JpegRgbxScatter, ColourSamplesReachTheirTileRows)
 {
     const int widths[] = {64, 45, 31, 33, 1};
@@ -354,32 +354,31 @@ TEST(JpegRgbxScatter, ColourSamplesReachTheirTileRows)
     struct alignas(64) Lane {
         std::uint8_t bytes[64 * kRows];
     };
-    for (int avx2 : {0, 1})
-        for (bool stream : {false, true}) {
-            SCOPED_TRACE("avx2 " + std::to_string(avx2) + " stream " + std::to_string(stream));
-            std::vector<Lane> lanes(std::size_t(4 * count));
-            std::vector<std::uint8_t*> dst;
-            for (Lane& l : lanes) {
-                std::memset(l.bytes, 0xA5, sizeof l.bytes);
-                dst.push_back(l.bytes);
-            }
-            Orvik::DataStorage::Simd::setAvx2Override(avx2);
-            scatterRgbxRows(src.data(), stride, dst.data(), widths, count, kRows, stream);
-            Orvik::DataStorage::Simd::setAvx2Override(-1);
-            int first = 0;
-            for (int k = 0; k < count; ++k) {
-                for (int c = 0; c < 3; ++c)
-                    for (int y = 0; y < kRows; ++y)
-                        for (int x = 0; x < 64; ++x) {
-                            const std::uint8_t want =
-                                x < widths[k] ? src[std::size_t(y) * stride + std::size_t(first + x) * 4 + std::size_t(c)]
-                                              : std::uint8_t(0xA5);
-                            ASSERT_EQ(lanes[std::size_t(4 * k + c)].bytes[y * 64 + x], want)
-                                << "tile " << k << " sample " << c << " at " << x << "," << y;
-                        }
-                first += widths[k];
-            }
+    for (int avx2 : {0, 1}) {
+        SCOPED_TRACE("avx2 " + std::to_string(avx2));
+        std::vector<Lane> lanes(std::size_t(4 * count));
+        std::vector<std::uint8_t*> dst;
+        for (Lane& l : lanes) {
+            std::memset(l.bytes, 0xA5, sizeof l.bytes);
+            dst.push_back(l.bytes);
         }
+        Orvik::DataStorage::Simd::setAvx2Override(avx2);
+        scatterRgbxRows(src.data(), stride, dst.data(), widths, count, kRows);
+        Orvik::DataStorage::Simd::setAvx2Override(-1);
+        int first = 0;
+        for (int k = 0; k < count; ++k) {
+            for (int c = 0; c < 3; ++c)
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        const std::uint8_t want =
+                            x < widths[k] ? src[std::size_t(y) * stride + std::size_t(first + x) * 4 + std::size_t(c)]
+                                          : std::uint8_t(0xA5);
+                        ASSERT_EQ(lanes[std::size_t(4 * k + c)].bytes[y * 64 + x], want)
+                            << "tile " << k << " sample " << c << " at " << x << "," << y;
+                    }
+            first += widths[k];
+        }
+    }
 }
 
 // cjpeg's 4:2:2, 4:4:0 and 4:1:1 sampling, progressive, arithmetic-coded,
