@@ -165,6 +165,17 @@ void DataChannel::TileReadOnly::attachBlock(TileReadOnly* run, const DataChannel
         }
 }
 
+void DataChannel::TileReadOnly::releaseRun(TileReadOnly* run, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (run[k].tile_)
+            __builtin_prefetch(run[k].tile_, 1);
+    for (int k = 0; k < count; ++k) {
+        run[k].detach();
+        run[k].tileNum_ = -1;
+    }
+}
+
 void DataChannel::TileReadOnly::attachLocked(int n)
 {
     tileNum_ = n;
@@ -457,6 +468,19 @@ void DataChannel::TileReadWrite::release()
     if (stillAlone())
         t->setState(Tile::Candidate);
     t->unpin(Tile::WritePin);
+}
+
+void DataChannel::TileReadWrite::releaseRun(TileReadWrite* run, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (const Tile* t = run[k].tile_) {
+            const std::size_t bytes = std::size_t(kTileElements) * std::size_t(run[k].channel_->elementSize_);
+            __builtin_prefetch(t, 1);
+            __builtin_prefetch(run[k].data_);
+            __builtin_prefetch(run[k].data_ + bytes - 64);
+        }
+    for (int k = 0; k < count; ++k)
+        run[k].release();
 }
 
 // ---- TileNeighbourhood ----
