@@ -421,10 +421,9 @@ void DataChannel::TileReadWrite::release()
         return std::size_t(n) < ch.tiles_.size() && ch.tiles_[std::size_t(n)].get() == t &&
                t->writePins() == 1 && t->writeGeneration() == generation;
     };
-    const int column = n % ch.tilesX_;
-    const int row = n / ch.tilesX_;
-    const bool edge = (column == ch.tilesX_ - 1 && (ch.width_ & (kTileSize - 1))) ||
-                      (row == ch.tilesY_ - 1 && (ch.height_ & (kTileSize - 1)));
+    // Channels of whole tiles, most of them, take no division here.
+    const bool edge = ((ch.width_ & (kTileSize - 1)) && n % ch.tilesX_ == ch.tilesX_ - 1) ||
+                      ((ch.height_ & (kTileSize - 1)) && n / ch.tilesX_ == ch.tilesY_ - 1);
     if (edge) {
         const IRect valid = IRect::intersected(ch.tileRect(n), ch.rect());
         if (!t->isUniformIn(valid)) {
