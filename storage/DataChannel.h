@@ -165,6 +165,10 @@ public:
     // attachRun over rows runs of columns tiles, one tile row apart, all
     // under one hold: run[r * columns + c] takes tile first + r * tilesX() + c.
     static void attachBlock(TileReadOnly* run, const DataChannel* channel, int first, int columns, int rows);
+    // Detaches run[0] to run[count - 1] (each then at tile number -1), their
+    // records fetched together first: one unpin after another would wait
+    // on memory for each.
+    static void releaseRun(TileReadOnly* run, int count);
     bool isAttached() const { return data_ != nullptr; }
     const DataChannel* channel() const { return channel_; }
     int tileNum() const { return tileNum_; }
@@ -205,6 +209,9 @@ public:
     // Lets go of the tile now (as the destructor would); the accessor is then
     // detached at tile number -1.
     void release();
+    // release() over run[0] to run[count - 1], the records and the lines the
+    // uniformity probe reads fetched together first.
+    static void releaseRun(TileReadWrite* run, int count);
     bool isAttached() const { return data_ != nullptr; }
     DataChannel* channel() const { return channel_; }
     int tileNum() const { return tileNum_; }

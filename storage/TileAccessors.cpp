@@ -165,6 +165,17 @@ void DataChannel::TileReadOnly::attachBlock(TileReadOnly* run, const DataChannel
         }
 }
 
+void DataChannel::TileReadOnly::releaseRun(TileReadOnly* run, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (run[k].tile_)
+            __builtin_prefetch(run[k].tile_, 1);
+    for (int k = 0; k < count; ++k) {
+        run[k].detach();
+        run[k].tileNum_ = -1;
+    }
+}
+
 void DataChannel::TileReadOnly::attachLocked(int n)
 {
     tileNum_ = n;
@@ -410,10 +421,9 @@ void DataChannel::TileReadWrite::release()
         return std::size_t(n) < ch.tiles_.size() && ch.tiles_[std::size_t(n)].get() == t &&
                t->writePins() == 1 && t->writeGeneration() == generation;
     };
-    const int column = n % ch.tilesX_;
-    const int row = n / ch.tilesX_;
-    const bool edge = (column == ch.tilesX_ - 1 && (ch.width_ & (kTileSize - 1))) ||
-                      (row == ch.tilesY_ - 1 && (ch.height_ & (kTileSize - 1)));
+    // Channels of whole tiles, most of them, take no division here.
+    const bool edge = ((ch.width_ & (kTileSize - 1)) && n % ch.tilesX_ == ch.tilesX_ - 1) ||
+                      ((ch.height_ & (kTileSize - 1)) && n / ch.tilesX_ == ch.tilesY_ - 1);
     if (edge) {
         const IRect valid = IRect::intersected(ch.tileRect(n), ch.rect());
         if (!t->isUniformIn(valid)) {
@@ -457,6 +467,19 @@ void DataChannel::TileReadWrite::release()
     if (stillAlone())
         t->setState(Tile::Candidate);
     t->unpin(Tile::WritePin);
+}
+
+void DataChannel::TileReadWrite::releaseRun(TileReadWrite* run, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (const Tile* t = run[k].tile_) {
+            const std::size_t bytes = std::size_t(kTileElements) * std::size_t(run[k].channel_->elementSize_);
+            __builtin_prefetch(t, 1);
+            __builtin_prefetch(run[k].data_);
+            __builtin_prefetch(run[k].data_ + bytes - 64);
+        }
+    for (int k = 0; k < count; ++k)
+        run[k].release();
 }
 
 // ---- TileNeighbourhood ----

@@ -128,8 +128,7 @@ public:
         for (Entry& e : entries_) {
             const DataChannel& ch = *e.channel;
             const int y = ty + e.dy;
-            for (auto& pin : e.pins)
-                pin.switchTo(-1);
+            DataChannel::TileReadOnly::releaseRun(e.pins.data(), width_);
             const int first = std::max(tx0_, -e.dx), end = std::min(tx0_ + width_, ch.tilesX() - e.dx);
             if (y < 0 || y >= ch.tilesY() || first >= end)
                 continue;
@@ -289,8 +288,7 @@ private:
             x0 = x1;
         }
         for (auto& plane : outs_)
-            for (auto& pin : plane)
-                pin.release();
+            DataChannel::TileReadWrite::releaseRun(plane.data(), width_);
     }
 
     // A uniform tile is one value: nothing to stream.

@@ -569,6 +569,45 @@ TEST(DataChannel, TileBlocksAttachLikeSingleAccessors)
     EXPECT_EQ(run[0].tileNum(), 1); // untouched by the refused blocks
 }
 
+// Letting go of a run drops every pin it holds, attached or not, and a
+// written run gets the uniformity probe each single writer gets: a uniform
+// whole tile and an edge tile uniform on its valid part fold.
+TEST(DataChannel, TileRunsReleaseLikeSingleAccessors)
+{
+    DataChannel a({256, 100}, -1);
+    pattern(a, 5);
+    std::vector<DataChannel::TileReadOnly> reads(4);
+    DataChannel::TileReadOnly::attachRun(reads.data(), &a, 4, 4);
+    reads[1] = DataChannel::TileReadOnly(); // one detached among them
+    DataChannel::TileReadOnly::releaseRun(reads.data(), 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(reads[std::size_t(k)].isAttached()) << k;
+        EXPECT_EQ(reads[std::size_t(k)].tileNum(), -1) << k;
+        EXPECT_EQ(a.tileRecord(4 + k)->readPins(), 0) << k;
+    }
+
+    std::vector<DataChannel::TileReadWrite> writes(3);
+    DataChannel::TileReadWrite::attachRun(writes.data(), &a, 4, 3); // the bottom edge row
+    std::memset(writes[0].data(), 77, 64 * 64);
+    for (int y = 0; y < 36; ++y)
+        std::memset(writes[1].data() + y * 64, 33, 64); // its valid part
+    writes[2].data()[0] = 9;
+    DataChannel::TileReadWrite::releaseRun(writes.data(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(writes[std::size_t(k)].isAttached()) << k;
+        EXPECT_EQ(writes[std::size_t(k)].tileNum(), -1) << k;
+        EXPECT_EQ(a.tileRecord(4 + k)->writePins(), 0) << k;
+    }
+    std::uint8_t got = 0;
+    EXPECT_TRUE(a.isTileUniform(4));
+    EXPECT_TRUE(a.isTileUniform(5));
+    a.getTileValue(5, &got);
+    EXPECT_EQ(got, 33);
+    EXPECT_FALSE(a.isTileUniform(6));
+    EXPECT_EQ(get<std::uint8_t>(a, 128, 64), 9);
+    EXPECT_EQ(get<std::uint8_t>(a, 129, 64), patternAt(129, 64, 5));
+}
+
 TEST(DataChannel, TileRunsAttachLikeSingleAccessors)
 {
     DataChannel a({256, 130}, -1);
