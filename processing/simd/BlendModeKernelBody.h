@@ -36,6 +36,7 @@
 #include <cstring>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace Orvik::DataStorage::Simd {
@@ -192,6 +193,12 @@ template <class B, class L> inline bool rawKeptApplies(float o)
            Rules::normalise(L(1)) * o >= std::numeric_limits<float>::min();
 }
 
+// A mode may add composeBounded (same arguments), equal to compose where
+// colours and alphas lie in 0..1 and every nonzero layer alpha gives a
+// nonzero as: integer samples with RawKept.
+template <class M, class = void> struct HasBounded : std::false_type {};
+template <class M> struct HasBounded<M, std::void_t<decltype(&M::composeBounded)>> : std::true_type {};
+
 template <class Mode, class D, class B, class C, class L, bool Complement, bool RawKept> struct Step {
     __m128 opacity;
 
@@ -278,7 +285,12 @@ template <class Mode, class D, class B, class C, class L, bool Complement, bool 
             }
             const __m128 bq = bg.group(g), sq = sg.group(g);
             const __m128 p = _mm_mul_ps(as[g], abn[g]);
-            __m128 q = ratio(Mode::compose(bq, sq, abn[g], as[g], p), ar[g]);
+            __m128 co;
+            if constexpr (RawKept && !Rules::isFloat<C> && HasBounded<Mode>::value)
+                co = Mode::composeBounded(bq, sq, abn[g], as[g], p);
+            else
+                co = Mode::compose(bq, sq, abn[g], as[g], p);
+            __m128 q = ratio(co, ar[g]);
             if constexpr (floatKeep) {
                 if (any) {
                     const __m128 kept = _mm_cmpeq_ps(ar[g], zero);
