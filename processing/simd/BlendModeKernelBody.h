@@ -254,21 +254,22 @@ template <class Mode, class D, class B, class C, class L, bool Complement, bool 
             }
             any = bits != 0;
         } else {
-            __m128 all = _mm_cmpeq_ps(zero, zero), some = zero;
+            Quad kept;
             #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g) {
                 as[g] = _mm_mul_ps(Frame::loadGroup(la, g), opacity);
                 abn[g] = Frame::loadGroup(ab, g);
                 ar[g] = _mm_sub_ps(_mm_add_ps(as[g], abn[g]), _mm_mul_ps(as[g], abn[g]));
-                const __m128 kept = _mm_cmpeq_ps(ar[g], zero);
-                all = _mm_and_ps(all, kept);
-                some = _mm_or_ps(some, kept);
+                kept.g[g] = _mm_cmpeq_ps(ar[g], zero);
             }
-            if (_mm_movemask_ps(all) == 15) {
+            // One byte per element: the packs keep all ones and zero.
+            keptBytes = Frame::maskFor<u8>(kept).v[0];
+            const int bits = _mm_movemask_epi8(keptBytes);
+            if (bits == 0xFFFF) {
                 Frame::store<Stream>(r, Complement ? complemented(passThrough(b)) : passThrough(b));
                 return;
             }
-            any = _mm_movemask_ps(some) != 0;
+            any = bits != 0;
         }
         const Groups<Complement, B> bg(b);
         const Groups<Complement, C> sg(s);
@@ -315,17 +316,7 @@ template <class Mode, class D, class B, class C, class L, bool Complement, bool 
         }
         if constexpr (!floatKeep) {
             if (any) {
-                Lanes<D> keep;
-                if constexpr (RawKept) {
-                    keep = bytesMaskFor<D>(keptBytes);
-                } else {
-                    Quad k;
-                    #pragma GCC unroll 4
-                    for (int g = 0; g < 4; ++g)
-                        k.g[g] = _mm_cmpeq_ps(ar[g], zero);
-                    keep = Frame::maskFor<D>(k);
-                }
-                res = Frame::select(keep, passThrough(b), res);
+                res = Frame::select(bytesMaskFor<D>(keptBytes), passThrough(b), res);
             }
         }
         if constexpr (Complement)
