@@ -20,7 +20,9 @@ struct ColorBurnLanes {
         const __m128 sb = _mm_mul_ps(b, ab), ss = _mm_mul_ps(s, as);
         const __m128 t = _mm_mul_ps(sb, _mm_sub_ps(one, as));
         const __m128 fullBackdrop = _mm_cmpeq_ps(sb, ab);
-        const __m128 none = _mm_or_ps(_mm_and_ps(fullBackdrop, _mm_add_ps(t, p)), _mm_andnot_ps(fullBackdrop, t));
+        // t + p or t + 0: adding 0 only turns a -0 positive, and the sign of
+        // a zero co never reaches a result (the ratio adds 0 to a float).
+        const __m128 none = _mm_add_ps(t, _mm_and_ps(fullBackdrop, p));
         const __m128 bare = _mm_cmpeq_ps(ss, zero);
         const __m128 m = _mm_min_ps(_mm_div_ps(_mm_sub_ps(one, b), s), one);
         const __m128 burnt =
