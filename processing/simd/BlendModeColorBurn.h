@@ -3,8 +3,8 @@
 // grouping of Rules::ColorBurnTerm. Where S = s·as is 0 the term is full
 // only for a full backdrop (Bp = b·ab equal to ab): Bp·(1 - as), plus p
 // there. Elsewhere (((1 - ab)·S + Bp·(1 - as)) + p) - m·p with m the
-// quotient (1 - b) / s where it is below 1, else 1 (NaN included). A group
-// whose four S are all 0 skips the quotient; the values are the same.
+// quotient (1 - b) / s where it is below 1, else 1 (NaN included), formed
+// in every lane (a test per group for four S of 0 cost more than it saved).
 
 #include "processing/simd/BlendModeKernelBody.h"
 #include "processing/simd/SeparableKernels.h"
@@ -20,10 +20,10 @@ struct ColorBurnLanes {
         const __m128 sb = _mm_mul_ps(b, ab), ss = _mm_mul_ps(s, as);
         const __m128 t = _mm_mul_ps(sb, _mm_sub_ps(one, as));
         const __m128 fullBackdrop = _mm_cmpeq_ps(sb, ab);
-        const __m128 none = _mm_or_ps(_mm_and_ps(fullBackdrop, _mm_add_ps(t, p)), _mm_andnot_ps(fullBackdrop, t));
+        // t + p or t + 0: adding 0 only turns a -0 positive, and the sign of
+        // a zero co never reaches a result (the ratio adds 0 to a float).
+        const __m128 none = _mm_add_ps(t, _mm_and_ps(fullBackdrop, p));
         const __m128 bare = _mm_cmpeq_ps(ss, zero);
-        if (_mm_movemask_ps(bare) == 15)
-            return none;
         const __m128 m = _mm_min_ps(_mm_div_ps(_mm_sub_ps(one, b), s), one);
         const __m128 burnt =
             _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, ab), ss), t), p), _mm_mul_ps(m, p));

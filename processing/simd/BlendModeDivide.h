@@ -24,6 +24,17 @@ struct DivideLanes {
         return _mm_add_ps(single, _mm_mul_ps(_mm_mul_ps(q, ab), as));
     }
 
+    // Colours in 0..1 (integer samples): b >= s gives a quotient of 1 or
+    // more (0 / 0 a NaN), so q is min(b / s, 1), minps answering 1 for a NaN.
+    static inline __m128 composeBounded(__m128 b, __m128 s, __m128 ab, __m128 as, __m128)
+    {
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 q = _mm_min_ps(_mm_div_ps(b, s), one);
+        const __m128 sas = _mm_mul_ps(s, as), bab = _mm_mul_ps(b, ab);
+        const __m128 single = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, ab), sas), _mm_mul_ps(_mm_sub_ps(one, as), bab));
+        return _mm_add_ps(single, _mm_mul_ps(_mm_mul_ps(q, ab), as));
+    }
+
     template <class D, class B, class C, class L>
     static void plain(int width, int height, int step, float opacity, bool complement, D* r, const B* b,
                       const B* ab, const C* s, const L* la)

@@ -32,7 +32,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace Orvik::DataStorage::Simd {
@@ -101,15 +105,101 @@ template <class D, class S> inline Lanes<D> converted(const Lanes<S>& x)
     }
 }
 
-// The working colours of a step: integers complemented in their own type
-// before they are scaled, floats as 1 - x.
-template <bool Complement, class T> inline Quad colours(const T* p)
+// The 16 elements of a step at p, complemented in their own type first when
+// the flag is set, handed out normalised four at a time: group(g) is group g
+// of colours<Complement>(p). Bytes are loaded once and unpacked (six
+// unpacks for the four groups), wider elements loaded by the group.
+template <bool Complement, class T> struct Groups {
+    const T* p;
+    __m128i raw;
+
+    explicit Groups(const T* at) : p(at)
+    {
+        if constexpr (std::is_same_v<T, u8>) {
+            raw = Frame::loadRaw(at);
+            if constexpr (Complement)
+                raw = _mm_xor_si128(raw, _mm_cmpeq_epi32(raw, raw));
+        }
+    }
+
+    inline __m128 group(int g) const
+    {
+        const __m128i z = _mm_setzero_si128();
+        if constexpr (std::is_same_v<T, u8>) {
+            const __m128i half = g < 2 ? _mm_unpacklo_epi8(raw, z) : _mm_unpackhi_epi8(raw, z);
+            const __m128i x = g % 2 == 0 ? _mm_unpacklo_epi16(half, z) : _mm_unpackhi_epi16(half, z);
+            return _mm_mul_ps(_mm_cvtepi32_ps(x), _mm_set1_ps(Rules::Limits<u8>::recip));
+        } else if constexpr (!Complement) {
+            return Frame::loadGroup(p, g);
+        } else if constexpr (std::is_same_v<T, float>) {
+            return _mm_sub_ps(_mm_set1_ps(1.0f), _mm_loadu_ps(p + 4 * g));
+        } else {
+            const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4 * g));
+            const __m128i c = _mm_xor_si128(x, _mm_cmpeq_epi32(z, z));
+            return _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(c, z)), _mm_set1_ps(Rules::Limits<u16>::recip));
+        }
+    }
+};
+
+// All ones in byte k where element k of the 16 integers at p is 0.
+template <class T> inline __m128i zeroBytes(const T* p)
 {
-    const Lanes<T> raw = Frame::loadLanes(p);
-    return unitOf(Complement ? complemented(raw) : raw);
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (std::is_same_v<T, u8>)
+        return _mm_cmpeq_epi8(Frame::loadRaw(p), z);
+    else
+        return _mm_packs_epi16(_mm_cmpeq_epi16(Frame::loadRaw(p), z), _mm_cmpeq_epi16(Frame::loadRaw(p + 8), z));
 }
 
-template <class Mode, class D, class B, class C, class L, bool Complement> struct Step {
+// A byte mask of 16 elements reshaped to the lanes of D.
+template <class D> inline Lanes<D> bytesMaskFor(__m128i k)
+{
+    if constexpr (std::is_same_v<D, u8>) {
+        return {{k}};
+    } else {
+        const __m128i lo = _mm_unpacklo_epi8(k, k), hi = _mm_unpackhi_epi8(k, k);
+        if constexpr (std::is_same_v<D, u16>)
+            return {{lo, hi}};
+        else
+            return {{_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo), _mm_unpacklo_epi16(hi, hi),
+                     _mm_unpackhi_epi16(hi, hi)}};
+    }
+}
+
+// Frame::scaledInt<D> of one group with only the limit the packs that follow
+// do not give. 8-bit: min(full, x) (a NaN stays and converts to the
+// integer indefinite, which the signed packs saturate to 0, as they do
+// every negative value). 16-bit: max(x, 0) (a NaN gives 0); beyond full,
+// and the indefinite of 2^31 and more, the biased pack saturates to full.
+// Bounded: x is at most 1 and never NaN, so 8-bit needs no limit at all.
+template <class D, bool Bounded> inline __m128i roundedGroup(__m128 x)
+{
+    const __m128 full = _mm_set1_ps(float(Rules::Limits<D>::max));
+    const __m128 v = _mm_mul_ps(x, full);
+    if constexpr (std::is_same_v<D, u8>)
+        return _mm_cvtps_epi32(Bounded ? v : _mm_min_ps(full, v));
+    else
+        return _mm_cvtps_epi32(_mm_max_ps(v, _mm_setzero_ps()));
+}
+
+// Where both alphas are integers and the opacity lies in 0..1 with every
+// nonzero layer alpha giving a normal as, ar is 0 exactly where ab and the
+// layer alpha both are (for as and ab in 0..1, not both 0, as + ab rounds
+// above as * ab): the step tests the stored integers (RawKept) and forms
+// the alphas group by group, without holding all four groups' unions.
+template <class B, class L> inline bool rawKeptApplies(float o)
+{
+    return !Rules::isFloat<B> && !Rules::isFloat<L> && o <= 1.0f &&
+           Rules::normalise(L(1)) * o >= std::numeric_limits<float>::min();
+}
+
+// A mode may add composeBounded (same arguments), equal to compose where
+// colours and alphas lie in 0..1 and every nonzero layer alpha gives a
+// nonzero as: integer samples with RawKept.
+template <class M, class = void> struct HasBounded : std::false_type {};
+template <class M> struct HasBounded<M, std::void_t<decltype(&M::composeBounded)>> : std::true_type {};
+
+template <class Mode, class D, class B, class C, class L, bool Complement, bool RawKept> struct Step {
     __m128 opacity;
 
     // The backdrop in D before the flag's complement of the result.
@@ -119,46 +209,115 @@ template <class Mode, class D, class B, class C, class L, bool Complement> struc
         return converted<D>(Complement ? complemented(raw) : raw);
     }
 
-    // Each input is loaded and widened once; the quotient is formed only in
-    // a group where some lane has co < ar. Always inlined into the walk: at
-    // -O2 a mode whose lanes cost a few more operations (plus) was left a
-    // call per step, a quarter slower than its neighbours.
+    // One group to the end of its ratio: the quotient co / ar where co < ar,
+    // else 1, formed in every lane (a branch per group cost more than the
+    // division it saved); a float result adds 0 so a zero is +0. With
+    // RawKept, ar is 0 (lanes that take the backdrop) or positive and
+    // finite, so that is min(co / ar, 1): co >= ar > 0 rounds the quotient
+    // to 1 or more, and a NaN quotient gives minps's second operand, 1.
+    static inline __m128 ratio(__m128 co, __m128 ar)
+    {
+        const __m128 one = _mm_set1_ps(1.0f);
+        __m128 q;
+        if constexpr (RawKept) {
+            q = _mm_min_ps(_mm_div_ps(co, ar), one);
+        } else {
+            const __m128 below = _mm_cmplt_ps(co, ar);
+            q = _mm_or_ps(_mm_and_ps(below, _mm_div_ps(co, ar)), _mm_andnot_ps(below, one));
+        }
+        if constexpr (std::is_same_v<D, float>)
+            q = _mm_add_ps(q, _mm_setzero_ps());
+        return q;
+    }
+
+    // Each group is loaded, composed and rounded on its own, so the step
+    // holds few registers. Always inlined into the walk: at -O2 a mode
+    // whose lanes cost a few more operations (plus) was left a call per
+    // step, a quarter slower than its neighbours.
     template <bool Stream>
     [[gnu::always_inline]] inline void step(D* r, const B* b, const B* ab, const C* s, const L* la) const
     {
-        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-        Quad as = Frame::loadUnit(la), abn = Frame::loadUnit(ab), ar, kept;
-        __m128 all = _mm_cmpeq_ps(zero, zero), any = zero;
-        #pragma GCC unroll 4
-        for (int g = 0; g < 4; ++g) {
-            as.g[g] = _mm_mul_ps(as.g[g], opacity);
-            ar.g[g] = _mm_sub_ps(_mm_add_ps(as.g[g], abn.g[g]), _mm_mul_ps(as.g[g], abn.g[g]));
-            kept.g[g] = _mm_cmpeq_ps(ar.g[g], zero);
-            all = _mm_and_ps(all, kept.g[g]);
-            any = _mm_or_ps(any, kept.g[g]);
-        }
-        Lanes<D> res;
-        if (_mm_movemask_ps(all) == 15) {
-            res = passThrough(b);
+        // Lanes whose union is 0 take the backdrop: in the float domain
+        // before rounding where D or B is float (the converted backdrop is
+        // the working colour rounded as a result), else as integers after.
+        constexpr bool floatKeep = std::is_same_v<D, float> || std::is_same_v<B, float>;
+        const __m128 zero = _mm_setzero_ps();
+        __m128 ar[4], as[4], abn[4];
+        __m128i keptBytes = _mm_setzero_si128();
+        bool any;
+        if constexpr (RawKept) {
+            keptBytes = _mm_and_si128(zeroBytes(ab), zeroBytes(la));
+            const int bits = _mm_movemask_epi8(keptBytes);
+            if (bits == 0xFFFF) {
+                Frame::store<Stream>(r, Complement ? complemented(passThrough(b)) : passThrough(b));
+                return;
+            }
+            any = bits != 0;
         } else {
-            const Quad bq = colours<Complement>(b), sq = colours<Complement>(s);
-            Quad q;
+            Quad kept;
             #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g) {
-                const __m128 p = _mm_mul_ps(as.g[g], abn.g[g]);
-                const __m128 co = Mode::compose(bq.g[g], sq.g[g], abn.g[g], as.g[g], p);
-                const __m128 below = _mm_cmplt_ps(co, ar.g[g]);
-                if (_mm_movemask_ps(below) == 0)
-                    q.g[g] = one;
-                else
-                    q.g[g] = _mm_or_ps(_mm_and_ps(below, _mm_div_ps(co, ar.g[g])), _mm_andnot_ps(below, one));
-                // A zero ratio is stored as +0 in a float result.
-                if constexpr (std::is_same_v<D, float>)
-                    q.g[g] = _mm_add_ps(q.g[g], zero);
+                as[g] = _mm_mul_ps(Frame::loadGroup(la, g), opacity);
+                abn[g] = Frame::loadGroup(ab, g);
+                ar[g] = _mm_sub_ps(_mm_add_ps(as[g], abn[g]), _mm_mul_ps(as[g], abn[g]));
+                kept.g[g] = _mm_cmpeq_ps(ar[g], zero);
             }
-            res = Frame::narrow<D>(q);
-            if (_mm_movemask_ps(any))
-                res = Frame::select(Frame::maskFor<D>(kept), passThrough(b), res);
+            // One byte per element: the packs keep all ones and zero.
+            keptBytes = Frame::maskFor<u8>(kept).v[0];
+            const int bits = _mm_movemask_epi8(keptBytes);
+            if (bits == 0xFFFF) {
+                Frame::store<Stream>(r, Complement ? complemented(passThrough(b)) : passThrough(b));
+                return;
+            }
+            any = bits != 0;
+        }
+        const Groups<Complement, B> bg(b);
+        const Groups<Complement, C> sg(s);
+        const Groups<false, L> lg(la);
+        const Groups<false, B> ag(ab);
+        __m128 f[4];
+        __m128i n[4];
+        #pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g) {
+            if constexpr (RawKept) {
+                as[g] = _mm_mul_ps(lg.group(g), opacity);
+                abn[g] = ag.group(g);
+                ar[g] = _mm_sub_ps(_mm_add_ps(as[g], abn[g]), _mm_mul_ps(as[g], abn[g]));
+            }
+            const __m128 bq = bg.group(g), sq = sg.group(g);
+            const __m128 p = _mm_mul_ps(as[g], abn[g]);
+            __m128 co;
+            if constexpr (RawKept && !Rules::isFloat<C> && HasBounded<Mode>::value)
+                co = Mode::composeBounded(bq, sq, abn[g], as[g], p);
+            else
+                co = Mode::compose(bq, sq, abn[g], as[g], p);
+            __m128 q = ratio(co, ar[g]);
+            if constexpr (floatKeep) {
+                if (any) {
+                    const __m128 kept = _mm_cmpeq_ps(ar[g], zero);
+                    q = _mm_or_ps(_mm_and_ps(kept, bq), _mm_andnot_ps(kept, q));
+                }
+            }
+            if constexpr (std::is_same_v<D, float>)
+                f[g] = q;
+            else
+                n[g] = roundedGroup<D, RawKept && !floatKeep>(q);
+        }
+        Lanes<D> res;
+        if constexpr (std::is_same_v<D, u8>) {
+            res.v[0] = _mm_packus_epi16(_mm_packs_epi32(n[0], n[1]), _mm_packs_epi32(n[2], n[3]));
+        } else if constexpr (std::is_same_v<D, u16>) {
+            res.v[0] = Frame::packWords(n[0], n[1]);
+            res.v[1] = Frame::packWords(n[2], n[3]);
+        } else {
+            #pragma GCC unroll 4
+            for (int g = 0; g < 4; ++g)
+                res.v[g] = _mm_castps_si128(f[g]);
+        }
+        if constexpr (!floatKeep) {
+            if (any) {
+                res = Frame::select(bytesMaskFor<D>(keptBytes), passThrough(b), res);
+            }
         }
         if constexpr (Complement)
             res = complemented(res);
@@ -213,12 +372,23 @@ void BlendModeKernel<Mode>::kernel(const BlockSize* size, int step, float opacit
         return;
     }
     const __m128 o = _mm_set1_ps(opacity);
-    if (complement & 0xFF)
-        Frame::run(size->width, size->height, step, Step<Mode, D, B, C, L, true>{o}, result, backdrop, backdropAlpha,
-                   layer, layerAlpha);
+    const bool flag = (complement & 0xFF) != 0;
+    const auto go = [&](auto fn) {
+        Frame::run(size->width, size->height, step, fn, result, backdrop, backdropAlpha, layer, layerAlpha);
+    };
+    if constexpr (!Rules::isFloat<B> && !Rules::isFloat<L>) {
+        if (rawKeptApplies<B, L>(opacity)) {
+            if (flag)
+                go(Step<Mode, D, B, C, L, true, true>{o});
+            else
+                go(Step<Mode, D, B, C, L, false, true>{o});
+            return;
+        }
+    }
+    if (flag)
+        go(Step<Mode, D, B, C, L, true, false>{o});
     else
-        Frame::run(size->width, size->height, step, Step<Mode, D, B, C, L, false>{o}, result, backdrop,
-                   backdropAlpha, layer, layerAlpha);
+        go(Step<Mode, D, B, C, L, false, false>{o});
 }
 
 template <class Mode, class D> BlendModeMember blendModeMember(int j)
